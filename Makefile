@@ -1,0 +1,26 @@
+# The two commands of the README. Each installs what is missing, configures
+# and builds; then runs the game or the tests.
+BUILD ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+TEST_TIMEOUT ?= 300
+
+HEADLESS_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VERDALIA_HEADLESS=1 \
+	XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-/tmp}
+
+.PHONY: run test build deps configure
+
+run: build
+	cd $(BUILD) && ./verdalia
+
+test: build
+	cd $(BUILD) && $(HEADLESS_ENV) ctest --output-on-failure --no-tests=error -j$(JOBS) --timeout $(TEST_TIMEOUT)
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+deps:
+	bash scripts/install-deps

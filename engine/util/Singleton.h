@@ -1,0 +1,51 @@
+#pragma once
+// Base of the classes that exist once. The class-wide pointer is set while
+// the instance lives; the `_GetXxx` getters report a missing instance.
+#include <string>
+
+#include "engine/log/ReportAssertion.h"
+
+namespace Orvik {
+
+template <class T>
+class Singleton {
+ public:
+  Singleton() {
+    if (mSingleton) {
+      Verify(false, "Orvik.dll", "source\\util/Singleton", "Only one instance of this class is permitted.", 19);
+    }
+    mSingleton = static_cast<T*>(this);
+  }
+
+  ~Singleton() {
+    if (!mSingleton) {
+      Verify(false, "Orvik.dll", "source\\util/Singleton", "The singleton instance is invalid.", 26);
+    }
+    mSingleton = nullptr;
+  }
+
+  Singleton(const Singleton&) = delete;
+  Singleton& operator=(const Singleton&) = delete;
+
+  static T* GetSingleton() {
+    if (!mSingleton) {
+      Verify(false, "Orvik.dll", "source\\util/Singleton", "The singleton has not yet been created.", 32);
+    }
+    return mSingleton;
+  }
+
+  // The instance or null, without a report: for "if the manager exists".
+  static T* Instance() noexcept { return mSingleton; }
+
+  // The body of every `_GetXxx` getter.
+  static T* Get(const char* module, const char* file, int line, const char* className) {
+    if (!mSingleton) {
+      Verify(false, module, file, std::string(className) + "::mSingleton==NULL", line);
+    }
+    return mSingleton;
+  }
+
+  inline static T* mSingleton = nullptr;
+};
+
+}  // namespace Orvik

@@ -1,0 +1,3 @@
+#include "game/main/GameApplication.h"
+
+int GameApplication::Start() { return 0; }

@@ -1,0 +1,6 @@
+#pragma once
+
+class GameApplication {
+ public:
+  int Start();
+};
