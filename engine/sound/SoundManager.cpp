@@ -1,0 +1,171 @@
+#include "engine/sound/SoundManager.h"
+
+#include <chrono>
+
+#include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/ThreadPriority.h"
+#include "engine/sound/Sound.h"
+
+namespace Orvik {
+
+namespace {
+constexpr auto kStreamPeriod = std::chrono::milliseconds(50);
+constexpr const char* kModule = "Orvik.dll";
+constexpr const char* kSource = "Source\\Sound\\SoundManager";
+}  // namespace
+
+SoundManager::SoundManager(void*) {
+  auto device = std::make_unique<Platform::AudioDevice>();
+  if (device->Open()) {
+    mDevice = std::move(device);
+  } else {
+    LogManager::LogAlways("Error DirectSoundCreate8");
+  }
+  Start();
+}
+
+SoundManager::SoundManager(std::unique_ptr<Platform::AudioDevice> device) : mDevice(std::move(device)) {
+  if (!mDevice) LogManager::LogAlways("Error DirectSoundCreate8");
+  Start();
+}
+
+void SoundManager::Start() {
+  if (mDevice) {
+    // The profile sets the real volumes once it is read.
+    mSoundVolume = 0.0f;
+    mMusicVolume = 0.0f;
+    LoadScript("audiolist", "audiolist.audio");
+  }
+  StartStreamThread();
+}
+
+SoundManager::~SoundManager() {
+  ReleaseAll();
+  mDevice.reset();
+}
+
+void SoundManager::Add(const std::string& name, std::unique_ptr<Sound> sound) {
+  if (!mDevice) return;
+  if (!sound) {
+    Verify(false, kModule, kSource, "sound==NULL (SoundManager::Add)", 267);
+    return;
+  }
+  LogManager::LogAlways("Load Sound: %s", name.c_str());
+  Sound* added = sound.get();
+  auto [it, inserted] = mSounds.try_emplace(name, std::move(sound));
+  if (!inserted) {
+    // The first keeps the name; the newcomer goes with `sound`.
+    Verify(false, kModule, kSource, "File with the name " + name + " already exists. (SoundManager::Add)", 271);
+    return;
+  }
+  if (added->IsStreamed()) {
+    std::lock_guard lock(mStreamedMutex);
+    mStreamed.push_back(added);
+  }
+}
+
+Sound* SoundManager::GetSound(const std::string& name) {
+  if (!mDevice) return nullptr;
+  auto it = mSounds.find(name);
+  if (it == mSounds.end()) {
+    LogManager::LogAlways("File not found: %s", name.c_str());
+    return nullptr;
+  }
+  return it->second.get();
+}
+
+void SoundManager::SetStreamedVolume(float volume) {
+  std::lock_guard lock(mStreamedMutex);
+  for (Sound* sound : mStreamed) sound->SetVolume(volume);
+}
+
+void SoundManager::SetVolume(float volume, int type) {
+  if (type == Sound::kTypeStreamed) {
+    mMusicVolume = volume;
+    SetStreamedVolume(volume);
+    return;
+  }
+  mSoundVolume = volume;
+  for (auto& [name, sound] : mSounds) {
+    if (sound->GetType() == type) sound->SetVolume(volume);
+  }
+}
+
+void SoundManager::StopMusic() {
+  for (auto& [name, sound] : mSounds) {
+    if (sound->GetType() == Sound::kTypeStreamed) sound->Stop();
+  }
+}
+
+void SoundManager::MuteAll() {
+  // A second deactivation must not save the silence over the real volumes.
+  if (mSavedSoundVolume < 0.0f || mSavedMusicVolume < 0.0f) {
+    mSavedSoundVolume = mSoundVolume;
+    mSavedMusicVolume = mMusicVolume;
+  }
+  SetVolume(0.0f, Sound::kTypeStatic);
+  SetStreamedVolume(0.0f);
+}
+
+void SoundManager::RestoreVolumes() {
+  if (mSavedSoundVolume < 0.0f || mSavedMusicVolume < 0.0f) return;
+  SetVolume(mSavedSoundVolume, Sound::kTypeStatic);
+  mMusicVolume = mSavedMusicVolume;
+  SetStreamedVolume(mMusicVolume);
+  mSavedSoundVolume = kNoSavedVolume;
+  mSavedMusicVolume = kNoSavedVolume;
+}
+
+void SoundManager::ReleaseAll() {
+  StopStreamThread();
+  {
+    std::lock_guard lock(mStreamedMutex);
+    mStreamed.clear();
+  }
+  mSounds.clear();
+}
+
+std::size_t SoundManager::GetStreamedCount() const {
+  std::lock_guard lock(mStreamedMutex);
+  return mStreamed.size();
+}
+
+void SoundManager::StartStreamThread() {
+  mThreadStop = false;
+  mThread = std::thread(&SoundManager::StreamThread, this);
+}
+
+void SoundManager::StopStreamThread() {
+  if (!mThread.joinable()) return;
+  {
+    std::lock_guard lock(mThreadMutex);
+    mThreadStop = true;
+  }
+  mThreadWake.notify_all();
+  mThread.join();
+}
+
+void SoundManager::RaiseStreamThreadPriority() { Platform::ThreadPriority::SetTimeCritical(mThreadId.load()); }
+
+void SoundManager::StreamThread() {
+  mThreadId = Platform::ThreadPriority::CurrentThreadId();
+  Platform::ThreadPriority::SetTimeCritical(mThreadId.load());
+  std::unique_lock wait(mThreadMutex);
+  while (!mThreadStop) {
+    wait.unlock();
+    {
+      std::lock_guard lock(mStreamedMutex);
+      for (Sound* sound : mStreamed) sound->UpdateStream();
+    }
+    wait.lock();
+    mThreadWake.wait_for(wait, kStreamPeriod, [this] { return mThreadStop; });
+  }
+}
+
+void SoundManager::LoadScript(const std::string&, const std::string&) {}
+
+void SoundManager::ReadScript(const LuaObject&) {}
+
+}  // namespace Orvik
