@@ -92,6 +92,12 @@ int Sound::Play(bool loop) {
   std::lock_guard lock(mMutex);
   int slot = FindFreeBufferLocked();
   if (slot < 0) return -1;
+  if (mStreamed && !mStreamActive && loop != mLoop) {
+    // The ring was filled from the start for the other kind of play: a short
+    // track would loop with a gap of silence, or a plain one repeat its start.
+    mLoop = loop;
+    RefillFromStartLocked();
+  }
   mLoop = loop;
   ApplyVolumeLocked(mSlots[slot]);
   // The ring always loops; the thread decides when a plain stream ends.
@@ -109,11 +115,14 @@ void Sound::StopLocked() {
     slot.mBuffer->Stop();
     slot.mBuffer->SetCurrentPosition(0);
   }
-  if (mStreamed && mSource && mSlots[0].mBuffer) {
-    mWritten = 0;
-    mSource->Rewind();
-    FillBuffer(0, kStreamBytes, *mSlots[0].mBuffer);
-  }
+  RefillFromStartLocked();
+}
+
+void Sound::RefillFromStartLocked() {
+  if (!mStreamed || !mSource || !mSlots[0].mBuffer) return;
+  mWritten = 0;
+  mSource->Rewind();
+  FillBuffer(0, kStreamBytes, *mSlots[0].mBuffer);
 }
 
 void Sound::Stop() {

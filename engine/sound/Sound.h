@@ -83,6 +83,7 @@ class Sound {
   bool Setup(std::unique_ptr<SoundFile> source);
   void FillBuffer(std::uint32_t offset, std::uint32_t bytes, Platform::AudioBuffer& buffer);
   void StopLocked();
+  void RefillFromStartLocked();
   int FindFreeBufferLocked();
   void ApplyVolumeLocked(Slot& slot);
 
