@@ -1,11 +1,15 @@
 #include "engine/sound/SoundManager.h"
 
 #include <chrono>
+#include <cstdint>
 
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/ThreadPriority.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaScript.h"
+#include "engine/script/LuaStackGuard.h"
 #include "engine/sound/Sound.h"
 
 namespace Orvik {
@@ -164,8 +168,45 @@ void SoundManager::StreamThread() {
   }
 }
 
-void SoundManager::LoadScript(const std::string&, const std::string&) {}
+void SoundManager::LoadScript(const std::string& tableName, const std::string& fileName) {
+  if (!mDevice) return;
+  LuaScript script;
+  // A missing list is only logged: the game runs without those sounds.
+  script.DoFile(fileName, false);
+  LogManager::LogAlways("%s,%s", fileName.c_str(), tableName.c_str());
+  LuaStackGuard guard(script);
+  LuaObject table = script.GetGlobal(tableName);
+  if (table.IsTable()) ReadScript(table);
+}
 
-void SoundManager::ReadScript(const LuaObject&) {}
+void SoundManager::ReadScript(const LuaObject& table) {
+  table.ForEachTable([this](const LuaObject&, const LuaObject& entry) {
+    std::string name;
+    entry.ReadString("Name", name);
+    if (name.empty()) Verify(false, kModule, kSource, "Name='' (SoundManager::ReadScript)", 183);
+    std::string file;
+    entry.ReadString("File", file);
+    if (file.empty()) Verify(false, kModule, kSource, "file='' (SoundManager::ReadScript)", 192);
+    if (name.empty() || file.empty()) return;
+
+    int cache = 1;
+    if (entry.ReadInt("Cache", cache)) cache = static_cast<std::uint16_t>(cache);
+    bool streamed = false;
+    entry.ReadFlag("Type", streamed, FlagRule::EqualsOne);
+    auto sound = std::make_unique<Sound>(mDevice.get(), file, streamed ? Sound::kTypeStreamed : Sound::kTypeStatic,
+                                         cache);
+    // A file that does not decode was logged by the sound; it is left out.
+    if (sound->IsInert()) return;
+
+    float value = 0.0f;
+    if (entry.ReadNumber("Volume", value)) {
+      sound->SetBuffersVolume(value, 1.0f, 1.0f);
+      sound->SetVolume(value);
+    }
+    if (entry.ReadNumber("Frequency", value)) sound->SetFrequency(value);
+    if (entry.ReadNumber("Pan", value)) sound->SetPan(value);
+    Add(name, std::move(sound));
+  });
+}
 
 }  // namespace Orvik

@@ -4,10 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
+#include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 
 namespace Orvik {
@@ -26,12 +25,6 @@ int SeekCallback(void* source, ogg_int64_t offset, int origin) {
 int CloseCallback(void* source) { return SoundOGG::MemoryClose(source); }
 long TellCallback(void* source) { return SoundOGG::MemoryTell(source); }
 
-bool ReadWholeFile(const std::string& name, std::vector<char>& bytes) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
 }  // namespace
 
 SoundOGG::SoundOGG() : mDecoder(std::make_unique<OggVorbis_File>()) {}
@@ -40,20 +33,31 @@ SoundOGG::~SoundOGG() { Close(); }
 
 bool SoundOGG::Open(const std::string& fileName) {
   Close();
-  std::vector<char> file;
-  if (!ReadWholeFile(fileName, file)) {
+  FileData file;
+  FileSysManager* files = _GetFileSysManager();
+  if (!files || !files->FindFileData(fileName, file, "rb")) {
     LogManager::LogAlways("File not load: %s", fileName.c_str());
     return false;
   }
-  return OpenMemory(std::move(file));
+  return OpenData(std::move(file));
 }
 
-bool SoundOGG::OpenMemory(std::vector<char> file) {
+bool SoundOGG::OpenMemory(const std::vector<char>& file) {
+  FileData data;
+  if (file.empty() || file.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) ||
+      !data.Allocate(static_cast<std::int32_t>(file.size()))) {
+    Close();
+    return false;
+  }
+  std::memcpy(data.mBegin, file.data(), file.size());
+  return OpenData(std::move(data));
+}
+
+bool SoundOGG::OpenData(FileData file) {
   Close();
-  if (file.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
   mFile = std::move(file);
-  mSource.mData = reinterpret_cast<const unsigned char*>(mFile.data());
-  mSource.mSize = static_cast<std::int32_t>(mFile.size());
+  mSource.mData = mFile.Bytes();
+  mSource.mSize = mFile.IsLoaded() ? mFile.Size() : 0;
   mSource.mPosition = 0;
 
   ov_callbacks callbacks{&ReadCallback, &SeekCallback, &CloseCallback, &TellCallback};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/FileData.h"
 #include "engine/sound/SoundFile.h"
 
 struct OggVorbis_File;
@@ -28,8 +29,10 @@ class SoundOGG : public SoundFile {
 
   // Reads the file through the file system, then as OpenMemory.
   bool Open(const std::string& fileName) override;
-  // Decodes from these bytes, which the source keeps for its life.
-  bool OpenMemory(std::vector<char> file);
+  // Decodes from the file in memory, which the source keeps for its life.
+  bool OpenData(FileData file);
+  // The same from a copy of the bytes.
+  bool OpenMemory(const std::vector<char>& file);
   void Rewind() override;
   int Read(void* buffer, int bytes, bool loop) override;
   void Close() override;
@@ -46,7 +49,7 @@ class SoundOGG : public SoundFile {
   std::unique_ptr<OggVorbis_File> mDecoder;
   bool mOpen = false;
   MemorySource mSource;
-  std::vector<char> mFile;
+  FileData mFile;
 };
 
 // A new Ogg source, closed, with no file.

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
 #include "engine/sound/SoundOGG.h"
 #include "tests/engine/sound/OggFixture.h"
+#include "tests/support/AssertionRecorder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -101,9 +104,23 @@ TEST(OggSourceFailure, GarbageAndEmptyDataDoNotOpen) {
   EXPECT_EQ(source.Read(out, sizeof out, true), 0);
 }
 
-TEST(OggSourceFailure, MissingFileDoesNotOpen) {
+TEST(OggSourceByName, FoundThroughTheFileSystemOrLoggedAsNotLoaded) {
+  TestSupport::TempDir dir;
+  TestSupport::AssertionRecorder reports;
+  Orvik::LogManager log;
+  log.OpenDebugWindow();
+  Orvik::FileSysManager files(dir.Path().string());
+  files.AddSearchPath("media");
+  dir.Write("media/beep.ogg", "");
+  SoundTest::WriteFile(dir.Path() / "media", "beep.ogg", SoundTest::EncodeOgg(SoundTest::Tone(2205, 1, 22050, 800, 0.3), 1, 22050));
   SoundOGG source;
+  EXPECT_TRUE(source.Open("beep.ogg"));
+  EXPECT_EQ(source.mFormat.mChannels, 1);
+  EXPECT_EQ(source.mDecodedSize, 2205 * 2);
   EXPECT_FALSE(source.Open("no such sound.ogg"));
+  EXPECT_FALSE(source.IsOpen());
+  EXPECT_NE(log.mDebugWindow->mText.find("File not load: no such sound.ogg"), std::string::npos);
+  EXPECT_EQ(reports.Count(), 0u);
 }
 
 TEST(OggSourceFailure, LoopingReadOfAnEmptyStreamFillsSilence) {
