@@ -276,6 +276,28 @@ TEST_F(Manager, SoundThreadFeedsMusicOnTheSystemDevice) {
   EXPECT_GT(music->GetWritten(), Sound::kStreamBytes);
 }
 
+TEST(StagedMedia, BothSoundListsLoadEverySoundWithoutAReport) {
+  TestSupport::AssertionRecorder reports;
+  Orvik::LogManager log;
+  log.OpenDebugWindow();
+  Orvik::FileSysManager files(MEDIA_DIR);
+  SoundManager manager(std::make_unique<AudioDevice>());
+  const std::size_t engineSounds = manager.GetSoundCount();
+  EXPECT_GE(engineSounds, 3u);
+  manager.LoadScript("audiolist1", "audiolist1.audio");
+  EXPECT_GT(manager.GetSoundCount(), engineSounds);
+  for (const char* music : {"MainMenu", "Track1", "Track2", "Track3"}) {
+    ASSERT_NE(manager.GetSound(music), nullptr) << music;
+    EXPECT_TRUE(manager.GetSound(music)->IsStreamed()) << music;
+  }
+  for (const char* effect : {"click_button", "show_window", "hide_window", "upgrade"}) {
+    ASSERT_NE(manager.GetSound(effect), nullptr) << effect;
+    EXPECT_GT(manager.GetSound(effect)->GetBufferVolume(0), 0.0f) << effect;
+  }
+  EXPECT_EQ(reports.Count(), 0u);
+  EXPECT_EQ(log.mDebugWindow->mText.find("bad"), std::string::npos) << log.mDebugWindow->mText;
+}
+
 TEST(SoundManagerGetter, ReportsWhenThereIsNoManager) {
   TestSupport::AssertionRecorder reports;
   EXPECT_EQ(Orvik::_GetSoundManager(), nullptr);
