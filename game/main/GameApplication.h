@@ -1,6 +1,14 @@
 #pragma once
+// The game's application: fills the engine's hooks.
+#include "engine/app/Application.h"
 
-class GameApplication {
+class GameApplication : public Orvik::Application {
  public:
-  int Start();
+  void Configure() override;
+  bool Init() override;
+  void OnDestroy() override;
+  void Render() override;
+  bool Update() override;
+  intptr_t WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam,
+                   intptr_t lparam) override;
 };
