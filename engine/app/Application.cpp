@@ -2,6 +2,7 @@
 
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
+#include "engine/file/FileSysManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
@@ -9,6 +10,7 @@
 #include "engine/platform/Events.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/script/LocaleManager.h"
 
 namespace Orvik {
 
@@ -30,7 +32,9 @@ float Application::sFpsLastReport = 0.0f;
 Application::Application() {
   mInstance = this;
   Platform::Events::Clear();
+  mLocaleManager = new LocaleManager;
   mLogManager = new LogManager;
+  mFileSysManager = new FileSysManager;
 }
 
 Application::~Application() {
@@ -40,6 +44,7 @@ Application::~Application() {
 
 void Application::DeleteManagers() {
   DeleteManager(mInputManager);
+  DeleteManager(mFileSysManager);
   DeleteManager(mGuiManager);
   DeleteManager(mRenderSystem);
   // The GL context goes with the window, after everything drawn through it.
@@ -47,6 +52,7 @@ void Application::DeleteManagers() {
   if (mTimerManager) mTimerManager->RestoreAffinity();
   DeleteManager(mTimerManager);
   DeleteManager(mLogManager);
+  DeleteManager(mLocaleManager);
 }
 
 int Application::Run(const std::string& title, bool windowed) {

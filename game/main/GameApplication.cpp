@@ -1,6 +1,29 @@
 #include "game/main/GameApplication.h"
 
-void GameApplication::Configure() {}
+#include <string>
+#include <vector>
+
+#include "engine/file/FileSysManager.h"
+#include "engine/script/LocaleManager.h"
+#include "engine/script/LuaScript.h"
+#include "engine/script/TextConversion.h"
+
+void GameApplication::Configure() {
+  Orvik::FileSysManager* files = Orvik::_GetFileSysManager();
+  files->AddSearchPath("media");
+
+  Orvik::LuaScript config;
+  config.DoFile("config.cfg");
+  std::vector<std::string> folders;
+  config.GetGlobal("FileSysLocal").GetStringList(folders);
+  for (const std::string& folder : folders) files->AddSearchPath(folder);
+
+  Orvik::_GetLocaleManager()->Load("strings.xml");
+}
+
+std::string GameApplication::GetTitle() const {
+  return Orvik::Utf16ToAnsi(Orvik::getStringByNameAsUtf16("game_name"));
+}
 
 bool GameApplication::Init() { return true; }
 

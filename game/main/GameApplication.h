@@ -1,10 +1,14 @@
 #pragma once
 // The game's application: fills the engine's hooks.
+#include <string>
+
 #include "engine/app/Application.h"
 
 class GameApplication : public Orvik::Application {
  public:
   void Configure() override;
+  // The window title: the string "game_name".
+  std::string GetTitle() const;
   bool Init() override;
   void OnDestroy() override;
   void Render() override;

@@ -5,5 +5,5 @@
 int main() {
   auto app = std::make_unique<GameApplication>();
   app->Configure();
-  return app->Run("Verdalia", true);
+  return app->Run(app->GetTitle(), true);
 }
