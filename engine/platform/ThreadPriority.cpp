@@ -7,7 +7,7 @@
 namespace Orvik::Platform {
 
 namespace {
-constexpr int kTimeCriticalNice = -15;
+constexpr int kTimeCriticalNice = -10;
 }  // namespace
 
 long ThreadPriority::CurrentThreadId() { return static_cast<long>(syscall(SYS_gettid)); }
