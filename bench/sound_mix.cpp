@@ -29,7 +29,7 @@ constexpr int kStatic = 28;
 constexpr std::uint32_t kRingBytes = 0x20000;
 constexpr double kPi = 3.14159265358979323846;
 
-struct VoiceSpec {
+struct VoiceSetup {
   int channels;
   int rate;
   double seconds;
@@ -52,15 +52,15 @@ std::vector<std::int16_t> Synth(int channels, int rate, double seconds, double h
 
 // What one voice contributes at the output rate, panned, at full volume:
 // one turn of its loop, made by our mixer outside the timed part.
-std::vector<std::int16_t> Prerender(const std::vector<std::int16_t>& pcm, const VoiceSpec& spec) {
+std::vector<std::int16_t> Prerender(const std::vector<std::int16_t>& pcm, const VoiceSetup& setup) {
   AudioDevice device;
-  auto buffer = device.CreateBuffer(spec.channels, spec.rate, static_cast<std::uint32_t>(pcm.size() * 2));
+  auto buffer = device.CreateBuffer(setup.channels, setup.rate, static_cast<std::uint32_t>(pcm.size() * 2));
   buffer->Write(0, pcm.data(), static_cast<std::uint32_t>(pcm.size() * 2));
-  buffer->SetFrequency(spec.frequency);
-  buffer->SetPan(spec.pan);
+  buffer->SetFrequency(setup.frequency);
+  buffer->SetPan(setup.pan);
   buffer->Play(false);
-  double hertz = spec.frequency ? spec.frequency : spec.rate;
-  int frames = static_cast<int>(std::floor(static_cast<double>(pcm.size() / spec.channels) * kRate / hertz));
+  double hertz = setup.frequency ? setup.frequency : setup.rate;
+  int frames = static_cast<int>(std::floor(static_cast<double>(pcm.size() / setup.channels) * kRate / hertz));
   std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
   device.Mix(out.data(), frames);
   return out;
@@ -73,18 +73,18 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }  // namespace
 
 int main() {
-  std::vector<VoiceSpec> specs;
-  for (int i = 0; i < kStreamed; ++i) specs.push_back({2, 44100, 5.0 + i, 0, -6000 + 4000 * i, -300 * i});
+  std::vector<VoiceSetup> setups;
+  for (int i = 0; i < kStreamed; ++i) setups.push_back({2, 44100, 5.0 + i, 0, -6000 + 4000 * i, -300 * i});
   const int rates[] = {22050, 32000, 44100, 48000};
   const std::uint32_t pitches[] = {0, 33075, 55125, 0, 44100, 0, 27000};
   for (int i = 0; i < kStatic; ++i) {
     int rate = rates[i % 4];
-    specs.push_back({rate < 44100 ? 1 : 2, rate, 0.3 + 0.1 * (i % 9), pitches[i % 7], -9000 + 650 * i, -200 - 50 * i});
+    setups.push_back({rate < 44100 ? 1 : 2, rate, 0.3 + 0.1 * (i % 9), pitches[i % 7], -9000 + 650 * i, -200 - 50 * i});
   }
 
   std::vector<std::vector<std::int16_t>> sources;
-  for (std::size_t v = 0; v < specs.size(); ++v) {
-    sources.push_back(Synth(specs[v].channels, specs[v].rate, specs[v].seconds, 180.0 + 37.0 * v));
+  for (std::size_t v = 0; v < setups.size(); ++v) {
+    sources.push_back(Synth(setups[v].channels, setups[v].rate, setups[v].seconds, 180.0 + 37.0 * v));
   }
 
   // Ours: streamed voices on rings refilled up to the play cursor after each
@@ -93,16 +93,16 @@ int main() {
   std::vector<std::unique_ptr<AudioBuffer>> buffers;
   std::vector<std::size_t> streamRead(kStreamed, 0);
   std::vector<std::uint32_t> streamFill(kStreamed, 0);
-  for (std::size_t v = 0; v < specs.size(); ++v) {
+  for (std::size_t v = 0; v < setups.size(); ++v) {
     const auto& pcm = sources[v];
     const bool streamed = v < kStreamed;
     std::uint32_t bytes = streamed ? kRingBytes : static_cast<std::uint32_t>(pcm.size() * 2);
-    auto buffer = device.CreateBuffer(specs[v].channels, specs[v].rate, bytes);
+    auto buffer = device.CreateBuffer(setups[v].channels, setups[v].rate, bytes);
     buffer->Write(0, pcm.data(), bytes);
     if (streamed) streamRead[v] = bytes;
-    buffer->SetFrequency(specs[v].frequency);
-    buffer->SetPan(specs[v].pan);
-    buffer->SetVolume(specs[v].volume);
+    buffer->SetFrequency(setups[v].frequency);
+    buffer->SetPan(setups[v].pan);
+    buffer->SetVolume(setups[v].volume);
     buffer->Play(true);
     buffers.push_back(std::move(buffer));
   }
@@ -134,15 +134,15 @@ int main() {
   // SDL: the same voices at the output rate, summed with volume and clipping.
   std::vector<std::vector<std::int16_t>> rendered;
   std::vector<int> volumes;
-  for (std::size_t v = 0; v < specs.size(); ++v) {
-    rendered.push_back(Prerender(sources[v], specs[v]));
-    volumes.push_back(SdlVolume(specs[v].volume));
+  for (std::size_t v = 0; v < setups.size(); ++v) {
+    rendered.push_back(Prerender(sources[v], setups[v]));
+    volumes.push_back(SdlVolume(setups[v].volume));
   }
-  std::vector<std::size_t> offsets(specs.size(), 0);
+  std::vector<std::size_t> offsets(setups.size(), 0);
   start = CpuSeconds();
   for (int done = 0; done < totalFrames; done += kChunkFrames) {
     std::fill(out.begin(), out.end(), 0);
-    for (std::size_t v = 0; v < specs.size(); ++v) {
+    for (std::size_t v = 0; v < setups.size(); ++v) {
       const auto& pcm = rendered[v];
       const std::size_t frames = pcm.size() / 2;
       int left = kChunkFrames;

@@ -111,8 +111,9 @@ TEST(OggSourceByName, FoundThroughTheFileSystemOrLoggedAsNotLoaded) {
   log.OpenDebugWindow();
   Orvik::FileSysManager files(dir.Path().string());
   files.AddSearchPath("media");
-  dir.Write("media/beep.ogg", "");
-  SoundTest::WriteFile(dir.Path() / "media", "beep.ogg", SoundTest::EncodeOgg(SoundTest::Tone(2205, 1, 22050, 800, 0.3), 1, 22050));
+  std::filesystem::create_directories(dir.Path() / "media");
+  SoundTest::WriteFile(dir.Path() / "media", "beep.ogg",
+                       SoundTest::EncodeOgg(SoundTest::Tone(2205, 1, 22050, 800, 0.3), 1, 22050));
   SoundOGG source;
   EXPECT_TRUE(source.Open("beep.ogg"));
   EXPECT_EQ(source.mFormat.mChannels, 1);
