@@ -21,7 +21,7 @@ constexpr const char* kModule = "Orvik.dll";
 constexpr const char* kSource = "Source\\Sound\\SoundManager";
 }  // namespace
 
-SoundManager::SoundManager(void*) {
+SoundManager::SoundManager(Platform::Window*) {
   auto device = std::make_unique<Platform::AudioDevice>();
   if (device->Open()) {
     mDevice = std::move(device);
@@ -31,7 +31,8 @@ SoundManager::SoundManager(void*) {
   Start();
 }
 
-SoundManager::SoundManager(std::unique_ptr<Platform::AudioDevice> device) : mDevice(std::move(device)) {
+SoundManager::SoundManager(std::unique_ptr<Platform::AudioDevice> device, Platform::Window*)
+    : mDevice(std::move(device)) {
   if (!mDevice) LogManager::LogAlways("Error DirectSoundCreate8");
   Start();
 }

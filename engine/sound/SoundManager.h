@@ -17,6 +17,7 @@ namespace Orvik {
 
 namespace Platform {
 class AudioDevice;
+class Window;
 }
 
 class LuaObject;
@@ -28,10 +29,10 @@ class SoundManager : public Singleton<SoundManager> {
 
   // Opens the system's output (the window plays no part on Linux); without
   // one the manager runs silent: nothing loads and every lookup is null.
-  explicit SoundManager(void* window = nullptr);
+  explicit SoundManager(Platform::Window* window = nullptr);
   // Uses the given device, opened or not (tests mix it on their own clock);
   // null means no device.
-  explicit SoundManager(std::unique_ptr<Platform::AudioDevice> device);
+  SoundManager(std::unique_ptr<Platform::AudioDevice> device, Platform::Window* window);
   ~SoundManager();
 
   void LoadScript(const std::string& tableName, const std::string& fileName);

@@ -46,7 +46,7 @@ class Manager : public ::testing::Test {
 
   std::unique_ptr<SoundManager> Start(const std::string& list) {
     List(list);
-    auto manager = std::make_unique<SoundManager>(std::make_unique<AudioDevice>());
+    auto manager = std::make_unique<SoundManager>(std::make_unique<AudioDevice>(), nullptr);
     manager->SetVolume(1.0f, Sound::kTypeStatic);
     manager->SetVolume(1.0f, Sound::kTypeStreamed);
     return manager;
@@ -153,7 +153,7 @@ TEST_F(Manager, NullSoundIsReported) {
 }
 
 TEST_F(Manager, MissingListIsOnlyLoggedAndSecondListAdds) {
-  auto manager = std::make_unique<SoundManager>(std::make_unique<AudioDevice>());
+  auto manager = std::make_unique<SoundManager>(std::make_unique<AudioDevice>(), nullptr);
   EXPECT_EQ(manager->GetSoundCount(), 0u);
   EXPECT_EQ(mReports.Count(), 0u);
   mDir.Write("media/audiolist1.audio", R"(audiolist1 = { { Name = "Track1", File = "music.ogg", Type = 1 } })");
@@ -238,7 +238,7 @@ TEST_F(Manager, StopMusicThenPlayStartsTheTrackFromItsBeginning) {
 
 TEST_F(Manager, WithoutADeviceEverythingIsSilentAndNothingIsReported) {
   List(kList);
-  SoundManager manager(std::unique_ptr<AudioDevice>{});
+  SoundManager manager(nullptr, nullptr);
   EXPECT_EQ(manager.GetSound("click"), nullptr);
   EXPECT_EQ(manager.GetSoundCount(), 0u);
   manager.LoadScript("audiolist", "audiolist.audio");
@@ -281,7 +281,7 @@ TEST(StagedMedia, BothSoundListsLoadEverySoundWithoutAReport) {
   Orvik::LogManager log;
   log.OpenDebugWindow();
   Orvik::FileSysManager files(MEDIA_DIR);
-  SoundManager manager(std::make_unique<AudioDevice>());
+  SoundManager manager(std::make_unique<AudioDevice>(), nullptr);
   const std::size_t engineSounds = manager.GetSoundCount();
   EXPECT_GE(engineSounds, 3u);
   manager.LoadScript("audiolist1", "audiolist1.audio");
