@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/script/LocaleManager.h"
+#include "engine/sound/SoundManager.h"
 
 namespace Orvik {
 
@@ -49,6 +50,7 @@ void Application::DeleteManagers() {
   DeleteManager(mRenderSystem);
   // The GL context goes with the window, after everything drawn through it.
   mWindow.reset();
+  DeleteManager(mSoundManager);
   if (mTimerManager) mTimerManager->RestoreAffinity();
   DeleteManager(mTimerManager);
   DeleteManager(mLogManager);
@@ -64,6 +66,7 @@ int Application::Run(const std::string& title, bool windowed) {
   if (!CreateMainWindow()) return 1;
 
   mInputManager = new InputManager;
+  mSoundManager = new SoundManager(mWindow.get());
   mGuiManager = new GuiManager;
 
   if (!Init()) return 0;
@@ -208,10 +211,14 @@ intptr_t Application::WndProc(Platform::Window* window, uint32_t message, uintpt
       break;
     case WM_ACTIVATEAPP:
       if (wparam == 1) {
-        if (!mActive) mActive = true;
+        if (!mActive) {
+          mActive = true;
+          if (mSoundManager) mSoundManager->RestoreVolumes();
+        }
       } else if (wparam == 0) {
         if (mActive) {
           mActive = false;
+          if (mSoundManager) mSoundManager->MuteAll();
           if (!mWindowed) SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
         }
       }

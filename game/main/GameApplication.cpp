@@ -7,6 +7,8 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/TextConversion.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
 
 void GameApplication::Configure() {
   Orvik::FileSysManager* files = Orvik::_GetFileSysManager();
@@ -17,6 +19,9 @@ void GameApplication::Configure() {
   std::vector<std::string> folders;
   config.GetGlobal("FileSysLocal").GetStringList(folders);
   for (const std::string& folder : folders) files->AddSearchPath(folder);
+  const Orvik::LuaObject defaults = config.GetGlobal("DefaultSettings");
+  mDefaultMusicVolume = defaults.GetNumber("Music", mDefaultMusicVolume);
+  mDefaultSoundVolume = defaults.GetNumber("Sound", mDefaultSoundVolume);
 
   Orvik::_GetLocaleManager()->Load("strings.xml");
 }
@@ -25,13 +30,27 @@ std::string GameApplication::GetTitle() const {
   return Orvik::Utf16ToAnsi(Orvik::getStringByNameAsUtf16("game_name"));
 }
 
-bool GameApplication::Init() { return true; }
+bool GameApplication::Init() {
+  Orvik::SoundManager* sounds = Orvik::_GetSoundManager();
+  sounds->LoadScript("audiolist1", "audiolist1.audio");
+  // No profiles yet: the defaults stand for the user's settings.
+  sounds->SetVolume(mDefaultMusicVolume, Orvik::Sound::kTypeStreamed);
+  sounds->SetVolume(mDefaultSoundVolume, Orvik::Sound::kTypeStatic);
+  mFirstFrameDone = false;
+  return true;
+}
 
 void GameApplication::OnDestroy() {}
 
 void GameApplication::Render() {}
 
-bool GameApplication::Update() { return true; }
+bool GameApplication::Update() {
+  if (!mFirstFrameDone) {
+    mFirstFrameDone = true;
+    if (Orvik::Sound* music = Orvik::_GetSoundManager()->GetSound("MainMenu")) music->Play(true);
+  }
+  return true;
+}
 
 intptr_t GameApplication::WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam,
                                   intptr_t lparam) {

@@ -13,6 +13,11 @@ class GameApplication : public Orvik::Application {
   void OnDestroy() override;
   void Render() override;
   bool Update() override;
+  bool mFirstFrameDone = false;
+  // Volumes of a user without settings, from "config.cfg".
+  float mDefaultMusicVolume = 1.0f;
+  float mDefaultSoundVolume = 1.0f;
+
   intptr_t WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam,
                    intptr_t lparam) override;
 };
