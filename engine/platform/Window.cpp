@@ -1,0 +1,132 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace Orvik::Platform {
+
+namespace {
+std::string gLastError;
+
+bool InitVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    gLastError = std::string("SDL video: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+const std::string& Window::LastError() { return gLastError; }
+
+std::unique_ptr<Window> Window::Create(const std::string& title, int width, int height) {
+  if (!InitVideo()) return nullptr;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+  std::unique_ptr<Window> window(new Window);
+  window->mWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window->mWindow) {
+    gLastError = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    return nullptr;
+  }
+  window->mContext = SDL_GL_CreateContext(window->mWindow);
+  if (!window->mContext) {
+    gLastError = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    return nullptr;
+  }
+  if (epoxy_gl_version() < 33) {
+    gLastError = "OpenGL 3.3 is not available";
+    return nullptr;
+  }
+  // Vsync paces the loop, which has no frame cap of its own.
+  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(-1);
+  return window;
+}
+
+Window::~Window() {
+  if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
+  if (mWindow) SDL_DestroyWindow(mWindow);
+}
+
+void Window::Show() { SDL_ShowWindow(mWindow); }
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(mWindow, title.c_str()); }
+
+void Window::PlaceWindowed(int x, int y, int width, int height) {
+  SDL_SetWindowFullscreen(mWindow, 0);
+  SDL_SetWindowBordered(mWindow, SDL_TRUE);
+  SDL_SetWindowSize(mWindow, width, height);
+  SDL_SetWindowPosition(mWindow, x, y);
+  SDL_ShowWindow(mWindow);
+}
+
+void Window::PlaceFullscreen() {
+  // A borderless window over the desktop; the display mode never changes.
+  SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowWindow(mWindow);
+}
+
+void Window::Minimise() { SDL_MinimizeWindow(mWindow); }
+
+void Window::GetClientSize(int& width, int& height) const { SDL_GetWindowSize(mWindow, &width, &height); }
+
+void Window::GetDrawableSize(int& width, int& height) const {
+  SDL_GL_GetDrawableSize(mWindow, &width, &height);
+}
+
+bool Window::GetDisplaySize(int& width, int& height) {
+  if (!InitVideo()) return false;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
+bool Window::GetWorkArea(int& x, int& y, int& width, int& height) {
+  if (!InitVideo()) return false;
+  SDL_Rect area;
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0) return false;
+  x = area.x;
+  y = area.y;
+  width = area.w;
+  height = area.h;
+  return true;
+}
+
+void Window::GetFrameSize(int& frame, int& caption) const {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  frame = caption = 0;
+  if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) == 0) {
+    frame = left;
+    caption = top > bottom ? top - bottom : top;
+  }
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(mWindow); }
+
+bool Window::MakeCurrent() {
+  return SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) == 0;
+}
+
+void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(mWindow, nullptr); }
+
+void Window::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void Window::GetMousePosition(float& x, float& y) const {
+  int mx = 0, my = 0;
+  SDL_GetMouseState(&mx, &my);
+  x = static_cast<float>(mx);
+  y = static_cast<float>(my);
+}
+
+unsigned Window::GetId() const { return SDL_GetWindowID(mWindow); }
+
+}  // namespace Orvik::Platform

@@ -1,0 +1,62 @@
+#pragma once
+// Stands in for the Win32 window of class "Verdalia" and the Direct3D
+// device's swap chain: one SDL window with an OpenGL 3.3 core context.
+// The context is current on the creating thread; a loader thread takes it
+// with MakeCurrent after the main thread has called ReleaseCurrent.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace Orvik::Platform {
+
+class Window {
+ public:
+  // Creates the window (hidden until Show) centred on the display, with a
+  // client area of width x height and a current GL context with vsync.
+  // Returns null and sets `LastError` when the window or context fails.
+  static std::unique_ptr<Window> Create(const std::string& title, int width, int height);
+  static const std::string& LastError();
+
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void Show();
+  void SetTitle(const std::string& title);
+
+  // Windowed: a client area of width x height at (x, y) of the desktop.
+  void PlaceWindowed(int x, int y, int width, int height);
+  // Full screen: a borderless window over the whole desktop.
+  void PlaceFullscreen();
+  void Minimise();
+
+  void GetClientSize(int& width, int& height) const;
+  // The drawable size in pixels (differs from the client size on HiDPI).
+  void GetDrawableSize(int& width, int& height) const;
+  // The display's size and the usable work area (without panels).
+  static bool GetDisplaySize(int& width, int& height);
+  static bool GetWorkArea(int& x, int& y, int& width, int& height);
+  // The window frame: border width and caption height, 0 when unknown.
+  void GetFrameSize(int& frame, int& caption) const;
+
+  void SwapBuffers();
+  bool MakeCurrent();
+  void ReleaseCurrent();
+
+  // The system arrow over the client area; the game draws its own cursor.
+  static void ShowSystemCursor(bool show);
+
+  // The cursor position in client pixels.
+  void GetMousePosition(float& x, float& y) const;
+
+  SDL_Window* GetHandle() const { return mWindow; }
+  unsigned GetId() const;
+
+ private:
+  Window() = default;
+  SDL_Window* mWindow = nullptr;
+  void* mContext = nullptr;
+};
+
+}  // namespace Orvik::Platform
