@@ -1,0 +1,73 @@
+#include "engine/script/LocaleManager.h"
+
+#include <pugixml.hpp>
+#include <utf8.h>
+
+#include "engine/file/FileData.h"
+#include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+
+namespace Orvik {
+
+bool LocaleManager::Load(const std::string& fileName) {
+  FileData file;
+  FileSysManager* files = _GetFileSysManager();
+  if (!files || !files->FindFileData(fileName, file, "rb")) {
+    Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", "File not load: " + fileName, 32);
+    return false;
+  }
+
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(file.Text(), static_cast<std::size_t>(file.Size()));
+  if (!parsed) {
+    LogManager::LogAlways("LocaleManager: %s is not a well-formed document (%s at byte %td); no texts read",
+                          fileName.c_str(), parsed.description(), parsed.offset);
+    return false;
+  }
+  const pugi::xml_node root = document.child("root");
+  if (!root) {
+    LogManager::LogAlways("LocaleManager: %s has no \"root\" element; no texts read", fileName.c_str());
+    return false;
+  }
+
+  for (const pugi::xml_node entry : root.children()) {
+    if (entry.type() != pugi::node_element) continue;
+    std::string key = entry.child("text").child_value();
+    std::string text = entry.child("translate").child_value();
+    // Kept as it is: the look-up reports it each time it is asked for.
+    if (!utf8::is_valid(text.begin(), text.end())) {
+      LogManager::LogAlways("LocaleManager: %s: the text of \"%s\" is not valid UTF-8", fileName.c_str(),
+                            key.c_str());
+    }
+    mStrings[std::move(key)] = std::move(text);
+  }
+  return true;
+}
+
+std::u16string LocaleManager::getStringByNameAsUtf16(const std::string& key) const {
+  if (key.empty()) return {};
+  const auto found = mStrings.find(key);
+  if (found == mStrings.end()) {
+    const std::string message = "Don't find getStringByNameAsUtf16: " + key;
+    LogManager::LogAlways("%s", message.c_str());
+    Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", message, 73);
+    return {};
+  }
+  const std::string& text = found->second;
+  if (!utf8::is_valid(text.begin(), text.end())) {
+    Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", "No utf8", 76);
+    return {};
+  }
+  std::u16string result;
+  utf8::utf8to16(text.begin(), text.end(), std::back_inserter(result));
+  return result;
+}
+
+std::u16string getStringByNameAsUtf16(const std::string& key) {
+  LocaleManager* locale = _GetLocaleManager();
+  return locale ? locale->getStringByNameAsUtf16(key) : std::u16string();
+}
+
+}  // namespace Orvik
