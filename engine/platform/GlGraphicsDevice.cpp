@@ -159,6 +159,10 @@ bool GlGraphicsDevice::CreateBuffers() {
 }
 
 unsigned GlGraphicsDevice::CreateTexture(int width, int height, const uint8_t* rgba) {
+  return MakeTexture(width, height, rgba, GL_RGBA8);
+}
+
+unsigned GlGraphicsDevice::MakeTexture(int width, int height, const uint8_t* rgba, int format) {
   if (width <= 0 || height <= 0 || width > mMaxTextureSize || height > mMaxTextureSize) return 0;
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -167,7 +171,7 @@ unsigned GlGraphicsDevice::CreateTexture(int width, int height, const uint8_t* r
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   if (glGetError() != GL_NO_ERROR) {
     glDeleteTextures(1, &texture);
@@ -178,7 +182,9 @@ unsigned GlGraphicsDevice::CreateTexture(int width, int height, const uint8_t* r
 }
 
 unsigned GlGraphicsDevice::CreateRenderTarget(int width, int height) {
-  const unsigned texture = CreateTexture(width, height, nullptr);
+  // Colour without alpha, like the back buffer it stands in for: the picture
+  // drawn into it samples as opaque when it is shown.
+  const unsigned texture = MakeTexture(width, height, nullptr, GL_RGB8);
   if (!texture) return 0;
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);

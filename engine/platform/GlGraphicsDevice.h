@@ -47,6 +47,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   std::string GetVersion() const override;
 
  private:
+  unsigned MakeTexture(int width, int height, const uint8_t* rgba, int format);
   bool CreateProgram();
   bool CreateBuffers();
   void UploadProjection();

@@ -1,15 +1,15 @@
 #include "engine/render/ImageFile.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/file/FileSysManager.h"
 
 namespace Orvik {
 
 bool ImageFile::Read(const std::string& file, std::vector<uint8_t>& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !bytes.empty();
+  FileSysManager* files = _GetFileSysManager();
+  FileData data;
+  if (!files || !files->FindFileData(file, data, "rb") || !data.IsLoaded() || data.Size() <= 0) return false;
+  bytes.assign(data.Bytes(), data.Bytes() + data.Size());
+  return true;
 }
 
 }  // namespace Orvik
