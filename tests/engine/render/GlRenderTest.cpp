@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
 #include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TextureManager.h"
@@ -271,9 +272,23 @@ TEST_F(GlRender, ScaledClientAreaMapsBackToTheLogicalSpace) {
   EXPECT_EQ(Render().ScreenToVirtual({17, 33}), Orvik::Vector2(17, 33));
 }
 
-TEST_F(GlRender, SystemReportNamesTheDriver) {
-  EXPECT_FALSE(Render().mDevice->GetRenderer().empty());
-  EXPECT_GE(Render().mDevice->GetMaxTextureSize(), 1024);
+TEST(SystemReport, DescribesTheMachineAndTheDriverInTheLog) {
+  Orvik::LogManager log;
+  log.OpenDebugWindow();
+  TestSupport::GlTestContext context;
+  ASSERT_TRUE(context.Ok()) << context.Error();
+  const std::string& text = log.mDebugWindow->mText;
+  const char* const lines[] = {"Engine Version 0.1\n", "Global memory status...\n", "  Total Physical Memory: ",
+                               "Detecting CPU...\n", "  Vendor: ", "Operating System...\n", "  Type: Linux\n",
+                               "Adapter...\n", "  Description: ", "  MaxTextureWidth: "};
+  std::size_t at = 0;
+  for (const char* line : lines) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line;
+    at = found;
+  }
+  EXPECT_EQ(text.find("  Total Physical Memory: 0.00 MB"), std::string::npos);
+  EXPECT_NE(text.find("  Description: " + context.Render().mDevice->GetRenderer()), std::string::npos);
 }
 
 }  // namespace
