@@ -26,7 +26,10 @@ namespace {
 
 class TextureManagerTest : public testing::Test {
  protected:
-  TextureManagerTest() : mFiles(mDir.Path().string()), mManager(&mDevice) { mLog.OpenDebugWindow(); }
+  TextureManagerTest()
+      : mFiles(mDir.Path().string()), mOwner(std::make_unique<TextureManager>(&mDevice)), mManager(*mOwner) {
+    mLog.OpenDebugWindow();
+  }
 
   void Write(const std::string& name, const std::string& bytes) { mDir.Write(name, bytes); }
   bool Logged(const std::string& line) const {
@@ -47,7 +50,8 @@ class TextureManagerTest : public testing::Test {
   Orvik::LogManager mLog;
   Orvik::FileSysManager mFiles;
   TestSupport::RecordingDevice mDevice;
-  TextureManager mManager;
+  std::unique_ptr<TextureManager> mOwner;
+  TextureManager& mManager;
 };
 
 // A 16 x 8 JPEG of one colour and a grey companion: white left half, black right.
@@ -149,8 +153,7 @@ TEST_F(TextureManagerTest, DestructionUnloadsEverythingStillRegistered) {
   Write("a.png", EncodePng(1, 1, {9, 9, 9, 255}));
   ASSERT_NE(mManager.Load("a.png"), nullptr);
   ASSERT_NE(mManager.Load("A.png"), nullptr);
-  mManager.~TextureManager();
-  new (&mManager) TextureManager(&mDevice);
+  mOwner.reset();
   EXPECT_TRUE(mDevice.mTextures.empty());
   EXPECT_TRUE(Logged("Unload Texture: a.png"));
   EXPECT_EQ(mReports.Count(), 0u);
