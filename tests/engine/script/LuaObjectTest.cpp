@@ -158,14 +158,14 @@ TEST_F(LuaReadTest, DeeplyNestedReadsGrowTheStack) {
   const int top = Top();
   {
     LuaStackGuard inner(mScript);
-    LuaObject node = t;
-    int depth = 0;
+    std::vector<LuaObject> path{t};
     for (int i = 0; i < 3000; ++i) {
-      node = node.GetField("Child");
-      ASSERT_TRUE(node.IsTable()) << i;
-      depth = node.GetInt("Depth", -1);
+      path.push_back(path.back().GetField("Child"));
+      ASSERT_TRUE(path.back().IsTable()) << i;
     }
-    EXPECT_EQ(depth, 3000);
+    // Everything pushed is still intact after the heap has been churned.
+    ASSERT_FALSE(mScript.DoString("local junk = {} for i = 1, 20000 do junk[i] = {i} end collectgarbage()"));
+    for (int i = 1; i <= 3000; ++i) ASSERT_EQ(path[i].GetInt("Depth", -1), i);
   }
   EXPECT_EQ(Top(), top);
 }
