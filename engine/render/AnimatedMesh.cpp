@@ -7,9 +7,12 @@
 
 namespace Orvik {
 
-AnimatedMesh::AnimatedMesh(const std::string& scriptFile, const std::string& tableName)
-    : Mesh(scriptFile, tableName) {
-  ReadScriptTable(scriptFile, tableName, [this](const LuaObject& table) { LoadData(table); });
+AnimatedMesh::AnimatedMesh(const std::string& scriptFile, const std::string& tableName) {
+  // One run of the file serves both readers, so a missing file is reported once.
+  ReadScriptTable(scriptFile, tableName, [this](const LuaObject& table) {
+    Mesh::LoadData(table);
+    LoadData(table);
+  });
 }
 
 AnimatedMesh::~AnimatedMesh() = default;

@@ -49,6 +49,10 @@ class Mesh : public NullSprite {
   uint16_t mNumsCellY = 2;  // vertices per column
   float mCellWidth = 0.0f;
   float mCellHeight = 0.0f;
+
+ protected:
+  // No grid until the derived class has read its table.
+  Mesh() = default;
 };
 
 }  // namespace Orvik

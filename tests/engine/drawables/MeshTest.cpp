@@ -189,6 +189,13 @@ TEST_F(MeshTest, SingleLoopingFrameShowsItAndReturns) {
   EXPECT_FLOAT_EQ(mesh->GridVertex(1, 1).x, 7.0f);
 }
 
+TEST_F(MeshTest, MissingAnimatedMeshFileIsReportedOnce) {
+  AnimatedMesh* mesh = mWorld.Sprites().CreateAnimatedMeshFromScript("gone.lua", "Water");
+  EXPECT_EQ(mWorld.mReports.Count(), 1u);
+  EXPECT_TRUE(mWorld.mReports.Saw("File not load: gone.lua"));
+  EXPECT_TRUE(mesh->Update(1.0f));
+}
+
 TEST_F(MeshTest, MeshWithoutKeyFramesNeverEnds) {
   AnimatedMesh* mesh = AnimatedFromLua("NumsCell = {2, 2}");
   EXPECT_TRUE(mesh->mMeshFrames.empty());
