@@ -1,7 +1,8 @@
 #pragma once
 // A hidden window on the offscreen video driver with its OpenGL context and
-// a render system drawing on it, for tests that read pixels back. Each test
-// process makes its own, so tests run in parallel safely.
+// a render system drawing on it, for tests that read pixels back. The window
+// is made once per process and kept; each context has its own render system.
+// Processes share nothing, so tests run in parallel safely.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,7 +37,7 @@ class GlTestContext {
   std::vector<uint8_t> Read(Orvik::Texture* target, int x, int y, int width, int height);
 
  private:
-  std::unique_ptr<Orvik::Platform::Window> mWindow;
+  Orvik::Platform::Window* mWindow = nullptr;  // shared by the whole process
   std::unique_ptr<Orvik::RenderSystem> mRender;
   std::string mError;
 };
