@@ -9,7 +9,9 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/Window.h"
+#include "engine/render/CursorManager.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteManager.h"
 #include "engine/script/LocaleManager.h"
 #include "engine/sound/SoundManager.h"
 
@@ -47,6 +49,8 @@ void Application::DeleteManagers() {
   DeleteManager(mInputManager);
   DeleteManager(mFileSysManager);
   DeleteManager(mGuiManager);
+  DeleteManager(mSpriteManager);
+  DeleteManager(mCursorManager);
   DeleteManager(mRenderSystem);
   // The GL context goes with the window, after everything drawn through it.
   mWindow.reset();
@@ -66,8 +70,10 @@ int Application::Run(const std::string& title, bool windowed) {
   if (!CreateMainWindow()) return 1;
 
   mInputManager = new InputManager;
+  mSpriteManager = new SpriteManager;
   mSoundManager = new SoundManager(mWindow.get());
   mGuiManager = new GuiManager;
+  mCursorManager = new CursorManager;
 
   if (!Init()) return 0;
   mTimerManager->Reset();
@@ -96,7 +102,7 @@ bool Application::CreateMainWindow() {
   }
   PlaceWindow();
   mRenderSystem = new RenderSystem(mWindow.get(), mWidth, mHeight, mWindowed);
-  if (!mRenderSystem->IsValid()) return false;
+  if (!mRenderSystem->IsUsable()) return false;
   mWindow->Show();
   return true;
 }
@@ -171,6 +177,7 @@ bool Application::Frame() {
   } else {
     Render();
   }
+  _GetCursorManager();
 
   mRunning = true;
   return true;
@@ -223,9 +230,14 @@ intptr_t Application::WndProc(Platform::Window* window, uint32_t message, uintpt
         }
       }
       break;
-    case WM_SETCURSOR:
-      Platform::Window::ShowSystemCursor(true);
+    case WM_SETCURSOR: {
+      // Over the client area the game draws its own cursor unless the
+      // arrow is both wanted and allowed.
+      CursorManager* cursor = CursorManager::Instance();
+      const bool arrow = cursor ? cursor->UpdateSystemCursor(mActive, (lparam & 0xFFFF) == HTCLIENT) : true;
+      Platform::Window::ShowSystemCursor(arrow);
       return 0;
+    }
     default:
       break;
   }

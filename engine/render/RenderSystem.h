@@ -1,28 +1,103 @@
 #pragma once
+// The engine's only path to the graphics device. Everything on screen is a
+// RenderData handed to Draw; records that share a texture and states are
+// appended to one open batch and drawn together when something changes, the
+// buffer would overflow, or the scene ends. Positions are in one logical
+// space of mWidth x mHeight pixels (origin top left) whatever the window's
+// size; the game draws into a render texture of that size and shows it
+// letterboxed on the back buffer.
+#include <cstdint>
+#include <memory>
+
+#include "engine/platform/GraphicsDevice.h"
+#include "engine/render/RenderData.h"
+#include "engine/render/TextureManager.h"
 #include "engine/util/Colour.h"
 #include "engine/util/Singleton.h"
+#include "engine/util/Vector2.h"
 
 namespace Orvik {
-namespace Platform { class Window; }
+
+namespace Platform {
+class Window;
+}
 
 class RenderSystem : public Singleton<RenderSystem> {
  public:
-  RenderSystem(Platform::Window* window, unsigned width, unsigned height, bool windowed);
-  bool BeginFrame();
-  void Present();
-  void Reset(bool windowed);
-  bool IsValid() const { return mWindow != nullptr; }
+  static constexpr unsigned kMaxVertices = Platform::GraphicsDevice::kMaxVertices;
 
-  Platform::Window* mWindow = nullptr;
+  // Makes the OpenGL device on the window's current context.
+  RenderSystem(Platform::Window* window, unsigned width, unsigned height, bool windowed);
+  // Batches against the given device; the window may be null (no present,
+  // client size taken as the logical size).
+  RenderSystem(std::unique_ptr<Platform::GraphicsDevice> device, Platform::Window* window, unsigned width,
+               unsigned height, bool windowed);
+  ~RenderSystem();
+
+  // The window-mode switch: takes the new mode, recomputes the letterbox and
+  // sets the default states again. The caller places the window first.
+  // Render textures keep their objects, sizes and pixels.
+  void Reset(bool windowed);
+  // Once per frame before anything is drawn: the fixed states.
+  int BeginFrame();
+  // Opens a scene on a render texture, or on the back buffer for null.
+  void BeginScene(Texture* target);
+  // Draws the open batch and closes the scene.
+  void EndScene();
+  void Draw(const RenderData* data);
+  // One untextured line in colour A8R8G8B8.
+  void DrawLine(float x1, float y1, float x2, float y2, uint32_t colour);
+  void Flush();
+  // The window point in the logical space; the result is overwritten by the
+  // next call, so callers copy it.
+  const Vector2& ScreenToVirtual(const Vector2& point);
+  void SetMatrices(unsigned width, unsigned height);
+  // Shows the back buffer (the application's present after each frame).
+  void Present();
+
+  // The output size and letterbox offsets for the current mode, given the
+  // screen's size in full-screen mode.
+  void ComputeLetterbox(unsigned screenWidth, unsigned screenHeight);
+  // The back buffer's size in pixels (the window's drawable size).
+  void GetBackBufferSize(unsigned& width, unsigned& height) const;
+  // True when the device exists and has its buffers: nothing is drawn or
+  // presented otherwise.
+  bool IsUsable() const { return mDevice && mDevice->IsReady(); }
+
+  std::unique_ptr<Platform::GraphicsDevice> mDevice;
+  std::unique_ptr<TextureManager> mTextureManager;
+  Platform::Window* mWindow = nullptr;  // not owned
   bool mWindowed = true;
-  bool mDeviceLost = false;
   unsigned mWidth = 0;
   unsigned mHeight = 0;
-  Colour mClearColour{0.0f, 0.3f, 0.6f, 0.0f};
+  unsigned mOutputWidth = 0;
+  unsigned mOutputHeight = 0;
+  float mLetterboxX = 0.0f;
+  float mLetterboxY = 0.0f;
+  bool mDeviceLost = false;  // never set under OpenGL; kept for the frame's checks
+
+  RenderVertex* mLockedVertices = nullptr;  // non-null exactly while a scene is open
+  uint32_t mBatchVertices = 0;
+  uint32_t mBatchDraws = 0;
+  RenderData mState;  // the values last set on the device; no vertices
+  bool mTargetSet = false;
+  Colour mClearColour{1.0f, 1.0f, 1.0f, 1.0f};
+  Vector2 mVirtualPoint;
+  float mProjection[16] = {};
+
+ private:
+  void Construct();
+  void ApplyDefaultStates();
+  void ApplyTexture(Texture* texture);
+  void ApplyBlend(int32_t mode);
+  void ApplyFilter(int32_t filter);
+  void ApplyAddress(int32_t mode);
+
+  std::unique_ptr<RenderVertex[]> mVertexBuffer;  // the scene's staging vertices
 };
 
 inline RenderSystem* _GetRenderSystem() {
-  return Singleton<RenderSystem>::Get("Orvik.dll", "Source\\Render\\RenderSystem", 20, "RenderSystem");
+  return Singleton<RenderSystem>::Get("Orvik.dll", "Source\\Render\\RenderSystem", 24, "RenderSystem");
 }
 
 }  // namespace Orvik

@@ -3,7 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/InputManager.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/render/AnimatedSprite.h"
+#include "engine/render/CursorManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/TextConversion.h"
@@ -31,20 +38,98 @@ std::string GameApplication::GetTitle() const {
 }
 
 bool GameApplication::Init() {
+  Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager();
+  mRenderTexture = render->mTextureManager->CreateRenderTexture("RenderTexture");
+  mScreenSprite = sprites->CreateSprite("empty");
+  if (mRenderTexture && mScreenSprite) mScreenSprite->SetTexture(mRenderTexture);
+
+  mTopBorder = sprites->CreateSprite("topborder.jpg");
+  if (mTopBorder) mTopBorder->SetSrcRect(0, 0, 1024, 60);
+  mLeftBorder = sprites->CreateSprite("leftborder.jpg");
+  if (mLeftBorder) mLeftBorder->SetSrcRect(0, 0, 170, 768);
+
+  Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
+  cursor->mHotSpot = {0.0f, 0.0f};
+  cursor->mCursor = sprites->CreateAnimatedSprite("cursor.png");
+  cursor->ApplyCursor();
+  if (cursor->mCursor) cursor->mCursor->SetSrcRect(0, 0, 62, 62);
+
   Orvik::SoundManager* sounds = Orvik::_GetSoundManager();
   sounds->LoadScript("audiolist1", "audiolist1.audio");
   // No profiles yet: the defaults stand for the user's settings.
   sounds->SetVolume(mDefaultMusicVolume, Orvik::Sound::kTypeStreamed);
   sounds->SetVolume(mDefaultSoundVolume, Orvik::Sound::kTypeStatic);
+  cursor->mArrowWanted = !gPrettyCursor;
   mFirstFrameDone = false;
+  render->mClearColour = Orvik::Colour(0.0f, 0.0f, 0.0f, 0.0f);
   return true;
 }
 
 void GameApplication::OnDestroy() {}
 
-void GameApplication::Render() {}
+void GameApplication::Render() {
+  Orvik::_GetRenderSystem()->BeginScene(mRenderTexture);
+  PresentScreen(false);
+}
+
+void GameApplication::PresentScreen(bool noCursor) {
+  Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  render->EndScene();
+  if (!mRenderTexture) return;
+
+  unsigned backWidth = 0, backHeight = 0;
+  render->GetBackBufferSize(backWidth, backHeight);
+  if (backWidth == 0 || backHeight == 0) return;
+  const float W = static_cast<float>(backWidth), H = static_cast<float>(backHeight);
+  const float ox = static_cast<float>(static_cast<int>(render->mLetterboxX));
+  const float oy = static_cast<float>(static_cast<int>(render->mLetterboxY));
+  const float sx = 1024.0f / W, sy = 768.0f / H;
+  const float oxv = ox * sx, oyv = oy * sy;
+
+  render->BeginScene(nullptr);
+  if (mFirstFrameDone) DrawBorders(oxv, oyv, sx, sy);
+  if (mScreenSprite) {
+    mScreenSprite->DrawStretched(static_cast<int>(oxv), static_cast<int>(oyv),
+                                 static_cast<int>(1024.0f - 2.0f * oxv), static_cast<int>(768.0f - 2.0f * oyv));
+  }
+  Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
+  if (gPrettyCursor && !noCursor && cursor->mCursor) {
+    const Orvik::InputManager* input = Orvik::_GetInputManager();
+    const Orvik::Vector2 p = render->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
+    const float X = oxv + p.x * (W - 2.0f * ox) / W;
+    const float Y = oyv + p.y * (H - 2.0f * oy) / H;
+    cursor->DrawCursor(static_cast<int>(X), static_cast<int>(Y), static_cast<int>(64.0f * sx),
+                       static_cast<int>(64.0f * sy));
+  }
+  render->EndScene();
+}
+
+// The bars fill the letterbox from the picture's edge outward; the outer one
+// of each pair is the mirror image.
+void GameApplication::DrawBorders(float oxv, float oyv, float sx, float sy) {
+  if (oyv > 0.0f && mTopBorder) {
+    const int h = static_cast<int>(60.0f * sy);
+    mTopBorder->mMirrorV = 1;
+    mTopBorder->SetSrcRect(0, 0, 1024, 60);
+    mTopBorder->DrawStretched(0, static_cast<int>(oyv - 60.0f * sy), 1024, h);
+    mTopBorder->mMirrorV = 0;
+    mTopBorder->SetSrcRect(0, 0, 1024, 60);
+    mTopBorder->DrawStretched(0, static_cast<int>(oyv + static_cast<int>(768.0f - 2.0f * oyv)), 1024, h);
+  } else if (oxv > 0.0f && mLeftBorder) {
+    const int w = static_cast<int>(170.0f * sx);
+    mLeftBorder->mMirrorH = 1;
+    mLeftBorder->SetSrcRect(0, 0, 170, 768);
+    mLeftBorder->DrawStretched(static_cast<int>(oxv - 170.0f * sx), 0, w, 768);
+    mLeftBorder->mMirrorH = 0;
+    mLeftBorder->SetSrcRect(0, 0, 170, 768);
+    mLeftBorder->DrawStretched(static_cast<int>(oxv + static_cast<int>(1024.0f - 2.0f * oxv)), 0, w, 768);
+  }
+}
 
 bool GameApplication::Update() {
+  const Orvik::InputManager* input = Orvik::_GetInputManager();
+  Orvik::_GetRenderSystem()->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
   if (!mFirstFrameDone) {
     mFirstFrameDone = true;
     if (Orvik::Sound* music = Orvik::_GetSoundManager()->GetSound("MainMenu")) music->Play(true);
@@ -56,5 +141,7 @@ intptr_t GameApplication::WndProc(Orvik::Platform::Window* window, uint32_t mess
                                   intptr_t lparam) {
   // Alt+Enter switches between a window and full screen.
   if (message == Orvik::WM_SYSCOMMAND && lparam == 13) ResetDevice(!mWindowed);
+  // The next frame presents what a repaint draws.
+  if (message == Orvik::WM_PAINT && mRunning && mActive && mWindowed) Render();
   return Orvik::Application::WndProc(window, message, wparam, lparam);
 }

@@ -4,15 +4,32 @@
 
 #include "engine/app/Application.h"
 
+namespace Orvik {
+class Sprite;
+class Texture;
+}  // namespace Orvik
+
+// The player's choice of the game's own cursor over the system arrow.
+inline bool gPrettyCursor = true;
+
 class GameApplication : public Orvik::Application {
  public:
   void Configure() override;
   // The window title: the string "game_name".
   std::string GetTitle() const;
+  // Shows the finished picture letterboxed, with border bars and the cursor.
+  // Loading screens call it from their thread with noCursor true.
+  void PresentScreen(bool noCursor);
   bool Init() override;
   void OnDestroy() override;
   void Render() override;
   bool Update() override;
+  void DrawBorders(float oxv, float oyv, float sx, float sy);
+
+  Orvik::Texture* mRenderTexture = nullptr;
+  Orvik::Sprite* mScreenSprite = nullptr;
+  Orvik::Sprite* mTopBorder = nullptr;
+  Orvik::Sprite* mLeftBorder = nullptr;
   bool mFirstFrameDone = false;
   // Volumes of a user without settings, from "config.cfg".
   float mDefaultMusicVolume = 1.0f;

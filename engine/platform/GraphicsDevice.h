@@ -1,0 +1,69 @@
+#pragma once
+// Stands in for the Direct3D 8 device: textures, render targets, the few
+// states the engine uses, and drawing quads and lines from a vertex array.
+// The render system batches against this interface only, so its batching
+// also runs against a recording device in tests. Textures are addressed
+// with their top row at v = 0, render targets included.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderVertex.h"
+
+namespace Orvik::Platform {
+
+class GraphicsDevice {
+ public:
+  // The streaming vertex buffer's capacity and the quads the static index
+  // buffer describes.
+  static constexpr unsigned kMaxVertices = 4000;
+  static constexpr unsigned kMaxQuads = 1000;
+
+  enum class Blend { Alpha, InvSrcColour, Add };
+  enum class Filter { Point, Linear };
+  enum class Address { Wrap, Clamp };
+
+  virtual ~GraphicsDevice() = default;
+
+  // False when the device or one of its buffers could not be made; a device
+  // that is not ready must not be drawn with.
+  virtual bool IsReady() const = 0;
+
+  // Textures: 0 is "none". Pixels are RGBA bytes, rows from the top.
+  virtual unsigned CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+  virtual unsigned CreateRenderTarget(int width, int height) = 0;
+  virtual void DestroyTexture(unsigned texture) = 0;
+  virtual int GetMaxTextureSize() const = 0;
+
+  // The states every frame starts with: no culling, blending on, the alpha
+  // test (alpha 0 is discarded), texture x diffuse, linear filtering.
+  virtual void SetFixedStates() = 0;
+  virtual void SetTexture(unsigned texture) = 0;
+  virtual void SetBlend(Blend blend) = 0;
+  virtual void SetFilter(Filter filter) = 0;
+  virtual void SetAddress(Address address) = 0;
+
+  // The target of the following draws: a render target texture, or the
+  // back buffer for 0. The viewport covers the whole target.
+  virtual bool SetRenderTarget(unsigned texture) = 0;
+  // Column-major 4 x 4 matrix from logical space to clip space (y down).
+  virtual void SetProjection(const float matrix[16]) = 0;
+  virtual void Clear(uint32_t argb) = 0;
+
+  // Quads are 4 vertices each (bottom-left, bottom-right, top-right,
+  // top-left); at most kMaxQuads quads or kMaxVertices vertices per call.
+  virtual void DrawQuads(const RenderVertex* vertices, unsigned quadCount) = 0;
+  virtual void DrawLines(const RenderVertex* vertices, unsigned lineCount) = 0;
+
+  // Reads a rectangle of the back buffer (target 0) or a render target as
+  // RGBA bytes, rows from the top of the picture.
+  virtual bool ReadPixels(unsigned target, int x, int y, int width, int height,
+                          std::vector<uint8_t>& rgba) = 0;
+
+  // What the driver says about itself, for the system report.
+  virtual std::string GetVendor() const = 0;
+  virtual std::string GetRenderer() const = 0;
+  virtual std::string GetVersion() const = 0;
+};
+
+}  // namespace Orvik::Platform

@@ -1,0 +1,38 @@
+#pragma once
+// A mesh whose vertex positions follow key frames read from Lua: each key
+// frame holds one point per grid vertex, and the grid moves between them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace Orvik {
+
+class AnimatedMesh : public Mesh {
+ public:
+  struct MeshFrame {
+    std::vector<Vector2> mPoints;  // one per grid vertex, in grid order
+    float mTime = 0.0f;
+  };
+
+  AnimatedMesh(const std::string& scriptFile, const std::string& tableName);
+  ~AnimatedMesh() override;
+
+  // "Animation" / "FramesList": {time, x1, y1, ..., xN, yN} per key frame.
+  // A key frame without a point for every grid vertex is logged and left out.
+  void LoadData(const LuaObject& table);
+  // Advances the clock and moves the grid. True while a later key frame
+  // remains (and for a mesh without key frames); false once the last one is
+  // reached without loop.
+  bool Update(float dt);
+
+  std::vector<MeshFrame> mMeshFrames;
+  float mTime = 0.0f;
+  uint8_t mLoop = 0;  // set by the owner; no key sets it
+
+ private:
+  bool FitsGrid(const MeshFrame& frame) const;
+};
+
+}  // namespace Orvik

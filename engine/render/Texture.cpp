@@ -1,0 +1,132 @@
+#include "engine/render/Texture.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+#include "engine/platform/GraphicsDevice.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/JpegImage.h"
+#include "engine/render/PngImage.h"
+
+namespace Orvik {
+
+namespace {
+constexpr const char* kModule = "Orvik.dll";
+constexpr const char* kSource = "Source\\Render\\Texture";
+
+bool IsPng(const uint8_t* bytes, std::size_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  return size >= 8 && std::memcmp(bytes, kSignature, 8) == 0;
+}
+
+bool IsJpeg(const uint8_t* bytes, std::size_t size) { return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
+
+// The JPEG's words (red | green << 8 | blue << 16) as RGBA bytes with the
+// given alpha per pixel (255 when there is no companion).
+std::vector<uint8_t> ToRgba(const JpegImage& image, const JpegImage* alpha) {
+  const std::size_t count = static_cast<std::size_t>(image.mWidth) * image.mHeight;
+  std::vector<uint8_t> rgba(count * 4);
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint32_t word = image.mPixels[i];
+    rgba[4 * i + 0] = static_cast<uint8_t>(word);
+    rgba[4 * i + 1] = static_cast<uint8_t>(word >> 8);
+    rgba[4 * i + 2] = static_cast<uint8_t>(word >> 16);
+    // The companion's first byte: its red channel, the grey level of a
+    // greyscale companion.
+    rgba[4 * i + 3] = alpha ? static_cast<uint8_t>(alpha->mPixels[i]) : 255;
+  }
+  return rgba;
+}
+}  // namespace
+
+Texture::Texture(Platform::GraphicsDevice* device) : mDevice(device) {}
+
+Texture::~Texture() { Release(); }
+
+void Texture::Release() {
+  if (mDeviceTexture && mDevice) mDevice->DestroyTexture(mDeviceTexture);
+  mDeviceTexture = 0;
+  mSurface = 0;
+}
+
+bool Texture::Upload(const std::string&, int width, int height, const uint8_t* rgba) {
+  Release();
+  if (!mDevice) return false;
+  mDeviceTexture = mDevice->CreateTexture(width, height, rgba);
+  if (!mDeviceTexture) return false;
+  mWidth = static_cast<float>(width);
+  mHeight = static_cast<float>(height);
+  return true;
+}
+
+bool Texture::LoadWithAlphaCompanion(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  const std::string companion = file.substr(0, dot) + "_a.jpg";
+  std::unique_ptr<JpegImage> alpha = LoadJpeg(companion);
+  if (!alpha) return false;
+  std::unique_ptr<JpegImage> image = LoadJpeg(file);
+  if (!image || image->mWidth != alpha->mWidth || image->mHeight != alpha->mHeight) return false;
+
+  const std::vector<uint8_t> rgba = ToRgba(*image, alpha.get());
+  Release();
+  mDeviceTexture = mDevice ? mDevice->CreateTexture(image->mWidth, image->mHeight, rgba.data()) : 0;
+  if (!mDeviceTexture) {
+    Verify(false, kModule, kSource, "Create Texture *.jpg  Failed", 133);
+    return false;
+  }
+  mWidth = static_cast<float>(image->mWidth);
+  mHeight = static_cast<float>(image->mHeight);
+  LogManager::LogAlways("_Create Texture: %s", file.c_str());
+  return true;
+}
+
+bool Texture::Load(const std::string& file) {
+  if (file.find(".jpg") != std::string::npos && LoadWithAlphaCompanion(file)) return true;
+
+  std::vector<uint8_t> bytes;
+  if (!ImageFile::Read(file, bytes)) {
+    LogManager::LogAlways("File not load: %s", file.c_str());
+    Release();
+    return false;
+  }
+  return LoadFromMemory(file, bytes.data(), bytes.size());
+}
+
+bool Texture::LoadFromMemory(const std::string& name, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  bool loaded = false;
+  if (bytes && IsPng(bytes, size)) {
+    if (auto image = DecodePng(bytes, size)) {
+      loaded = Upload(name, image->mWidth, image->mHeight, image->mPixels.data());
+    }
+  } else if (bytes && IsJpeg(bytes, size)) {
+    if (auto image = DecodeJpeg(bytes, size)) {
+      const std::vector<uint8_t> rgba = ToRgba(*image, nullptr);
+      loaded = Upload(name, image->mWidth, image->mHeight, rgba.data());
+    }
+  }
+  if (!loaded) {
+    LogManager::LogAlways("Create Texture Failed: %s", name.c_str());
+    Release();
+    return false;
+  }
+  LogManager::LogAlways("Create Texture: %s", name.c_str());
+  return true;
+}
+
+bool Texture::CreateRenderTarget(unsigned width, unsigned height) {
+  if (!mDevice || !mDevice->IsReady()) return false;
+  Release();
+  mDeviceTexture = mDevice->CreateRenderTarget(static_cast<int>(width), static_cast<int>(height));
+  if (!mDeviceTexture) {
+    Verify(false, kModule, kSource, "Create RenderTexture  Failed", 61);
+    return false;
+  }
+  mWidth = static_cast<float>(width);
+  mHeight = static_cast<float>(height);
+  return true;
+}
+
+}  // namespace Orvik

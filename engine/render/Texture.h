@@ -1,0 +1,44 @@
+#pragma once
+// One image on the graphics device with its size in pixels and a count of
+// extra owners. The texture manager shares them by lower-cased file name.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace Orvik {
+
+namespace Platform {
+class GraphicsDevice;
+}
+
+class Texture {
+ public:
+  explicit Texture(Platform::GraphicsDevice* device);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Loads an image file through the file system: a ".jpg" with a same-size
+  // "_a.jpg" companion gets the companion's grey levels as alpha; anything
+  // else is decoded as PNG or JPEG by its content.
+  bool Load(const std::string& file);
+  // Decodes a PNG or JPEG held in memory into the texture.
+  bool LoadFromMemory(const std::string& name, const void* data, std::size_t size);
+  // Makes the texture a render target of that size.
+  bool CreateRenderTarget(unsigned width, unsigned height);
+  // Gives the device texture back; the object and its size stay.
+  void Release();
+
+  Platform::GraphicsDevice* mDevice = nullptr;  // not owned
+  unsigned mDeviceTexture = 0;                   // owned; 0 while not loaded
+  unsigned mSurface = 0;                         // the target while drawn into
+  float mWidth = 0.0f;
+  float mHeight = 0.0f;
+  int32_t mOwners = 0;                           // extra owners; 0 for one owner
+
+ private:
+  bool Upload(const std::string& name, int width, int height, const uint8_t* rgba);
+  bool LoadWithAlphaCompanion(const std::string& file);
+};
+
+}  // namespace Orvik

@@ -1,0 +1,106 @@
+#include "engine/render/TextureManager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/log/LogManager.h"
+
+namespace Orvik {
+
+namespace {
+constexpr unsigned kRenderTextureWidth = 1024;
+constexpr unsigned kRenderTextureHeight = 768;
+
+std::string LowerCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+}  // namespace
+
+TextureManager::TextureManager(Platform::GraphicsDevice* device) : mDevice(device) {}
+
+TextureManager::~TextureManager() {
+  for (auto& [name, texture] : mTextures) {
+    LogManager::LogAlways("Unload Texture: %s", name.c_str());
+    delete texture;
+  }
+  mTextures.clear();
+  mRenderTextures.clear();
+}
+
+Texture* TextureManager::Load(const std::string& file) {
+  const std::string key = LowerCase(file);
+  if (auto it = mTextures.find(key); it != mTextures.end()) {
+    it->second->mOwners += 1;
+    return it->second;
+  }
+  auto* texture = new Texture(mDevice);
+  if (!texture->Load(key)) {
+    delete texture;
+    LogManager::LogAlways("NULL %s", key.c_str());
+    return nullptr;
+  }
+  texture->mOwners = 0;
+  mTextures.emplace(key, texture);
+  return texture;
+}
+
+void TextureManager::Unload(Texture* texture) {
+  if (!texture) return;
+  auto it = std::find_if(mTextures.begin(), mTextures.end(),
+                         [texture](const auto& entry) { return entry.second == texture; });
+  if (it == mTextures.end()) {
+    LogManager::LogAlways("Texture not find");
+    return;
+  }
+  if (texture->mOwners > 0) {
+    texture->mOwners -= 1;
+    return;
+  }
+  LogManager::LogAlways("Unload Texture: %s", it->first.c_str());
+  mTextures.erase(it);
+  std::erase(mRenderTextures, texture);
+  delete texture;
+}
+
+Texture* TextureManager::CreateRenderTexture(const std::string& name) {
+  auto* texture = new Texture(mDevice);
+  if (!texture->CreateRenderTarget(kRenderTextureWidth, kRenderTextureHeight)) {
+    delete texture;
+    LogManager::LogAlways("Create RenderTexture Failed: %s ", name.c_str());
+    return nullptr;
+  }
+  const std::string key = LowerCase(name);
+  if (auto it = mTextures.find(key); it != mTextures.end()) {
+    // A second render texture of the same name replaces nothing: the new
+    // one lives under a numbered name, so neither is leaked or lost.
+    std::string unique;
+    int n = 2;
+    do {
+      unique = key + "#" + std::to_string(n++);
+    } while (mTextures.count(unique));
+    mTextures.emplace(unique, texture);
+  } else {
+    mTextures.emplace(key, texture);
+  }
+  texture->mOwners = 0;
+  mRenderTextures.push_back(texture);
+  return texture;
+}
+
+void TextureManager::ReleaseRenderTextures() {
+  for (Texture* texture : mRenderTextures) texture->Release();
+}
+
+void TextureManager::RestoreAllTextures() {
+  LogManager::LogAlways("RestoreAllTextures - begin");
+  for (Texture* texture : mRenderTextures) {
+    if (!texture->CreateRenderTarget(static_cast<unsigned>(texture->mWidth), static_cast<unsigned>(texture->mHeight))) {
+      LogManager::LogAlways("Restore RenderTexture Failed");
+    }
+  }
+  LogManager::LogAlways("RestoreAllTextures - end");
+}
+
+}  // namespace Orvik

@@ -1,0 +1,41 @@
+#pragma once
+// Turns image file names into device textures and shares them: each file is
+// loaded once, handed to every user with a count of extra owners, and freed
+// when its last owner lets it go. Also makes the render textures the game
+// draws its picture into.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/util/Singleton.h"
+
+namespace Orvik {
+
+class TextureManager : public Singleton<TextureManager> {
+ public:
+  explicit TextureManager(Platform::GraphicsDevice* device);
+  ~TextureManager();
+
+  // The shared texture of a file, or null when it cannot be loaded. A name
+  // that failed is tried again on the next request.
+  Texture* Load(const std::string& file);
+  // Gives up one ownership; the last one frees the texture.
+  void Unload(Texture* texture);
+  // A new 1024 x 768 render texture registered under the name, or null.
+  Texture* CreateRenderTexture(const std::string& name);
+  // Releases and recreates the device textures of all render textures; the
+  // objects and their sizes stay.
+  void ReleaseRenderTextures();
+  void RestoreAllTextures();
+
+  Platform::GraphicsDevice* mDevice = nullptr;  // not owned
+  std::map<std::string, Texture*> mTextures;    // owns, by lower-cased name
+  std::vector<Texture*> mRenderTextures;        // not owning, creation order
+};
+
+inline TextureManager* _GetTextureManager() {
+  return Singleton<TextureManager>::Get("Orvik.dll", "Source\\Render\\TextureManager", 21, "TextureManager");
+}
+
+}  // namespace Orvik

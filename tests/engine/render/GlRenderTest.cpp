@@ -1,0 +1,294 @@
+// The render system on real OpenGL (offscreen, software): blend modes, the
+// alpha test, filters and address modes, loaded images and the render
+// texture, all checked by reading pixels back against computed values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/render/LetterboxPresenter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureManager.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+
+using Orvik::RenderData;
+using Orvik::Texture;
+using TestSupport::Rgba;
+
+namespace {
+
+constexpr int kTolerance = 1;
+const Rgba kBackground{51, 102, 153, 255};
+
+struct QuadSpec {
+  float x = 0, y = 0, w = 0, h = 0;
+  uint32_t colour = 0xFFFFFFFFu;
+  Texture* texture = nullptr;
+  int32_t blend = 0;
+  int32_t filter = 1;
+  int32_t address = 0;
+};
+
+void DrawQuad(Orvik::RenderSystem& render, const QuadSpec& q) {
+  RenderData data(4);
+  data.SetData(0, q.x, q.y + q.h, 0.5f, 0, 1);
+  data.SetData(1, q.x + q.w, q.y + q.h, 0.5f, 1, 1);
+  data.SetData(2, q.x + q.w, q.y, 0.5f, 1, 0);
+  data.SetData(3, q.x, q.y, 0.5f, 0, 0);
+  for (unsigned i = 0; i < 4; ++i) data.mVertexData[i].diffuse = q.colour;
+  data.mTexture = q.texture;
+  data.mBlendMode = q.blend;
+  data.mFilter = q.filter;
+  data.mAddressMode = q.address;
+  render.Draw(&data);
+}
+
+void ExpectColour(const Rgba& got, double r, double g, double b) {
+  EXPECT_NEAR(got.r, r, kTolerance) << "red";
+  EXPECT_NEAR(got.g, g, kTolerance) << "green";
+  EXPECT_NEAR(got.b, b, kTolerance) << "blue";
+}
+
+class GlRender : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mContext.Ok()) << mContext.Error();
+    mTarget = Render().mTextureManager->CreateRenderTexture("RenderTexture");
+    ASSERT_NE(mTarget, nullptr);
+  }
+  Orvik::RenderSystem& Render() { return mContext.Render(); }
+  // A scene on the render texture over an opaque background.
+  void BeginPicture() {
+    Render().BeginFrame();
+    Render().BeginScene(mTarget);
+    DrawQuad(Render(), {0, 0, 1024, 768, 0xFF336699u});
+  }
+  Texture* MakeTexture(int width, int height, const std::vector<uint8_t>& rgba) {
+    auto* texture = new Texture(Render().mDevice.get());
+    mOwned.emplace_back(texture);
+    texture->mDeviceTexture = Render().mDevice->CreateTexture(width, height, rgba.data());
+    texture->mWidth = static_cast<float>(width);
+    texture->mHeight = static_cast<float>(height);
+    return texture;
+  }
+
+  TestSupport::AssertionRecorder mReports;
+  TestSupport::GlTestContext mContext;
+  Texture* mTarget = nullptr;
+  std::vector<std::unique_ptr<Texture>> mOwned;
+};
+
+// Each blend mode over the background, against the blend equation worked by
+// hand: source factor alpha, destination factor by mode.
+class GlBlend : public GlRender, public testing::WithParamInterface<int> {};
+
+TEST_P(GlBlend, MatchesTheBlendEquation) {
+  const int mode = GetParam();
+  BeginPicture();
+  DrawQuad(Render(), {100, 100, 50, 50, 0x80FF4000u, nullptr, mode});
+  Render().EndScene();
+
+  const double src[3] = {255, 64, 0};
+  const double dst[3] = {51, 102, 153};
+  const double alpha = 128.0 / 255.0;
+  double want[3];
+  for (int c = 0; c < 3; ++c) {
+    const double factor = mode == 0 ? 1.0 - alpha : mode == 1 ? 1.0 - src[c] / 255.0 : 1.0;
+    want[c] = std::min(255.0, src[c] * alpha + dst[c] * factor);
+  }
+  ExpectColour(mContext.PixelAt(mTarget, 120, 120), want[0], want[1], want[2]);
+  ExpectColour(mContext.PixelAt(mTarget, 99, 99), dst[0], dst[1], dst[2]);
+}
+
+std::string BlendName(const testing::TestParamInfo<int>& info) {
+  static const char* const kNames[] = {"InverseSourceAlpha", "InverseSourceColour", "Additive"};
+  return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderSystem, GlBlend, testing::Values(0, 1, 2), BlendName);
+
+TEST_F(GlRender, AlphaTestDiscardsTexelsOfAlphaZero) {
+  // Under "inverse source colour" a green texel would darken the green of
+  // whatever lies below even at alpha 0; discarded, it leaves no trace.
+  Texture* texture = MakeTexture(2, 1, {0, 255, 0, 0, 0, 255, 0, 255});
+  BeginPicture();
+  DrawQuad(Render(), {0, 0, 64, 32, 0xFFFFFFFFu, texture, 1, 0});
+  Render().EndScene();
+  ExpectColour(mContext.PixelAt(mTarget, 10, 10), kBackground.r, kBackground.g, kBackground.b);
+  ExpectColour(mContext.PixelAt(mTarget, 50, 10), kBackground.r, 255, kBackground.b);
+}
+
+TEST_F(GlRender, UntexturedQuadShowsItsVertexColour) {
+  BeginPicture();
+  DrawQuad(Render(), {10, 10, 20, 20, 0xFF10C080u});
+  Render().DrawLine(0.0f, 40.5f, 200.0f, 40.5f, 0xFFFF0000u);
+  Render().EndScene();
+  ExpectColour(mContext.PixelAt(mTarget, 15, 15), 0x10, 0xC0, 0x80);
+  ExpectColour(mContext.PixelAt(mTarget, 100, 40), 255, 0, 0);
+}
+
+// A black and a white texel stretched over 64 pixels, sampled by each filter
+// and address mode, against a reference sampler.
+struct FilterCase {
+  std::string name;
+  int32_t filter;
+  int32_t address;
+  int x;
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
+double ReferenceSample(const FilterCase& c) {
+  const double u = (c.x + 0.5) / 64.0;
+  auto texel = [&](int i) {
+    i = c.address == RenderData::kAddressWrap ? ((i % 2) + 2) % 2 : std::clamp(i, 0, 1);
+    return i == 0 ? 0.0 : 255.0;
+  };
+  if (c.filter == RenderData::kFilterPoint) return texel(static_cast<int>(std::floor(u * 2.0)));
+  const double s = u * 2.0 - 0.5;
+  const int i0 = static_cast<int>(std::floor(s));
+  const double w = s - i0;
+  return texel(i0) * (1.0 - w) + texel(i0 + 1) * w;
+}
+
+class GlFilter : public GlRender, public testing::WithParamInterface<FilterCase> {};
+
+TEST_P(GlFilter, SamplesLikeTheReference) {
+  Texture* texture = MakeTexture(2, 1, {0, 0, 0, 255, 255, 255, 255, 255});
+  BeginPicture();
+  DrawQuad(Render(), {0, 200, 64, 1, 0xFFFFFFFFu, texture, 0, GetParam().filter, GetParam().address});
+  Render().EndScene();
+  const double want = ReferenceSample(GetParam());
+  ExpectColour(mContext.PixelAt(mTarget, GetParam().x, 200), want, want, want);
+}
+
+const FilterCase kFilterCases[] = {
+    {"PointLeftEdge", 0, 2, 0},       {"PointLastBlack", 0, 2, 31},  {"PointFirstWhite", 0, 2, 32},
+    {"PointWrapRightEdge", 0, 0, 63}, {"LinearClampEdge", 1, 2, 0},  {"LinearClampQuarter", 1, 2, 16},
+    {"LinearClampMiddle", 1, 2, 31},  {"LinearWrapEdge", 1, 0, 0},   {"LinearWrapRightEdge", 1, 0, 63},
+};
+
+INSTANTIATE_TEST_SUITE_P(RenderSystem, GlFilter, testing::ValuesIn(kFilterCases),
+                         [](const testing::TestParamInfo<FilterCase>& info) { return info.param.name; });
+
+// Images loaded through the file system, drawn 1:1 and read back.
+class GlImage : public GlRender {
+ protected:
+  GlImage() : mFiles(mDir.Path().string()) {}
+  TestSupport::TempDir mDir;
+  Orvik::FileSysManager mFiles;
+};
+
+TEST_F(GlImage, PngIsDrawnUprightWithItsColours) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      const bool right = x >= 2;
+      const bool bottom = y >= 2;
+      const std::vector<uint8_t> p = !bottom ? (right ? std::vector<uint8_t>{0, 255, 0, 255}
+                                                      : std::vector<uint8_t>{255, 0, 0, 255})
+                                             : (right ? std::vector<uint8_t>{255, 255, 255, 255}
+                                                      : std::vector<uint8_t>{0, 0, 255, 255});
+      rgba.insert(rgba.end(), p.begin(), p.end());
+    }
+  }
+  mDir.Write("quarters.png", TestSupport::EncodePng(4, 4, rgba));
+  Texture* texture = Render().mTextureManager->Load("quarters.png");
+  ASSERT_NE(texture, nullptr);
+  BeginPicture();
+  DrawQuad(Render(), {100, 50, 4, 4, 0xFFFFFFFFu, texture, 0, 0});
+  Render().EndScene();
+  ExpectColour(mContext.PixelAt(mTarget, 100, 50), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(mTarget, 103, 50), 0, 255, 0);
+  ExpectColour(mContext.PixelAt(mTarget, 100, 53), 0, 0, 255);
+  ExpectColour(mContext.PixelAt(mTarget, 103, 53), 255, 255, 255);
+  ExpectColour(mContext.PixelAt(mTarget, 104, 54), kBackground.r, kBackground.g, kBackground.b);
+}
+
+TEST_F(GlImage, JpegCompanionCutsItsShape) {
+  using TestSupport::EncodeJpeg;
+  mDir.Write("leaf.jpg", EncodeJpeg(16, 8, 3, TestSupport::SolidPixels(16, 8, {200, 100, 50})));
+  std::vector<uint8_t> grey;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) grey.push_back(x < 8 ? 255 : 0);
+  }
+  mDir.Write("leaf_a.jpg", EncodeJpeg(16, 8, 1, grey));
+  Texture* texture = Render().mTextureManager->Load("leaf.jpg");
+  ASSERT_NE(texture, nullptr);
+  BeginPicture();
+  DrawQuad(Render(), {300, 300, 16, 8, 0xFFFFFFFFu, texture, 0, 0});
+  Render().EndScene();
+  const Rgba inside = mContext.PixelAt(mTarget, 302, 304);
+  EXPECT_NEAR(inside.r, 200, 2);
+  EXPECT_NEAR(inside.g, 100, 2);
+  EXPECT_NEAR(inside.b, 50, 2);
+  ExpectColour(mContext.PixelAt(mTarget, 313, 304), kBackground.r, kBackground.g, kBackground.b);
+}
+
+TEST_F(GlRender, RenderTextureComesBackUprightOnTheBackBuffer) {
+  BeginPicture();
+  DrawQuad(Render(), {0, 0, 100, 50, 0xFFFF0000u});
+  Render().EndScene();
+  ExpectColour(mContext.PixelAt(mTarget, 10, 10), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(mTarget, 10, 700), kBackground.r, kBackground.g, kBackground.b);
+
+  Render().mClearColour = Orvik::Colour(0, 0, 0, 0);
+  Orvik::LetterboxPresenter::Present(Render(), mTarget);
+  ExpectColour(mContext.PixelAt(nullptr, 10, 10), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(nullptr, 99, 49), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(nullptr, 100, 50), kBackground.r, kBackground.g, kBackground.b);
+  ExpectColour(mContext.PixelAt(nullptr, 10, 700), kBackground.r, kBackground.g, kBackground.b);
+  Render().Present();
+}
+
+TEST_F(GlRender, RenderTextureSurvivesAModeSwitchWithItsPicture) {
+  BeginPicture();
+  DrawQuad(Render(), {0, 0, 100, 50, 0xFFFF0000u});
+  Render().EndScene();
+  const unsigned deviceTexture = mTarget->mDeviceTexture;
+  Render().Reset(true);
+  EXPECT_EQ(Render().mTextureManager->mRenderTextures.front(), mTarget);
+  EXPECT_EQ(mTarget->mDeviceTexture, deviceTexture);
+  EXPECT_EQ(mTarget->mWidth, 1024.0f);
+  ExpectColour(mContext.PixelAt(mTarget, 10, 10), 255, 0, 0);
+  EXPECT_EQ(mReports.Count(), 0u);
+}
+
+TEST_F(GlRender, ScaledClientAreaMapsBackToTheLogicalSpace) {
+  mContext.Window().PlaceWindowed(0, 0, 800, 600);
+  int width = 0;
+  int height = 0;
+  mContext.Window().GetClientSize(width, height);
+  ASSERT_EQ(width, 800);
+  ASSERT_EQ(height, 600);
+  EXPECT_EQ(Render().ScreenToVirtual({400, 300}), Orvik::Vector2(512, 384));
+  mContext.Window().PlaceWindowed(0, 0, 1024, 768);
+  EXPECT_EQ(Render().ScreenToVirtual({17, 33}), Orvik::Vector2(17, 33));
+}
+
+TEST(SystemReport, DescribesTheMachineAndTheDriverInTheLog) {
+  Orvik::LogManager log;
+  log.OpenDebugWindow();
+  TestSupport::GlTestContext context;
+  ASSERT_TRUE(context.Ok()) << context.Error();
+  const std::string& text = log.mDebugWindow->mText;
+  const char* const lines[] = {"Engine Version 0.1\n", "Global memory status...\n", "  Total Physical Memory: ",
+                               "Detecting CPU...\n", "  Vendor: ", "Operating System...\n", "  Type: Linux\n",
+                               "Adapter...\n", "  Description: ", "  MaxTextureWidth: "};
+  std::size_t at = 0;
+  for (const char* line : lines) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line;
+    at = found;
+  }
+  EXPECT_EQ(text.find("  Total Physical Memory: 0.00 MB"), std::string::npos);
+  EXPECT_NE(text.find("  Description: " + context.Render().mDevice->GetRenderer()), std::string::npos);
+}
+
+}  // namespace

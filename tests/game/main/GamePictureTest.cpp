@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/platform/GraphicsDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "game/main/GameApplication.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/ScopedCurrentDir.h"
+
+namespace {
+
+// The real game over the shipped data, reading its back buffer after each
+// picture is composed (before the present makes it undefined).
+class WatchedGame : public GameApplication {
+ public:
+  int frames = 0;
+  std::vector<uint8_t> cursorPixel, farPixel;
+
+  void Render() override {
+    GameApplication::Render();
+    if (frames == 3) {
+      mRenderSystem->mDevice->ReadPixels(0, 300 + 10, 200 + 30, 1, 1, cursorPixel);
+      mRenderSystem->mDevice->ReadPixels(0, 800, 600, 1, 1, farPixel);
+    }
+  }
+  bool Update() override {
+    GameApplication::Update();
+    ++frames;
+    if (frames == 1) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEMOTION;
+      e.motion.x = 300;
+      e.motion.y = 200;
+      SDL_PushEvent(&e);
+    }
+    return frames < 4;
+  }
+};
+
+TEST(GamePicture, ClearedPictureWithTheGamesCursorAtTheMouse) {
+  TestSupport::ScopedCurrentDir here;
+  std::filesystem::create_directory_symlink(MEDIA_DIR, here.Dir().Path() / "media");
+  TestSupport::AssertionRecorder recorder;
+  WatchedGame game;
+  game.Configure();
+  ASSERT_EQ(game.Run(game.GetTitle(), true), 0);
+  EXPECT_EQ(recorder.Count(), 0u) << (recorder.Count() ? recorder.Reports()[0] : "");
+
+  ASSERT_EQ(game.cursorPixel.size(), 4u);
+  ASSERT_EQ(game.farPixel.size(), 4u);
+  // The cursor's golden body at the mouse, the black of a cleared picture
+  // elsewhere.
+  EXPECT_GT(game.cursorPixel[0], 200);
+  EXPECT_GT(game.cursorPixel[1], 150);
+  EXPECT_LT(game.cursorPixel[2], 140);
+  EXPECT_LE(game.farPixel[0] + game.farPixel[1] + game.farPixel[2], 3);
+}
+
+}  // namespace

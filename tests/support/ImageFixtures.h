@@ -1,0 +1,18 @@
+#pragma once
+// Small images encoded in memory for texture tests: PNG through libpng and
+// JPEG through libjpeg, from plain pixel arrays.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// RGBA bytes, rows from the top.
+std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
+// components 3 (RGB bytes) or 1 (grey bytes), rows from the top.
+std::string EncodeJpeg(int width, int height, int components, const std::vector<uint8_t>& pixels,
+                       int quality = 100);
+// A width x height block of one colour.
+std::vector<uint8_t> SolidPixels(int width, int height, std::vector<uint8_t> pixel);
+
+}  // namespace TestSupport

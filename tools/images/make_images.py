@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Draws the demo data set's images.
+
+Every image is one entry of IMAGES: its file name and the function that
+draws it. `make_images.py --list` prints the names (the build reads them
+at configure time); `make_images.py OUTDIR [NAME...]` writes the named
+images, or all of them, into OUTDIR. Output is the same bytes on every run:
+no randomness without a fixed seed, no time stamps in the files.
+"""
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+# Shapes are drawn this many times larger and scaled down, for smooth edges.
+SUPERSAMPLE = 4
+
+
+def supersampled(width, height, draw_fn):
+    big = Image.new("RGBA", (width * SUPERSAMPLE, height * SUPERSAMPLE), (0, 0, 0, 0))
+    draw_fn(ImageDraw.Draw(big), SUPERSAMPLE)
+    return big.resize((width, height), Image.LANCZOS)
+
+
+def draw_cursor():
+    """The game's pointer: 64 x 64, tip at (0, 0) (the hot spot), inside the
+    62 x 62 part the game shows."""
+    def shape(draw, s):
+        tip = [(1, 1), (1, 46), (12, 35), (20, 56), (29, 52), (21, 32), (37, 32)]
+        outline = [(x * s, y * s) for x, y in tip]
+        draw.polygon(outline, fill=(40, 24, 8, 255))
+        inner = [(3, 6), (3, 41), (12.5, 31.5), (21, 53), (26, 51), (17.5, 30), (32, 30)]
+        draw.polygon([(x * s, y * s) for x, y in inner], fill=(250, 214, 90, 255))
+        shine = [(5, 10), (5, 26), (13, 18)]
+        draw.polygon([(x * s, y * s) for x, y in shine], fill=(255, 244, 190, 255))
+    return supersampled(64, 64, shape)
+
+
+def draw_border(width, height, horizontal):
+    """A wooden fence bar for the letterbox: planks across the bar's length,
+    lighter at the picture's edge (the bottom or right side of the image)."""
+    image = Image.new("RGB", (width, height))
+    draw = ImageDraw.Draw(image)
+    length = width if horizontal else height
+    depth = height if horizontal else width
+    for d in range(depth):
+        t = d / max(1, depth - 1)
+        shade = (int(70 + 70 * t), int(44 + 42 * t), int(20 + 22 * t))
+        if horizontal:
+            draw.line([(0, d), (width, d)], fill=shade)
+        else:
+            draw.line([(d, 0), (d, height)], fill=shade)
+    plank = 96
+    for p in range(plank, length, plank):
+        seam = [(p, 0), (p, height)] if horizontal else [(0, p), (width, p)]
+        draw.line(seam, fill=(40, 24, 10), width=3)
+    edge = [(0, height - 4), (width, height)] if horizontal else [(width - 4, 0), (width, height)]
+    draw.rectangle(edge, fill=(120, 170, 60))
+    return image
+
+
+IMAGES = {
+    "cursor.png": draw_cursor,
+    "topborder.jpg": lambda: draw_border(1024, 60, True),
+    "leftborder.jpg": lambda: draw_border(170, 768, False),
+}
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "--list":
+        print(";".join(sorted(IMAGES)))
+        return 0
+    if len(argv) < 2:
+        print("usage: make_images.py --list | OUTDIR [NAME...]", file=sys.stderr)
+        return 2
+    outdir = argv[1]
+    names = argv[2:] or sorted(IMAGES)
+    os.makedirs(outdir, exist_ok=True)
+    for name in names:
+        if name not in IMAGES:
+            print("unknown image: " + name, file=sys.stderr)
+            return 1
+        image = IMAGES[name]()
+        path = os.path.join(outdir, name)
+        tmp = path + ".tmp"
+        if name.endswith(".png"):
+            image.save(tmp, format="PNG", optimize=False)
+        else:
+            image.convert("RGB").save(tmp, format="JPEG", quality=90, optimize=False)
+        os.replace(tmp, path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
