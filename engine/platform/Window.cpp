@@ -10,7 +10,6 @@ std::string gLastError;
 
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     gLastError = std::string("SDL video: ") + SDL_GetError();
     return false;
@@ -56,6 +55,8 @@ Window::~Window() {
 }
 
 void Window::Show() { SDL_ShowWindow(mWindow); }
+
+void Window::Hide() { SDL_HideWindow(mWindow); }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(mWindow, title.c_str()); }
 

@@ -23,6 +23,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   void Show();
+  void Hide();
   void SetTitle(const std::string& title);
 
   // Windowed: a client area of width x height at (x, y) of the desktop.

@@ -5,7 +5,8 @@ namespace Orvik {
 namespace {
 uint32_t Channel(float c) {
   if (c >= 1.0f) return 255;
-  if (c <= 0.0f) return 0;
+  // Written so that NaN from a data file also ends here.
+  if (!(c > 0.0f)) return 0;
   return static_cast<uint32_t>(c * 255.0f + 0.5f);
 }
 }  // namespace

@@ -14,7 +14,7 @@ class Singleton {
     if (mSingleton) {
       Verify(false, "Orvik.dll", "source\\util/Singleton", "Only one instance of this class is permitted.", 19);
     }
-    mSingleton = static_cast<T*>(this);
+    mSingleton = this;
   }
 
   ~Singleton() {
@@ -31,21 +31,23 @@ class Singleton {
     if (!mSingleton) {
       Verify(false, "Orvik.dll", "source\\util/Singleton", "The singleton has not yet been created.", 32);
     }
-    return mSingleton;
+    return Instance();
   }
 
   // The instance or null, without a report: for "if the manager exists".
-  static T* Instance() noexcept { return mSingleton; }
+  static T* Instance() noexcept { return static_cast<T*>(mSingleton); }
 
   // The body of every `_GetXxx` getter.
   static T* Get(const char* module, const char* file, int line, const char* className) {
     if (!mSingleton) {
       Verify(false, module, file, std::string(className) + "::mSingleton==NULL", line);
     }
-    return mSingleton;
+    return Instance();
   }
 
-  inline static T* mSingleton = nullptr;
+  // Kept as the base pointer: the derived object is not complete while this
+  // constructor runs, so the cast to T waits until the instance is read.
+  inline static Singleton* mSingleton = nullptr;
 };
 
 }  // namespace Orvik

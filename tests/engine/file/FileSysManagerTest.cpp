@@ -113,6 +113,18 @@ TEST_F(FileSysManagerTest, AFifoIsRefusedWithoutBlocking) {
   EXPECT_NE(LogText().find("not a regular file"), std::string::npos);
 }
 
+TEST_F(FileSysManagerTest, AShortReadIsAFailedLoad) {
+  // sysfs files claim a size of a page and hold a few bytes: the read comes
+  // up short, as it would for a file cut while it is read.
+  const char* kShortFile = "/sys/devices/system/cpu/online";
+  std::error_code ec;
+  if (std::filesystem::file_size(kShortFile, ec) != 4096) GTEST_SKIP() << "no sysfs here";
+  FileData data;
+  EXPECT_FALSE(mFiles.FindFileData(kShortFile, data, "rb"));
+  EXPECT_FALSE(data.IsLoaded());
+  EXPECT_NE(LogText().find(std::string("short read of ") + kShortFile), std::string::npos) << LogText();
+}
+
 TEST_F(FileSysManagerTest, AnEmptyFileIsReportedTwiceAndLoadsEmpty) {
   Write("media/empty.lua", "");
   mFiles.AddSearchPath("media");

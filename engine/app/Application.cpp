@@ -1,0 +1,258 @@
+#include "engine/app/Application.h"
+
+#include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
+#include "engine/file/FileSysManager.h"
+#include "engine/gui/GuiManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Events.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/script/LocaleManager.h"
+#include "engine/sound/SoundManager.h"
+
+namespace Orvik {
+
+namespace {
+constexpr const char* kModule = "Orvik.dll";
+constexpr const char* kSource = "Source\\App\\Application";
+
+template <class T>
+void DeleteManager(T*& manager) {
+  delete manager;
+  manager = nullptr;
+}
+}  // namespace
+
+Application* Application::mInstance = nullptr;
+int Application::sFpsFrames = 0;
+float Application::sFpsLastReport = 0.0f;
+
+Application::Application() {
+  mInstance = this;
+  Platform::Events::Clear();
+  mLocaleManager = new LocaleManager;
+  mLogManager = new LogManager;
+  mFileSysManager = new FileSysManager;
+}
+
+Application::~Application() {
+  DeleteManagers();
+  if (mInstance == this) mInstance = nullptr;
+}
+
+void Application::DeleteManagers() {
+  DeleteManager(mInputManager);
+  DeleteManager(mFileSysManager);
+  DeleteManager(mGuiManager);
+  DeleteManager(mRenderSystem);
+  // The GL context goes with the window, after everything drawn through it.
+  mWindow.reset();
+  DeleteManager(mSoundManager);
+  if (mTimerManager) mTimerManager->RestoreAffinity();
+  DeleteManager(mTimerManager);
+  DeleteManager(mLogManager);
+  DeleteManager(mLocaleManager);
+}
+
+int Application::Run(const std::string& title, bool windowed) {
+  mTimerManager = new TimerManager;
+  mTitle = title;
+  mWindowed = windowed;
+  mWidth = 1024;
+  mHeight = 768;
+  if (!CreateMainWindow()) return 1;
+
+  mInputManager = new InputManager;
+  mSoundManager = new SoundManager(mWindow.get());
+  mGuiManager = new GuiManager;
+
+  if (!Init()) return 0;
+  mTimerManager->Reset();
+
+  Message msg;
+  for (;;) {
+    if (Platform::Events::Peek(msg)) {
+      StaticWndProc(mWindow.get(), msg.message, msg.wparam, msg.lparam);
+    } else {
+      msg = Message{};
+      if (!Frame()) break;
+    }
+    if (msg.message == WM_QUIT) {
+      mRunning = false;
+      break;
+    }
+  }
+  return 0;
+}
+
+bool Application::CreateMainWindow() {
+  mWindow = Platform::Window::Create(mTitle, static_cast<int>(mWidth), static_cast<int>(mHeight));
+  if (!mWindow) {
+    Verify(false, kModule, kSource, "Unable to create the window: " + Platform::Window::LastError(), 0);
+    return false;
+  }
+  PlaceWindow();
+  mRenderSystem = new RenderSystem(mWindow.get(), mWidth, mHeight, mWindowed);
+  if (!mRenderSystem->IsValid()) return false;
+  mWindow->Show();
+  return true;
+}
+
+void Application::PlaceWindow() {
+  if (!mWindow) return;
+  if (mWindowed) {
+    int areaX = 0, areaY = 0, workW = 0, workH = 0;
+    if (!Platform::Window::GetWorkArea(areaX, areaY, workW, workH)) {
+      workW = static_cast<int>(mWidth);
+      workH = static_cast<int>(mHeight);
+    }
+    int frame = 0, caption = 0;
+    mWindow->GetFrameSize(frame, caption);
+    uint32_t w = mWidth, h = mHeight;
+    const auto W = static_cast<uint32_t>(workW), H = static_cast<uint32_t>(workH);
+    if (w + 2u * frame > W || h + caption + frame > H) {
+      const uint32_t oldH = h;
+      h = H - caption + frame;
+      w = static_cast<uint32_t>(static_cast<float>(w) / static_cast<float>(oldH) * static_cast<float>(h));
+    }
+    const int outerW = static_cast<int>(w) + 2 * frame;
+    const int outerH = static_cast<int>(h) + caption + frame;
+    const int x = workW / 2 - outerW / 2;
+    const int y = workH / 2 - outerH / 2;
+    mWindow->PlaceWindowed(x + frame, y + caption, static_cast<int>(w), static_cast<int>(h));
+  } else {
+    mWindow->PlaceFullscreen();
+  }
+  SendMessage(WM_ACTIVATEAPP, 1, 0);
+}
+
+void Application::ResetDevice(bool windowed) {
+  if (gLoaderBusy) return;
+  if (!mRenderSystem) {
+    Verify(false, kModule, kSource, "mRenderSystem==NULL (Application::ResetDevice)", 236);
+    return;
+  }
+  if (windowed == mWindowed) return;
+  mWindowed = windowed;
+  PlaceWindow();
+  mRenderSystem->Reset(windowed);
+  Platform::Clock::SleepMs(100);
+}
+
+bool Application::Frame() {
+  const bool haveInput = Verify(mInputManager != nullptr, kModule, kSource, "mInputManager==NULL", 440);
+  const bool haveGui = Verify(mGuiManager != nullptr, kModule, kSource, "mGuiManager==NULL", 441);
+  const bool haveTimer = Verify(mTimerManager != nullptr, kModule, kSource, "mTimerManager==NULL", 442);
+  if (!haveInput || !haveGui || !haveTimer) return false;
+
+  mTimerManager->Update();
+  UpdateFps(mTimerManager->mElapsed);
+
+  if (mActive) {
+    if (mLogManager && mLogManager->mWatchWindow) mLogManager->mWatchWindow->SetValue("fdf", "true");
+    mInputManager->Update();
+  } else {
+    if (mLogManager && mLogManager->mWatchWindow) mLogManager->mWatchWindow->SetValue("fdf", "false");
+    mInputManager->ClearAll();
+  }
+
+  mGuiManager->ProcessInput();
+  if (!Update()) return false;
+  mGuiManager->Update();
+  if (!mGuiManager->mMessages.empty()) mGuiManager->mMessages.pop_front();
+
+  if (mRenderSystem) {
+    mRenderSystem->BeginFrame();
+    Render();
+    mRenderSystem->Present();
+  } else {
+    Render();
+  }
+
+  mRunning = true;
+  return true;
+}
+
+void Application::UpdateFps(float elapsed) {
+  ++sFpsFrames;
+  const float span = elapsed - sFpsLastReport;
+  if (span > 1.0f) {
+    mFps = static_cast<int>(static_cast<float>(sFpsFrames) / span);
+    sFpsLastReport = elapsed;
+    sFpsFrames = 0;
+    mFpsText = "Fps: " + std::to_string(mFps);
+  }
+}
+
+intptr_t Application::StaticWndProc(Platform::Window* window, uint32_t message, uintptr_t wparam,
+                                    intptr_t lparam) {
+  if (!mInstance) return 0;
+  return mInstance->WndProc(window, message, wparam, lparam);
+}
+
+intptr_t Application::SendMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  return StaticWndProc(mWindow.get(), message, wparam, lparam);
+}
+
+intptr_t Application::WndProc(Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  switch (message) {
+    case WM_DESTROY:
+      OnDestroy();
+      Platform::Events::PostQuit(0);
+      break;
+    case WM_ACTIVATE:
+      if (mActive) PlaceWindow();
+      break;
+    case WM_KILLFOCUS:
+      mActive = false;
+      break;
+    case WM_ACTIVATEAPP:
+      if (wparam == 1) {
+        if (!mActive) {
+          mActive = true;
+          if (mSoundManager) mSoundManager->RestoreVolumes();
+        }
+      } else if (wparam == 0) {
+        if (mActive) {
+          mActive = false;
+          if (mSoundManager) mSoundManager->MuteAll();
+          if (!mWindowed) SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        }
+      }
+      break;
+    case WM_SETCURSOR:
+      Platform::Window::ShowSystemCursor(true);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProc(window, message, wparam, lparam);
+}
+
+intptr_t Application::DefWindowProc(Platform::Window*, uint32_t message, uintptr_t wparam, intptr_t) {
+  switch (message) {
+    case WM_CLOSE:
+      DestroyWindow();
+      break;
+    case WM_SYSCOMMAND:
+      if (wparam == SC_MINIMIZE && mWindow) mWindow->Minimise();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void Application::DestroyWindow() {
+  if (mWindowDestroyed) return;
+  mWindowDestroyed = true;
+  // The SDL window itself stays until the render system that draws into its
+  // context is gone; the player sees it close now.
+  if (mWindow) mWindow->Hide();
+  SendMessage(WM_DESTROY, 0, 0);
+}
+
+}  // namespace Orvik

@@ -1,0 +1,103 @@
+#pragma once
+// The engine's spine: owns the window and every engine manager, runs the
+// message loop and one frame whenever no message is pending. The game plugs
+// in by deriving and overriding the hooks.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Message.h"
+
+namespace Orvik {
+
+namespace Platform { class Window; }
+class TimerManager;
+class LogManager;
+class FileSysManager;
+class SpriteManager;
+class RenderSystem;
+class SoundManager;
+class InputManager;
+class GuiManager;
+class FontManager;
+class ParticleManager;
+class CursorManager;
+class SkeletonManager;
+class LocaleManager;
+
+// Set while a loader thread draws through the render device; mode switches
+// are dropped meanwhile.
+inline std::atomic<bool> gLoaderBusy{false};
+
+class Application {
+ public:
+  Application();
+  virtual ~Application();
+
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  virtual void Configure() {}
+  virtual bool Init() { return true; }
+  virtual void OnDestroy() {}
+  virtual void Render() {}
+  virtual bool Update() { return true; }
+  virtual intptr_t WndProc(Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+  // Starts the engine and runs the loop to its end. 0, or 1 when the window
+  // or its graphics could not be made.
+  int Run(const std::string& title, bool windowed);
+  void ResetDevice(bool windowed);
+
+  bool Frame();
+  void UpdateFps(float elapsed);
+  bool CreateMainWindow();
+  void PlaceWindow();
+  static intptr_t StaticWndProc(Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+  // The default handling of a message (DefWindowProc).
+  intptr_t DefWindowProc(Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+  // SendMessage to the application's window: handled at once.
+  intptr_t SendMessage(uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+  std::string mTitle = "Window";
+  uint32_t mWidth = 0;
+  uint32_t mHeight = 0;
+  uint32_t mStyle = 0x10CA0000;
+  std::unique_ptr<Platform::Window> mWindow;
+  void* mIcon = nullptr;
+
+  TimerManager* mTimerManager = nullptr;
+  LogManager* mLogManager = nullptr;
+  FileSysManager* mFileSysManager = nullptr;
+  SpriteManager* mSpriteManager = nullptr;
+  RenderSystem* mRenderSystem = nullptr;
+  SoundManager* mSoundManager = nullptr;
+  InputManager* mInputManager = nullptr;
+  GuiManager* mGuiManager = nullptr;
+  FontManager* mFontManager = nullptr;
+  ParticleManager* mParticleManager = nullptr;
+  CursorManager* mCursorManager = nullptr;
+  SkeletonManager* mSkeletonManager = nullptr;
+  LocaleManager* mLocaleManager = nullptr;
+
+  bool mWindowed = true;
+  bool mRunning = false;
+  int mFps = 0;
+  std::string mFpsText;
+  bool mActive = false;
+  // Set once the window is destroyed (WM_DESTROY has been handled).
+  bool mWindowDestroyed = false;
+
+  static Application* mInstance;
+  // The frame-rate report's process-wide counters.
+  static int sFpsFrames;
+  static float sFpsLastReport;
+
+ private:
+  void DestroyWindow();
+  void DeleteManagers();
+};
+
+}  // namespace Orvik

@@ -1,0 +1,46 @@
+#pragma once
+// Stands in for GetKeyboardState and the DirectInput mouse: the keyboard and
+// mouse as the event queue left them, kept by Windows virtual-key codes.
+// Events feeds it; the input manager samples it once per frame.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Orvik::Platform {
+
+class InputState {
+ public:
+  static InputState& Get();
+
+  // The Windows virtual-key code of an SDL scancode, 0 when it has none.
+  static uint8_t ScancodeToVirtualKey(int scancode);
+
+  void KeyDown(int scancode);
+  void KeyUp(int scancode);
+  void ButtonDown(int button);  // 1 left, 2 middle, 3 right (SDL numbering)
+  void ButtonUp(int button);
+  void MouseMoved(float x, float y);
+  void WheelMoved(int notches);
+  void TextTyped(const std::u16string& text);
+  void ReleaseAll();
+
+  // GetKeyboardState: 256 bytes, bit 0x80 down, bit 0x01 toggled.
+  void ReadKeyboard(uint8_t keys[256]) const;
+  // The mouse buttons as DirectInput reports them (0x80 when down), the
+  // position in client pixels and the wheel since the last read (120 per
+  // notch, reset by the read).
+  void ReadMouse(uint8_t& left, uint8_t& right, float& x, float& y, float& wheel);
+  // The characters typed since the last read.
+  std::u16string TakeTyped();
+
+ private:
+  std::array<uint8_t, 256> mKeys{};
+  bool mLeft = false;
+  bool mRight = false;
+  float mX = 0.0f;
+  float mY = 0.0f;
+  int mWheel = 0;
+  std::u16string mTyped;
+};
+
+}  // namespace Orvik::Platform

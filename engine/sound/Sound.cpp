@@ -1,0 +1,247 @@
+#include "engine/sound/Sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/LogManager.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/sound/SoundOGG.h"
+
+namespace Orvik {
+
+namespace {
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+}  // namespace
+
+Sound::Sound(Platform::AudioDevice* device, const std::string& fileName, int type, int cache)
+    : mSlots(static_cast<std::size_t>(std::max(cache, 1))), mDevice(device), mFileName(fileName), mType(type) {
+  if (mDevice) Open();
+}
+
+Sound::Sound(Platform::AudioDevice* device, std::unique_ptr<SoundFile> source, const std::string& fileName,
+             int type, int cache)
+    : mSlots(static_cast<std::size_t>(std::max(cache, 1))), mDevice(device), mFileName(fileName), mType(type) {
+  if (mDevice && !Setup(std::move(source))) {
+    LogManager::LogAlways("sound file is bad: %s", mFileName.c_str());
+    mDevice = nullptr;
+  }
+}
+
+Sound::~Sound() {
+  mSlots.clear();
+  mSource.reset();
+}
+
+bool Sound::Open() {
+  std::unique_ptr<SoundFile> source = CreateSoundOGG();
+  bool opened = source->Open(mFileName);
+  if (!opened || !Setup(std::move(source))) {
+    LogManager::LogAlways("sound file is bad: %s", mFileName.c_str());
+    mDevice = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool Sound::Setup(std::unique_ptr<SoundFile> source) {
+  if (!source || source->mDecodedSize <= 0) return false;
+  const SoundFile::WaveFormat& format = source->mFormat;
+  const bool streamed = mType == kTypeStreamed;
+  std::uint32_t bytes = streamed ? kStreamBytes : static_cast<std::uint32_t>(source->mDecodedSize);
+  std::unique_ptr<Platform::AudioBuffer> first =
+      mDevice->CreateBuffer(format.mChannels, static_cast<int>(format.mSamplesPerSec), bytes);
+  if (!first) return false;
+  mSource = std::move(source);
+  mScratch.resize(bytes);
+  mSlots[0].mBuffer = std::move(first);
+  if (streamed) {
+    mStreamed = true;
+    mWritten = 0;
+    FillBuffer(0, kStreamBytes, *mSlots[0].mBuffer);
+  } else {
+    FillBuffer(0, bytes, *mSlots[0].mBuffer);
+    // The data now lives in the buffer.
+    mSource.reset();
+    mScratch = std::vector<char>();
+  }
+  for (std::size_t i = 1; i < mSlots.size(); ++i) mSlots[i].mBuffer = mSlots[0].mBuffer->Duplicate();
+  return true;
+}
+
+void Sound::FillBuffer(std::uint32_t offset, std::uint32_t bytes, Platform::AudioBuffer& buffer) {
+  bytes = std::min<std::uint32_t>(bytes, static_cast<std::uint32_t>(mScratch.size()));
+  mSource->Read(mScratch.data(), static_cast<int>(bytes), mLoop);
+  buffer.Write(offset, mScratch.data(), bytes);
+  mWritten += bytes;
+}
+
+int Sound::FindFreeBufferLocked() {
+  if (!mDevice) return -1;
+  for (std::size_t i = 0; i < mSlots.size(); ++i) {
+    if (mSlots[i].mBuffer && !mSlots[i].mBuffer->IsPlaying()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Sound::FindFreeBuffer() {
+  std::lock_guard lock(mMutex);
+  return FindFreeBufferLocked();
+}
+
+int Sound::Play(bool loop) {
+  std::lock_guard lock(mMutex);
+  int slot = FindFreeBufferLocked();
+  if (slot < 0) return -1;
+  if (mStreamed && !mStreamActive && loop != mLoop) {
+    // The ring was filled from the start for the other kind of play: a short
+    // track would loop with a gap of silence, or a plain one repeat its start.
+    mLoop = loop;
+    RefillFromStartLocked();
+  }
+  mLoop = loop;
+  ApplyVolumeLocked(mSlots[slot]);
+  // The ring always loops; the thread decides when a plain stream ends.
+  mSlots[slot].mBuffer->Play(loop || mStreamed);
+  mPlaying = true;
+  if (mStreamed) mStreamActive = true;
+  return slot;
+}
+
+void Sound::StopLocked() {
+  for (Slot& slot : mSlots) {
+    mPlaying = false;
+    mStreamActive = false;
+    if (!slot.mBuffer) continue;
+    slot.mBuffer->Stop();
+    slot.mBuffer->SetCurrentPosition(0);
+  }
+  RefillFromStartLocked();
+}
+
+void Sound::RefillFromStartLocked() {
+  if (!mStreamed || !mSource || !mSlots[0].mBuffer) return;
+  mWritten = 0;
+  mSource->Rewind();
+  FillBuffer(0, kStreamBytes, *mSlots[0].mBuffer);
+}
+
+void Sound::Stop() {
+  std::lock_guard lock(mMutex);
+  StopLocked();
+}
+
+void Sound::ApplyVolumeLocked(Slot& slot) {
+  if (slot.mBuffer) slot.mBuffer->SetVolume(VolumeToDecibels(Clamp01(slot.mVolume) * Clamp01(mVolume)));
+}
+
+bool Sound::SetBufferVolume(int slot, float ownVolume, float soundVolume) {
+  std::lock_guard lock(mMutex);
+  if (!mDevice || slot < 0 || slot >= static_cast<int>(mSlots.size()) || !mSlots[slot].mBuffer) return false;
+  mSlots[slot].mVolume = Clamp01(ownVolume);
+  mSlots[slot].mBuffer->SetVolume(VolumeToDecibels(mSlots[slot].mVolume * Clamp01(soundVolume)));
+  return true;
+}
+
+void Sound::SetBuffersVolume(float ownVolume, float a, float b) {
+  std::lock_guard lock(mMutex);
+  if (!mDevice) return;
+  for (Slot& slot : mSlots) {
+    if (!slot.mBuffer) break;
+    slot.mVolume = Clamp01(ownVolume);
+    slot.mBuffer->SetVolume(VolumeToDecibels(slot.mVolume * Clamp01(a) * Clamp01(b)));
+  }
+}
+
+float Sound::GetBufferVolume(int slot) const {
+  std::lock_guard lock(mMutex);
+  if (!mDevice || slot < 0 || slot >= static_cast<int>(mSlots.size())) return -1.0f;
+  return mSlots[slot].mVolume;
+}
+
+void Sound::SetVolume(float volume) {
+  std::lock_guard lock(mMutex);
+  mVolume = volume;
+  if (!mDevice) return;
+  for (Slot& slot : mSlots) ApplyVolumeLocked(slot);
+}
+
+float Sound::GetVolume() const {
+  std::lock_guard lock(mMutex);
+  return mVolume;
+}
+
+void Sound::SetFrequency(float factor) {
+  std::lock_guard lock(mMutex);
+  if (!mDevice) return;
+  std::uint32_t hertz = FactorToFrequency(factor);
+  for (Slot& slot : mSlots) {
+    if (slot.mBuffer) slot.mBuffer->SetFrequency(hertz);
+  }
+}
+
+void Sound::SetPan(float pan) {
+  std::lock_guard lock(mMutex);
+  if (!mDevice) return;
+  int value = PanToDirectSound(pan);
+  for (Slot& slot : mSlots) {
+    if (slot.mBuffer) slot.mBuffer->SetPan(value);
+  }
+}
+
+void Sound::UpdateStream() {
+  std::lock_guard lock(mMutex);
+  // A muted stream is refilled too, so that its ring never holds stale
+  // audio for the moment the volume comes back.
+  if (!mDevice || !mStreamed || !mStreamActive || !mPlaying || !mSlots[0].mBuffer) return;
+  Platform::AudioBuffer& ring = *mSlots[0].mBuffer;
+  const std::int64_t cursor = ring.GetCurrentPosition();
+  const std::int64_t fill = mWritten % kStreamBytes;
+  std::int64_t free = cursor - fill;
+  if (free < 0) free += kStreamBytes;
+  if (free < 1) return;
+  FillBuffer(static_cast<std::uint32_t>(fill), static_cast<std::uint32_t>(free), ring);
+  if (mLoop) return;
+  // After the refill the ring holds one full turn not yet heard; what is
+  // older than that has been played.
+  const std::int64_t played = mWritten - kStreamBytes;
+  if (played >= mSource->mDecodedSize) StopLocked();
+}
+
+bool Sound::IsPlaying() const {
+  std::lock_guard lock(mMutex);
+  return mPlaying;
+}
+
+bool Sound::IsStreamActive() const {
+  std::lock_guard lock(mMutex);
+  return mStreamActive;
+}
+
+Platform::AudioBuffer* Sound::GetBuffer(int slot) const {
+  if (slot < 0 || slot >= static_cast<int>(mSlots.size())) return nullptr;
+  return mSlots[slot].mBuffer.get();
+}
+
+std::int64_t Sound::GetWritten() const {
+  std::lock_guard lock(mMutex);
+  return mWritten;
+}
+
+int Sound::VolumeToDecibels(float volume) {
+  double n = std::lround(Clamp01(volume) * 255.0);
+  return static_cast<int>(std::lround(10000.0 * std::log10(1.0 + (9.0 / 8.0) * std::log2(1.0 + n)))) - 10000;
+}
+
+int Sound::PanToDirectSound(float pan) {
+  if (pan == 0.0f) return 0;
+  int side = pan > 0.0f ? 1 : -1;
+  return -side * VolumeToDecibels(1.0f - std::fabs(pan));
+}
+
+std::uint32_t Sound::FactorToFrequency(float factor) {
+  double hertz = std::round(static_cast<double>(factor) * kPrimaryRate);
+  if (!(hertz >= Platform::AudioBuffer::kFrequencyMin)) return Platform::AudioBuffer::kFrequencyMin;
+  return static_cast<std::uint32_t>(std::min(hertz, double{Platform::AudioBuffer::kFrequencyMax}));
+}
+
+}  // namespace Orvik

@@ -1,0 +1,216 @@
+#include "engine/sound/SoundManager.h"
+
+#include <chrono>
+#include <cstdint>
+
+#include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/platform/ThreadAffinity.h"
+#include "engine/platform/ThreadPriority.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaScript.h"
+#include "engine/script/LuaStackGuard.h"
+#include "engine/sound/Sound.h"
+
+namespace Orvik {
+
+namespace {
+constexpr auto kStreamPeriod = std::chrono::milliseconds(50);
+constexpr const char* kModule = "Orvik.dll";
+constexpr const char* kSource = "Source\\Sound\\SoundManager";
+}  // namespace
+
+SoundManager::SoundManager(Platform::Window*) {
+  auto device = std::make_unique<Platform::AudioDevice>();
+  if (device->Open()) {
+    mDevice = std::move(device);
+  } else {
+    LogManager::LogAlways("Error DirectSoundCreate8");
+  }
+  Start();
+}
+
+SoundManager::SoundManager(std::unique_ptr<Platform::AudioDevice> device, Platform::Window*)
+    : mDevice(std::move(device)) {
+  if (!mDevice) LogManager::LogAlways("Error DirectSoundCreate8");
+  Start();
+}
+
+void SoundManager::Start() {
+  if (mDevice) {
+    // The profile sets the real volumes once it is read.
+    mSoundVolume = 0.0f;
+    mMusicVolume = 0.0f;
+    LoadScript("audiolist", "audiolist.audio");
+  }
+  StartStreamThread();
+}
+
+SoundManager::~SoundManager() {
+  ReleaseAll();
+  mDevice.reset();
+}
+
+void SoundManager::Add(const std::string& name, std::unique_ptr<Sound> sound) {
+  if (!mDevice) return;
+  if (!sound) {
+    Verify(false, kModule, kSource, "sound==NULL (SoundManager::Add)", 267);
+    return;
+  }
+  LogManager::LogAlways("Load Sound: %s", name.c_str());
+  Sound* added = sound.get();
+  auto [it, inserted] = mSounds.try_emplace(name, std::move(sound));
+  if (!inserted) {
+    // The first keeps the name; the newcomer goes with `sound`.
+    Verify(false, kModule, kSource, "File with the name " + name + " already exists. (SoundManager::Add)", 271);
+    return;
+  }
+  if (added->IsStreamed()) {
+    std::lock_guard lock(mStreamedMutex);
+    mStreamed.push_back(added);
+  }
+}
+
+Sound* SoundManager::GetSound(const std::string& name) {
+  if (!mDevice) return nullptr;
+  auto it = mSounds.find(name);
+  if (it == mSounds.end()) {
+    LogManager::LogAlways("File not found: %s", name.c_str());
+    return nullptr;
+  }
+  return it->second.get();
+}
+
+void SoundManager::SetStreamedVolume(float volume) {
+  std::lock_guard lock(mStreamedMutex);
+  for (Sound* sound : mStreamed) sound->SetVolume(volume);
+}
+
+void SoundManager::SetVolume(float volume, int type) {
+  if (type == Sound::kTypeStreamed) {
+    mMusicVolume = volume;
+    SetStreamedVolume(volume);
+    return;
+  }
+  mSoundVolume = volume;
+  for (auto& [name, sound] : mSounds) {
+    if (sound->GetType() == type) sound->SetVolume(volume);
+  }
+}
+
+void SoundManager::StopMusic() {
+  for (auto& [name, sound] : mSounds) {
+    if (sound->GetType() == Sound::kTypeStreamed) sound->Stop();
+  }
+}
+
+void SoundManager::MuteAll() {
+  // A second deactivation must not save the silence over the real volumes.
+  if (mSavedSoundVolume < 0.0f || mSavedMusicVolume < 0.0f) {
+    mSavedSoundVolume = mSoundVolume;
+    mSavedMusicVolume = mMusicVolume;
+  }
+  SetVolume(0.0f, Sound::kTypeStatic);
+  SetStreamedVolume(0.0f);
+}
+
+void SoundManager::RestoreVolumes() {
+  if (mSavedSoundVolume < 0.0f || mSavedMusicVolume < 0.0f) return;
+  SetVolume(mSavedSoundVolume, Sound::kTypeStatic);
+  mMusicVolume = mSavedMusicVolume;
+  SetStreamedVolume(mMusicVolume);
+  mSavedSoundVolume = kNoSavedVolume;
+  mSavedMusicVolume = kNoSavedVolume;
+}
+
+void SoundManager::ReleaseAll() {
+  StopStreamThread();
+  {
+    std::lock_guard lock(mStreamedMutex);
+    mStreamed.clear();
+  }
+  mSounds.clear();
+}
+
+std::size_t SoundManager::GetStreamedCount() const {
+  std::lock_guard lock(mStreamedMutex);
+  return mStreamed.size();
+}
+
+void SoundManager::StartStreamThread() {
+  mThreadStop = false;
+  mThread = std::thread(&SoundManager::StreamThread, this);
+}
+
+void SoundManager::StopStreamThread() {
+  if (!mThread.joinable()) return;
+  {
+    std::lock_guard lock(mThreadMutex);
+    mThreadStop = true;
+  }
+  mThreadWake.notify_all();
+  mThread.join();
+}
+
+void SoundManager::RaiseStreamThreadPriority() { Platform::ThreadPriority::SetTimeCritical(mThreadId.load()); }
+
+void SoundManager::StreamThread() {
+  // Started after the timer pinned the main thread: take the whole mask back.
+  Platform::ThreadAffinity::RestoreProcessMask();
+  mThreadId = Platform::ThreadPriority::CurrentThreadId();
+  Platform::ThreadPriority::SetTimeCritical(mThreadId.load());
+  std::unique_lock wait(mThreadMutex);
+  while (!mThreadStop) {
+    wait.unlock();
+    {
+      std::lock_guard lock(mStreamedMutex);
+      for (Sound* sound : mStreamed) sound->UpdateStream();
+    }
+    wait.lock();
+    mThreadWake.wait_for(wait, kStreamPeriod, [this] { return mThreadStop; });
+  }
+}
+
+void SoundManager::LoadScript(const std::string& tableName, const std::string& fileName) {
+  if (!mDevice) return;
+  LuaScript script;
+  // A missing list is only logged: the game runs without those sounds.
+  script.DoFile(fileName, false);
+  LogManager::LogAlways("%s,%s", fileName.c_str(), tableName.c_str());
+  LuaStackGuard guard(script);
+  LuaObject table = script.GetGlobal(tableName);
+  if (table.IsTable()) ReadScript(table);
+}
+
+void SoundManager::ReadScript(const LuaObject& table) {
+  table.ForEachTable([this](const LuaObject&, const LuaObject& entry) {
+    std::string name;
+    entry.ReadString("Name", name);
+    if (name.empty()) Verify(false, kModule, kSource, "Name='' (SoundManager::ReadScript)", 183);
+    std::string file;
+    entry.ReadString("File", file);
+    if (file.empty()) Verify(false, kModule, kSource, "file='' (SoundManager::ReadScript)", 192);
+    if (name.empty() || file.empty()) return;
+
+    int cache = 1;
+    if (entry.ReadInt("Cache", cache)) cache = static_cast<std::uint16_t>(cache);
+    bool streamed = false;
+    entry.ReadFlag("Type", streamed, FlagRule::EqualsOne);
+    auto sound = std::make_unique<Sound>(mDevice.get(), file, streamed ? Sound::kTypeStreamed : Sound::kTypeStatic,
+                                         cache);
+    // A file that does not decode was logged by the sound; it is left out.
+    if (sound->IsInert()) return;
+
+    float value = 0.0f;
+    if (entry.ReadNumber("Volume", value)) {
+      sound->SetBuffersVolume(value, 1.0f, 1.0f);
+      sound->SetVolume(value);
+    }
+    if (entry.ReadNumber("Frequency", value)) sound->SetFrequency(value);
+    if (entry.ReadNumber("Pan", value)) sound->SetPan(value);
+    Add(name, std::move(sound));
+  });
+}
+
+}  // namespace Orvik

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
+#include "engine/gui/GuiManager.h"
+#include "tests/support/AssertionRecorder.h"
+
+namespace {
+
+// Records the hooks the real loop calls, and stops after a set number of
+// frames by returning false from Update.
+class RecordingApp : public Orvik::Application {
+ public:
+  std::vector<std::string> calls;
+  int framesToRun = 3;
+  int updates = 0;
+  std::function<void(RecordingApp&)> onUpdate;
+
+  bool Init() override {
+    calls.push_back("Init");
+    return true;
+  }
+  bool Update() override {
+    calls.push_back("Update");
+    ++updates;
+    if (onUpdate) onUpdate(*this);
+    return updates < framesToRun;
+  }
+  void Render() override { calls.push_back("Render"); }
+  void OnDestroy() override { calls.push_back("OnDestroy"); }
+  intptr_t WndProc(Orvik::Platform::Window* w, uint32_t m, uintptr_t wp, intptr_t lp) override {
+    if (m == Orvik::WM_DESTROY || m == Orvik::WM_ACTIVATEAPP) calls.push_back("Msg" + std::to_string(m));
+    return Orvik::Application::WndProc(w, m, wp, lp);
+  }
+};
+
+void PushKey(SDL_Scancode code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = code;
+  SDL_PushEvent(&e);
+}
+
+void PushButton(bool down, int x, int y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+TEST(Application, HooksRunInFrameOrderAndAFalseUpdateEndsTheLoop) {
+  RecordingApp app;
+  app.framesToRun = 3;
+  ASSERT_EQ(app.Run("Test", true), 0);
+  // The placement's synthetic activation comes first, then Init and frames;
+  // the last frame's Update returned false, so it renders nothing.
+  const std::vector<std::string> expected = {"Msg28", "Init",   "Update", "Render",
+                                             "Update", "Render", "Update"};
+  EXPECT_EQ(app.calls, expected);
+  EXPECT_TRUE(app.mActive);
+  EXPECT_TRUE(app.mRunning);  // the loop ended without a quit message
+  EXPECT_EQ(app.mWidth, 1024u);
+  EXPECT_EQ(app.mHeight, 768u);
+}
+
+TEST(Application, FalseUpdateLeavesTheClickMessageInPlace) {
+  RecordingApp app;
+  app.framesToRun = 2;
+  int marker = 0;
+  std::size_t messagesAtEnd = 99;
+  app.onUpdate = [&](RecordingApp& a) {
+    if (a.updates == 1) {
+      a.mGuiManager->mMessages.push_back(reinterpret_cast<Orvik::GuiElement*>(&marker));
+    } else {
+      a.mGuiManager->mMessages.push_back(reinterpret_cast<Orvik::GuiElement*>(&marker));
+    }
+  };
+  app.Run("Test", true);
+  messagesAtEnd = app.mGuiManager->mMessages.size();
+  // Frame 1 removed its message after the update; frame 2 returned false.
+  EXPECT_EQ(messagesAtEnd, 1u);
+}
+
+TEST(Application, InactiveWindowReadsAllInputAsZero) {
+  RecordingApp app;
+  app.framesToRun = 4;
+  std::vector<int> keyDown, prevKeyDown, left, prevLeft;
+  std::vector<float> mouseX;
+  app.onUpdate = [&](RecordingApp& a) {
+    Orvik::InputManager* in = a.mInputManager;
+    keyDown.push_back(in->mKeys['A'] & 0x80);
+    prevKeyDown.push_back(in->mPrevKeys['A'] & 0x80);
+    left.push_back(in->mLeftButton);
+    prevLeft.push_back(in->mPrevLeftButton);
+    mouseX.push_back(in->mMouseX);
+    if (a.updates == 1) {
+      PushKey(SDL_SCANCODE_A, true);
+      PushButton(true, 100, 50);
+    }
+    if (a.updates == 2) a.SendMessage(Orvik::WM_ACTIVATEAPP, 0, 0);
+  };
+  app.Run("Test", true);
+  // Frame 2 sees the key and button; frame 3 and 4 (inactive) see nothing,
+  // not even in the previous-frame arrays.
+  EXPECT_EQ(keyDown, (std::vector<int>{0, 0x80, 0, 0}));
+  EXPECT_EQ(prevKeyDown, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(left, (std::vector<int>{0, 0x80, 0, 0}));
+  EXPECT_EQ(prevLeft, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(mouseX, (std::vector<float>{0, 100, 0, 0}));
+  PushKey(SDL_SCANCODE_A, false);
+  PushButton(false, 0, 0);
+}
+
+TEST(Application, ClosingTheWindowRunsOnDestroyAndEndsTheLoop) {
+  RecordingApp app;
+  app.framesToRun = 1000;
+  app.onUpdate = [](RecordingApp& a) {
+    if (a.updates == 2) {
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+    }
+  };
+  ASSERT_EQ(app.Run("Test", true), 0);
+  EXPECT_EQ(app.updates, 2);
+  ASSERT_GE(app.calls.size(), 2u);
+  EXPECT_EQ(app.calls[app.calls.size() - 2], "Msg2");  // WM_DESTROY
+  EXPECT_EQ(app.calls.back(), "OnDestroy");
+  EXPECT_FALSE(app.mRunning);
+}
+
+TEST(Application, ResetDeviceIgnoresTheSameModeAndABusyLoader) {
+  RecordingApp app;
+  app.framesToRun = 1;
+  app.onUpdate = [](RecordingApp& a) {
+    a.ResetDevice(true);  // same mode: nothing
+    EXPECT_TRUE(a.mWindowed);
+    Orvik::gLoaderBusy = true;
+    a.ResetDevice(false);
+    EXPECT_TRUE(a.mWindowed);
+    Orvik::gLoaderBusy = false;
+    a.ResetDevice(false);
+    EXPECT_FALSE(a.mWindowed);
+    a.ResetDevice(true);
+    EXPECT_TRUE(a.mWindowed);
+  };
+  app.Run("Test", true);
+}
+
+TEST(Application, FrameWithoutManagersIsReportedAndRunsNothing) {
+  TestSupport::AssertionRecorder recorder;
+  RecordingApp app;
+  EXPECT_FALSE(app.Frame());
+  EXPECT_TRUE(recorder.Saw("mInputManager==NULL"));
+  EXPECT_TRUE(recorder.Saw("mGuiManager==NULL"));
+  EXPECT_TRUE(recorder.Saw("Line:\n  442"));
+  EXPECT_TRUE(app.calls.empty());
+}
+
+TEST(Application, UpdateFpsReportsOnlyAfterMoreThanOneSecond) {
+  RecordingApp app;
+  Orvik::Application::sFpsFrames = 0;
+  Orvik::Application::sFpsLastReport = 0.0f;
+  for (int i = 0; i < 59; ++i) app.UpdateFps(0.5f);
+  app.UpdateFps(1.0f);  // exactly one second: no report
+  EXPECT_EQ(app.mFps, 0);
+  EXPECT_EQ(app.mFpsText, "");
+  app.UpdateFps(1.25f);  // 61 frames in 1.25 s
+  EXPECT_EQ(app.mFps, 48);
+  EXPECT_EQ(app.mFpsText, "Fps: 48");
+  EXPECT_EQ(Orvik::Application::sFpsFrames, 0);
+}
+
+}  // namespace

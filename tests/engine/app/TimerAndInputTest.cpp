@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <SDL_scancode.h>
+
+#include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
+#include "engine/platform/InputState.h"
+
+namespace {
+
+class ManualTimer : public Orvik::TimerManager {
+ public:
+  mutable std::vector<int64_t> readings;
+  int64_t ReadCounter() const override {
+    const int64_t v = readings.front();
+    if (readings.size() > 1) readings.erase(readings.begin());
+    return v;
+  }
+  int64_t ReadFrequency() const override { return 1000; }
+};
+
+TEST(TimerManager, StepIsTimeSinceLastUpdateAndNeverNegative) {
+  ManualTimer timer;
+  timer.readings = {5000, 5250, 5260, 5100, 5110};
+  timer.Reset();  // start 5000
+  timer.Update();  // now 5250, second reading 5260
+  EXPECT_FLOAT_EQ(timer.mDeltaTime, 0.25f);
+  EXPECT_FLOAT_EQ(timer.mElapsed, 0.26f);
+  timer.Update();  // the counter went backwards
+  EXPECT_FLOAT_EQ(timer.mDeltaTime, 0.0f);
+  EXPECT_FLOAT_EQ(timer.mElapsed, 0.11f);
+}
+
+struct KeyCase {
+  const char* name;
+  int scancode;
+  int vk;
+};
+
+class ScancodeToVirtualKey : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(ScancodeToVirtualKey, MapsAsAUsLayoutDoes) {
+  EXPECT_EQ(Orvik::Platform::InputState::ScancodeToVirtualKey(GetParam().scancode), GetParam().vk);
+}
+
+const KeyCase kKeyCases[] = {
+    {"A", SDL_SCANCODE_A, 'A'},          {"Z", SDL_SCANCODE_Z, 'Z'},
+    {"Digit0", SDL_SCANCODE_0, '0'},     {"Digit1", SDL_SCANCODE_1, '1'},
+    {"Return", SDL_SCANCODE_RETURN, 0x0D}, {"KeypadEnter", SDL_SCANCODE_KP_ENTER, 0x0D},
+    {"Escape", SDL_SCANCODE_ESCAPE, 0x1B}, {"Backspace", SDL_SCANCODE_BACKSPACE, 0x08},
+    {"Space", SDL_SCANCODE_SPACE, 0x20},   {"Left", SDL_SCANCODE_LEFT, 0x25},
+    {"Down", SDL_SCANCODE_DOWN, 0x28},     {"Delete", SDL_SCANCODE_DELETE, 0x2E},
+    {"F1", SDL_SCANCODE_F1, 0x70},         {"F12", SDL_SCANCODE_F12, 0x7B},
+    {"Keypad0", SDL_SCANCODE_KP_0, 0x60},  {"Keypad9", SDL_SCANCODE_KP_9, 0x69},
+    {"LeftShift", SDL_SCANCODE_LSHIFT, 0xA0}, {"RightAlt", SDL_SCANCODE_RALT, 0xA5},
+    {"Semicolon", SDL_SCANCODE_SEMICOLON, 0xBA}, {"Grave", SDL_SCANCODE_GRAVE, 0xC0},
+    {"Unknown", SDL_SCANCODE_UNKNOWN, 0},  {"OutOfRange", 9999, 0},
+    {"Negative", -5, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScancodeToVirtualKey, testing::ValuesIn(kKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputManager, HeldKeysShowInBothArraysAndSidesSetTheNeutralCode) {
+  Orvik::InputManager input;
+  auto& state = Orvik::Platform::InputState::Get();
+  state.KeyDown(SDL_SCANCODE_LSHIFT);
+  input.Update();
+  EXPECT_EQ(input.mKeys[0xA0] & 0x80, 0x80);
+  EXPECT_EQ(input.mKeys[0x10] & 0x80, 0x80);  // VK_SHIFT
+  EXPECT_TRUE(input.IsKeyPressed(0x10));
+  input.Update();
+  EXPECT_EQ(input.mPrevKeys[0x10] & 0x80, 0x80);
+  EXPECT_FALSE(input.IsKeyPressed(0x10));
+  state.KeyUp(SDL_SCANCODE_LSHIFT);
+  input.Update();
+  EXPECT_FALSE(input.IsKeyDown(0x10));
+}
+
+TEST(InputManager, WheelCountsInStepsOf120AndIsReadOnce) {
+  Orvik::InputManager input;
+  auto& state = Orvik::Platform::InputState::Get();
+  state.WheelMoved(2);
+  state.WheelMoved(-1);
+  input.Update();
+  EXPECT_FLOAT_EQ(input.mWheel, 120.0f);
+  input.Update();
+  EXPECT_FLOAT_EQ(input.mWheel, 0.0f);
+}
+
+TEST(InputManager, TypedCharactersArriveForOneFrame) {
+  Orvik::InputManager input;
+  Orvik::Platform::InputState::Get().TextTyped(u"h\U0001F353");
+  input.Update();
+  EXPECT_EQ(input.mTyped, u"h\U0001F353");
+  input.Update();
+  EXPECT_TRUE(input.mTyped.empty());
+}
+
+}  // namespace

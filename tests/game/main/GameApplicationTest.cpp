@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "engine/file/FileSysManager.h"
+#include "game/main/GameApplication.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/ScopedCurrentDir.h"
+
+namespace {
+
+TEST(GameApplication, ConfigureAddsMediaThenTheConfiguredFoldersAndLoadsTheTitle) {
+  TestSupport::ScopedCurrentDir here;
+  here.Dir().Write("media/config.cfg", "FileSysLocal = { \"extra\", 42, \"media\", \"more\" }\n");
+  here.Dir().Write("media/strings.xml",
+                   "<root><string><text>game_name</text><translate>Verdalia \xC3\xA9</translate></string></root>");
+  TestSupport::AssertionRecorder recorder;
+  GameApplication app;
+  app.Configure();
+  // Numbers count as strings in Lua; the duplicate "media" is dropped.
+  EXPECT_EQ(Orvik::_GetFileSysManager()->GetSearchPaths(),
+            (std::vector<std::string>{"media", "extra", "42", "more"}));
+  EXPECT_EQ(app.GetTitle(), "Verdalia \xC3\xA9");
+  EXPECT_EQ(recorder.Count(), 0u);
+}
+
+TEST(GameApplication, TheShippedDataSetConfiguresWithoutReports) {
+  TestSupport::ScopedCurrentDir here;
+  std::filesystem::create_directory_symlink(MEDIA_DIR, here.Dir().Path() / "media");
+  TestSupport::AssertionRecorder recorder;
+  GameApplication app;
+  app.Configure();
+  EXPECT_EQ(app.GetTitle(), "Verdalia");
+  EXPECT_EQ(recorder.Count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Writes the demo data set's sounds into the folder given: a short click
+// (mono, 22050 Hz), a jingle (stereo, 44100 Hz) and a music track of a few
+// seconds that loops without a seam. Everything is computed, and the Ogg
+// stream serial is fixed, so every build writes the same bytes.
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kSerial = 0x0d0a;
+
+struct Pcm {
+  int channels;
+  int rate;
+  std::vector<float> samples;  // interleaved, -1..1
+
+  Pcm(int channelCount, int sampleRate, double seconds)
+      : channels(channelCount),
+        rate(sampleRate),
+        samples(static_cast<std::size_t>(seconds * sampleRate) * channelCount, 0.0f) {}
+  std::size_t Frames() const { return samples.size() / channels; }
+};
+
+double NoteHertz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+
+// A plucked tone: a few harmonics under a fast attack and an exponential
+// decay, added at `start` seconds; pan 0 left .. 1 right.
+void AddNote(Pcm& pcm, double start, double length, double hertz, double level, double decay, double pan) {
+  const std::size_t first = static_cast<std::size_t>(start * pcm.rate);
+  const std::size_t count = static_cast<std::size_t>(length * pcm.rate);
+  for (std::size_t i = 0; i < count && first + i < pcm.Frames(); ++i) {
+    double t = static_cast<double>(i) / pcm.rate;
+    double attack = std::min(1.0, t / 0.005);
+    double release = std::min(1.0, (length - t) / 0.02);
+    double envelope = level * attack * release * std::exp(-decay * t);
+    double wave = std::sin(2 * kPi * hertz * t) + 0.3 * std::sin(4 * kPi * hertz * t) +
+                  0.1 * std::sin(6 * kPi * hertz * t);
+    double value = envelope * wave;
+    if (pcm.channels == 1) {
+      pcm.samples[first + i] += static_cast<float>(value);
+    } else {
+      pcm.samples[2 * (first + i)] += static_cast<float>(value * std::sqrt(1.0 - pan));
+      pcm.samples[2 * (first + i) + 1] += static_cast<float>(value * std::sqrt(pan));
+    }
+  }
+}
+
+Pcm Click() {
+  Pcm pcm(1, 22050, 0.06);
+  // A falling chirp with a noisy edge from a fixed generator.
+  std::uint32_t seed = 12345;
+  for (std::size_t i = 0; i < pcm.Frames(); ++i) {
+    double t = static_cast<double>(i) / pcm.rate;
+    seed = seed * 1103515245u + 12345u;
+    double noise = ((seed >> 16) & 0x7FFF) / 16384.0 - 1.0;
+    double hertz = 2400.0 - 20000.0 * t;
+    double envelope = std::exp(-70.0 * t) * std::min(1.0, t / 0.001);
+    pcm.samples[i] = static_cast<float>(0.6 * envelope * (0.8 * std::sin(2 * kPi * hertz * t) + 0.2 * noise));
+  }
+  return pcm;
+}
+
+Pcm Jingle() {
+  Pcm pcm(2, 44100, 1.0);
+  const int notes[] = {72, 76, 79, 84};
+  for (int n = 0; n < 4; ++n) AddNote(pcm, 0.12 * n, 1.0 - 0.12 * n, NoteHertz(notes[n]), 0.22, 4.0, 0.2 + 0.2 * n);
+  return pcm;
+}
+
+// Four chords of 1.5 s; every note ends before the bar does, so the end
+// runs into the start without a click.
+Pcm Music() {
+  Pcm pcm(2, 44100, 6.0);
+  const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
+  const double beat = 0.375;
+  for (int c = 0; c < 4; ++c) {
+    double bar = 1.5 * c;
+    AddNote(pcm, bar, 1.45, NoteHertz(chords[c][0] - 24), 0.25, 1.5, 0.5);
+    for (int b = 0; b < 4; ++b) {
+      int tone = chords[c][(b + c) % 3] + (b == 3 ? 12 : 0);
+      AddNote(pcm, bar + beat * b, beat * 0.95, NoteHertz(tone), 0.12, 5.0, b % 2 ? 0.7 : 0.3);
+    }
+    for (int v = 0; v < 3; ++v) AddNote(pcm, bar, 1.45, NoteHertz(chords[c][v]), 0.05, 0.8, 0.5);
+  }
+  return pcm;
+}
+
+bool Encode(const Pcm& pcm, const std::filesystem::path& path) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, pcm.channels, pcm.rate, 0.4f) != 0) {
+    vorbis_info_clear(&info);
+    return false;
+  }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, kSerial);
+
+  std::string bytes;
+  ogg_page page;
+  auto append = [&] {
+    bytes.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+    bytes.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+  };
+  ogg_packet header;
+  ogg_packet headerComment;
+  ogg_packet headerCode;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &headerComment);
+  ogg_stream_packetin(&stream, &headerCode);
+  while (ogg_stream_flush(&stream, &page) != 0) append();
+
+  const std::size_t frames = pcm.Frames();
+  std::size_t done = 0;
+  bool end = false;
+  while (!end) {
+    std::size_t chunk = std::min<std::size_t>(4096, frames - done);
+    if (chunk > 0) {
+      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
+      for (std::size_t i = 0; i < chunk; ++i) {
+        for (int c = 0; c < pcm.channels; ++c) buffer[c][i] = pcm.samples[(done + i) * pcm.channels + c];
+      }
+      vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));
+      done += chunk;
+    } else {
+      vorbis_analysis_wrote(&dsp, 0);
+    }
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) {
+          append();
+          if (ogg_page_eos(&page)) end = true;
+        }
+      }
+    }
+  }
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <media folder>\n", argv[0]);
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  struct Output {
+    const char* name;
+    Pcm pcm;
+  };
+  const Output outputs[] = {{"click.ogg", Click()}, {"jingle.ogg", Jingle()}, {"music.ogg", Music()}};
+  for (const Output& output : outputs) {
+    if (!Encode(output.pcm, folder / output.name)) {
+      std::fprintf(stderr, "sound_generator: cannot write %s\n", (folder / output.name).c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
