@@ -193,10 +193,13 @@ bool RunSdl(const Scene& scene, int frames, Result& result) {
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, size, size);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), size * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Sprites filter linearly by default; ask SDL for the same.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     textures.push_back(texture);
   }
   SDL_Texture* picture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1024, 768);
+  SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
 
   const int indices[6] = {0, 1, 2, 2, 3, 0};
   SDL_Vertex vertices[4];

@@ -90,6 +90,7 @@ void RenderSystem::ApplyDefaultStates() {
   mState.mAddressMode = RenderData::kAddressWrap;
   mDevice->SetTexture(0);
   mDevice->SetBlend(Platform::GraphicsDevice::Blend::Alpha);
+  mDevice->SetFilter(Platform::GraphicsDevice::Filter::Linear);
   mDevice->SetAddress(Platform::GraphicsDevice::Address::Wrap);
 }
 

@@ -63,6 +63,7 @@ class RenderSystem : public Singleton<RenderSystem> {
   // True when the device exists and has its buffers: nothing is drawn or
   // presented otherwise.
   bool IsUsable() const { return mDevice && mDevice->IsReady(); }
+  bool IsValid() const { return IsUsable(); }
 
   std::unique_ptr<Platform::GraphicsDevice> mDevice;
   std::unique_ptr<TextureManager> mTextureManager;

@@ -269,3 +269,24 @@ TEST(RenderTextures, SceneOnAReleasedTargetDrawsOnTheBackBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RenderTextures, SecondOfTheSameNameIsKeptAndFreedToo) {
+  TestSupport::RecordingDevice device;
+  {
+    TextureManager manager(&device);
+    Texture* first = manager.CreateRenderTexture("RenderTexture");
+    Texture* second = manager.CreateRenderTexture("RenderTexture");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(manager.mTextures.size(), 2u);
+    EXPECT_EQ(manager.mRenderTextures, (std::vector<Texture*>{first, second}));
+    manager.Unload(second);
+    EXPECT_EQ(manager.mRenderTextures, std::vector<Texture*>{first});
+  }
+  EXPECT_TRUE(device.mTextures.empty());
+}
+
+}  // namespace
