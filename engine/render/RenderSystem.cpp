@@ -7,6 +7,7 @@
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
+#include "engine/render/CursorManager.h"
 #include "engine/render/Texture.h"
 
 namespace Orvik {
@@ -81,6 +82,8 @@ void RenderSystem::Reset(bool windowed) {
   ComputeLetterbox(screenWidth, screenHeight);
 
   if (IsUsable()) ApplyDefaultStates();
+  // The device takes the cursor again, as after any reset.
+  if (CursorManager* cursor = CursorManager::Instance()) cursor->ApplyCursor();
 }
 
 void RenderSystem::ApplyDefaultStates() {

@@ -7,6 +7,7 @@
 #include "engine/file/FileSysManager.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/CursorManager.h"
+#include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
@@ -90,8 +91,9 @@ void GameApplication::PresentScreen(bool noCursor) {
   render->BeginScene(nullptr);
   if (mFirstFrameDone) DrawBorders(oxv, oyv, sx, sy);
   if (mScreenSprite) {
-    mScreenSprite->DrawStretched(static_cast<int>(oxv), static_cast<int>(oyv),
-                                 static_cast<int>(1024.0f - 2.0f * oxv), static_cast<int>(768.0f - 2.0f * oyv));
+    const Orvik::Rect picture = Orvik::LetterboxPresenter::PictureRect(*render, backWidth, backHeight);
+    mScreenSprite->DrawStretched(static_cast<int>(picture.left), static_cast<int>(picture.top),
+                                 static_cast<int>(picture.Width()), static_cast<int>(picture.Height()));
   }
   Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
   if (gPrettyCursor && !noCursor && cursor->mCursor) {

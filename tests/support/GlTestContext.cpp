@@ -45,22 +45,3 @@ Rgba GlTestContext::PixelAt(Orvik::Texture* target, int x, int y) {
 }
 
 }  // namespace TestSupport
-
-// Leak reports from the system's GL, EGL and SDL stacks are not ours: the
-// list of tests/lsan.supp, built into every program that makes a GL context
-// (this object is linked only where it is used), so it holds however the
-// program is started. Under ctest, gtest_discover_tests passes only the first
-// entry of the list-valued ENVIRONMENT, and LSAN_OPTIONS is lost.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libEGL\n"
-         "leak:libEGL_mesa\n"
-         "leak:libGLX\n"
-         "leak:libGL.so\n"
-         "leak:swrast_dri\n"
-         "leak:libgallium\n"
-         "leak:libLLVM\n"
-         "leak:libdbus\n"
-         "leak:libSDL2\n"
-         "leak:libX11\n"
-         "leak:libglapi\n";
-}
