@@ -1,7 +1,10 @@
 // Every test program runs headless however it is started (make test, ctest,
 // or by hand), and leaks inside the system's GL, EGL and SDL stacks are not
 // reported as ours.
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <initializer_list>
 
 namespace {
 
@@ -10,6 +13,12 @@ struct HeadlessDefaults {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("VERDALIA_HEADLESS", "1", 0);
+    // SDL unloads the GL driver with the last window; its leaks would then
+    // show without names and escape the suppressions below.
+    for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+      dlopen(library, RTLD_LAZY | RTLD_NODELETE);
+    }
   }
 };
 
