@@ -135,6 +135,13 @@ void RenderSystem::GetBackBufferSize(unsigned& width, unsigned& height) const {
 
 int RenderSystem::BeginFrame() {
   if (!IsUsable()) return 0;
+  // A full-screen window the desktop did not grow (or grew late) still gets
+  // a picture that fits what is really shown.
+  if (!mWindowed) {
+    unsigned width = 0, height = 0;
+    GetBackBufferSize(width, height);
+    if (width != mOutputWidth || height != mOutputHeight) ComputeLetterbox(width, height);
+  }
   mDevice->SetFixedStates();
   mState.mFilter = kDefaultFilter;
   return 0;

@@ -82,7 +82,7 @@ class RenderSystem : public Singleton<RenderSystem> {
   uint32_t mBatchDraws = 0;
   RenderData mState;  // the values last set on the device; no vertices
   bool mTargetSet = false;
-  Colour mClearColour{1.0f, 1.0f, 1.0f, 1.0f};
+  Colour mClearColour{0.0f, 0.3f, 0.6f, 0.0f};
   Vector2 mVirtualPoint;
   float mProjection[16] = {};
 

@@ -38,13 +38,14 @@ def draw_cursor():
 
 def draw_border(width, height, horizontal):
     """A wooden fence bar for the letterbox: planks across the bar's length,
-    lighter at the picture's edge (the bottom or right side of the image)."""
+    lighter towards the picture. Unmirrored, the bar lies below or right of
+    the picture, so the light edge is the image's top or left side."""
     image = Image.new("RGB", (width, height))
     draw = ImageDraw.Draw(image)
     length = width if horizontal else height
     depth = height if horizontal else width
     for d in range(depth):
-        t = d / max(1, depth - 1)
+        t = 1.0 - d / max(1, depth - 1)
         shade = (int(70 + 70 * t), int(44 + 42 * t), int(20 + 22 * t))
         if horizontal:
             draw.line([(0, d), (width, d)], fill=shade)
@@ -54,7 +55,7 @@ def draw_border(width, height, horizontal):
     for p in range(plank, length, plank):
         seam = [(p, 0), (p, height)] if horizontal else [(0, p), (width, p)]
         draw.line(seam, fill=(40, 24, 10), width=3)
-    edge = [(0, height - 4), (width, height)] if horizontal else [(width - 4, 0), (width, height)]
+    edge = [(0, 0), (width, 3)] if horizontal else [(0, 0), (3, height)]
     draw.rectangle(edge, fill=(120, 170, 60))
     return image
 

@@ -272,6 +272,20 @@ TEST_F(GlRender, ScaledClientAreaMapsBackToTheLogicalSpace) {
   EXPECT_EQ(Render().ScreenToVirtual({17, 33}), Orvik::Vector2(17, 33));
 }
 
+// A desktop may leave a full-screen window at another size than the display
+// (or grow it late); the letterbox follows what is really shown.
+TEST_F(GlRender, FullScreenLetterboxFollowsTheRealBackBuffer) {
+  mContext.Window().PlaceWindowed(0, 0, 1280, 800);
+  Render().Reset(false);
+  Render().BeginFrame();
+  EXPECT_EQ(Render().mOutputWidth, 1280u);
+  EXPECT_EQ(Render().mOutputHeight, 800u);
+  EXPECT_FLOAT_EQ(Render().mLetterboxX, (1280.0f - 1024.0f * 800.0f / 768.0f) / 2.0f);
+  EXPECT_FLOAT_EQ(Render().mLetterboxY, 0.0f);
+  Render().Reset(true);
+  mContext.Window().PlaceWindowed(0, 0, 1024, 768);
+}
+
 TEST(SystemReport, DescribesTheMachineAndTheDriverInTheLog) {
   Orvik::LogManager log;
   log.OpenDebugWindow();
