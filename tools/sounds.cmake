@@ -1,5 +1,7 @@
 # Demo sounds: Ogg Vorbis files synthesised and encoded at build time.
-add_executable(sound_generator ${CMAKE_CURRENT_LIST_DIR}/sounds/SoundGenerator.cpp)
+add_executable(sound_generator ${CMAKE_CURRENT_LIST_DIR}/sounds/SoundGenerator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sounds/OggEncoder.cpp)
+target_include_directories(sound_generator PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(sound_generator PRIVATE PkgConfig::VORBIS)
 
 set(SOUND_FILES ${MEDIA_DIR}/click.ogg ${MEDIA_DIR}/jingle.ogg ${MEDIA_DIR}/music.ogg)

@@ -2,7 +2,8 @@
 // (mono, 22050 Hz), a jingle (stereo, 44100 Hz) and a music track of a few
 // seconds that loops without a seam. Everything is computed, and the Ogg
 // stream serial is fixed, so every build writes the same bytes.
-#include <vorbis/vorbisenc.h>
+
+#include "tools/sounds/OggEncoder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -94,70 +95,9 @@ Pcm Music() {
 }
 
 bool Encode(const Pcm& pcm, const std::filesystem::path& path) {
-  vorbis_info info;
-  vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, pcm.channels, pcm.rate, 0.4f) != 0) {
-    vorbis_info_clear(&info);
-    return false;
-  }
-  vorbis_comment comment;
-  vorbis_comment_init(&comment);
-  vorbis_dsp_state dsp;
-  vorbis_analysis_init(&dsp, &info);
-  vorbis_block block;
-  vorbis_block_init(&dsp, &block);
-  ogg_stream_state stream;
-  ogg_stream_init(&stream, kSerial);
-
-  std::string bytes;
-  ogg_page page;
-  auto append = [&] {
-    bytes.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
-    bytes.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
-  };
-  ogg_packet header;
-  ogg_packet headerComment;
-  ogg_packet headerCode;
-  vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-  ogg_stream_packetin(&stream, &header);
-  ogg_stream_packetin(&stream, &headerComment);
-  ogg_stream_packetin(&stream, &headerCode);
-  while (ogg_stream_flush(&stream, &page) != 0) append();
-
-  const std::size_t frames = pcm.Frames();
-  std::size_t done = 0;
-  bool end = false;
-  while (!end) {
-    std::size_t chunk = std::min<std::size_t>(4096, frames - done);
-    if (chunk > 0) {
-      float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(chunk));
-      for (std::size_t i = 0; i < chunk; ++i) {
-        for (int c = 0; c < pcm.channels; ++c) buffer[c][i] = pcm.samples[(done + i) * pcm.channels + c];
-      }
-      vorbis_analysis_wrote(&dsp, static_cast<int>(chunk));
-      done += chunk;
-    } else {
-      vorbis_analysis_wrote(&dsp, 0);
-    }
-    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-      vorbis_analysis(&block, nullptr);
-      vorbis_bitrate_addblock(&block);
-      ogg_packet packet;
-      while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-        ogg_stream_packetin(&stream, &packet);
-        while (ogg_stream_pageout(&stream, &page) != 0) {
-          append();
-          if (ogg_page_eos(&page)) end = true;
-        }
-      }
-    }
-  }
-  ogg_stream_clear(&stream);
-  vorbis_block_clear(&block);
-  vorbis_dsp_clear(&dsp);
-  vorbis_comment_clear(&comment);
-  vorbis_info_clear(&info);
-
+  const std::string bytes =
+      OggEncoder::Encode(pcm.samples.data(), pcm.Frames(), pcm.channels, pcm.rate, 0.4f, kSerial);
+  if (bytes.empty()) return false;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
