@@ -180,3 +180,23 @@ TEST(Application, UpdateFpsReportsOnlyAfterMoreThanOneSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window or GL context that cannot be made is reported, and Run ends with
+// a non-zero status instead of running frames without a device.
+TEST(ApplicationDeathTest, NoWindowIsReportedAndRunFails) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        TestSupport::AssertionRecorder recorder;
+        RecordingApp app;
+        const int status = app.Run("Test", true);
+        const bool reported = recorder.Saw("Unable to create the window");
+        std::exit(status == 1 && reported && app.calls.empty() ? 3 : 4);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
