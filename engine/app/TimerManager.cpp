@@ -6,7 +6,7 @@
 namespace Orvik {
 
 TimerManager::TimerManager() {
-  mOldAffinityMask = static_cast<uint32_t>(Platform::ThreadAffinity::AllowedProcessors());
+  mOldAffinityMask = Platform::ThreadAffinity::CurrentMask();
   Platform::ThreadAffinity::PinToFirstProcessor();
   // Sensible values until the first Reset, so an early Update stays small.
   mFrequency = Platform::Clock::Frequency();

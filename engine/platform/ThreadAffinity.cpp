@@ -43,11 +43,15 @@ void ThreadAffinity::RestoreProcessMask() {
   if (gSaved) pthread_setaffinity_np(pthread_self(), sizeof gSavedMask, &gSavedMask);
 }
 
-int ThreadAffinity::AllowedProcessors() {
+uint32_t ThreadAffinity::CurrentMask() {
   cpu_set_t current;
   CPU_ZERO(&current);
   if (pthread_getaffinity_np(pthread_self(), sizeof current, &current) != 0) return 0;
-  return CPU_COUNT(&current);
+  uint32_t mask = 0;
+  for (int cpu = 0; cpu < 32; ++cpu) {
+    if (CPU_ISSET(cpu, &current)) mask |= 1u << cpu;
+  }
+  return mask;
 }
 
 void ThreadAffinity::RaisePriority() {

@@ -5,6 +5,10 @@
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/platform/InputState.h"
+#include "engine/platform/ThreadAffinity.h"
+
+#include <bit>
+#include <thread>
 
 namespace {
 
@@ -29,6 +33,27 @@ TEST(TimerManager, StepIsTimeSinceLastUpdateAndNeverNegative) {
   timer.Update();  // the counter went backwards
   EXPECT_FLOAT_EQ(timer.mDeltaTime, 0.0f);
   EXPECT_FLOAT_EQ(timer.mElapsed, 0.11f);
+}
+
+// The timer pins the main thread to one processor; threads started meanwhile
+// take the saved mask back, and the application restores it at the end.
+TEST(TimerManager, PinsTheCreatingThreadAndNewThreadsTakeTheMaskBack) {
+  using Orvik::Platform::ThreadAffinity;
+  const uint32_t before = ThreadAffinity::CurrentMask();
+  {
+    Orvik::TimerManager timer;
+    EXPECT_EQ(timer.mOldAffinityMask, before);
+    EXPECT_EQ(std::popcount(ThreadAffinity::CurrentMask()), 1);
+    EXPECT_EQ(ThreadAffinity::CurrentMask() & before, ThreadAffinity::CurrentMask());
+    uint32_t worker = 0;
+    std::thread([&] {
+      ThreadAffinity::RestoreProcessMask();
+      worker = ThreadAffinity::CurrentMask();
+    }).join();
+    EXPECT_EQ(worker, before);
+    timer.RestoreAffinity();
+  }
+  EXPECT_EQ(ThreadAffinity::CurrentMask(), before);
 }
 
 struct KeyCase {
