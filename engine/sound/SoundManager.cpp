@@ -1,5 +1,7 @@
 #include "engine/sound/SoundManager.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdint>
 
@@ -194,7 +196,13 @@ void SoundManager::ReadScript(const LuaObject& table) {
     if (name.empty() || file.empty()) return;
 
     int cache = 1;
-    if (entry.ReadInt("Cache", cache)) cache = static_cast<std::uint16_t>(cache);
+    if (entry.ReadInt("Cache", cache) && (cache < 1 || cache > kMaxCachedCopies)) {
+      // Each copy is a buffer mixed on every pass: a count from the file is
+      // kept to what a player could ever hear overlap.
+      LogManager::LogAlways("Cache=%d of %s cut to %d", cache, name.c_str(),
+                            std::clamp(cache, 1, kMaxCachedCopies));
+      cache = std::clamp(cache, 1, kMaxCachedCopies);
+    }
     bool streamed = false;
     entry.ReadFlag("Type", streamed, FlagRule::EqualsOne);
     auto sound = std::make_unique<Sound>(mDevice.get(), file, streamed ? Sound::kTypeStreamed : Sound::kTypeStatic,

@@ -26,6 +26,8 @@ class Sound;
 class SoundManager : public Singleton<SoundManager> {
  public:
   static constexpr float kNoSavedVolume = -100.0f;
+  // The most copies of one sound a list may ask for ("Cache").
+  static constexpr int kMaxCachedCopies = 16;
 
   // Opens the system's output (the window plays no part on Linux); without
   // one the manager runs silent: nothing loads and every lookup is null.

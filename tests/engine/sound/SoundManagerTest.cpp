@@ -174,6 +174,20 @@ TEST_F(Manager, CachedCopiesOverlapUpToTheCacheCount) {
   EXPECT_EQ(click->Play(false), 0);
 }
 
+TEST_F(Manager, CacheCountsFromTheListAreKeptInRange) {
+  auto manager = Start(R"(audiolist = {
+    { Name = "many", File = "click.ogg", Cache = 100000 },
+    { Name = "negative", File = "click.ogg", Cache = -1 },
+  })");
+  EXPECT_EQ(manager->GetDevice()->GetBufferCount(),
+            static_cast<std::size_t>(SoundManager::kMaxCachedCopies) + 1u);
+  EXPECT_TRUE(Logged("Cache=100000 of many cut to 16"));
+  EXPECT_TRUE(Logged("Cache=-1 of negative cut to 1"));
+  Sound* negative = manager->GetSound("negative");
+  EXPECT_EQ(negative->Play(false), 0);
+  EXPECT_EQ(negative->Play(false), -1);
+}
+
 TEST_F(Manager, VolumesByTypeReachOnlyTheirSounds) {
   auto manager = Start(kList);
   manager->SetVolume(0.25f, Sound::kTypeStreamed);
