@@ -2,73 +2,86 @@
 
 #include <SDL.h>
 
-#include <cstring>
-
-#include "engine/platform/InputState.h"
-
 namespace Orvik::Platform {
 
 namespace {
+void Push(SDL_Event& e) { SDL_PushEvent(&e); }
 
-bool Push(SDL_Event& event) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-  event.common.timestamp = SDL_GetTicks();
-  return SDL_PushEvent(&event) == 1;
+Uint16 ToSdlModifiers(unsigned modifiers) {
+  Uint16 mod = KMOD_NONE;
+  if (modifiers & EventInjector::kLeftAlt) mod |= KMOD_LALT;
+  if (modifiers & EventInjector::kRightAlt) mod |= KMOD_RALT;
+  if (modifiers & EventInjector::kLeftShift) mod |= KMOD_LSHIFT;
+  if (modifiers & EventInjector::kLeftCtrl) mod |= KMOD_LCTRL;
+  return mod;
 }
-
-SDL_Scancode ScancodeOf(uint8_t virtualKey) {
-  for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
-    if (InputState::ScancodeToVirtualKey(code) == virtualKey) return static_cast<SDL_Scancode>(code);
-  }
-  return SDL_SCANCODE_UNKNOWN;
-}
-
 }  // namespace
 
-bool EventInjector::Key(uint8_t virtualKey, bool down) {
-  const SDL_Scancode scancode = ScancodeOf(virtualKey);
-  if (scancode == SDL_SCANCODE_UNKNOWN) return false;
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  return Push(event);
+int EventInjector::Scancode(const char* name) {
+  const SDL_Scancode code = SDL_GetScancodeFromName(name);
+  return code == SDL_SCANCODE_UNKNOWN ? 0 : static_cast<int>(code);
 }
 
-bool EventInjector::Text(const std::string& utf8) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  if (utf8.size() >= sizeof event.text.text) return false;
-  std::memcpy(event.text.text, utf8.c_str(), utf8.size() + 1);
-  return Push(event);
+void EventInjector::Key(int scancode, bool down, unsigned modifiers) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+  e.key.keysym.mod = ToSdlModifiers(modifiers);
+  Push(e);
 }
 
-bool EventInjector::MouseMove(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = x;
-  event.motion.y = y;
-  return Push(event);
+void EventInjector::Text(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+  Push(e);
 }
 
-bool EventInjector::MouseButton(int button, bool down, int x, int y) {
-  SDL_Event event{};
-  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  event.button.button = static_cast<uint8_t>(button);
-  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.button.clicks = 1;
-  event.button.x = x;
-  event.button.y = y;
-  return Push(event);
+void EventInjector::MouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  Push(e);
 }
 
-bool EventInjector::Wheel(int notches) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEWHEEL;
-  event.wheel.y = notches;
-  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-  return Push(event);
+void EventInjector::MouseButton(int button, bool down, int x, int y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = static_cast<Uint8>(button);
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  Push(e);
+}
+
+void EventInjector::Wheel(int notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  Push(e);
+}
+
+void EventInjector::Window(WindowChange change) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  switch (change) {
+    case WindowChange::Close: e.window.event = SDL_WINDOWEVENT_CLOSE; break;
+    case WindowChange::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case WindowChange::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case WindowChange::Exposed: e.window.event = SDL_WINDOWEVENT_EXPOSED; break;
+    case WindowChange::Entered: e.window.event = SDL_WINDOWEVENT_ENTER; break;
+    case WindowChange::Left: e.window.event = SDL_WINDOWEVENT_LEAVE; break;
+  }
+  Push(e);
+}
+
+void EventInjector::Quit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  Push(e);
 }
 
 }  // namespace Orvik::Platform

@@ -33,9 +33,24 @@ void ScriptedInput::SetLeftButton(bool down) {
 
 void ScriptedInput::TurnWheel(int notches) { InputState::Get().WheelMoved(notches); }
 
-bool ScriptedInput::Key(uint8_t virtualKey, bool down) { return EventInjector::Key(virtualKey, down); }
+bool ScriptedInput::Key(uint8_t virtualKey, bool down) {
+  // The first scancode of the key's code, as a US keyboard has it.
+  constexpr int kScancodes = 512;
+  for (int scancode = 1; scancode < kScancodes; ++scancode) {
+    if (InputState::ScancodeToVirtualKey(scancode) == virtualKey) {
+      EventInjector::Key(scancode, down);
+      return true;
+    }
+  }
+  return false;
+}
 
-bool ScriptedInput::Text(const std::string& utf8) { return EventInjector::Text(utf8); }
+bool ScriptedInput::Text(const std::string& utf8) {
+  constexpr std::size_t kEventText = 32;  // the bytes one text event carries
+  if (utf8.size() >= kEventText) return false;
+  EventInjector::Text(utf8.c_str());
+  return true;
+}
 
 void ScriptedInput::Pump() {
   Orvik::Message message{};
