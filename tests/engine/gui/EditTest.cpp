@@ -105,8 +105,12 @@ class EditEvents : public testing::Test {
   // Presses keys (and the text their layout makes) in one frame, then
   // releases them in the next.
   void Type(std::initializer_list<uint8_t> keys, const std::string& text) {
-    for (uint8_t key : keys) ASSERT_TRUE(ScriptedInput::Key(key, true));
-    if (!text.empty()) ASSERT_TRUE(ScriptedInput::Text(text));
+    for (uint8_t key : keys) {
+      ASSERT_TRUE(ScriptedInput::Key(key, true));
+    }
+    if (!text.empty()) {
+      ASSERT_TRUE(ScriptedInput::Text(text));
+    }
     mWorld.Frame();
     for (uint8_t key : keys) ScriptedInput::Key(key, false);
     mWorld.Frame();
