@@ -138,10 +138,7 @@ TEST(FontManagerGetter, ReportsWhenMissing) {
 
 // ---- What a draw hands the render system -------------------------------------
 
-struct Quad {
-  Rect box;
-  uint32_t colour;
-};
+using Quad = TestSupport::DrawnQuad;
 
 class FontDraw : public testing::Test {
  protected:
@@ -149,20 +146,7 @@ class FontDraw : public testing::Test {
 
   template <class Body>
   std::vector<Quad> Drawn(Body body) {
-    auto& device = mFonts.mWorld.Device();
-    device.mDraws.clear();
-    mFonts.mWorld.Render().BeginScene(nullptr);
-    body();
-    mFonts.mWorld.Render().EndScene();
-    std::vector<Quad> quads;
-    for (const auto& call : device.mDraws) {
-      for (std::size_t i = 0; i + 3 < call.mVertices.size(); i += 4) {
-        const auto& tl = call.mVertices[i + Orvik::NullSprite::kTopLeft];
-        const auto& br = call.mVertices[i + Orvik::NullSprite::kBottomRight];
-        quads.push_back({Rect(tl.x, tl.y, br.x, br.y), tl.diffuse});
-      }
-    }
-    return quads;
+    return mFonts.Drawn(body);
   }
 
   FontWorld mFonts;

@@ -4,9 +4,11 @@
 // sizes are those of TestFont.h over a solid white 128 x 32 image.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/gui/Font.h"
 #include "engine/gui/FontManager.h"
+#include "engine/render/NullSprite.h"
 #include "engine/script/LocaleManager.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/engine/gui/TestFont.h"
@@ -22,6 +24,12 @@ inline std::string TestFontFile(const std::string& image = "glyphs.png") {
   }
   return "Image = \"" + image + "\"\nCharList = {\n" + rows + "}\n";
 }
+
+// One quad handed to the device: its box on screen and its colour.
+struct DrawnQuad {
+  Orvik::Rect box;
+  uint32_t colour = 0;
+};
 
 class FontWorld {
  public:
@@ -40,6 +48,25 @@ class FontWorld {
     int count = 0;
     for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
     return count;
+  }
+
+  // The quads the draws in body hand the recording device, in order.
+  template <class Body>
+  std::vector<DrawnQuad> Drawn(Body body) {
+    auto& device = mWorld.Device();
+    device.mDraws.clear();
+    mWorld.Render().BeginScene(nullptr);
+    body();
+    mWorld.Render().EndScene();
+    std::vector<DrawnQuad> quads;
+    for (const auto& call : device.mDraws) {
+      for (std::size_t i = 0; i + 3 < call.mVertices.size(); i += 4) {
+        const auto& tl = call.mVertices[i + Orvik::NullSprite::kTopLeft];
+        const auto& br = call.mVertices[i + Orvik::NullSprite::kBottomRight];
+        quads.push_back({Orvik::Rect(tl.x, tl.y, br.x, br.y), tl.diffuse});
+      }
+    }
+    return quads;
   }
 
   DrawableWorld mWorld;
