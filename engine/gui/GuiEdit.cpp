@@ -135,7 +135,8 @@ void GuiEdit::Draw() {
   if (mCaretVisible && mFont->GetImage()) {
     const float width = mFont->GetTextSize(mText).x;
     const float left = (area.left + area.right) / 2.0f - static_cast<float>(static_cast<int>(width) / 2);
-    const float before = mFont->GetTextSize(mText.substr(0, static_cast<std::size_t>(mCaret))).x;
+    mBeforeCaret.assign(mText, 0, static_cast<std::size_t>(mCaret));
+    const float before = mFont->GetTextSize(mBeforeCaret).x;
     Sprite* image = mFont->GetImage();
     image->SetSrcRect(mCursorRect);
     image->Draw(static_cast<int>(left + before - mCursorRect.Width() / 2.0f),

@@ -55,6 +55,9 @@ class GuiEdit : public GuiElement {
   void KeepCaretInText();
   // The character of the key among the typed ones, or 0.
   char16_t CharacterOf(int key, const std::u16string& typed) const;
+
+  // The text up to the caret, measured each draw; kept to keep its storage.
+  std::u16string mBeforeCaret;
 };
 
 // The frame's key: the lowest virtual-key code down now and up in the
