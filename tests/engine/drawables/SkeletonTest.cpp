@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -182,9 +181,9 @@ TEST_F(SkeletonTest, TableWithoutNameGivesAnEmptySkeleton) {
   EXPECT_EQ(mWorld.Device().mDraws.size(), 0u);
 
   mWorld.mReports.Clear();
-  EXPECT_THROW(skeleton->GetBone(0), std::out_of_range);
+  EXPECT_EQ(skeleton->GetBone(0), nullptr);
   EXPECT_TRUE(mWorld.mReports.Saw("Index out of bounds (Skeleton::GetBone)"));
-  EXPECT_THROW(skeleton->GetDrawBone(0), std::out_of_range);
+  EXPECT_EQ(skeleton->GetDrawBone(0), nullptr);
   EXPECT_TRUE(mWorld.mReports.Saw("Index out of bounds (Skeleton::GetDrawBone)"));
 }
 
