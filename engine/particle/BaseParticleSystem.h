@@ -74,6 +74,8 @@ class BaseParticleSystem {
   std::size_t mFreeHead = 0;
   std::size_t mFreeCount = 0;
 
+  // Owned: made through the sprite manager and given back to it with the
+  // emitter.
   AnimatedSprite* mSprite = nullptr;
   Vector2 mPos{400.0f, 300.0f};
   Vector2 mRandPos;
