@@ -187,6 +187,23 @@ TEST_F(SkeletonTest, TableWithoutNameGivesAnEmptySkeleton) {
   EXPECT_TRUE(mWorld.mReports.Saw("Index out of bounds (Skeleton::GetDrawBone)"));
 }
 
+TEST_F(SkeletonTest, DamagedBoneTablesLoadWhatTheyCanAndDraw) {
+  mWorld.Write("damaged.lua", R"(
+    Damaged = { Name = "root",
+      { Name = {}, { Name = "orphan" } },
+      { Name = "a", Sprite = { 1, 2 }, Pos = "x", Rot = { 0/0, 1 }, Z = 0/0,
+        { Name = "b", Sprite = { "nowhere.lua", "None" }, Pos = { 1e30, -1e30 } } },
+      { Name = "c", Sprite = "part.png", Z = math.huge } })");
+  Skeleton* skeleton = mSkeletons.CreateSkeleton("damaged.lua", "Damaged");
+  EXPECT_EQ(Names(skeleton->mBones), (std::vector<std::string>{"root", "a", "b", "c"}));
+  skeleton->GetBone(1)->mFrame = 1e30f;
+  skeleton->Update();
+  mWorld.Render().BeginScene(nullptr);
+  skeleton->Draw();
+  mWorld.Render().EndScene();
+  EXPECT_EQ(skeleton->GetBone(3)->mSprite, nullptr) << "a sprite must be a list";
+}
+
 TEST_F(SkeletonTest, MissingTableIsReported) {
   mSkeletons.CreateSkeleton("figure.lua", "Nobody");
   EXPECT_TRUE(mWorld.mReports.Saw("figure.lua not found: Nobody (Skeleton::Skeleton)"));
