@@ -5,6 +5,7 @@
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
@@ -66,9 +67,9 @@ void Application::DeleteManagers() {
   // stay to the end for whatever the others report on their way out.
   // Skeletons and particle effects give their sprites back, so both go
   // before the sprite manager.
-  auto teardown = std::tie(mInputManager, mFileSysManager, mSkeletonManager, mGuiManager, mParticleManager,
-                           mSpriteManager, mCursorManager, mRenderSystem, mWindow, mSoundManager, mTimerManager,
-                           mLogManager, mLocaleManager);
+  auto teardown = std::tie(mInputManager, mFileSysManager, mSkeletonManager, mGuiManager, mFontManager,
+                           mParticleManager, mSpriteManager, mCursorManager, mRenderSystem, mWindow, mSoundManager,
+                           mTimerManager, mLogManager, mLocaleManager);
   std::apply([](auto&... owned) { (Release(owned), ...); }, teardown);
 }
 
@@ -84,6 +85,7 @@ int Application::Run(const std::string& title, bool windowed) {
   mSpriteManager = std::make_unique<SpriteManager>();
   mSoundManager = std::make_unique<SoundManager>(mWindow.get());
   mGuiManager = std::make_unique<GuiManager>();
+  mFontManager = std::make_unique<FontManager>();
   mParticleManager = std::make_unique<ParticleManager>();
   mCursorManager = std::make_unique<CursorManager>();
   mSkeletonManager = std::make_unique<SkeletonManager>();

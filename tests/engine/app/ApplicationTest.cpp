@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
+#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/platform/EventInjector.h"
@@ -82,6 +83,19 @@ TEST(Application, EffectsAndSkeletonsHaveManagersFromInitUntilTheEnd) {
   }
   EXPECT_EQ(Orvik::ParticleManager::Instance(), nullptr);
   EXPECT_EQ(Orvik::SkeletonManager::Instance(), nullptr);
+}
+
+TEST(Application, FontManagerLivesFromRunToTheApplicationsEnd) {
+  bool fontsInInit = false;
+  {
+    RecordingApp app;
+    app.framesToRun = 1;
+    app.onUpdate = [&](RecordingApp&) { fontsInInit = Orvik::FontManager::Instance() != nullptr; };
+    ASSERT_EQ(app.Run("Test", true), 0);
+    EXPECT_NE(Orvik::FontManager::Instance(), nullptr);
+  }
+  EXPECT_TRUE(fontsInInit);
+  EXPECT_EQ(Orvik::FontManager::Instance(), nullptr);
 }
 
 TEST(Application, FalseUpdateLeavesTheClickMessageInPlace) {
