@@ -216,7 +216,11 @@ void GameField::SetBackground(uint8_t type) {
   // A missing sheet keeps a 1 x 1 size and so gets no frames.
   const uint16_t columns = static_cast<uint16_t>(mTiles->mTextureWidth / kTileWidth);
   const uint16_t rows = static_cast<uint16_t>(mTiles->mTextureHeight / kTileHeight);
-  mTiles->SetFrameGrid(columns, rows, static_cast<uint16_t>(columns * rows), mTiles->mSrcRect);
+  // Cells stay 64 x 24 on a sheet whose size is no exact multiple.
+  const Orvik::Rect& sheet = mTiles->mSrcRect;
+  const Orvik::Rect area(sheet.left, sheet.top, sheet.left + static_cast<float>(columns * kTileWidth),
+                         sheet.top + static_cast<float>(rows * kTileHeight));
+  mTiles->SetFrameGrid(columns, rows, static_cast<uint16_t>(columns * rows), area);
 }
 
 void GameField::AddBackTile(int layer, int column, int row, uint16_t tile) {
