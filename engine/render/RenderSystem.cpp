@@ -4,7 +4,6 @@
 
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
-#include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
@@ -19,21 +18,9 @@ constexpr const char* kSource = "Source\\Render\\RenderSystem";
 constexpr int32_t kDefaultFilter = RenderData::kFilterLinear;
 }  // namespace
 
-RenderSystem::RenderSystem(Platform::Window* window, unsigned width, unsigned height, bool windowed)
-    : mWindow(window), mWindowed(windowed), mWidth(width), mHeight(height) {
-  Platform::SystemInfo::LogSystemInfo();
-  LogManager::LogAlways("Creating OpenGL device");
-  if (window) mDevice = std::make_unique<Platform::GlGraphicsDevice>(window);
-  Construct();
-}
-
 RenderSystem::RenderSystem(std::unique_ptr<Platform::GraphicsDevice> device, Platform::Window* window,
                            unsigned width, unsigned height, bool windowed)
     : mDevice(std::move(device)), mWindow(window), mWindowed(windowed), mWidth(width), mHeight(height) {
-  Construct();
-}
-
-void RenderSystem::Construct() {
   mVertexBuffer = std::make_unique<RenderVertex[]>(kMaxVertices);
   if (!mDevice) {
     Verify(false, kModule, kSource, "Error CreateDevice", 120);

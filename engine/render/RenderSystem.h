@@ -26,10 +26,9 @@ class RenderSystem : public Singleton<RenderSystem> {
  public:
   static constexpr unsigned kMaxVertices = Platform::GraphicsDevice::kMaxVertices;
 
-  // Makes the OpenGL device on the window's current context.
-  RenderSystem(Platform::Window* window, unsigned width, unsigned height, bool windowed);
-  // Batches against the given device; the window may be null (no present,
-  // client size taken as the logical size).
+  // Batches against the given device (the application makes it on the
+  // window's context; tests hand in a recording one). The window may be
+  // null: no present, and the logical size stands for the client size.
   RenderSystem(std::unique_ptr<Platform::GraphicsDevice> device, Platform::Window* window, unsigned width,
                unsigned height, bool windowed);
   ~RenderSystem();
@@ -87,7 +86,6 @@ class RenderSystem : public Singleton<RenderSystem> {
   float mProjection[16] = {};
 
  private:
-  void Construct();
   void ApplyDefaultStates();
   void ApplyTexture(Texture* texture);
   void ApplyBlend(int32_t mode);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <vector>
 
+#include "engine/platform/EventInjector.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/render/RenderSystem.h"
 #include "game/main/GameApplication.h"
@@ -31,11 +30,7 @@ class WatchedGame : public GameApplication {
     GameApplication::Update();
     ++frames;
     if (frames == 1) {
-      SDL_Event e{};
-      e.type = SDL_MOUSEMOTION;
-      e.motion.x = 300;
-      e.motion.y = 200;
-      SDL_PushEvent(&e);
+      Orvik::Platform::EventInjector::MouseMotion(300, 200);
     }
     return frames < 4;
   }
