@@ -12,13 +12,10 @@
 #include "engine/render/TextureManager.h"
 #include "game/game/GameField.h"
 #include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/game/game/PixelChecks.h"
 
 using TestSupport::DrawableWorld;
 using TestSupport::Rgba;
-
-namespace TestSupport {
-void PrintTo(const Rgba& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-}  // namespace TestSupport
 
 namespace {
 
@@ -50,10 +47,6 @@ std::string SheetJpeg() {
     }
   }
   return TestSupport::EncodeJpeg(kColumns * 64, kRows * 24, 3, rgb);
-}
-
-bool Near(const Rgba& a, const Rgba& b) {
-  return std::abs(a.r - b.r) <= 10 && std::abs(a.g - b.g) <= 10 && std::abs(a.b - b.b) <= 10;
 }
 
 class FieldPixels : public testing::Test {
@@ -96,7 +89,7 @@ class FieldPixels : public testing::Test {
 };
 
 #define EXPECT_CELL(column, row, colour) \
-  EXPECT_PRED2(Near, Cell(column, row), colour) << "cell (" << (column) << ", " << (row) << ")"
+  EXPECT_PRED2(NearColour, Cell(column, row), colour) << "cell (" << (column) << ", " << (row) << ")"
 
 TEST_F(FieldPixels, BackPassDrawsTileTAsFrameTMinusOneLayerOverLayer) {
   mField.AddBackTile(0, 0, 0, 1);
