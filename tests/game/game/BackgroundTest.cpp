@@ -75,8 +75,7 @@ class Backgrounds : public testing::Test {
     mWorld.Write("water.png", Png(64, {0, 0, 200, 255}));
     mWorld.Write("bird.png", TestSupport::EncodePng(256, 64, TestSupport::SolidPixels(256, 64, {255, 255, 255, 255})));
     mWorld.Write("sky.png", Png(64, {0, 200, 0, 255}));
-    mWorld.Write("mill.png", Png(64, {90, 60, 30, 255}));
-    mWorld.Write("Mill01.png", Png(64, {90, 60, 30, 255}));
+    mWorld.Write("mill01.png", Png(64, {90, 60, 30, 255}));  // looked up whatever the case
     mWorld.Write("bk03_whell.png", Png(128, {90, 60, 30, 255}));
     for (const char* n : {"01", "02", "03", "04"}) {
       mWorld.Write(std::string("bk") + n + "_sky.lua",
