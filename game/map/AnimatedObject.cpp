@@ -1,5 +1,7 @@
 #include "game/map/AnimatedObject.h"
 
+#include <algorithm>
+
 #include "engine/log/LogManager.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/SpriteManager.h"
@@ -14,6 +16,18 @@ constexpr float kFramesPerSecond = 7.0f;
 constexpr uint32_t kDefaultPause = 3;
 constexpr uint32_t kPauseForZero = 10;
 constexpr std::size_t kSwitchedObjects = 3;
+// Pauses are whole seconds; a longer one than this is no pause anyone meant,
+// and keeps the next start's sum inside 32 bits.
+constexpr float kLongestPause = 1.0e6f;
+
+// Only a number that is 0 as a whole 16-bit value switches an object off;
+// one too large for a whole number cannot be 0.
+bool ReadsActive(const Orvik::LuaObject& value) {
+  if (!value.IsNumber()) return true;
+  const double number = value.ToNumber();
+  if (!(number > -2147483649.0 && number < 2147483648.0)) return true;
+  return static_cast<uint16_t>(static_cast<int32_t>(number)) != 0;
+}
 
 void Reset(AnimatedObject& object) {
   object.mNextStart = 0.0f;
@@ -27,7 +41,7 @@ void Reset(AnimatedObject& object) {
 AnimatedObject::AnimatedObject(Orvik::AnimatedSprite* sprite, float x, float y, float pause, float scale,
                                bool active, float alpha)
     : mX(x), mY(y), mSprite(sprite), mScale(scale), mAlpha(alpha) {
-  mPause = pause > 0.0f ? static_cast<uint32_t>(pause) : 0u;
+  mPause = pause > 0.0f ? static_cast<uint32_t>(std::min(pause, kLongestPause)) : 0u;
   mPlaying = Loops() ? 1 : 0;
   mActive = active ? 1 : 0;
   if (!Loops()) {
@@ -109,8 +123,7 @@ bool LoadAnimatedObjects(const std::string& file, const std::string& tableName, 
     const Orvik::LuaObject scale = entry.GetItem(5);
     const Orvik::LuaObject active = entry.GetItem(6);
     const Orvik::LuaObject alpha = entry.GetItem(7);
-    // Only a number that is 0 as a whole 16-bit value switches it off.
-    const bool on = !active.IsNumber() || static_cast<uint16_t>(static_cast<int32_t>(active.ToNumber())) != 0;
+    const bool on = ReadsActive(active);
     Orvik::AnimatedSprite* sprite = Orvik::_GetSpriteManager()->CreateAnimatedSpriteFromScript(file, spriteName);
     list.push_back(new AnimatedObject(sprite, x, y, pause.IsNumber() ? pause.ToNumber() : kDefaultPause,
                                       scale.IsNumber() ? scale.ToNumber() : 1.0f, on,

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"TwoIsActive", "{0, 0, \"Cow\", 3, 1, 2}", 0, 0, 3, 1.0f, true, 1.0f},
         {"SixteenBitZeroIsInactive", "{0, 0, \"Cow\", 3, 1, 65536}", 0, 0, 3, 1.0f, false, 1.0f},
         {"ZeroPauseIsTen", "{0, 0, \"Cow\", 0}", 0, 0, 10, 1.0f, true, 1.0f},
+        {"HugeActiveIsActive", "{0, 0, \"Cow\", 3, 1, 1e30}", 0, 0, 3, 1.0f, true, 1.0f},
+        {"HugePauseIsCapped", "{0, 0, \"Cow\", 1e30}", 0, 0, 1000000, 1.0f, true, 1.0f},
     }),
     [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
 
