@@ -137,8 +137,7 @@ bool RunOurs(const Scene& scene, int frames, Result& result) {
     const bool glyphs = i == kTextures;
     const std::vector<uint8_t> pixels = glyphs ? GlyphSheet() : TexturePixels(i);
     const int size = glyphs ? 256 : kTextureSize;
-    texture->mDeviceTexture = device.CreateTexture(size, size, pixels.data());
-    texture->mWidth = texture->mHeight = static_cast<float>(size);
+    texture->CreateFromPixels(size, size, pixels.data());
     textures.push_back(std::move(texture));
   }
   Orvik::Texture* picture = render->mTextureManager->CreateRenderTexture("RenderTexture");

@@ -140,8 +140,8 @@ void RenderSystem::BeginScene(Texture* target) {
     // A scene left open: close it, so the batch never spans two targets.
     EndScene();
   }
-  if (target && target->mDeviceTexture) {
-    target->mSurface = target->mDeviceTexture;
+  if (target && target->GetDeviceTexture()) {
+    target->mSurface = target->GetDeviceTexture();
     if (!mDevice->SetRenderTarget(target->mSurface)) {
       Verify(false, kModule, kSource, "Error: Could not set render target.", 266);
     }
@@ -168,8 +168,15 @@ void RenderSystem::EndScene() {
 }
 
 void RenderSystem::ApplyTexture(Texture* texture) {
-  mDevice->SetTexture(texture ? texture->mDeviceTexture : 0);
+  mDevice->SetTexture(texture ? texture->GetDeviceTexture() : 0);
   mState.mTexture = texture;
+}
+
+void RenderSystem::ForgetTexture(const Texture* texture) {
+  if (!texture || mState.mTexture != texture) return;
+  Flush();
+  // The device falls back to "no texture" when the bound one goes.
+  mState.mTexture = nullptr;
 }
 
 void RenderSystem::ApplyBlend(int32_t mode) {

@@ -47,6 +47,9 @@ class RenderSystem : public Singleton<RenderSystem> {
   // One untextured line in colour A8R8G8B8.
   void DrawLine(float x1, float y1, float x2, float y2, uint32_t colour);
   void Flush();
+  // A texture is about to lose its pixels: what is batched with it is drawn
+  // now, and the next draw binds afresh.
+  void ForgetTexture(const Texture* texture);
   // The window point in the logical space; the result is overwritten by the
   // next call, so callers copy it.
   const Vector2& ScreenToVirtual(const Vector2& point);

@@ -39,7 +39,7 @@ GlTestContext::~GlTestContext() { mRender.reset(); }
 
 std::vector<uint8_t> GlTestContext::Read(Orvik::Texture* target, int x, int y, int width, int height) {
   std::vector<uint8_t> rgba;
-  if (mRender) mRender->mDevice->ReadPixels(target ? target->mDeviceTexture : 0, x, y, width, height, rgba);
+  if (mRender) mRender->mDevice->ReadPixels(target ? target->GetDeviceTexture() : 0, x, y, width, height, rgba);
   return rgba;
 }
 
