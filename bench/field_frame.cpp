@@ -5,7 +5,7 @@
 // draw calls per frame and the main thread's processor time per frame,
 // drawn headless into a render texture.
 //
-//   build/bench/bench_field_frame [frames]     (run from the build folder)
+//   build/bench/bench_field_frame [frames]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
   Orvik::LogManager log;
   Orvik::FileSysManager files(".");
-  files.AddSearchPath("media");
+  files.AddSearchPath(MEDIA_DIR);
   auto window = Orvik::Platform::Window::Create("bench field", 1024, 768);
   if (!window) {
     std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
       field.mDrawPass = 1;
       field.Draw();
       render->EndScene();
-      device->ReadPixels(target->mDeviceTexture, 0, 0, 1, 1, pixel);  // a finished picture
+      device->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);  // a finished picture
     };
     for (int i = 0; i < 10; ++i) frame();
     device->mDraws = 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/particle/Particle.h"
-#include "engine/util/Moveable.h"
+#include "engine/particle/Moveable.h"
 #include "engine/util/Vector2.h"
 
 namespace Orvik {

@@ -1,7 +1,7 @@
 #pragma once
 // One bird over a level background: a key-framed path it flies along and its
 // own flap clock, so two birds sharing one sprite flap out of step.
-#include "engine/util/Moveable.h"
+#include "engine/particle/Moveable.h"
 #include "engine/util/Vector2.h"
 
 class BackgroundBird {

@@ -146,6 +146,31 @@ TEST_F(SkeletonTest, MovingTheRootCarriesTheTree) {
   EXPECT_EQ(skeleton->GetBone(3)->mWorldPos, Vector2(520, 395));
 }
 
+TEST_F(SkeletonTest, BoneDrawsItsSpriteCentredAtTheTurnedCentreAndMirroredByItsFlips) {
+  Skeleton* skeleton = Figure();
+  Bone* head = skeleton->GetBone(1);  // 16 x 16, centre 10 above the pivot
+  head->mWorldPos = Vector2(100, 100);
+  head->Draw();
+  const auto& v = head->mSprite->mRenderData.mVertexData;
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kTopLeft].x, 92);
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kTopLeft].y, 82);
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kBottomRight].y, 98);
+
+  head->mFlipV = 1;
+  head->Draw();
+  EXPECT_EQ(head->mSprite->mMirrorV, 1);
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kTopLeft].y, 102) << "the centre flips below the pivot";
+  EXPECT_GT(v[Orvik::NullSprite::kTopLeft].v, v[Orvik::NullSprite::kBottomLeft].v) << "the picture upside down";
+
+  Bone* arm = skeleton->GetBone(2);  // four 8 x 8 frames
+  arm->mFrame = 3.7f;
+  arm->Draw();
+  EXPECT_EQ(arm->mSprite->mSrcRect, Orvik::Rect(8, 8, 16, 16));
+  arm->mFrame = -5.0f;
+  arm->Draw();
+  EXPECT_EQ(arm->mSprite->mSrcRect, Orvik::Rect(0, 0, 8, 8)) << "a negative frame reads the first";
+}
+
 TEST_F(SkeletonTest, TableWithoutNameGivesAnEmptySkeleton) {
   mWorld.Write("noname.lua", "Nameless = { { Name = 'arm' } }");
   Skeleton* skeleton = mSkeletons.CreateSkeleton("noname.lua", "Nameless");

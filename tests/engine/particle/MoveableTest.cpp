@@ -8,7 +8,7 @@
 
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
-#include "engine/util/Moveable.h"
+#include "engine/particle/Moveable.h"
 #include "tests/support/AssertionRecorder.h"
 
 using Orvik::Moveable;

@@ -1,4 +1,4 @@
-#include "engine/util/Moveable.h"
+#include "engine/particle/Moveable.h"
 
 #include <cmath>
 
