@@ -182,9 +182,9 @@ TEST_F(SkeletonTest, TableWithoutNameGivesAnEmptySkeleton) {
   EXPECT_EQ(mWorld.Device().mDraws.size(), 0u);
 
   mWorld.mReports.Clear();
-  EXPECT_THROW(skeleton->GetBone(0), std::out_of_range);
+  skeleton->GetBone(0);  // a scratch bone after the report
   EXPECT_TRUE(mWorld.mReports.Saw("Index out of bounds (Skeleton::GetBone)"));
-  EXPECT_THROW(skeleton->GetDrawBone(0), std::out_of_range);
+  skeleton->GetDrawBone(0);
   EXPECT_TRUE(mWorld.mReports.Saw("Index out of bounds (Skeleton::GetDrawBone)"));
 }
 

@@ -164,15 +164,15 @@ TEST(Moveable, IndexChecksReportPastTheEndAndTheVectorAtTheEnd) {
   EXPECT_FLOAT_EQ(path.GetKey(1), 100);
   EXPECT_EQ(reports.Count(), 0u);
 
-  EXPECT_THROW(path.GetValue(2), std::out_of_range);
+  path.GetValue(2);  // a scratch point after the report
   EXPECT_FALSE(reports.Saw("(Moveable::GetValue)")) << "index == count is the vector's to report";
   EXPECT_EQ(reports.Count(), 1u);
 
   reports.Clear();
-  EXPECT_THROW(path.GetValue(3), std::out_of_range);
+  path.GetValue(3);
   ASSERT_EQ(reports.Count(), 2u);
   EXPECT_NE(reports.Reports()[0].find("index>size (Moveable::GetValue)"), std::string::npos);
-  EXPECT_THROW(path.GetKey(3), std::out_of_range);
+  path.GetKey(3);
   EXPECT_TRUE(reports.Saw("index>size (Moveable::GetKey)"));
 }
 

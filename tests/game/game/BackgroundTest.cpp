@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/render/AnimatedSprite.h"
@@ -234,19 +235,21 @@ TEST_F(Backgrounds, MissingBirdAndAnimalFramesDrawNothing) {
   EXPECT_EQ(mWorld.mReports.Count(), 0u);
 }
 
-// Pixels: water under sky under picture under birds.
-class BackgroundPixels : public Backgrounds {
+// Pixels: water under sky under picture under birds, and each background's
+// own parts where they belong.
+struct OrderCase {
+  std::string name;
+  uint8_t type;
+  int height;
+  TestSupport::Rgba bird;  // white at the background's bird alpha over red
+  std::vector<std::pair<Orvik::Vector2, TestSupport::Rgba>> extra;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class BackgroundPixels : public Backgrounds, public testing::WithParamInterface<OrderCase> {
  protected:
-  BackgroundPixels() : Backgrounds(true) {
-    // A red picture, see-through over the river's corner of Bk04.
-    std::vector<uint8_t> alpha(1024 * 768, 255);
-    for (int y = 380; y < 520; ++y) {
-      for (int x = 600; x < 900; ++x) alpha[y * 1024 + x] = 0;
-    }
-    mWorld.Write("bk4.jpg", TestSupport::EncodeJpeg(1024, 768, 3, TestSupport::SolidPixels(1024, 768, {200, 0, 0})));
-    mWorld.Write("bk4_a.jpg", TestSupport::EncodeJpeg(1024, 768, 1, alpha));
-    mWorld.Write("bk04_water.lua", WaterTable("river_1", 2, 2));
-  }
+  BackgroundPixels() : Backgrounds(true) {}
 
   void SetUp() override {
     ASSERT_TRUE(mWorld.Gl().Ok()) << mWorld.Gl().Error();
@@ -255,25 +258,62 @@ class BackgroundPixels : public Backgrounds {
     mWorld.Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
   }
 
+  // A red picture of the background's height, see-through over a band where
+  // every background has water below it.
+  void WritePicture(uint8_t type, int height) {
+    std::vector<uint8_t> alpha(static_cast<std::size_t>(1024) * height, 255);
+    for (int y = 380; y < 560; ++y) {
+      for (int x = 340; x < 900; ++x) alpha[static_cast<std::size_t>(y) * 1024 + x] = 0;
+    }
+    const std::string stem = "bk" + std::to_string(type + 1);
+    mWorld.Write(stem + ".jpg",
+                 TestSupport::EncodeJpeg(1024, height, 3, TestSupport::SolidPixels(1024, height, {200, 0, 0})));
+    mWorld.Write(stem + "_a.jpg", TestSupport::EncodeJpeg(1024, height, 1, alpha));
+  }
+
   Rgba At(int x, int y) { return mWorld.Gl().PixelAt(mTarget, x, y); }
 
-  DrawableWorld& World() { return mWorld; }
   Orvik::Texture* mTarget = nullptr;
 };
 
-TEST_F(BackgroundPixels, WaterUnderSkyUnderPictureUnderBirds) {
-  auto bk4 = Loaded<Bk04>();
-  bk4->Update(0.01f);
+TEST_P(BackgroundPixels, PartsLieInTheirOrder) {
+  const OrderCase& c = GetParam();
+  WritePicture(c.type, c.height);
+  mWorld.Write("bk04_water.lua", WaterTable("river_1", 2, 2));
+  std::unique_ptr<Background> background = Background::Create(c.type);
+  background->Load();
+  background->Update(0.01f);
+  if (auto* bk3 = dynamic_cast<Bk03*>(background.get())) {
+    for (AnimatedObject* animal : bk3->mAnimals) animal->mPlaying = 1;  // as if a play had begun
+  }
   mWorld.Render().BeginFrame();
   mWorld.Render().BeginScene(mTarget);
-  bk4->Draw();
+  background->Draw();
   mWorld.Render().EndScene();
-  EXPECT_PRED2(NearColour, At(725, 445), (Rgba{0, 0, 200, 255})) << "the river through the picture";
-  EXPECT_PRED2(NearColour, At(760, 450), (Rgba{0, 200, 0, 255})) << "the sky over the river";
-  EXPECT_PRED2(NearColour, At(650, 500), (Rgba{0, 0, 0, 255})) << "nothing behind the hole";
-  EXPECT_PRED2(NearColour, At(790, 530), (Rgba{200, 0, 0, 255})) << "the picture over the sky";
-  EXPECT_PRED2(NearColour, At(300, 300), (Rgba{255, 255, 255, 255})) << "a bird over the picture";
+  EXPECT_PRED2(NearColour, At(760, 450), (Rgba{0, 200, 0, 255})) << "the sky through the picture";
+  EXPECT_PRED2(NearColour, At(790, 570), (Rgba{200, 0, 0, 255})) << "the picture over the sky";
+  EXPECT_PRED2(NearColour, At(300, 300), c.bird) << "a bird over the picture";
   EXPECT_PRED2(NearColour, At(330, 300), (Rgba{200, 0, 0, 255})) << "birds are drawn at half size";
+  for (const auto& [point, colour] : c.extra) {
+    EXPECT_PRED2(NearColour, At(static_cast<int>(point.x), static_cast<int>(point.y)), colour)
+        << "at (" << point.x << ", " << point.y << ")";
+  }
 }
+
+const Rgba kWater{0, 0, 200, 255};
+const Rgba kHole{0, 0, 0, 255};
+
+INSTANTIATE_TEST_SUITE_P(
+    Backgrounds, BackgroundPixels,
+    testing::ValuesIn(std::vector<OrderCase>{
+        {"Bk01", 0, 722, {242, 192, 192, 255},  // two half-seen birds on one point
+         {{{520, 500}, kWater}, {{860, 390}, kHole}, {{180, 127}, {90, 60, 30, 255}}, {{300, 117}, {90, 60, 30, 255}}}},
+        {"Bk03", 2, 710, {255, 255, 255, 255},
+         {{{350, 540}, kWater}, {{860, 390}, kHole}, {{312, 300 + 66}, {118, 45, 22, 255}},
+          {{100, 600}, {255, 255, 255, 255}}}},
+        {"Bk04", 3, 768, {255, 255, 255, 255}, {{{725, 445}, kWater}, {{500, 400}, kHole}}},
+        {"Bk02", 1, 678, {200, 0, 0, 255}, {{{500, 400}, kHole}}},
+    }),
+    [](const testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
 
 }  // namespace
