@@ -28,12 +28,14 @@ std::unique_ptr<Background> Background::Create(uint8_t type) {
 Background::~Background() {
   for (int i = 0; i < mBirds.GetUsed(); ++i) delete mBirds[i];
   mBirds.Clear();
-  Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager();
-  for (Water& water : mWaters) sprites->DeleteSprite(water.mMesh);
-  for (Orvik::Mesh* part : mTurningParts) sprites->DeleteSprite(part);
-  sprites->DeleteSprite(mSky);
-  sprites->DeleteSprite(mPicture);
-  sprites->DeleteSprite(mBirdSprite);
+  std::vector<Orvik::NullSprite*> made = {mSky, mPicture, mBirdSprite};
+  for (Water& water : mWaters) made.push_back(water.mMesh);
+  made.insert(made.end(), mTurningParts.begin(), mTurningParts.end());
+  // A background that was never loaded made nothing and needs no manager.
+  if (std::none_of(made.begin(), made.end(), [](Orvik::NullSprite* sprite) { return sprite != nullptr; })) return;
+  if (Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager()) {
+    for (Orvik::NullSprite* sprite : made) sprites->DeleteSprite(sprite);
+  }
 }
 
 void Background::PinGrid(Orvik::Mesh& mesh, const std::vector<Pin>& pins) {

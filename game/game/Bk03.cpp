@@ -28,7 +28,11 @@ Bk03::~Bk03() {
   Orvik::LogManager::LogAlways("Bk03::~Bk03()");
   // The animals' sprites were made for this level; left to the sprite
   // manager they would pile up level after level.
-  for (AnimatedObject* animal : mAnimals) Orvik::_GetSpriteManager()->DeleteSprite(animal->mSprite);
+  if (!mAnimals.empty()) {
+    if (Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager()) {
+      for (AnimatedObject* animal : mAnimals) sprites->DeleteSprite(animal->mSprite);
+    }
+  }
   DeleteAnimatedObjects(mAnimals);
 }
 

@@ -31,7 +31,9 @@ GameField::GameField()
     : mPathFinder(std::make_unique<PathFinder>()), mAllRopesPathFinder(std::make_unique<PathFinder>()) {}
 
 GameField::~GameField() {
-  if (mTiles) Orvik::_GetSpriteManager()->DeleteSprite(mTiles);
+  if (mTiles) {
+    if (Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager()) sprites->DeleteSprite(mTiles);
+  }
   mDrawWaterGroundList.clear();
   // The animated backgrounds' images stay with the sprite manager.
   mAnimBackgrounds.clear();
@@ -210,7 +212,9 @@ void GameField::DrawFrontTiles(int column, int row) {
 
 void GameField::SetBackground(uint8_t type) {
   mBackgroundType = NormaliseBackground(type);
-  if (mTiles) Orvik::_GetSpriteManager()->DeleteSprite(mTiles);
+  if (mTiles) {
+    if (Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager()) sprites->DeleteSprite(mTiles);
+  }
   mTiles = Orvik::_GetSpriteManager()->CreateAnimatedSprite("obj" + std::to_string(mBackgroundType + 1) + ".jpg");
   if (!mTiles) return;
   // A missing sheet keeps a 1 x 1 size and so gets no frames.
