@@ -60,6 +60,10 @@ void ProfileFixture::WriteFile(const std::string& name, const Bytes& bytes) cons
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+void ProfileFixture::WriteFileAt(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
 std::map<std::string, Bytes> ProfileFixture::Snapshot() const {
   std::map<std::string, Bytes> files;
   std::error_code error;

@@ -77,6 +77,7 @@ class ProfileFixture : public testing::Test {
   std::string PathOf(const std::string& name) const { return (Folder() / name).string(); }
   Bytes ReadFile(const std::string& name) const;
   void WriteFile(const std::string& name, const Bytes& bytes) const;
+  static void WriteFileAt(const std::filesystem::path& path, const std::string& text);
   bool FileThere(const std::string& name) const { return std::filesystem::exists(Folder() / name); }
   // Every file of the save folder with its bytes.
   std::map<std::string, Bytes> Snapshot() const;
