@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 namespace Orvik::Platform {
@@ -55,10 +56,8 @@ bool Fail(std::string& error, const char* step, const std::string& path) {
   return false;
 }
 
-}  // namespace
-
-bool DurableFile::Replace(const std::string& path, const std::vector<unsigned char>& bytes,
-                          const std::string& backupPath, bool keepBackup, std::string& error) {
+// Writes bytes to "<path>.tmp", syncs it and renames it over path.
+bool WriteAndRename(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
   // One game runs per user (the instance lock), so a fixed name is enough;
   // a temporary file left by a crash is simply truncated by the next save.
   const std::string temporary = path + ".tmp";
@@ -71,19 +70,26 @@ bool DurableFile::Replace(const std::string& path, const std::vector<unsigned ch
       return false;
     }
   }
-  if (keepBackup && !backupPath.empty() && Exists(path)) {
-    // The backup is replaced by a rename too, so it is never half a file.
-    const std::string backupTemporary = backupPath + ".tmp";
-    ::unlink(backupTemporary.c_str());
-    if (::link(path.c_str(), backupTemporary.c_str()) != 0 || ::rename(backupTemporary.c_str(), backupPath.c_str()) != 0) {
-      ::unlink(backupTemporary.c_str());
-    }
-  }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     Fail(error, "cannot rename over", path);
     ::unlink(temporary.c_str());
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool DurableFile::Replace(const std::string& path, const std::vector<unsigned char>& bytes,
+                          const std::string& backupPath, bool keepBackup, std::string& error) {
+  if (keepBackup && !backupPath.empty()) {
+    // A copy of its own, not a second name of the same file: whatever later
+    // happens to the file must not happen to its copy.
+    std::vector<unsigned char> old;
+    std::string ignored;
+    if (ReadAll(path, old, SIZE_MAX)) WriteAndRename(backupPath, old, ignored);
+  }
+  if (!WriteAndRename(path, bytes, error)) return false;
   SyncFolderOf(path);
   return true;
 }

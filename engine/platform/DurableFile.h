@@ -12,7 +12,7 @@ namespace Orvik::Platform {
 class DurableFile {
  public:
   // Replaces path with bytes. With keepBackup the file being replaced is
-  // kept as backupPath first (by a link when the file system allows it).
+  // copied to backupPath first, as durably as the file itself.
   // False, with errno's text in error, when any step failed; the old file
   // is then still in place.
   static bool Replace(const std::string& path, const std::vector<unsigned char>& bytes,
