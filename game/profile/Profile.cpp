@@ -9,7 +9,6 @@
 #include "engine/app/Application.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/file/SaveFile.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/platform/Window.h"
@@ -28,13 +27,13 @@
 #include "game/map/ProgressBoardList.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
+#include "game/profile/SaveFile.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 
 using Orvik::BinaryReader;
 using Orvik::BinaryWriter;
 using Orvik::LogManager;
-using Orvik::SaveFile;
 
 namespace {
 
