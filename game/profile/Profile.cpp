@@ -317,7 +317,7 @@ bool Profile::LoadSettings(bool apply) {
   mTutorialEnabled = data.mTutorial;
   if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) {
     sound->SetVolume(data.mMusic, Orvik::Sound::kTypeStreamed);
-    sound->SetVolume(data.mSound, 0);
+    sound->SetVolume(data.mSound, Orvik::Sound::kTypeStatic);
   }
   if (mLinks.mTutorial) mLinks.mTutorial->mEnabled = data.mTutorial;
   if (Orvik::CursorManager* cursor = Orvik::CursorManager::Instance()) {
