@@ -245,7 +245,9 @@ bool Profile::LoadUsers(bool fillList) {
   }
   if (data.mSelected < data.mUsers.size()) mUserId = data.mUsers[data.mSelected].mId;
   mNextUserId = std::max(data.mNextId, FirstFreeId());
-  gUsersLoaded = true;
+  // A list without users has no current user whose files could be saved:
+  // the menu asks for a name, as on a first run.
+  gUsersLoaded = !data.mUsers.empty();
   if (!fillList) return false;
   if (const UserList::Item* selected = mUserList.GetSelectedItem()) {
     if (GameInfo* info = GameInfo::Instance()) info->mPlayerName = selected->mName;
