@@ -5,6 +5,7 @@
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
@@ -62,8 +63,9 @@ void Application::DeleteManagers() {
   // the GL context goes with the window after everything drawn through it;
   // the sound thread ends with the sound manager; the log and the strings
   // stay to the end for whatever the others report on their way out.
-  auto teardown = std::tie(mInputManager, mFileSysManager, mGuiManager, mSpriteManager, mCursorManager,
-                           mRenderSystem, mWindow, mSoundManager, mTimerManager, mLogManager, mLocaleManager);
+  auto teardown = std::tie(mInputManager, mFileSysManager, mGuiManager, mFontManager, mSpriteManager,
+                           mCursorManager, mRenderSystem, mWindow, mSoundManager, mTimerManager, mLogManager,
+                           mLocaleManager);
   std::apply([](auto&... owned) { (Release(owned), ...); }, teardown);
 }
 
@@ -79,6 +81,7 @@ int Application::Run(const std::string& title, bool windowed) {
   mSpriteManager = std::make_unique<SpriteManager>();
   mSoundManager = std::make_unique<SoundManager>(mWindow.get());
   mGuiManager = std::make_unique<GuiManager>();
+  mFontManager = std::make_unique<FontManager>();
   mCursorManager = std::make_unique<CursorManager>();
 
   if (!Init()) return 0;

@@ -20,6 +20,7 @@ class RenderSystem;
 class SoundManager;
 class InputManager;
 class GuiManager;
+class FontManager;
 class CursorManager;
 class LocaleManager;
 
@@ -75,6 +76,7 @@ class Application {
   std::unique_ptr<SoundManager> mSoundManager;
   std::unique_ptr<InputManager> mInputManager;
   std::unique_ptr<GuiManager> mGuiManager;
+  std::unique_ptr<FontManager> mFontManager;
   std::unique_ptr<CursorManager> mCursorManager;
   std::unique_ptr<LocaleManager> mLocaleManager;
 

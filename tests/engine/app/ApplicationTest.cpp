@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
+#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/platform/EventInjector.h"
 #include "tests/support/AssertionRecorder.h"
@@ -58,6 +59,19 @@ TEST(Application, HooksRunInFrameOrderAndAFalseUpdateEndsTheLoop) {
   EXPECT_TRUE(app.mRunning);  // the loop ended without a quit message
   EXPECT_EQ(app.mWidth, 1024u);
   EXPECT_EQ(app.mHeight, 768u);
+}
+
+TEST(Application, FontManagerLivesFromRunToTheApplicationsEnd) {
+  bool fontsInInit = false;
+  {
+    RecordingApp app;
+    app.framesToRun = 1;
+    app.onUpdate = [&](RecordingApp&) { fontsInInit = Orvik::FontManager::Instance() != nullptr; };
+    ASSERT_EQ(app.Run("Test", true), 0);
+    EXPECT_NE(Orvik::FontManager::Instance(), nullptr);
+  }
+  EXPECT_TRUE(fontsInInit);
+  EXPECT_EQ(Orvik::FontManager::Instance(), nullptr);
 }
 
 TEST(Application, FalseUpdateLeavesTheClickMessageInPlace) {
