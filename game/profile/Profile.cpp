@@ -243,7 +243,8 @@ bool Profile::LoadUsers(bool fillList) {
     if (data.mSelected < mUserList.Count()) mUserList.Select(static_cast<int>(data.mSelected));
     mListKnown = true;
   }
-  if (data.mSelected < data.mUsers.size()) mUserId = data.mUsers[data.mSelected].mId;
+  // A selection outside the list means its first user, as the list shows it.
+  if (!data.mUsers.empty()) mUserId = data.mUsers[data.mSelected < data.mUsers.size() ? data.mSelected : 0].mId;
   mNextUserId = std::max(data.mNextId, FirstFreeId());
   // A list without users has no current user whose files could be saved:
   // the menu asks for a name, as on a first run.
