@@ -37,6 +37,9 @@ class Texture {
   int32_t mOwners = 0;                           // extra owners; 0 for one owner
 
  private:
+  // The device's largest texture side: images claiming more are refused
+  // before they are decoded.
+  int32_t LargestSide() const;
   bool Upload(const std::string& name, int width, int height, const uint8_t* rgba);
   bool LoadWithAlphaCompanion(const std::string& file);
 };
