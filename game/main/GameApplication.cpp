@@ -44,7 +44,12 @@ bool GameApplication::Init() {
   Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager();
   mRenderTexture = render->mTextureManager->CreateRenderTexture("RenderTexture");
   mScreenSprite = sprites->CreateSprite("empty");
-  if (mRenderTexture && mScreenSprite) mScreenSprite->SetTexture(mRenderTexture);
+  if (mRenderTexture && mScreenSprite) {
+    mScreenSprite->SetTexture(mRenderTexture);
+    // Scaled up, wrapped sampling would blend the picture's far edge into
+    // the near one.
+    mScreenSprite->mRenderData.mAddressMode = Orvik::RenderData::kAddressClamp;
+  }
 
   mTopBorder = sprites->CreateSprite("topborder.jpg");
   if (mTopBorder) mTopBorder->SetSrcRect(0, 0, 1024, 60);

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <string>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/gui/GuiManager.h"
+#include "engine/platform/EventInjector.h"
 #include "tests/support/AssertionRecorder.h"
 
 namespace {
@@ -40,21 +39,11 @@ class RecordingApp : public Orvik::Application {
   }
 };
 
-void PushKey(SDL_Scancode code, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.scancode = code;
-  SDL_PushEvent(&e);
-}
+using Orvik::Platform::EventInjector;
 
-void PushButton(bool down, int x, int y) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
+void PushKeyA(bool down) { EventInjector::Key(EventInjector::Scancode("A"), down); }
+
+void PushButton(bool down, int x, int y) { EventInjector::MouseButton(1, down, x, y); }
 
 TEST(Application, HooksRunInFrameOrderAndAFalseUpdateEndsTheLoop) {
   RecordingApp app;
@@ -95,14 +84,14 @@ TEST(Application, InactiveWindowReadsAllInputAsZero) {
   std::vector<int> keyDown, prevKeyDown, left, prevLeft;
   std::vector<float> mouseX;
   app.onUpdate = [&](RecordingApp& a) {
-    Orvik::InputManager* in = a.mInputManager;
+    Orvik::InputManager* in = a.mInputManager.get();
     keyDown.push_back(in->mKeys['A'] & 0x80);
     prevKeyDown.push_back(in->mPrevKeys['A'] & 0x80);
     left.push_back(in->mLeftButton);
     prevLeft.push_back(in->mPrevLeftButton);
     mouseX.push_back(in->mMouseX);
     if (a.updates == 1) {
-      PushKey(SDL_SCANCODE_A, true);
+      PushKeyA(true);
       PushButton(true, 100, 50);
     }
     if (a.updates == 2) a.SendMessage(Orvik::WM_ACTIVATEAPP, 0, 0);
@@ -115,7 +104,7 @@ TEST(Application, InactiveWindowReadsAllInputAsZero) {
   EXPECT_EQ(left, (std::vector<int>{0, 0x80, 0, 0}));
   EXPECT_EQ(prevLeft, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(mouseX, (std::vector<float>{0, 100, 0, 0}));
-  PushKey(SDL_SCANCODE_A, false);
+  PushKeyA(false);
   PushButton(false, 0, 0);
 }
 
@@ -124,9 +113,7 @@ TEST(Application, ClosingTheWindowRunsOnDestroyAndEndsTheLoop) {
   app.framesToRun = 1000;
   app.onUpdate = [](RecordingApp& a) {
     if (a.updates == 2) {
-      SDL_Event e{};
-      e.type = SDL_QUIT;
-      SDL_PushEvent(&e);
+      EventInjector::Quit();
     }
   };
   ASSERT_EQ(app.Run("Test", true), 0);
