@@ -126,7 +126,9 @@ int GuardedConcat(lua_State* state) {
     lua_pop(state, 1);
     if (!text || i == INT_MAX) break;
     total += length + separator;
-    if (total > LuaScript::kMaxBuiltString) return Refuse(state, "table.concat: not enough memory (a data file builds no string that long)");
+    if (total > LuaScript::kMaxBuiltString) {
+      return Refuse(state, "table.concat: not enough memory (a data file builds no string that long)");
+    }
   }
   return CallOriginal(state);
 }
@@ -280,7 +282,9 @@ bool LuaScript::Run(const char* text, std::size_t length, const std::string& chu
   const char* message = lua_tostring(mState, -1);
   mLastError = message ? message : "(error object is not a string)";
   // A caught limit error may have been replaced by the file's own.
-  if (stopReason && mLastError.find(stopReason) == std::string::npos) mLastError += std::string(" (") + stopReason + ")";
+  if (stopReason && mLastError.find(stopReason) == std::string::npos) {
+    mLastError += std::string(" (") + stopReason + ")";
+  }
   if (status == LUA_ERRMEM) mLastError += " (limit " + std::to_string(mMemoryLimit) + " bytes)";
   LogManager::LogAlways("Lua: error in %s: %s", chunkName.c_str(), mLastError.c_str());
   lua_pop(mState, 1);

@@ -102,7 +102,8 @@ const UnfitCase kUnfit[] = {
     {"MeshHugeSrcRect", Kind::Mesh, "NumsCell = {3, 3}, SrcRect = {-2000000000, 0, 2000000000, 1e30}"},
     {"MeshUnfitGrid", Kind::Mesh, "NumsCell = {0/0, 1e30}, MeshSize = {1e30, -1e30}"},
     {"AnimatedMeshHugePoints", Kind::AnimatedMesh,
-     "NumsCell = {2, 2}, Animation = { FramesList = { {0, 1e30, 0, 0, 0, 0, 0, 0, 0}, {1, 0/0, 0, 0, 0, 0, 0, 0, 0} } }"},
+     "NumsCell = {2, 2}, Animation = { FramesList = {\n"
+     "  {0, 1e30, 0, 0, 0, 0, 0, 0, 0}, {1, 0/0, 0, 0, 0, 0, 0, 0, 0} } }"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Definitions, UnfitNumbers, testing::ValuesIn(kUnfit),
