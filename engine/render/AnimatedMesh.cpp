@@ -26,11 +26,18 @@ void AnimatedMesh::LoadData(const LuaObject& table) {
 
   mMeshFrames.clear();
   const int pointCount = static_cast<int>(mNumsCellX) * mNumsCellY;
-  const std::size_t maxFrames = kMaxFramePoints / static_cast<std::size_t>(pointCount);
+  // Counted as read, not as kept: a frame missing its last point costs
+  // as much to read as a whole one.
+  std::size_t pointsRead = 0;
+  bool cut = false;
   int listed = 0;
   list.ForEachItem([&](int, const LuaObject& entry) {
     ++listed;
-    if (!entry.IsTable() || mMeshFrames.size() >= maxFrames) return;
+    if (!entry.IsTable() || cut) return;
+    if (pointsRead + static_cast<std::size_t>(pointCount) > kMaxFramePoints) {
+      cut = true;
+      return;
+    }
     MeshFrame frame;
     const LuaObject time = entry.GetItem(1);
     if (time.IsNumber()) frame.mTime = time.ToNumber();
@@ -43,6 +50,7 @@ void AnimatedMesh::LoadData(const LuaObject& table) {
       if (!x.IsNumber() || !y.IsNumber()) break;
       frame.mPoints.emplace_back(x.ToNumber(), y.ToNumber());
     }
+    pointsRead += frame.mPoints.size();
     if (static_cast<int>(frame.mPoints.size()) != pointCount) {
       // Applying it would read past its points; the animation goes on without it.
       LogManager::LogAlways("ERROR cr=%i,s=%f", pointCount, static_cast<double>(frame.mPoints.size()));
@@ -50,7 +58,7 @@ void AnimatedMesh::LoadData(const LuaObject& table) {
     }
     mMeshFrames.push_back(std::move(frame));
   });
-  if (mMeshFrames.size() >= maxFrames && listed > static_cast<int>(mMeshFrames.size())) {
+  if (cut) {
     LogManager::LogAlways("Mesh key frames cut to %i of %i (%i points each)", static_cast<int>(mMeshFrames.size()),
                           listed, pointCount);
   }

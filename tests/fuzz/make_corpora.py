@@ -25,7 +25,7 @@ SUFFIXES = {
 NAME_HINTS = {"sprite": "sprite", "animated_sprite": "sprite", "mesh": "mesh"}
 # Fixtures that take seconds per run by design (they load up to a cap):
 # as seeds they would spend the fuzzer's time on their mutations.
-SLOW_FIXTURES = {"amplifying_mesh.lua", "colliding_strings.lua"}
+SLOW_FIXTURES = {"amplifying_mesh.lua", "incomplete_mesh_frames.lua", "colliding_strings.lua"}
 
 
 def files_under(folder):

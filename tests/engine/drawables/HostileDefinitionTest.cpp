@@ -134,10 +134,20 @@ TEST(UnfitNumbersRead, FrameThatFitsNoIntIsLeftOut) {
 
 // ---- A frame list that multiplies one table ------------------------------------
 
-TEST(AmplifyingMesh, KeyFramesAreCutAtThePointCap) {
+struct AmplifyingCase {
+  std::string name;
+  std::string file;  // under tests/fixtures/render
+  std::size_t kept;
+  std::string logged;
+};
+
+class AmplifyingMesh : public testing::TestWithParam<AmplifyingCase> {};
+
+TEST_P(AmplifyingMesh, KeyFramesAreCutAtThePointCap) {
+  const AmplifyingCase& c = GetParam();
   DrawableWorld world;
   world.Write("water.png", Sheet());
-  std::ifstream fixture(FIXTURES_DIR "/render/amplifying_mesh.lua");
+  std::ifstream fixture(FIXTURES_DIR "/render/" + c.file);
   std::stringstream text;
   text << fixture.rdbuf();
   ASSERT_FALSE(text.str().empty());
@@ -148,10 +158,20 @@ TEST(AmplifyingMesh, KeyFramesAreCutAtThePointCap) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
   ASSERT_NE(mesh, nullptr);
   ASSERT_EQ(mesh->mGrid.size(), 256u * 256u);
-  EXPECT_EQ(mesh->mMeshFrames.size(), Orvik::AnimatedMesh::kMaxFramePoints / (256 * 256));
-  EXPECT_TRUE(world.Logged("Mesh key frames cut to 32 of 1000 (65536 points each)"));
+  EXPECT_EQ(mesh->mMeshFrames.size(), c.kept);
+  EXPECT_TRUE(world.Logged(c.logged)) << c.logged;
   mesh->Update(0.1f);
 }
+
+const AmplifyingCase kAmplifying[] = {
+    {"WholeFrames", "amplifying_mesh.lua", Orvik::AnimatedMesh::kMaxFramePoints / (256 * 256),
+     "Mesh key frames cut to 32 of 1000 (65536 points each)"},
+    {"FramesOnePointShort", "incomplete_mesh_frames.lua", 0,
+     "Mesh key frames cut to 0 of 1000 (65536 points each)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, AmplifyingMesh, testing::ValuesIn(kAmplifying),
+                         [](const testing::TestParamInfo<AmplifyingCase>& info) { return info.param.name; });
 
 // ---- Image headers that claim too much --------------------------------------------
 
