@@ -1,7 +1,8 @@
 #pragma once
-// Numbers read from data become integers only through these two. Casting a
+// Numbers read from data become integers only through these. Casting a
 // floating-point value that does not fit the target (NaN, infinite, out of
 // range) is undefined; here it is either refused or clamped.
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -40,6 +41,14 @@ Int ClampToInteger(double value) {
   if (truncated < NumberFitDetail::Low<Int>()) return std::numeric_limits<Int>::min();
   if (truncated >= NumberFitDetail::High<Int>()) return std::numeric_limits<Int>::max();
   return static_cast<Int>(truncated);
+}
+
+// Truncated and clamped into [low, high] (a range the reader can use: a pool
+// size, an index); NaN gives low.
+template <std::integral Int>
+Int ClampToInteger(double value, Int low, Int high) {
+  if (std::isnan(value)) return low;
+  return std::clamp(ClampToInteger<Int>(value), low, high);
 }
 
 }  // namespace Orvik
