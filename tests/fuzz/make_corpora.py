@@ -20,9 +20,17 @@ SUFFIXES = {
     "sprite": (".lua",),
     "animated_sprite": (".lua",),
     "mesh": (".lua",),
+    "font": (".fnt",),
+    "particle": (".particle",),
+    "skeleton": (".lua",),
 }
-# Definition files of the drawables are seeded from fixtures naming them.
-NAME_HINTS = {"sprite": "sprite", "animated_sprite": "sprite", "mesh": "mesh"}
+# Definition files are told apart by what their names hold.
+NAME_HINTS = {
+    "sprite": ("sprite", "sky", "birds", "animal", "animbk"),
+    "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk"),
+    "mesh": ("mesh", "water"),
+    "skeleton": ("skeleton", "figure"),
+}
 # Fixtures that take seconds per run by design (they load up to a cap):
 # as seeds they would spend the fuzzer's time on their mutations.
 SLOW_FIXTURES = {"amplifying_mesh.lua", "incomplete_mesh_frames.lua", "colliding_strings.lua"}
@@ -55,17 +63,20 @@ def main():
         suffixes = SUFFIXES.get(target, ())
         hint = NAME_HINTS.get(target)
         inputs = []
+        def named(path):
+            return not hint or any(h in path.name.lower() for h in hint)
+
         for path in files_under(args.media):
-            if path.suffix.lower() in suffixes and not hint:
+            if path.suffix.lower() in suffixes and named(path):
                 inputs.append(path.read_bytes())
         for path in files_under(args.fixtures):
             if path.name in SLOW_FIXTURES:
                 continue
-            if path.suffix.lower() in suffixes and (not hint or hint in path.name.lower()):
+            if path.suffix.lower() in suffixes and named(path):
                 inputs.append(path.read_bytes())
         inputs.extend(p.read_bytes() for p in files_under(args.seeds / target))
         if target == "lua_data":
-            for other in ("sprite", "animated_sprite", "mesh", "sound_list"):
+            for other in ("sprite", "animated_sprite", "mesh", "sound_list", "skeleton", "particle"):
                 inputs.extend(p.read_bytes() for p in files_under(args.seeds / other))
         if target == "jpeg":
             inputs.extend(jpeg_pairs(args.media))
