@@ -29,8 +29,9 @@ void GameApplication::Configure() {
   config.GetGlobal("FileSysLocal").GetStringList(folders);
   for (const std::string& folder : folders) files->AddSearchPath(folder);
   const Orvik::LuaObject defaults = config.GetGlobal("DefaultSettings");
-  mDefaultMusicVolume = defaults.GetNumber("Music", mDefaultMusicVolume);
-  mDefaultSoundVolume = defaults.GetNumber("Sound", mDefaultSoundVolume);
+  // Kept to 0..1 here: a negative volume would read as "none saved" later.
+  mDefaultMusicVolume = Orvik::Sound::FitVolume(defaults.GetNumber("Music", mDefaultMusicVolume), mDefaultMusicVolume);
+  mDefaultSoundVolume = Orvik::Sound::FitVolume(defaults.GetNumber("Sound", mDefaultSoundVolume), mDefaultSoundVolume);
 
   Orvik::_GetLocaleManager()->Load("strings.xml");
 }
