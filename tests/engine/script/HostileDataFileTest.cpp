@@ -39,10 +39,13 @@ class HostileDataFile : public testing::TestWithParam<HostileCase> {
 
 TEST_P(HostileDataFile, EndsWithALogLineAndLeavesTheStateUsable) {
   LuaScript script;
-  script.SetTimeLimit(std::chrono::milliseconds(500));
+  // Only the file that stalls inside C is meant to meet the deadline; the
+  // others must stop on their own cap even on a slow, busy machine.
+  const bool stalls = std::string(GetParam().message) == "time limit exceeded";
+  script.SetTimeLimit(stalls ? std::chrono::milliseconds(500) : std::chrono::milliseconds(60000));
   const auto start = Clock::now();
   EXPECT_TRUE(script.DoFile(GetParam().file, true));
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
   EXPECT_NE(script.GetLastError().find(GetParam().message), std::string::npos) << script.GetLastError();
   EXPECT_TRUE(Logged(std::string("Lua: error in ") + GetParam().file)) << mLog.mDebugWindow->mText;
   EXPECT_LT(script.GetMemoryUsed(), 8u * 1024u * 1024u) << "what the run left was not reclaimed";

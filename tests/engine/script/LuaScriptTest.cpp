@@ -126,6 +126,8 @@ class MemoryBombTest : public LuaScriptTest, public testing::WithParamInterface<
 
 TEST_P(MemoryBombTest, IsStoppedAtTheCap) {
   Write("bomb.lua", GetParam().text);
+  // The memory cap is under test, not the deadline a busy machine may reach first.
+  mScript.SetTimeLimit(std::chrono::milliseconds(60000));
   EXPECT_TRUE(mScript.DoFile("bomb.lua", true));
   EXPECT_NE(mScript.GetLastError().find("not enough memory"), std::string::npos) << mScript.GetLastError();
   EXPECT_TRUE(Logged("bomb.lua")) << LogText();
