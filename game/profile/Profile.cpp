@@ -526,6 +526,9 @@ bool Profile::LoadProgress() {
 // ---- best times ----
 
 bool Profile::SaveBestTimes() {
+  // Before the table is filled there is nothing to keep, and an empty table
+  // would write over the players' times.
+  if (gTimeScores.size() != GameInfo::kLevelCount) return false;
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
   for (TimeScoreItem item : gTimeScores) {
@@ -545,7 +548,7 @@ bool Profile::LoadBestTimes() {
   const auto source = SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) {
     times.clear();
     if (!CheckVersion(file, kWrongVersion)) return false;
-    for (std::size_t i = 0; i < gTimeScores.size() && file.Ok(); ++i) {
+    for (std::size_t i = 0; i < GameInfo::kLevelCount && file.Ok(); ++i) {
       TimeScoreItem item;
       file.IoUtf16<uint32_t>(item.mName, kMaxNameUnits);
       item.mMinutes = file.ReadI32();
@@ -554,7 +557,7 @@ bool Profile::LoadBestTimes() {
     }
     return file.Ok() && file.AtEnd();
   });
-  if (source == SaveFile::Source::None) return false;
+  if (source == SaveFile::Source::None || gTimeScores.size() != times.size()) return false;
   std::move(times.begin(), times.end(), gTimeScores.begin());
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct OverrunCase {
   std::size_t available;
   std::function<void(BinaryReader&)> read;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OverrunCase& c, std::ostream* os) { *os << c.name; }
 
 class BinaryReaderOverrun : public testing::TestWithParam<OverrunCase> {};
 

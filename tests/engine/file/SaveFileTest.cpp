@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,9 @@ struct DataHomeCase {
   const char* home;
   const char* expected;  // null: no folder
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DataHomeCase& c, std::ostream* os) { *os << c.name; }
 
 class DataHome : public testing::TestWithParam<DataHomeCase> {};
 

@@ -2,6 +2,7 @@
 // defaults; with a good ".bak" copy beside it the copy is read instead; and
 // reading never deletes or rewrites a file.
 #include <functional>
+#include <ostream>
 
 #include "game/main/GameApplication.h"
 #include "tests/game/profile/SaveFixtures.h"
@@ -75,6 +76,9 @@ struct DamageCase {
   FormatId format;
   std::function<Bytes()> make;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 const DamageCase kDamages[] = {
     {"UsersEmpty", kUsers, [] { return Bytes(); }},

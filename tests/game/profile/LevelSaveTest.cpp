@@ -1,5 +1,7 @@
 // The level save stream: each record followed by its length, a record of
 // another layout caught, and a level save that does not fit dropped.
+#include <ostream>
+
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "tests/game/profile/SaveFixtures.h"
@@ -41,6 +43,9 @@ struct StreamCase {
   bool loads;
   bool secondLoaded;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelStream : public testing::TestWithParam<StreamCase> {};
 

@@ -1,5 +1,6 @@
 // Map settings, default settings and the limits the progress file keeps.
 #include <cmath>
+#include <ostream>
 
 #include "tests/game/profile/SaveFixtures.h"
 
@@ -48,6 +49,9 @@ struct DefaultsCase {
   float sound;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DefaultsCase& c, std::ostream* os) { *os << c.name; }
+
 class DefaultSettings : public ProfileFixture, public testing::WithParamInterface<DefaultsCase> {};
 
 TEST_P(DefaultSettings, ANewPlayerGetsTheConfiguredVolumesClamped) {
@@ -85,6 +89,9 @@ struct ClampCase {
   uint16_t loadedLevels;
   int32_t loadedMoney;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgressLimits : public ProfileFixture, public testing::WithParamInterface<ClampCase> {};
 

@@ -1,6 +1,7 @@
 // Each save file read from bytes laid out by hand, then written back: the
 // bytes must come out the same, so files of one build read in any other.
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "game/gui/RewardAlertSystemGui.h"
@@ -20,6 +21,9 @@ struct FormatCase {
   std::function<void(ProfileFixture&)> load;
   std::function<void(ProfileFixture&)> save;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Slot(int slot) { return "Save" + std::to_string(kUser) + "_" + std::to_string(slot) + ".dat"; }
 
