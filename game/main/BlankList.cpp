@@ -30,20 +30,21 @@ void BlankList::EraseFromLists(Blank* obj) {
 
 void BlankList::Remove(Blank* obj) {
   EraseFromLists(obj);
-  const auto owned = std::find_if(mNames.begin(), mNames.end(), [obj](const auto& e) { return e.second == obj; });
-  if (owned == mNames.end()) return;
-  mNames.erase(owned);
-  delete obj;
+  // Every name of the object goes with it: a name left behind would point
+  // at a deleted object.
+  const std::size_t names = std::erase_if(mNames, [obj](const auto& e) { return e.second == obj; });
+  if (names > 0) delete obj;
 }
 
 void BlankList::Remove(const std::string& name) {
   const auto found = mNames.find(name);
   if (found == mNames.end()) return;
-  Blank* obj = found->second;
-  mNames.erase(found);
-  if (!obj) return;
-  EraseFromLists(obj);
-  delete obj;
+  if (!found->second) {
+    mNames.erase(found);
+    return;
+  }
+  // Takes every name of the object, this one included, and deletes it.
+  Remove(found->second);
 }
 
 void BlankList::Replace(const std::string& name, Blank* newObj) {
