@@ -85,6 +85,11 @@ void OnFault(int signal, siginfo_t* info, void*) {
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(signal, &fallback, nullptr);
+  // The signal is blocked while its handler runs; let it through now.
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigaddset(&pending, signal);
+  sigprocmask(SIG_UNBLOCK, &pending, nullptr);
   raise(signal);
   _exit(128 + signal);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -14,8 +17,10 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/main/GameApplication.h"
 #include "game/main/GameFlags.h"
+#include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
 #include "game/main/MainLoadScreen.h"
+#include "game/main/ProgressScreen.h"
 #include "game/profile/Profile.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/ScopedCurrentDir.h"
@@ -124,6 +129,60 @@ TEST(ShellGame, ClicksThroughTheLogosLoadsAndReachesTheMenuWithMusic) {
   }
   gGamePaused = gClickLocked = gSelectLocked = false;
   unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+
+namespace {
+
+// Asks for the window to close while the loader is half way.
+class ClosingScreen : public ProgressScreen {
+ public:
+  void DrawProgress(float p) override {
+    if (p >= 0.3f && !mSent) {
+      mSent = true;
+      Injector::Window(Injector::WindowChange::Close);
+    }
+  }
+  bool mSent = false;
+};
+
+class ClosedWhileLoading : public GameApplication {
+ public:
+  int frames = 0;
+  bool Init() override {
+    GameApplication::Init();
+    mMain->mMakeLoadScreen = [] { return std::make_unique<ClosingScreen>(); };
+    mLogoScreen->mActive = false;
+    return true;
+  }
+  bool Update() override { return GameApplication::Update() && ++frames < 300; }
+};
+
+TEST(ShellGame, ClosingTheWindowWhileLoadingExitsWithZeroAndSavesNothing) {
+  TestSupport::ScopedCurrentDir here;
+  std::filesystem::create_directory_symlink(MEDIA_DIR, here.Dir().Path() / "media");
+  const std::filesystem::path data = here.Dir().Path() / "data";
+  const pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    TestSupport::AssertionRecorder recorder;
+    ClosedWhileLoading game;
+    game.Configure();
+    Profile profile;
+    game.Run(game.GetTitle(), true);
+    // Only a run that went on past the close gets here.
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::size_t saved = 0;
+  if (std::filesystem::exists(data))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) saved += entry.is_regular_file();
+  EXPECT_EQ(saved, 0u);
 }
 
 }  // namespace
