@@ -3,6 +3,7 @@
 #include "engine/app/TimerManager.h"
 #include "engine/particle/ParticleManager.h"
 #include "game/game/GameParticleManager.h"
+#include "game/gui/GamePanel.h"
 
 Game::Game() : mParticles(new GameParticleManager()) {}
 
@@ -14,6 +15,8 @@ Game::~Game() {
 
 void Game::Load() {
   if (mParticles) mParticles->Load();
+  // The HUD is drawn after the level.
+  if (!Find("GamePanel")) Add("GamePanel", new GamePanel(), true);
 }
 
 bool Game::Update(Real) {

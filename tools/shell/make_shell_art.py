@@ -97,7 +97,73 @@ def dialog_sheet():
     return image
 
 
+def hint_arrow():
+    """A downward arrow, 64 x 96, its tip at the bottom centre."""
+    image = Image.new("RGBA", (64, 96), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([20, 0, 43, 56], fill=(250, 200, 40, 255), outline=(120, 70, 10, 255), width=3)
+    draw.polygon([(2, 52), (61, 52), (32, 94)], fill=(250, 200, 40, 255), outline=(120, 70, 10, 255))
+    return image
+
+
+def figure(colour, hat):
+    """A standing figure, 96 x 160, for the level loading screen."""
+    image = Image.new("RGBA", (96, 160), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([24, 56, 72, 140], radius=12, fill=colour + (255,))
+    draw.ellipse([28, 12, 68, 52], fill=(240, 200, 160, 255))
+    draw.rectangle([30, 140, 44, 158], fill=(70, 50, 30, 255))
+    draw.rectangle([52, 140, 66, 158], fill=(70, 50, 30, 255))
+    draw.polygon([(22, 18), (74, 18), (48, 0)], fill=hat + (255,))
+    return image
+
+
+def level_load_background():
+    image = vertical_gradient(1024, 768, (140, 190, 235), (200, 225, 160))
+    draw = ImageDraw.Draw(image)
+    centred_text(draw, (0, 80, 1024, 180), "Verdalia", 72, (255, 250, 230))
+    return image
+
+
+def fence(width, height, colour):
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, height // 3, width - 1, height // 3 + 10], fill=colour + (255,))
+    draw.rectangle([0, 2 * height // 3, width - 1, 2 * height // 3 + 10], fill=colour + (255,))
+    for x in range(0, width, 48):
+        draw.polygon([(x + 6, 12), (x + 18, 0), (x + 30, 12), (x + 30, height - 1), (x + 6, height - 1)],
+                     fill=colour + (255,), outline=(90, 60, 30, 255))
+    return image
+
+
+def ground():
+    image = Image.new("RGBA", (1024, 120), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 20, 1023, 119], fill=(110, 80, 50, 255))
+    draw.rectangle([0, 10, 1023, 30], fill=(90, 160, 60, 255))
+    return image
+
+
+def loading_piece(colour):
+    """A round sprout, 64 x 64, that the loading lists grow."""
+    image = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([8, 8, 56, 56], fill=colour + (255,), outline=(60, 40, 20, 255), width=3)
+    draw.polygon([(32, 0), (26, 12), (38, 12)], fill=(60, 140, 40, 255))
+    return image
+
+
 IMAGES = {
+    "hintarrow.png": hint_arrow,
+    "level_load_bg.jpg": level_load_background,
+    "level_load_fence.png": lambda: fence(1024, 110, (230, 210, 170)),
+    "level_load_bgfence.png": lambda: fence(1024, 90, (180, 160, 120)),
+    "level_load_ground.png": ground,
+    "level_load_fairy.png": lambda: figure((200, 120, 220), (250, 220, 90)),
+    "level_load_gardener.png": lambda: figure((80, 130, 60), (160, 110, 50)),
+    "level_load_girl.png": lambda: figure((230, 110, 130), (240, 200, 80)),
+    "level_load_boy.png": lambda: figure((70, 110, 200), (200, 60, 50)),
+    "loading_piece.png": lambda: loading_piece((240, 150, 60)),
     "logo1.jpg": lambda: logo("Verdalia", "a farm and a shop", (46, 90, 40)),
     "logo2.jpg": lambda: logo("Orvik", "a small 2D engine", (40, 50, 90)),
     "main_load_bg.jpg": load_background,
