@@ -80,7 +80,7 @@ bool BaseParticleSystem::Load(const LuaObject& table, const std::string& file) {
     if (static_cast<float>(quota) != std::trunc(value)) {
       LogManager::LogAlways("%s: ParticlesQuota %g kept at %u", file.c_str(), value, quota);
     }
-    SetQuota(quota);
+    mQuota = quota;
   }
   table.ReadNumber("PerSecond", mPerSecond);
   table.ReadVector2("RandPos", mRandPos);
@@ -135,6 +135,7 @@ void BaseParticleSystem::LoadKeys(const LuaObject& table) {
 }
 
 void BaseParticleSystem::SetQuota(uint32_t quota) {
+  mQuota = quota;
   mLive.clear();
   mStorage.assign(quota, Particle{});
   mLive.reserve(quota);

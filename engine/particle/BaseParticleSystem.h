@@ -1,10 +1,11 @@
 #pragma once
 // One emitter of a particle effect: it sprays particles of one animated
 // sprite from a pool of fixed size, each with its own life, velocity,
-// gravity, spin and size and colour curves. The pool is made once, when the
-// emitter is read or copied; running, particles only circulate between the
-// free ring and the live list, so nothing is allocated per frame and a full
-// pool simply spawns nothing.
+// gravity, spin and size and colour curves. A prototype read from a file
+// only notes its pool size; the pool is made once, when the emitter is
+// copied to run (or by SetQuota). Running, particles only circulate between
+// the free ring and the live list, so nothing is allocated per frame and a
+// full pool simply spawns nothing.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,9 +53,9 @@ class BaseParticleSystem {
   // with the other's looks, a pool of the same size, every parameter, key
   // and the path. Live particles are not copied.
   void CopyFrom(const BaseParticleSystem& other);
-  // A pool of `quota` particles, all free.
+  // Makes a pool of `quota` particles, all free.
   void SetQuota(uint32_t quota);
-  uint32_t GetQuota() const { return static_cast<uint32_t>(mStorage.size()); }
+  uint32_t GetQuota() const { return mQuota; }
 
   void Update(float dt, float systemTime);
   void Draw(const Vector2& offset);
@@ -69,11 +70,14 @@ class BaseParticleSystem {
   // Live particles, oldest first; the newest is drawn last.
   std::vector<Particle*> mLive;
   std::vector<Particle> mStorage;
+  uint32_t mQuota = 0;
   // The free particles as a ring: taken at the front, given back at the back.
   std::vector<Particle*> mFree;
   std::size_t mFreeHead = 0;
   std::size_t mFreeCount = 0;
 
+  // Owned: made through the sprite manager and given back to it with the
+  // emitter.
   AnimatedSprite* mSprite = nullptr;
   Vector2 mPos{400.0f, 300.0f};
   Vector2 mRandPos;

@@ -64,19 +64,6 @@ TEST(Application, HooksRunInFrameOrderAndAFalseUpdateEndsTheLoop) {
   EXPECT_EQ(app.mHeight, 768u);
 }
 
-TEST(Application, FontManagerLivesFromRunToTheApplicationsEnd) {
-  bool fontsInInit = false;
-  {
-    RecordingApp app;
-    app.framesToRun = 1;
-    app.onUpdate = [&](RecordingApp&) { fontsInInit = Orvik::FontManager::Instance() != nullptr; };
-    ASSERT_EQ(app.Run("Test", true), 0);
-    EXPECT_NE(Orvik::FontManager::Instance(), nullptr);
-  }
-  EXPECT_TRUE(fontsInInit);
-  EXPECT_EQ(Orvik::FontManager::Instance(), nullptr);
-}
-
 TEST(Application, EffectsAndSkeletonsHaveManagersFromInitUntilTheEnd) {
   struct App : RecordingApp {
     bool ready = false;
@@ -96,6 +83,19 @@ TEST(Application, EffectsAndSkeletonsHaveManagersFromInitUntilTheEnd) {
   }
   EXPECT_EQ(Orvik::ParticleManager::Instance(), nullptr);
   EXPECT_EQ(Orvik::SkeletonManager::Instance(), nullptr);
+}
+
+TEST(Application, FontManagerLivesFromRunToTheApplicationsEnd) {
+  bool fontsInInit = false;
+  {
+    RecordingApp app;
+    app.framesToRun = 1;
+    app.onUpdate = [&](RecordingApp&) { fontsInInit = Orvik::FontManager::Instance() != nullptr; };
+    ASSERT_EQ(app.Run("Test", true), 0);
+    EXPECT_NE(Orvik::FontManager::Instance(), nullptr);
+  }
+  EXPECT_TRUE(fontsInInit);
+  EXPECT_EQ(Orvik::FontManager::Instance(), nullptr);
 }
 
 TEST(Application, FalseUpdateLeavesTheClickMessageInPlace) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <numbers>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +145,31 @@ TEST_F(SkeletonTest, MovingTheRootCarriesTheTree) {
   EXPECT_EQ(skeleton->GetBone(3)->mWorldPos, Vector2(520, 395));
 }
 
+TEST_F(SkeletonTest, BoneDrawsItsSpriteCentredAtTheTurnedCentreAndMirroredByItsFlips) {
+  Skeleton* skeleton = Figure();
+  Bone* head = skeleton->GetBone(1);  // 16 x 16, centre 10 above the pivot
+  head->mWorldPos = Vector2(100, 100);
+  head->Draw();
+  const auto& v = head->mSprite->mRenderData.mVertexData;
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kTopLeft].x, 92);
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kTopLeft].y, 82);
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kBottomRight].y, 98);
+
+  head->mFlipV = 1;
+  head->Draw();
+  EXPECT_EQ(head->mSprite->mMirrorV, 1);
+  EXPECT_FLOAT_EQ(v[Orvik::NullSprite::kTopLeft].y, 102) << "the centre flips below the pivot";
+  EXPECT_GT(v[Orvik::NullSprite::kTopLeft].v, v[Orvik::NullSprite::kBottomLeft].v) << "the picture upside down";
+
+  Bone* arm = skeleton->GetBone(2);  // four 8 x 8 frames
+  arm->mFrame = 3.7f;
+  arm->Draw();
+  EXPECT_EQ(arm->mSprite->mSrcRect, Orvik::Rect(8, 8, 16, 16));
+  arm->mFrame = -5.0f;
+  arm->Draw();
+  EXPECT_EQ(arm->mSprite->mSrcRect, Orvik::Rect(0, 0, 8, 8)) << "a negative frame reads the first";
+}
+
 TEST_F(SkeletonTest, TableWithoutNameGivesAnEmptySkeleton) {
   mWorld.Write("noname.lua", "Nameless = { { Name = 'arm' } }");
   Skeleton* skeleton = mSkeletons.CreateSkeleton("noname.lua", "Nameless");
@@ -157,10 +181,27 @@ TEST_F(SkeletonTest, TableWithoutNameGivesAnEmptySkeleton) {
   EXPECT_EQ(mWorld.Device().mDraws.size(), 0u);
 
   mWorld.mReports.Clear();
-  EXPECT_THROW(skeleton->GetBone(0), std::out_of_range);
+  EXPECT_EQ(skeleton->GetBone(0), nullptr);
   EXPECT_TRUE(mWorld.mReports.Saw("Index out of bounds (Skeleton::GetBone)"));
-  EXPECT_THROW(skeleton->GetDrawBone(0), std::out_of_range);
+  EXPECT_EQ(skeleton->GetDrawBone(0), nullptr);
   EXPECT_TRUE(mWorld.mReports.Saw("Index out of bounds (Skeleton::GetDrawBone)"));
+}
+
+TEST_F(SkeletonTest, DamagedBoneTablesLoadWhatTheyCanAndDraw) {
+  mWorld.Write("damaged.lua", R"(
+    Damaged = { Name = "root",
+      { Name = {}, { Name = "orphan" } },
+      { Name = "a", Sprite = { 1, 2 }, Pos = "x", Rot = { 0/0, 1 }, Z = 0/0,
+        { Name = "b", Sprite = { "nowhere.lua", "None" }, Pos = { 1e30, -1e30 } } },
+      { Name = "c", Sprite = "part.png", Z = math.huge } })");
+  Skeleton* skeleton = mSkeletons.CreateSkeleton("damaged.lua", "Damaged");
+  EXPECT_EQ(Names(skeleton->mBones), (std::vector<std::string>{"root", "a", "b", "c"}));
+  skeleton->GetBone(1)->mFrame = 1e30f;
+  skeleton->Update();
+  mWorld.Render().BeginScene(nullptr);
+  skeleton->Draw();
+  mWorld.Render().EndScene();
+  EXPECT_EQ(skeleton->GetBone(3)->mSprite, nullptr) << "a sprite must be a list";
 }
 
 TEST_F(SkeletonTest, MissingTableIsReported) {

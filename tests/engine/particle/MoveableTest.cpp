@@ -2,7 +2,6 @@
 // with and without loop, the bounds checks and the summed keys of copies.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,15 +163,15 @@ TEST(Moveable, IndexChecksReportPastTheEndAndTheVectorAtTheEnd) {
   EXPECT_FLOAT_EQ(path.GetKey(1), 100);
   EXPECT_EQ(reports.Count(), 0u);
 
-  EXPECT_THROW(path.GetValue(2), std::out_of_range);
+  EXPECT_EQ(path.GetValue(2), Vector2(0, 0));
   EXPECT_FALSE(reports.Saw("(Moveable::GetValue)")) << "index == count is the vector's to report";
   EXPECT_EQ(reports.Count(), 1u);
 
   reports.Clear();
-  EXPECT_THROW(path.GetValue(3), std::out_of_range);
+  EXPECT_EQ(path.GetValue(3), Vector2(0, 0));
   ASSERT_EQ(reports.Count(), 2u);
   EXPECT_NE(reports.Reports()[0].find("index>size (Moveable::GetValue)"), std::string::npos);
-  EXPECT_THROW(path.GetKey(3), std::out_of_range);
+  EXPECT_FLOAT_EQ(path.GetKey(3), 0);
   EXPECT_TRUE(reports.Saw("index>size (Moveable::GetKey)"));
 }
 

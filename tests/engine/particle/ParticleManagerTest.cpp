@@ -57,6 +57,8 @@ TEST(ParticleQueue, CopiesOutliveTheirPrototypeAndShareNothingWithIt) {
   ParticleSystem* copy = world.mManager->AddToQueue(world.mQueue, *prototype);
   EXPECT_EQ(world.mWorld.Sprites().GetCount(), prototypeSprites + 1) << "a sprite of its own";
   EXPECT_NE(copy->GetBaseParticleSystem(0)->mSprite, prototype->GetBaseParticleSystem(0)->mSprite);
+  EXPECT_TRUE(prototype->GetBaseParticleSystem(0)->mStorage.empty()) << "a prototype never runs: no pool";
+  EXPECT_EQ(copy->GetBaseParticleSystem(0)->mStorage.size(), 10u);
 
   EXPECT_TRUE(world.mManager->DeleteParticleSystem(prototype));
   EXPECT_EQ(world.mManager->GetPrototypeCount(), 0u);
