@@ -1,12 +1,12 @@
 #include "game/profile/AchievementSystem.h"
 
 #include "engine/file/BinaryWriter.h"
-#include "engine/file/SaveFile.h"
 #include "engine/log/LogManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
 #include "game/gui/RewardAlertSystemGui.h"
+#include "game/profile/SaveFile.h"
 #include "game/profile/SaveVersion.h"
 
 using Orvik::LogManager;
@@ -70,12 +70,10 @@ std::vector<unsigned char> AchievementSystem::WriteProgress() const {
 
 bool AchievementSystem::SaveProgress(const std::string& fileName) {
   if (fileName.empty()) return false;
-  uint32_t prize = 0;
-  std::vector<Record> records;
-  return Orvik::SaveFile::Write(fileName, WriteProgress(), [&](Orvik::BinaryReader& reader) {
-    records.clear();
-    return ParseProgress(reader, prize, records);
-  });
+  // The file being replaced is kept as the copy when it is of this version;
+  // it may hold fewer definitions, which is no damage.
+  return SaveFile::Write(fileName, WriteProgress(),
+                         [](Orvik::BinaryReader& reader) { return reader.ReadU32() == gSaveVersion; });
 }
 
 bool AchievementSystem::ParseProgress(Orvik::BinaryReader& reader, uint32_t& totalPrize,
@@ -119,11 +117,11 @@ bool AchievementSystem::LoadProgress(const std::string& fileName) {
   // Read whole before anything is applied: a damaged file changes nothing.
   uint32_t prize = 0;
   std::vector<Record> records;
-  const auto source = Orvik::SaveFile::Read(fileName, [&](Orvik::BinaryReader& reader) {
+  const auto source = SaveFile::Read(fileName, [&](Orvik::BinaryReader& reader) {
     records.clear();
     return ParseProgress(reader, prize, records);
   });
-  if (source == Orvik::SaveFile::Source::None) return false;
+  if (source == SaveFile::Source::None) return false;
   mTotalPrize = prize;
   for (const Record& record : records) {
     Achievement* achievement = GetAchievement(record.mId);

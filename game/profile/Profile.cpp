@@ -9,7 +9,6 @@
 #include "engine/app/Application.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/file/SaveFile.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/platform/Window.h"
@@ -28,13 +27,13 @@
 #include "game/map/ProgressBoardList.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
+#include "game/profile/SaveFile.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 
 using Orvik::BinaryReader;
 using Orvik::BinaryWriter;
 using Orvik::LogManager;
-using Orvik::SaveFile;
 
 namespace {
 
@@ -244,9 +243,12 @@ bool Profile::LoadUsers(bool fillList) {
     if (data.mSelected < mUserList.Count()) mUserList.Select(static_cast<int>(data.mSelected));
     mListKnown = true;
   }
-  if (data.mSelected < data.mUsers.size()) mUserId = data.mUsers[data.mSelected].mId;
+  // A selection outside the list means its first user, as the list shows it.
+  if (!data.mUsers.empty()) mUserId = data.mUsers[data.mSelected < data.mUsers.size() ? data.mSelected : 0].mId;
   mNextUserId = std::max(data.mNextId, FirstFreeId());
-  gUsersLoaded = true;
+  // A list without users has no current user whose files could be saved:
+  // the menu asks for a name, as on a first run.
+  gUsersLoaded = !data.mUsers.empty();
   if (!fillList) return false;
   if (const UserList::Item* selected = mUserList.GetSelectedItem()) {
     if (GameInfo* info = GameInfo::Instance()) info->mPlayerName = selected->mName;
@@ -318,7 +320,7 @@ bool Profile::LoadSettings(bool apply) {
   mTutorialEnabled = data.mTutorial;
   if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) {
     sound->SetVolume(data.mMusic, Orvik::Sound::kTypeStreamed);
-    sound->SetVolume(data.mSound, 0);
+    sound->SetVolume(data.mSound, Orvik::Sound::kTypeStatic);
   }
   if (mLinks.mTutorial) mLinks.mTutorial->mEnabled = data.mTutorial;
   if (Orvik::CursorManager* cursor = Orvik::CursorManager::Instance()) {

@@ -2,6 +2,7 @@
 // defaults; with a good ".bak" copy beside it the copy is read instead; and
 // reading never deletes or rewrites a file.
 #include <functional>
+#include <random>
 #include <ostream>
 
 #include "game/main/GameApplication.h"
@@ -158,6 +159,54 @@ TEST_F(ProfileFixture, AMissingFileIsReadFromItsCopy) {
   EXPECT_TRUE(mProfile->LoadProgress());
   EXPECT_EQ(mInfo->mPlayerMoney, 4321);
 }
+
+}  // namespace
+}  // namespace ProfileTest
+
+namespace ProfileTest {
+namespace {
+
+// Every cut of each file and a run of random byte changes: whatever the
+// bytes, loading them must neither crash nor raise a report.
+class AnyBytes : public ProfileFixture, public testing::WithParamInterface<FormatId> {
+ protected:
+  void SetUp() override {
+    gUsersLoaded = true;
+    mProfile->mUserId = kUser;
+    DefineAchievements(3);
+  }
+  void LoadFrom(const Bytes& bytes) {
+    WriteFile(FormatOf(GetParam()).file, bytes);
+    if (GetParam() == kUsers) gUsersLoaded = false;
+    FormatOf(GetParam()).load(*this);
+    gUsersLoaded = true;
+  }
+};
+
+TEST_P(AnyBytes, LoadWithoutACrash) {
+  const Bytes good = FormatOf(GetParam()).good();
+  for (std::size_t size = 0; size < good.size(); ++size) LoadFrom(Cut(good, size));
+  std::mt19937 random(877 + GetParam());
+  for (int round = 0; round < 300; ++round) {
+    Bytes bytes = good;
+    for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips) {
+      bytes[random() % bytes.size()] = static_cast<unsigned char>(random());
+    }
+    LoadFrom(bytes);
+  }
+  EXPECT_EQ(mReports.Count(), 0u);
+  LoadFrom(good);
+  EXPECT_TRUE(FormatOf(GetParam()).loadedGood(*this)) << "after all that, a good file still loads";
+}
+
+std::string FormatName(const testing::TestParamInfo<FormatId>& info) {
+  static const char* const kNames[] = {"Users", "Settings", "Achievements", "ShopState", "Progress", "BestTimes"};
+  return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AnyBytes,
+                         testing::Values(kUsers, kSettings, kAchievements, kShopState, kProgress, kBestTimes),
+                         FormatName);
 
 }  // namespace
 }  // namespace ProfileTest

@@ -2,6 +2,10 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/platform/AudioDevice.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
+#include "game/gui/EducationHolder.h"
 #include "tests/game/profile/SaveFixtures.h"
 
 namespace ProfileTest {
@@ -138,6 +142,32 @@ TEST_F(Progress, ANewPendingClipClearsTheFlagOfTheOldOne) {
   EXPECT_EQ(mProfile->mPendingClip, 3);
   mProfile->SetCurrentClip(-1);
   EXPECT_EQ(mProfile->mPendingClip, 3);
+}
+
+}  // namespace
+}  // namespace ProfileTest
+
+namespace ProfileTest {
+namespace {
+
+TEST_F(Progress, AppliedSettingsReachTheSoundsTheTutorialAndTheWindowChoice) {
+  Orvik::SoundManager sounds(nullptr, nullptr);
+  EducationHolder tutorial;
+  mProfile->mLinks.mTutorial = &tutorial;
+  gUsersLoaded = true;
+  mProfile->mUserId = kUser;
+  WriteFile(SlotName(1), SettingsFile());
+  ASSERT_TRUE(mProfile->LoadSettings(true));
+  EXPECT_EQ(sounds.GetSoundVolume(), 0.25f);
+  EXPECT_EQ(sounds.GetMusicVolume(), 0.5f);
+  EXPECT_EQ(tutorial.mEnabled, 0);
+  EXPECT_EQ(mProfile->mStartWindowed, 1);
+
+  sounds.SetVolume(0.125f, Orvik::Sound::kTypeStatic);
+  tutorial.mEnabled = 1;
+  ASSERT_TRUE(mProfile->SaveSettings());
+  ASSERT_TRUE(mProfile->LoadSettings(false));
+  EXPECT_EQ(ReadFile(SlotName(1)), ByteBuilder().U32(877).F32(0.125f).F32(0.5f).U8(1).U8(1).U8(0).Get());
 }
 
 }  // namespace

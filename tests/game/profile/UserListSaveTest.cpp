@@ -59,6 +59,21 @@ TEST_F(UserFiles, ADamagedListNeverCostsAnotherPlayerTheirFiles) {
   EXPECT_TRUE(FileThere("Save2_5.dat"));
 }
 
+TEST_F(UserFiles, AnEmptyListIsNoCurrentPlayer) {
+  // Files of a player whose entry is gone; nothing may save over them.
+  WriteFile("Save0_5.dat", ProgressFile());
+  WriteFile("Users.dat", ByteBuilder().U32(877).U32(0).U32(0).U32(0).ByteSum().Get());
+  EXPECT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_FALSE(gUsersLoaded);
+  mProfile->LoadAll();
+  EXPECT_EQ(mInfo->mPlayerMoney, 0) << "no one's progress is loaded";
+  mProfile->SaveAll();
+  EXPECT_EQ(ReadFile("Save0_5.dat"), ProgressFile());
+  EXPECT_FALSE(FileThere("Save0_3.dat"));
+  MakeUsers({u"new"});
+  EXPECT_EQ(mProfile->mUserId, 1u);
+}
+
 TEST_F(UserFiles, DeletingOneOfThreeRemovesItsFilesAndTheLastBecomesCurrent) {
   DefineAchievements(1);
   MakeUsers({u"a", u"b", u"c"});

@@ -10,13 +10,11 @@
 
 #include "engine/file/BinaryReader.h"
 
-namespace Orvik {
-
 class SaveFile {
  public:
   // Parses one candidate into the caller's staging state and says whether
   // it holds; it may run twice (file, then copy), so it must start afresh.
-  using Parser = std::function<bool(BinaryReader&)>;
+  using Parser = std::function<bool(Orvik::BinaryReader&)>;
   enum class Source { None, Main, Backup };
   // Far above any save of ours; a larger file is damaged, not read.
   static constexpr std::size_t kMaxBytes = 16u * 1024u * 1024u;
@@ -32,5 +30,3 @@ class SaveFile {
   // Removes the file and its copy; true when both are gone.
   static bool Remove(const std::string& path);
 };
-
-}  // namespace Orvik

@@ -1,14 +1,14 @@
-#include "engine/file/SaveFile.h"
+#include "game/profile/SaveFile.h"
 
 #include "engine/log/LogManager.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/UserFolders.h"
 
-namespace Orvik {
+using Orvik::BinaryReader;
+using Orvik::LogManager;
+using Orvik::Platform::DurableFile;
 
 namespace {
-
-using Platform::DurableFile;
 
 bool ParseFile(const std::string& path, const SaveFile::Parser& parse) {
   std::vector<unsigned char> bytes;
@@ -39,7 +39,7 @@ SaveFile::Source SaveFile::Read(const std::string& path, const Parser& parse) {
 bool SaveFile::Write(const std::string& path, const std::vector<unsigned char>& bytes, const Parser& isGood) {
   if (path.empty()) return false;
   const std::string folder = FolderOf(path);
-  if (!folder.empty() && !Platform::UserFolders::MakeFolders(folder)) {
+  if (!folder.empty() && !Orvik::Platform::UserFolders::MakeFolders(folder)) {
     LogManager::LogAlways("SaveFile: cannot make the folder %s", folder.c_str());
     return false;
   }
@@ -63,5 +63,3 @@ bool SaveFile::Remove(const std::string& path) {
   if (!gone) LogManager::LogAlways("SaveFile: cannot remove %s", path.c_str());
   return gone;
 }
-
-}  // namespace Orvik
