@@ -97,14 +97,14 @@ void GuiButton::Update() {
 void GuiButton::Draw() {
   if (!mVisible) return;
   const Look look = GetLook();
-  const int x = static_cast<int>(mPos.x), y = static_cast<int>(mPos.y);
+  const int x = ToPixel(mPos.x), y = ToPixel(mPos.y);
   if (mImage) {
     mImage->SetSrcRect(mRects[look]);
     mImage->Draw(x, y);
   }
   if (Sprite* sprite = mStateSprites[look].mSprite) {
     const Vector2 at = mPos + mStateSprites[look].mOffset;
-    sprite->Draw(static_cast<int>(at.x), static_cast<int>(at.y));
+    sprite->Draw(ToPixel(at.x), ToPixel(at.y));
   }
   if (AnimatedSprite* animation = mStateAnimations[look].mSprite) {
     animation->DrawFrameAt(mPos + mStateAnimations[look].mOffset, animation->mFrame);

@@ -33,7 +33,7 @@ void GuiCheckBox::Update() {
 void GuiCheckBox::Draw() {
   if (!mImage) return;
   mImage->SetSrcRect(mChecked ? mCheckedRect : mUncheckedRect);
-  mImage->Draw(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
+  mImage->Draw(ToPixel(mPos.x), ToPixel(mPos.y));
 }
 
 void GuiCheckBox::SetColour(const Colour& colour) {

@@ -229,7 +229,7 @@ void GuiContainer::Draw() {
       DrawFrame();
     } else {
       mBackground->SetSrcRect(mSrcRect);
-      mBackground->Draw(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
+      mBackground->Draw(ToPixel(mPos.x), ToPixel(mPos.y));
     }
   }
   for (GuiElement* child : mDrawList) child->Draw();
@@ -247,7 +247,7 @@ void GuiContainer::DrawFrame() {
 
   const auto corner = [&sprite](const Rect& source, float x, float y) {
     sprite.SetSrcRect(source);
-    sprite.Draw(static_cast<int>(x), static_cast<int>(y));
+    sprite.Draw(ToPixel(x), ToPixel(y));
   };
   corner(mFrame.TopLeft, x0, y0);
   corner(mFrame.TopRight, W + x0 - cw, y0);

@@ -127,20 +127,20 @@ void GuiEdit::Draw() {
   KeepCaretInText();
   if (mImage) {
     mImage->SetSrcRect(mSrcRect);
-    mImage->Draw(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
+    mImage->Draw(ToPixel(mPos.x), ToPixel(mPos.y));
   }
   if (!mFont) return;
   const Rect area(mHitRect.left + mPos.x, mHitRect.top + mPos.y, mHitRect.right + mPos.x,
                   mHitRect.bottom + mPos.y);
   if (mCaretVisible && mFont->GetImage()) {
     const float width = mFont->GetTextSize(mText).x;
-    const float left = (area.left + area.right) / 2.0f - static_cast<float>(static_cast<int>(width) / 2);
+    const float left = (area.left + area.right) / 2.0f - static_cast<float>(ToPixel(width) / 2);
     mBeforeCaret.assign(mText, 0, static_cast<std::size_t>(mCaret));
     const float before = mFont->GetTextSize(mBeforeCaret).x;
     Sprite* image = mFont->GetImage();
     image->SetSrcRect(mCursorRect);
-    image->Draw(static_cast<int>(left + before - mCursorRect.Width() / 2.0f),
-                static_cast<int>(area.top + area.Height() / 2.0f - mCursorRect.Height() / 2.0f));
+    image->Draw(ToPixel(left + before - mCursorRect.Width() / 2.0f),
+                ToPixel(area.top + area.Height() / 2.0f - mCursorRect.Height() / 2.0f));
   }
   mFont->DrawTextAligned(area, mText, TA_HCENTER | TA_VCENTER, Colour(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
 }

@@ -1,5 +1,7 @@
 #include "engine/gui/GuiElement.h"
 
+#include <cmath>
+
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/gui/GuiManager.h"
@@ -18,6 +20,14 @@ Vector2 GuiMousePosition() {
 bool GuiLeftButtonDown() {
   const InputManager* input = _GetInputManager();
   return input && input->mLeftButton != 0;
+}
+
+int ToPixel(float value) {
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return static_cast<int>(kLimit);
+  if (value <= -kLimit) return -static_cast<int>(kLimit);
+  return static_cast<int>(value);
 }
 
 float GuiFrameTime() {

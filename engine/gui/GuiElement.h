@@ -60,6 +60,9 @@ class GuiElement {
 // input poll left them.
 Vector2 GuiMousePosition();
 bool GuiLeftButtonDown();
+// A position from data as whole pixels: truncated, clamped to the int
+// range, NaN as 0 (casting such a float to int directly is undefined).
+int ToPixel(float value);
 // The timer's step of this frame in seconds (0 without a timer).
 float GuiFrameTime();
 

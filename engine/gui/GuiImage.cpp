@@ -33,7 +33,7 @@ void GuiImage::SetSrcRect(const Rect& rect) {
 }
 
 void GuiImage::Draw() {
-  if (mVisible) mSprite->Draw(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
+  if (mVisible) mSprite->Draw(ToPixel(mPos.x), ToPixel(mPos.y));
 }
 
 void GuiImage::SetColour(const Colour& colour) { mSprite->SetColour(colour); }

@@ -193,7 +193,7 @@ void GuiList::Draw() {
   if (!mVisible) return;
   if (mImage) {
     mImage->SetSrcRect(mSrcRect);
-    mImage->Draw(static_cast<int>(mPos.x), static_cast<int>(mPos.y));
+    mImage->Draw(ToPixel(mPos.x), ToPixel(mPos.y));
   }
   if (!mFont) return;
   const Colour textColour(1.0f, 1.0f, 1.0f, mTextAlpha);
@@ -202,11 +202,11 @@ void GuiList::Draw() {
     const float y = mListRect.top + mPos.y + static_cast<float>(k) * mRowHeight;
     if (mImage && k == mSelected - mFirst) {
       mImage->SetSrcRect(mSelectRect);
-      mImage->Draw(static_cast<int>(x), static_cast<int>(y));
+      mImage->Draw(ToPixel(x), ToPixel(y));
     }
     if (mImage && k == mHoverRow) {
       mImage->SetSrcRect(mHoverRect);
-      mImage->Draw(static_cast<int>(x), static_cast<int>(y));
+      mImage->Draw(ToPixel(x), ToPixel(y));
     }
     mFont->DrawTextAligned(Rect(x - kTextInset, y, x + mRowWidth, y + mRowHeight), mVisibleItems[k].mText,
                            TA_HCENTER | TA_VCENTER, textColour, mSRatio);

@@ -54,7 +54,7 @@ void GuiSlider::Update() {
 
 void GuiSlider::Draw() {
   if (!mVisible || !mImage) return;
-  const int x = static_cast<int>(mPos.x), y = static_cast<int>(mPos.y);
+  const int x = ToPixel(mPos.x), y = ToPixel(mPos.y);
   mImage->SetSrcRect(mTrackRect);
   mImage->Draw(x, y);
   Rect fill = mFullRect;
@@ -67,7 +67,7 @@ void GuiSlider::Draw() {
                           std::trunc(fill.bottom)));
   mImage->Draw(x, y);
   mImage->SetSrcRect(mThumbRect);
-  mImage->Draw(static_cast<int>(mThumbPos.x), static_cast<int>(mThumbPos.y));
+  mImage->Draw(ToPixel(mThumbPos.x), ToPixel(mThumbPos.y));
 }
 
 void GuiSlider::SetAlpha(float alpha) { SetSpriteAlpha(mImage, alpha); }

@@ -3,6 +3,7 @@
 // pieces and alignment around the anchor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/gui/GuiText.h"
@@ -149,6 +150,45 @@ TEST(GuiRect, ContainsAllFourEdges) {
   EXPECT_TRUE(r.Contains(30, 40));
   EXPECT_FALSE(r.Contains(30.01f, 40));
   EXPECT_FALSE(r.Contains(10, 19.99f));
+}
+
+}  // namespace
+
+namespace {
+
+struct PixelCase {
+  const char* name;
+  float value;
+  int want;
+};
+
+const PixelCase kPixelCases[] = {
+    {"Truncates", 12.7f, 12},
+    {"TruncatesTowardsZero", -3.9f, -3},
+    {"NotANumberIsZero", NAN, 0},
+    {"HugeIsClamped", 1e30f, 2147483520},
+    {"HugeNegativeIsClamped", -1e30f, -2147483520},
+    {"InfinityIsClamped", INFINITY, 2147483520},
+};
+
+class LayoutPixel : public testing::TestWithParam<PixelCase> {};
+
+TEST_P(LayoutPixel, NeverCastsOutOfRange) { EXPECT_EQ(Orvik::ToPixel(GetParam().value), GetParam().want); }
+
+INSTANTIATE_TEST_SUITE_P(Values, LayoutPixel, testing::ValuesIn(kPixelCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GuiContainer, LayoutWithHugeAndBrokenNumbersDrawsSafely) {
+  GuiWorld world;
+  Orvik::GuiContainer* window = world.Load(R"(Window = { Image = "looks.png", SrcRect = {0, 0, 96, 64},
+      Pos = {1e30, -1e30}, WinEx = { WinSize = {0/0, 1e38}, AngleScrSize = {16, 8} },
+      B = { Type = "button", Name = "B", Image = "looks.png", Pos = {1e30, 0/0}, Normal = {0, 0, 32, 32} },
+      L = { Type = "list", Name = "L", ListRect = {0, 0, 1e30, 1e30}, Hover = {0, 0, 10, 1e-30} },
+      S = { Type = "slider", Name = "S", Image = "looks.png", Track = {0, 0, 0/0, 10}, Thumb = {0, 0, 5, 5} } })");
+  world.Mouse(10, 10, true);
+  world.Mouse(10, 10, false);
+  window->Draw();
+  EXPECT_EQ(window->GetChildCount(), 3u);
 }
 
 }  // namespace
