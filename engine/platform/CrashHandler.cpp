@@ -109,16 +109,34 @@ void CrashHandler::Install(const std::string& fileName) {
   for (int signal : kSignals) sigaction(signal, &action, nullptr);
 }
 
+namespace {
+// A thread's signal stack, switched off and freed when the thread ends.
+struct ThreadStack {
+  void* memory = nullptr;
+  ~ThreadStack() {
+    if (!memory) return;
+    stack_t off = {};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+    std::free(memory);
+  }
+};
+thread_local ThreadStack tThreadStack;
+}  // namespace
+
 void CrashHandler::AddThreadStack() {
   stack_t current = {};
   if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-  // Kept for the thread's life: a thread's signal stack is never given back.
   stack_t stack = {};
   stack.ss_sp = std::malloc(kStackSize);
   if (!stack.ss_sp) return;
   stack.ss_size = kStackSize;
   stack.ss_flags = 0;
-  sigaltstack(&stack, nullptr);
+  if (sigaltstack(&stack, nullptr) != 0) {
+    std::free(stack.ss_sp);
+    return;
+  }
+  tThreadStack.memory = stack.ss_sp;
 }
 
 }  // namespace Orvik::Platform

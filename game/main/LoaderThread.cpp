@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/app/Application.h"
+#include "engine/platform/CrashHandler.h"
 #include "engine/sound/SoundManager.h"
 #include "game/main/GameFlags.h"
 
@@ -21,6 +22,8 @@ void LoaderThread::Run(std::function<void()> work) {
   if (app) app->ReleaseGraphics();
   gLoading = 1;
   mThread = std::thread([work = std::move(work)] {
+    // A fault on the loader is recorded like one on the main thread.
+    Orvik::Platform::CrashHandler::AddThreadStack();
     if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) sound->RaiseStreamThreadPriority();
     work();
     gLoading = 0;
