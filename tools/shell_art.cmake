@@ -1,5 +1,6 @@
-# The game shell's demo images (logos, loading screen, menu, icon, dialogs), drawn by tools/shell/make_shell_art.py; the
-# script's own table names them.
+# The game shell's demo images (logos, loading screens, menu, icon, dialog
+# art), drawn by tools/shell/make_shell_art.py; the script's own table
+# names them.
 set(SHELL_ART_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/shell/make_shell_art.py)
 set(SHELL_ART_PYTHON /usr/bin/python3)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SHELL_ART_SCRIPT})
