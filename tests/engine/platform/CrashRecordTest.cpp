@@ -32,13 +32,14 @@ struct CrashCase {
   void (*fault)();
   int signal;
   const char* message;  // the line printed after the record
+  bool sanitizerOwns;   // the address sanitizer keeps this signal to itself
 };
 
 const CrashCase kCrashCases[] = {
-    {"NullWrite", [] { *gNowhere = 1; }, SIGSEGV, "ExceptionAddress: 0x0"},
-    {"IntegerDivisionByZero", [] { gZero = 7 / gZero; }, SIGFPE, "ExceptionAddress: 0x"},
-    {"StackOverflow", [] { Recurse(0); }, SIGSEGV, "ExceptionAddress: 0x"},
-    {"Abort", [] { std::abort(); }, SIGABRT, "Opppsss!!!"},
+    {"NullWrite", [] { *gNowhere = 1; }, SIGSEGV, "ExceptionAddress: 0x0", true},
+    {"IntegerDivisionByZero", [] { gZero = 7 / gZero; }, SIGFPE, "ExceptionAddress: 0x", true},
+    {"StackOverflow", [] { Recurse(0); }, SIGSEGV, "ExceptionAddress: 0x", false},
+    {"Abort", [] { std::abort(); }, SIGABRT, "Opppsss!!!", false},
 };
 
 class CrashRecord : public ::testing::TestWithParam<CrashCase> {};
@@ -46,6 +47,9 @@ class CrashRecord : public ::testing::TestWithParam<CrashCase> {};
 // A child with the handler installed faults; it must leave the record and
 // the printed lines, and end by the signal (never a clean exit).
 TEST_P(CrashRecord, WrittenAndTheProcessEnds) {
+#ifdef __SANITIZE_ADDRESS__
+  if (GetParam().sanitizerOwns) GTEST_SKIP() << "the sanitizer reports this fault itself";
+#endif
   TestSupport::ScopedCurrentDir here;
   int out[2];
   ASSERT_EQ(pipe(out), 0);

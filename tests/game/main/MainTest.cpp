@@ -153,8 +153,8 @@ TEST(Main, LoadListRunsTheWorkOnAnotherThreadAndWaitsForIt) {
 TEST(Main, UpdateReRunsAreCappedAndQuitEndsTheFrame) {
   TestSupport::ScopedCurrentDir here;
   std::filesystem::create_directory_symlink(MEDIA_DIR, here.Dir().Path() / "media");
-  GameApplication app;
   Journal journal;
+  GameApplication app;
   app.mMain = new Main();
   app.mMain->Add("Game", new Probe("Game", journal, false), true);
   gQuit = 0;
