@@ -169,18 +169,3 @@ void DrawHintArrow(AniMeshContainer** container, const Orvik::Vector2& position)
   if (!container || !*container) return;
   (*container)->Draw(0, static_cast<int>(position.x - 118.0f), static_cast<int>(position.y - 177.0f), false);
 }
-
-void RotateMesh(Orvik::Mesh& mesh, float speed, float time, float pivotX, float pivotY) {
-  if (!mesh.HasGrid() || mesh.mTextureWidth == 0 || mesh.mTextureHeight == 0) return;
-  const float angle = speed * time;
-  const float W = mesh.mTextureWidth, H = mesh.mTextureHeight;
-  const Orvik::Rect& src = mesh.mSrcRect;
-  const float cx = (src.left + (src.right - src.left) * pivotX) / W;
-  const float cy = (src.top + (src.bottom - src.top) * pivotY) / H;
-  const float c = std::cos(angle), s = std::sin(angle);
-  for (Orvik::RenderVertex& vertex : mesh.mGrid) {
-    const float u = vertex.u - cx, v = vertex.v - cy;
-    vertex.u = cx + c * u - s * v;
-    vertex.v = cy + s * u + c * v;
-  }
-}

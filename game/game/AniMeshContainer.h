@@ -8,6 +8,7 @@
 #include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
+#include "game/game/RotateMesh.h"
 
 namespace Orvik {
 class AnimatedMesh;
@@ -63,6 +64,3 @@ void DeleteAniMeshContainer(AniMeshContainer** container);
 void LoadHintArrow(AniMeshContainer** container);
 void UpdateHintArrow(AniMeshContainer** container, float dt);
 void DrawHintArrow(AniMeshContainer** container, const Orvik::Vector2& position);
-// Turns the mesh's texture about a pivot given as fractions of its source
-// rectangle, by speed x time radians.
-void RotateMesh(Orvik::Mesh& mesh, float speed, float time, float pivotX, float pivotY);

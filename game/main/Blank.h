@@ -1,6 +1,8 @@
 #pragma once
-// The scene object: screens, dialogs, managers and farm objects live through
-// the same five steps (load, start, update, draw, enable).
+// The base of every scene object of the game: screens, dialogs, the level,
+// the field, backgrounds, farm objects and the level's managers. A named list
+// loads, starts, updates and draws them; an object standing several times in
+// a draw list reads mDrawPass to know which of its layers to draw.
 #include <cstdint>
 
 using Real = float;
@@ -10,13 +12,12 @@ class Blank {
   virtual ~Blank() = default;
   virtual void Load() = 0;
   virtual void Start() = 0;
-  // False tells the list walking its objects to stop for this call.
+  // False tells the caller to stop going through its list for this call.
   virtual bool Update(Real eltime) = 0;
   virtual void Draw() = 0;
   virtual void SetEnabled(bool en) { mEnabled = en; }
 
-  // How often the object was drawn in the current pass of its list; an
-  // object drawn in several layers reads it to know which one it draws.
+  // Zeroed by the list before each draw pass, counted up after each draw.
   uint16_t mDrawPass = 0;
   bool mEnabled = true;
 };
