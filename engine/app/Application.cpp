@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include <tuple>
+#include <vector>
 
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
@@ -15,9 +16,12 @@
 #include "engine/platform/Events.h"
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/MessageBox.h"
+#include "engine/platform/SingleInstance.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/PngImage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkeletonManager.h"
 #include "engine/render/SpriteManager.h"
@@ -95,6 +99,10 @@ int Application::Run(const std::string& title, bool windowed) {
 
   Message msg;
   for (;;) {
+    if (mQuitPending) {
+      mRunning = false;
+      break;
+    }
     if (Platform::Events::Peek(msg)) {
       StaticWndProc(mWindow.get(), msg.message, msg.wparam, msg.lparam);
     } else {
@@ -109,6 +117,35 @@ int Application::Run(const std::string& title, bool windowed) {
   return 0;
 }
 
+void Application::ApplyIcon() {
+  if (mIcon.empty() || !mWindow) return;
+  std::vector<uint8_t> bytes;
+  if (!ImageFile::Read(mIcon, bytes)) {
+    LogManager::LogAlways("File not found: %s", mIcon.c_str());
+    return;
+  }
+  const std::unique_ptr<PngImage> image = DecodePng(bytes.data(), bytes.size());
+  if (image) mWindow->SetIcon(image->mWidth, image->mHeight, image->mPixels.data());
+}
+
+void Application::PumpMessages() {
+  Message msg;
+  while (!mQuitPending && Platform::Events::Peek(msg)) {
+    if (msg.message == WM_QUIT) {
+      mQuitPending = true;
+      break;
+    }
+    StaticWndProc(mWindow.get(), msg.message, msg.wparam, msg.lparam);
+  }
+}
+
+bool Application::TakeGraphics() { return mWindow && mWindow->MakeCurrent(); }
+
+void Application::ReleaseGraphics() {
+  if (mRenderSystem) mRenderSystem->Flush();
+  if (mWindow) mWindow->ReleaseCurrent();
+}
+
 bool Application::CreateMainWindow() {
   mWindow = Platform::Window::Create(mTitle, static_cast<int>(mWidth), static_cast<int>(mHeight));
   if (!mWindow) {
@@ -121,6 +158,7 @@ bool Application::CreateMainWindow() {
   mRenderSystem = std::make_unique<RenderSystem>(std::make_unique<Platform::GlGraphicsDevice>(mWindow.get()),
                                                  mWindow.get(), mWidth, mHeight, mWindowed);
   if (!mRenderSystem->IsUsable()) return false;
+  ApplyIcon();
   mWindow->Show();
   return true;
 }
@@ -172,6 +210,8 @@ bool Application::Frame() {
   const bool haveTimer = Verify(mTimerManager != nullptr, kModule, kSource, "mTimerManager==NULL", 442);
   if (!haveInput || !haveGui || !haveTimer) return false;
 
+  // A second copy of the program asked this one to come to the front.
+  if (Platform::SingleInstance::TakeRaiseRequest() && mWindow) mWindow->Raise();
   mTimerManager->Update();
   UpdateFps(mTimerManager->mElapsed);
 

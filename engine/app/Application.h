@@ -51,6 +51,13 @@ class Application {
   void ResetDevice(bool windowed);
 
   bool Frame();
+  // Dispatches every pending message (a loader's starter does nothing else
+  // while it waits). A quit message met here ends the loop afterwards.
+  void PumpMessages();
+  // The GL context changes threads while a loader draws: the starter
+  // releases it, the loader takes it, and back.
+  bool TakeGraphics();
+  void ReleaseGraphics();
   void UpdateFps(float elapsed);
   bool CreateMainWindow();
   void PlaceWindow();
@@ -66,7 +73,9 @@ class Application {
   uint32_t mHeight = 0;
   uint32_t mStyle = 0x10CA0000;
   std::unique_ptr<Platform::Window> mWindow;
-  void* mIcon = nullptr;
+  // The image file of the window's icon (PNG); none when empty.
+  std::string mIcon;
+  void ApplyIcon();
 
   // The engine's managers. The constructor and Run make them in their
   // order; DeleteManagers tears them down from one list.
@@ -91,6 +100,8 @@ class Application {
   bool mActive = false;
   // Set once the window is destroyed (WM_DESTROY has been handled).
   bool mWindowDestroyed = false;
+  // A quit message was dispatched by PumpMessages.
+  bool mQuitPending = false;
 
   static Application* mInstance;
   // The frame-rate report's process-wide counters.

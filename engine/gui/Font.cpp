@@ -1,5 +1,7 @@
 #include "engine/gui/Font.h"
 
+#include <cmath>
+
 #include "engine/gui/TextLayout.h"
 #include "engine/log/LogManager.h"
 #include "engine/render/Sprite.h"
@@ -63,11 +65,23 @@ bool Font::Load(const std::string& fileName) {
   return CanDraw();
 }
 
+namespace {
+
+// Finite and within the extent; NaN fails the comparison.
+bool Fits(float value, float extent) { return std::fabs(value) <= extent; }
+
+}  // namespace
+
 void Font::SetGlyphs(const std::vector<Glyph>& rows) {
   const Glyph* last = nullptr;
   for (const Glyph& row : rows) {
     if (row.code < 0 || static_cast<uint32_t>(row.code) >= kTableSize) {
       LogManager::LogAlways("Font glyph code out of range: %d", row.code);
+      continue;
+    }
+    if (!Fits(row.x, kMaxGlyphExtent) || !Fits(row.y, kMaxGlyphExtent) || !Fits(row.w, kMaxGlyphExtent) ||
+        !Fits(row.h, kMaxGlyphExtent)) {
+      LogManager::LogAlways("Font glyph rectangle out of range: %d", row.code);
       continue;
     }
     if (!last) {
@@ -117,19 +131,26 @@ void Font::WithColour(const Colour& colour, Body body) {
   mImage->SetColour(previous);
 }
 
+namespace {
+
+// The glyph's source rectangle in whole pixels.
+Rect SourceRect(const Glyph& g) {
+  return Rect(static_cast<float>(TextLayout::Truncate(g.x)), static_cast<float>(TextLayout::Truncate(g.y)),
+              static_cast<float>(TextLayout::Truncate(g.x + g.w)),
+              static_cast<float>(TextLayout::Truncate(g.y + g.h)));
+}
+
+}  // namespace
+
 void Font::DrawAt(const GlyphQuad& quad) {
-  const Glyph& g = *quad.glyph;
-  mImage->SetSrcRect(static_cast<int>(g.x), static_cast<int>(g.y), static_cast<int>(g.x + g.w),
-                     static_cast<int>(g.y + g.h));
-  mImage->Draw(static_cast<int>(quad.x), static_cast<int>(quad.y));
+  mImage->SetSrcRect(SourceRect(*quad.glyph));
+  mImage->Draw(TextLayout::Truncate(quad.x), TextLayout::Truncate(quad.y));
 }
 
 void Font::DrawStretchedAt(const GlyphQuad& quad) {
-  const Glyph& g = *quad.glyph;
-  mImage->SetSrcRect(static_cast<int>(g.x), static_cast<int>(g.y), static_cast<int>(g.x + g.w),
-                     static_cast<int>(g.y + g.h));
-  mImage->DrawStretched(static_cast<int>(quad.x), static_cast<int>(quad.y), static_cast<int>(quad.w),
-                        static_cast<int>(quad.h));
+  mImage->SetSrcRect(SourceRect(*quad.glyph));
+  mImage->DrawStretched(TextLayout::Truncate(quad.x), TextLayout::Truncate(quad.y), TextLayout::Truncate(quad.w),
+                        TextLayout::Truncate(quad.h));
 }
 
 void Font::DrawText(const Vector2& pos, const std::u16string& text, float sRatio, const Colour& colour) {
@@ -165,11 +186,7 @@ void Font::DrawTextAreaClipped(const Rect& area, const std::u16string& text, con
                                const Colour& colour, float sRatio, float hRatio) {
   WithColour(colour, [&] {
     TextLayout::PlaceAreaClipped(*this, area, text, flags, sRatio, hRatio, [&](const GlyphQuad& q) {
-      const Glyph& g = *q.glyph;
-      const Rect source(static_cast<float>(static_cast<int>(g.x)), static_cast<float>(static_cast<int>(g.y)),
-                        static_cast<float>(static_cast<int>(g.x + g.w)),
-                        static_cast<float>(static_cast<int>(g.y + g.h)));
-      mImage->DrawClipped(source, clip, q.x, q.y);
+      mImage->DrawClipped(SourceRect(*q.glyph), clip, q.x, q.y);
     });
   });
 }

@@ -29,6 +29,9 @@ class Font {
   static constexpr uint32_t kTableSize = 65535;
   static constexpr char16_t kLineFeed = 10;
   static constexpr char16_t kSpace = 32;
+  // No image is this large; a glyph row with a number beyond it (or one
+  // that is not finite) is skipped.
+  static constexpr float kMaxGlyphExtent = 65536.0f;
 
   Font();
   ~Font();
@@ -43,8 +46,9 @@ class Font {
 
   // The glyph table from rows in file order: a later row of the same code
   // replaces an earlier one, the line height is the last row's height, and
-  // a row whose code lies outside 0..65534 is skipped with a log line. No
-  // rows leave the table as it was.
+  // a row whose code lies outside 0..65534, or whose rectangle does not fit
+  // kMaxGlyphExtent, is skipped with a log line. No rows leave the table as
+  // it was.
   void SetGlyphs(const std::vector<Glyph>& rows);
 
   // The glyph of a code, or null when the font has none.

@@ -1,5 +1,7 @@
 #include "engine/gui/TextLayout.h"
 
+#include <cmath>
+
 #include "engine/gui/Font.h"
 #include "engine/gui/TextAlign.h"
 
@@ -7,10 +9,10 @@ namespace Orvik {
 
 namespace {
 
-float Trunc(float v) { return static_cast<float>(static_cast<int>(v)); }
+float Trunc(float v) { return static_cast<float>(TextLayout::Truncate(v)); }
 
-// (a truncated to an integer) halved with integer division.
-float HalfOfTruncated(float v) { return static_cast<float>(static_cast<int>(v) / 2); }
+// (v truncated to an integer) halved with integer division.
+float HalfOfTruncated(float v) { return static_cast<float>(TextLayout::Truncate(v) / 2); }
 
 // The height every wrapped line is centred by: the font's line height for
 // one line, n of them times the line ratio for more.
@@ -25,6 +27,16 @@ std::vector<std::u16string> WrapLines(const Font& font, const Rect& area, const 
 }
 
 }  // namespace
+
+int TextLayout::Truncate(float value) {
+  if (std::isnan(value)) return 0;
+  // A power of two, exact as a float, so that the result also survives the
+  // float round trips of the sprite draws.
+  constexpr float kLimit = static_cast<float>(1 << 30);
+  if (value <= -kLimit) return -(1 << 30);
+  if (value >= kLimit) return 1 << 30;
+  return static_cast<int>(value);
+}
 
 std::vector<std::u16string> TextLayout::SplitWords(const std::u16string& text) {
   std::vector<std::u16string> words;

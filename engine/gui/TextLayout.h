@@ -25,6 +25,11 @@ using GlyphVisitor = std::function<void(const GlyphQuad&)>;
 
 class TextLayout {
  public:
+  // A coordinate truncated towards zero for the integer draws. Long texts
+  // can push the pen far out, so NaN gives 0 and magnitudes beyond 2^30 are
+  // clamped there instead of overflowing.
+  static int Truncate(float value);
+
   static std::vector<std::u16string> SplitWords(const std::u16string& text);
   // Lines of whole words; a line's text keeps its words' spaces.
   static std::vector<std::u16string> FillLines(const Font& font, const std::vector<std::u16string>& words,

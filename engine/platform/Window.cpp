@@ -113,6 +113,21 @@ void Window::GetFrameSize(int& frame, int& caption) const {
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(mWindow); }
 
+void Window::SetIcon(int width, int height, const uint8_t* rgba) {
+  if (!mWindow || !rgba || width <= 0 || height <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(mWindow, surface);
+  SDL_FreeSurface(surface);
+}
+
+void Window::Raise() {
+  if (!mWindow) return;
+  if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(mWindow);
+  SDL_RaiseWindow(mWindow);
+}
+
 bool Window::MakeCurrent() {
   return SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) == 0;
 }

@@ -3,6 +3,7 @@
 // device's swap chain: one SDL window with an OpenGL 3.3 core context.
 // The context is current on the creating thread; a loader thread takes it
 // with MakeCurrent after the main thread has called ReleaseCurrent.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,10 @@ class Window {
   void Show();
   void Hide();
   void SetTitle(const std::string& title);
+  // The window's icon from RGBA bytes, rows from the top.
+  void SetIcon(int width, int height, const uint8_t* rgba);
+  // Restores a minimised window and brings it to the front.
+  void Raise();
 
   // Windowed: a client area of width x height at (x, y) of the desktop.
   void PlaceWindowed(int x, int y, int width, int height);

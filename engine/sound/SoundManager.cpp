@@ -9,6 +9,7 @@
 #include "engine/log/ReportAssertion.h"
 #include "engine/platform/AudioDevice.h"
 #include "engine/platform/ThreadAffinity.h"
+#include "engine/platform/CrashHandler.h"
 #include "engine/platform/ThreadPriority.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
@@ -174,6 +175,8 @@ void SoundManager::StreamThread() {
   Platform::ThreadAffinity::RestoreProcessMask();
   mThreadId = Platform::ThreadPriority::CurrentThreadId();
   Platform::ThreadPriority::SetTimeCritical(mThreadId.load());
+  // A fault while refilling is recorded like one on the main thread.
+  Platform::CrashHandler::AddThreadStack();
   std::unique_lock wait(mThreadMutex);
   while (!mThreadStop) {
     wait.unlock();

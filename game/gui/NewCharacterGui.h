@@ -2,8 +2,9 @@
 // The new-character window. Only its level is kept so far: the window
 // itself comes with the dialogs.
 #include "engine/util/Singleton.h"
+#include "game/gui/GameDialog.h"
 
-class NewCharacterGui : public Orvik::Singleton<NewCharacterGui> {
+class NewCharacterGui : public GameDialog, public Orvik::Singleton<NewCharacterGui> {
  public:
   // Prepares the window for the 0-based level.
   void SetLevel(int levelIndex) { mLevelIndex = levelIndex; }

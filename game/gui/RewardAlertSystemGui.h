@@ -8,14 +8,18 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/util/Singleton.h"
+#include "game/gui/GameDialog.h"
 
-class RewardAlertSystemGui : public Orvik::Singleton<RewardAlertSystemGui> {
+class RewardAlertSystemGui : public GameDialog, public Orvik::Singleton<RewardAlertSystemGui> {
  public:
   // More rewards than there are achievements is a damaged file.
   static constexpr uint32_t kMaxQueued = 1024;
 
   // Empties the queue.
-  void Start() { mQueue.clear(); }
+  void Start() override { mQueue.clear(); }
+  // Announces newly completed achievements. The reward window comes with
+  // the dialogs; so far nothing is announced.
+  void CheckNewRewards() {}
   // A u32 count and that many u32 reward ids.
   void SaveQueue(Orvik::BinaryWriter& file) const;
   // Reads the same layout; on a bad count the queue is left as it was and

@@ -17,7 +17,31 @@
 #include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/app/TimerManager.h"
+#include "engine/log/LogManager.h"
+#include "game/game/Game.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/main/GameFlags.h"
+#include "game/main/LogoScreen.h"
+#include "game/main/Main.h"
+#include "game/map/Map.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/ScriptMoview.h"
 #include "game/profile/Profile.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+GameApplication::GameApplication() { gApplication = this; }
+
+GameApplication::~GameApplication() {
+  // The exit dialog's way out leaves these to the end of the process.
+  delete mMain;
+  mMain = nullptr;
+  delete mLogoScreen;
+  mLogoScreen = nullptr;
+  if (gApplication == this) gApplication = nullptr;
+}
 
 void GameApplication::Configure() {
   Orvik::FileSysManager* files = Orvik::_GetFileSysManager();
@@ -63,6 +87,11 @@ bool GameApplication::Init() {
   cursor->ApplyCursor();
   if (cursor->mCursor) cursor->mCursor->SetSrcRect(0, 0, 62, 62);
 
+  CreateScreens();
+  mLogoScreen = new LogoScreen();
+  mLogoScreen->Load();
+  mLogoScreen->Start();
+
   Orvik::SoundManager* sounds = Orvik::_GetSoundManager();
   sounds->LoadScript("audiolist1", "audiolist1.audio");
   if (Profile* profile = Profile::Instance()) {
@@ -75,14 +104,44 @@ bool GameApplication::Init() {
     cursor->mArrowWanted = !gPrettyCursor;
   }
   mFirstFrameDone = false;
+  gQuit = 0;
   render->mClearColour = Orvik::Colour(0.0f, 0.0f, 0.0f, 0.0f);
   return true;
 }
 
-void GameApplication::OnDestroy() {}
+void GameApplication::CreateScreens() {
+  mMain = new Main();
+  mMain->Add("Game", new Game(), true);
+  mMain->Add("Map", new Map(), true);
+  mMain->Add("MainMenu", new MainMenu(), true);
+  mMain->Add("ScriptMoview", new ScriptMoview(), true);
+}
+
+void GameApplication::OnDestroy() {
+  // Nothing is saved while a loader still fills what would be saved.
+  if (mFirstFrameDone && !gLoading)
+    if (Profile* profile = Profile::Instance()) profile->SaveAll();
+  gLoading = 0;
+  const bool loaderEnded = mMain && mMain->mLoader.Finish();
+  delete mMain;
+  mMain = nullptr;
+  delete mLogoScreen;
+  mLogoScreen = nullptr;
+  if (loaderEnded) {
+    // The window went while loading: the rest of the engine's teardown
+    // would run under a loader's half-made state, so the process ends here.
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+}
 
 void GameApplication::Render() {
   Orvik::_GetRenderSystem()->BeginScene(mRenderTexture);
+  if (mLogoScreen && mLogoScreen->mActive) {
+    mLogoScreen->Draw();
+  } else if (mMain) {
+    mMain->DrawList();
+  }
   PresentScreen(false);
 }
 
@@ -144,18 +203,43 @@ void GameApplication::DrawBorders(float oxv, float oyv, float sx, float sy) {
 bool GameApplication::Update() {
   const Orvik::InputManager* input = Orvik::_GetInputManager();
   Orvik::_GetRenderSystem()->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
+  const float step = Orvik::_GetTimerManager()->mDeltaTime;
+  if (mLogoScreen && mLogoScreen->mActive) {
+    mLogoScreen->Update(step);
+    return true;
+  }
+  if (!mMain) return !gQuit;
   if (!mFirstFrameDone) {
     mFirstFrameDone = true;
-    if (Orvik::Sound* music = Orvik::_GetSoundManager()->GetSound("MainMenu")) music->Play(true);
+    mMain->LoadList();
+    mMain->StartList();
+    mMain->SetCurrent(2);
+    mMain->mCurrentMusic = Orvik::_GetSoundManager()->GetSound("MainMenu");
+    if (mMain->mCurrentMusic) mMain->mCurrentMusic->Play(true);
   }
-  return true;
+  GameGuiManager* dialogs = mMain->GetGameGuiManager();
+  if (!mActive && dialogs && dialogs->GetCurrentId() == GMT_NONE && mMain->mCurrent == 0)
+    dialogs->Show(GMT_GAME_MENU);
+  return RunMain(step);
+}
+
+bool GameApplication::RunMain(float eltime) {
+  for (int run = 0; run < Main::kMaxUpdateRuns; ++run) {
+    if (gQuit) return false;
+    if (mMain->UpdateList(eltime)) return true;
+  }
+  // A screen that keeps asking for another run gets it next frame.
+  Orvik::LogManager::LogAlways("Main::UpdateList returned false %d times in one frame", Main::kMaxUpdateRuns);
+  return !gQuit;
 }
 
 intptr_t GameApplication::WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam,
                                   intptr_t lparam) {
-  // Alt+Enter switches between a window and full screen.
+  // Alt+Enter switches between a window and full screen (dropped while a
+  // loader draws).
   if (message == Orvik::WM_SYSCOMMAND && lparam == 13) ResetDevice(!mWindowed);
-  // The next frame presents what a repaint draws.
-  if (message == Orvik::WM_PAINT && mRunning && mActive && mWindowed) Render();
+  // The next frame presents what a repaint draws; a loader owns the picture
+  // while it runs.
+  if (message == Orvik::WM_PAINT && mRunning && mActive && !gLoading && mWindowed) Render();
   return Orvik::Application::WndProc(window, message, wparam, lparam);
 }

@@ -12,8 +12,22 @@ class Texture;
 // The player's choice of the game's own cursor over the system arrow.
 inline bool gPrettyCursor = true;
 
+class GameApplication;
+// The one application, for the loading screens and the save code.
+inline GameApplication* gApplication = nullptr;
+
+class LogoScreen;
+class Main;
+
 class GameApplication : public Orvik::Application {
  public:
+  // The single-instance lock's name and the crash record's file.
+  static constexpr const char* kInstanceName = "verdalia";
+  static constexpr const char* kCrashRecord = "VerdaliaDump.dmp";
+
+  GameApplication();
+  ~GameApplication() override;
+
   void Configure() override;
   // The window title: the string "game_name".
   std::string GetTitle() const;
@@ -26,6 +40,14 @@ class GameApplication : public Orvik::Application {
   bool Update() override;
   void DrawBorders(float oxv, float oyv, float sx, float sy);
 
+  // Creates Main and its four screens, in their index order.
+  void CreateScreens();
+  // Main::UpdateList, again at once while it returns false, a few times at
+  // most; false when the quit request is set.
+  bool RunMain(float eltime);
+
+  Main* mMain = nullptr;              // owned
+  LogoScreen* mLogoScreen = nullptr;  // owned
   Orvik::Texture* mRenderTexture = nullptr;
   Orvik::Sprite* mScreenSprite = nullptr;
   Orvik::Sprite* mTopBorder = nullptr;

@@ -1,17 +1,29 @@
 #include <memory>
 
+#include "engine/platform/CrashHandler.h"
+#include "engine/platform/SingleInstance.h"
 #include "game/main/GameApplication.h"
 #include "game/profile/Profile.h"
 
 int main() {
+  Orvik::Platform::CrashHandler::Install(GameApplication::kCrashRecord);
   auto app = std::make_unique<GameApplication>();
   app->Configure();
+  const std::string title = app->GetTitle();
+  // One copy at a time: a second one brings the first to the front.
+  if (!Orvik::Platform::SingleInstance::Acquire(GameApplication::kInstanceName)) {
+    Orvik::Platform::SingleInstance::SignalOwner(GameApplication::kInstanceName);
+    return 0;
+  }
   // The current player's window choice, read before the window exists;
   // nothing else of the settings is applied yet.
   auto profile = std::make_unique<Profile>();
   profile->LoadUsers(false);
   profile->LoadSettings(false);
-  const int code = app->Run(app->GetTitle(), profile->mStartWindowed != 0);
+  app->mIcon = "icon.png";
+  const int code = app->Run(title, profile->mStartWindowed != 0);
   profile.reset();
+  app.reset();
+  Orvik::Platform::SingleInstance::Release();
   return code;
 }

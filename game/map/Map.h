@@ -1,17 +1,25 @@
 #pragma once
 // The level map. So far only what the profile needs of it: its settings,
-// its rival boards and which scenery items are shown.
+// its rival boards and which scenery items are shown. As a screen it
+// draws nothing yet: the map itself comes with the menus.
 #include <cstdint>
 #include <vector>
 
 #include "engine/util/Singleton.h"
+#include "game/main/Blank.h"
+#include "game/main/BlankList.h"
 #include "game/map/MapSettings.h"
 #include "game/map/ProgressBoardList.h"
 
-class Map : public Orvik::Singleton<Map> {
+class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
  public:
   Map();
-  ~Map();
+  ~Map() override;
+
+  void Load() override {}
+  void Start() override {}
+  bool Update(Real) override { return true; }
+  void Draw() override {}
 
   // Hides every scenery item.
   void ResetSceneryItems();

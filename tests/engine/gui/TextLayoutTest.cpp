@@ -4,6 +4,8 @@
 // line height 20.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -198,6 +200,16 @@ TEST(TextLayoutWords, EveryWordKeepsASpaceAndLineFeedsStandAlone) {
   EXPECT_EQ(Orvik::TextLayout::SplitWords(u"a "), (W{u"a "}));
   EXPECT_EQ(Orvik::TextLayout::SplitWords(u"a\n"), (W{u"a ", u"\n"}));
   EXPECT_EQ(Orvik::TextLayout::SplitWords(u""), W{});
+}
+
+TEST(TextLayoutTruncate, CutsTowardsZeroAndClampsWhatNoIntHolds) {
+  using Orvik::TextLayout;
+  EXPECT_EQ(TextLayout::Truncate(2.9f), 2);
+  EXPECT_EQ(TextLayout::Truncate(-2.9f), -2);
+  EXPECT_EQ(TextLayout::Truncate(std::nanf("")), 0);
+  EXPECT_EQ(TextLayout::Truncate(1e20f), 1 << 30);
+  EXPECT_EQ(TextLayout::Truncate(-1e20f), -(1 << 30));
+  EXPECT_EQ(TextLayout::Truncate(std::numeric_limits<float>::infinity()), 1 << 30);
 }
 
 TEST(FontWithoutGlyphs, MeasuresNothingAndPlacesNothing) {

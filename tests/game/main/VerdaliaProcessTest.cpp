@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/support/TempDir.h"
+
 namespace {
 
 // Starts the real game headless, lets it run frames, then asks it to close
 // the way a window manager does; it must end by itself with status 0.
 TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
   const std::filesystem::path binary = VERDALIA_BINARY;
+  // Its own lock and save folders, so that games of parallel tests never
+  // meet in the single-instance lock or in each other's saves.
+  TestSupport::TempDir folders;
   const pid_t pid = fork();
   ASSERT_NE(pid, -1);
   if (pid == 0) {
@@ -21,6 +26,8 @@ TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("VERDALIA_HEADLESS", "1", 1);
+    setenv("XDG_RUNTIME_DIR", folders.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", (folders.Path() / "data").c_str(), 1);
     // This checks how the game ends; the in-process game tests check leaks.
     // In a sanitizer build the system's libraries leave a few unnamed bytes
     // behind at exit that no suppression can match.

@@ -1,0 +1,66 @@
+#pragma once
+// A named set of animated grid meshes read from one mesh-list file
+// ("MeshList": names of the file's mesh tables), optionally with an image
+// list ("ImageList") that the meshes can be drawn with in turn.
+#include <cstdint>
+#include <string>
+
+#include "engine/util/Rect.h"
+#include "engine/util/SafeVector.h"
+#include "engine/util/Vector2.h"
+#include "game/game/RotateMesh.h"
+
+namespace Orvik {
+class AnimatedMesh;
+class Mesh;
+class Texture;
+}  // namespace Orvik
+
+class AniMeshContainer {
+ public:
+  struct Entity {
+    std::string mName;
+    Orvik::AnimatedMesh* mMesh = nullptr;  // kept in the sprite manager's list
+    uint8_t mVisible = 1;
+  };
+
+  AniMeshContainer() = default;
+  ~AniMeshContainer();
+  AniMeshContainer(const AniMeshContainer&) = delete;
+  AniMeshContainer& operator=(const AniMeshContainer&) = delete;
+
+  void Load(bool useImageList, const std::string& file);
+  void Clear();
+  // True when any mesh has a later key frame to reach.
+  bool Update(float dt);
+  void Draw(uint16_t image, int x, int y, bool glow);
+  // Image-list mode only: the first `count` entities (a count beyond the
+  // entities is cut to them, with a log line).
+  void DrawFirst(uint16_t image, int x, int y, int count, bool glow);
+  // Image-list mode only: the entities from `first` to the last.
+  void DrawFrom(uint16_t image, int x, int y, int first, bool glow);
+  void SetLoop(bool loop);
+  void SetTime(float time);
+  Entity* GetEntity(int index);
+  void SetEntitySrcRect(int index, const Orvik::Rect& rect);
+  // Plays every animation mirrored left to right.
+  void MirrorX();
+  // True when every mesh has reached its last key frame; a mesh without key
+  // frames has nothing to reach.
+  bool IsFinished(float dt = 0.0f);
+
+  Orvik::SafeVector<Entity*> mEntities{"AniMeshContainer::mEntities"};
+  uint8_t mLoop = 0;
+  float mTime = 0.0f;
+  Orvik::SafeVector<Orvik::Texture*> mImages{"AniMeshContainer::mImages"};
+  uint8_t mUseImageList = 0;
+
+ private:
+  void DrawRange(uint16_t image, int x, int y, std::size_t first, std::size_t end, bool glow);
+};
+
+void DeleteAniMeshContainer(AniMeshContainer** container);
+// "hintarrow.mesh" in image-list mode, looping.
+void LoadHintArrow(AniMeshContainer** container);
+void UpdateHintArrow(AniMeshContainer** container, float dt);
+void DrawHintArrow(AniMeshContainer** container, const Orvik::Vector2& position);

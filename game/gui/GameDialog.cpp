@@ -1,0 +1,70 @@
+#include "game/gui/GameDialog.h"
+
+#include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiManager.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
+#include "game/main/Main.h"
+
+void GameDialog::Load() {
+  if (mFile.empty() || mWindow) return;
+  Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
+  if (!gui) return;
+  mWindow = new GuiWindow(mTable, mFile);
+  gui->AddContainer(mWindow, nullptr);
+  mWindow->SetDisabled(true);
+  mWindow->mVisible = 0;
+}
+
+std::string GameDialog::ClickedName() {
+  Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
+  if (!gui || gui->mMessages.empty() || !gui->mMessages.front()) return {};
+  return gui->mMessages.front()->mName;
+}
+
+void GameDialog::Close(int choice) {
+  if (!mWindow) {
+    OnClosed(choice);
+    return;
+  }
+  if (mWindow->mState == GuiWindow::kHiding) return;
+  mChoice = choice;
+  mWindow->Hide();
+}
+
+bool GameDialog::OnClosed(int) {
+  if (Main* main = Main::Instance())
+    if (GameGuiManager* dialogs = main->GetGameGuiManager()) dialogs->Show(GMT_NONE);
+  return true;
+}
+
+bool GameDialog::Update(Real eltime) {
+  if (!mWindow) return true;
+  mWindow->UpdateWindow(eltime);
+  if (mWindow->mState == GuiWindow::kShowing) {
+    const std::string clicked = ClickedName();
+    if (!clicked.empty() && mWindow->GetByName(clicked)) OnClick(clicked);
+  } else if (mWindow->IsClosed() && mChoice >= 0) {
+    const int choice = mChoice;
+    mChoice = -1;
+    return OnClosed(choice);
+  }
+  return true;
+}
+
+void GameDialog::Draw() {
+  if (mWindow && mWindow->mVisible) mWindow->Draw();
+}
+
+void GameDialog::SetEnabled(bool en) {
+  Blank::SetEnabled(en);
+  if (!mWindow) return;
+  if (en) {
+    mWindow->mVisible = 1;
+    mChoice = -1;
+    mWindow->Show();
+  } else {
+    mWindow->mVisible = 0;
+    mWindow->SetDisabled(true);
+  }
+}

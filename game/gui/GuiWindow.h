@@ -1,0 +1,45 @@
+#pragma once
+// A dialog's window: a GUI container that slides in from the upper left
+// while it fades in over a darkened screen, and slides out to the upper
+// right while it fades out.
+#include <cstdint>
+#include <string>
+
+#include "engine/gui/GuiContainer.h"
+#include "engine/util/Vector2.h"
+
+namespace Orvik {
+class Sprite;
+}
+
+class GuiWindow : public Orvik::GuiContainer {
+ public:
+  static constexpr int32_t kShowing = 0;
+  static constexpr int32_t kHiding = 2;
+  static constexpr float kSpeed = 600.0f;
+  static constexpr float kFadeSpeed = 2.5f;
+  static constexpr float kDimmerAlpha = 0.4f;
+
+  GuiWindow(const std::string& table, const std::string& file);
+  ~GuiWindow() override;
+
+  void Show();
+  void Hide();
+  void UpdateWindow(float eltime);
+  void Draw() override;
+  // Hiding has ended: the dialog may run the chosen action.
+  bool IsClosed() const { return mState == kHiding && mAlpha <= 0.0f; }
+
+  Orvik::Vector2 mStartPoint;
+  Orvik::Vector2 mShownPoint;
+  Orvik::Vector2 mEndPoint;
+  Orvik::Vector2 mPosition;
+  int32_t mState = kShowing;
+  float mAlpha = 0.0f;
+  float mSpeed = kSpeed;
+  float mFadeSpeed = kFadeSpeed;
+  Orvik::Sprite* mDimmer = nullptr;  // owned by the sprite manager
+
+ private:
+  void MoveToward(const Orvik::Vector2& target, float eltime);
+};

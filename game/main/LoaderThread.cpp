@@ -1,0 +1,58 @@
+#include "game/main/LoaderThread.h"
+
+#include <chrono>
+
+#include "engine/app/Application.h"
+#include "engine/platform/CrashHandler.h"
+#include "engine/sound/SoundManager.h"
+#include "game/main/GameFlags.h"
+
+namespace {
+// A polling wait gives the processor away between looks.
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+}  // namespace
+
+bool PumpMessages() {
+  if (Orvik::Application* app = Orvik::Application::mInstance) app->PumpMessages();
+  return false;
+}
+
+void LoaderThread::Run(std::function<void()> work) {
+  Orvik::Application* app = Orvik::Application::mInstance;
+  if (app) app->ReleaseGraphics();
+  gLoading = 1;
+  mThread = std::thread([work = std::move(work)] {
+    // A fault on the loader is recorded like one on the main thread.
+    Orvik::Platform::CrashHandler::AddThreadStack();
+    if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) sound->RaiseStreamThreadPriority();
+    work();
+    gLoading = 0;
+  });
+  while (gLoading) {
+    PumpMessages();
+    Pause();
+  }
+  if (mThread.joinable()) mThread.join();
+  if (app) app->TakeGraphics();
+}
+
+bool LoaderThread::Finish() {
+  if (!mThread.joinable()) return false;
+  if (mThread.get_id() == std::this_thread::get_id()) return false;
+  mThread.join();
+  return true;
+}
+
+void LoaderThread::AcquireDevice() {
+  bool expected = false;
+  while (!Orvik::gLoaderBusy.compare_exchange_weak(expected, true)) {
+    expected = false;
+    Pause();
+  }
+  if (Orvik::Application* app = Orvik::Application::mInstance) app->TakeGraphics();
+}
+
+void LoaderThread::ReleaseDevice() {
+  if (Orvik::Application* app = Orvik::Application::mInstance) app->ReleaseGraphics();
+  Orvik::gLoaderBusy = false;
+}

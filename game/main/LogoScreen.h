@@ -1,0 +1,33 @@
+#pragma once
+// The logos shown before anything else loads: each fades in during its
+// second second, stays, fades out during its fourth; a click skips to the
+// next.
+#include <cstdint>
+#include <vector>
+
+#include "game/main/Blank.h"
+
+namespace Orvik {
+class Sprite;
+}
+
+class LogoScreen : public Blank {
+ public:
+  static constexpr float kFadeInStart = 1.0f;
+  static constexpr float kFadeOutStart = 3.0f;
+  static constexpr float kLogoSeconds = 4.0f;
+
+  void Load() override;
+  void Start() override {}
+  bool Update(Real eltime) override;
+  void Draw() override;
+
+  std::vector<Orvik::Sprite*> mLogos;  // owned by the sprite manager
+  int32_t mIndex = -1;
+  float mTime = 0.0f;
+  float mAlpha = 0.0f;
+  bool mActive = true;
+
+ private:
+  bool AtEnd() const { return mIndex >= static_cast<int32_t>(mLogos.size()); }
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The game's top level: the four screens (0 "Game", 1 "Map", 2 "MainMenu",
+// 3 "ScriptMoview"), exactly one of them current, and the game-wide
+// managers. Screens switch only through SetCurrent.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/util/Singleton.h"
+#include "game/main/BlankList.h"
+#include "game/main/LoaderThread.h"
+
+namespace Orvik {
+class Sound;
+}
+class AchievementSystem;
+class GameGuiManager;
+class TableCost;
+class GameInfo;
+class HintManager;
+class ProgressScreen;
+struct EducationHolder;
+
+class Main : public BlankList, public Orvik::Singleton<Main> {
+ public:
+  // A screen that keeps returning false gets at most this many runs a frame.
+  static constexpr int kMaxUpdateRuns = 8;
+
+  Main();
+  ~Main() override;
+
+  GameGuiManager* GetGameGuiManager() const { return mGameGuiManager; }
+
+  void SetCurrent(uint16_t index);
+  bool UpdateList(Real eltime) override;
+  void DrawList() override;
+  // Loads everything on a loader thread behind the start-up progress
+  // screen; returns when loading is complete.
+  void LoadList() override;
+  void StartList() override;
+  void LoadThread();
+  void LoadResources();
+  void LoadCacheList();
+
+  uint16_t mCurrent = 0;
+  AchievementSystem* mAchievements = nullptr;
+  GameGuiManager* mGameGuiManager = nullptr;
+  TableCost* mTableCost = nullptr;
+  GameInfo* mGameInfo = nullptr;
+  HintManager* mHintManager = nullptr;
+  EducationHolder* mEducation = nullptr;
+  Orvik::Sound* mCurrentMusic = nullptr;  // not owned
+
+  // Makes the start-up progress screen; tests put a recorder here.
+  std::function<std::unique_ptr<ProgressScreen>()> mMakeLoadScreen;
+  LoaderThread mLoader;
+};
+
+Main& _GetMain();

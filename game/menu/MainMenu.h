@@ -1,0 +1,32 @@
+#pragma once
+// The main menu. A stand-in until the menus are built: a background, the
+// game's title, the menu music, and a button that opens the exit dialog.
+// No play, options or profile buttons yet.
+#include <memory>
+
+#include "game/main/Blank.h"
+
+namespace Orvik {
+class GuiContainer;
+class Sprite;
+class Text;
+}  // namespace Orvik
+
+class MainMenu : public Blank {
+ public:
+  MainMenu();
+  ~MainMenu() override;
+
+  // The background, the title and the buttons from "MainMenu.gui"; then the
+  // user list and every file of the current user.
+  void Load() override;
+  // Plays the menu music unless it already plays.
+  void Start() override;
+  bool Update(Real eltime) override;
+  void Draw() override;
+  void SetEnabled(bool en) override;
+
+  Orvik::Sprite* mBackground = nullptr;  // owned by the sprite manager
+  std::unique_ptr<Orvik::Text> mTitle;
+  Orvik::GuiContainer* mButtons = nullptr;  // owned by the GUI manager
+};

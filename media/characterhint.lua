@@ -1,0 +1,3 @@
+-- The names of the hints of this group. No hints in the demo set yet.
+HintList = {
+}

@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+"""Draws the game shell's demo images: the two start-up logos, the loading
+screen, the main menu's background, the window icon and the dialog art.
+
+`make_shell_art.py --list` prints the names; `make_shell_art.py OUTDIR
+[NAME...]` writes them. The same bytes on every run.
+"""
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+
+
+def vertical_gradient(width, height, top, bottom):
+    image = Image.new("RGB", (width, height))
+    draw = ImageDraw.Draw(image)
+    for y in range(height):
+        t = y / max(1, height - 1)
+        draw.line([(0, y), (width, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
+    return image
+
+
+def centred_text(draw, box, text, size, fill):
+    font = ImageFont.truetype(FONT, size)
+    left, top, right, bottom = draw.textbbox((0, 0), text, font=font)
+    x = box[0] + (box[2] - box[0] - (right - left)) // 2 - left
+    y = box[1] + (box[3] - box[1] - (bottom - top)) // 2 - top
+    draw.text((x, y), text, font=font, fill=fill)
+
+
+def logo(name, subtitle, colour):
+    image = Image.new("RGB", (1024, 768), colour)
+    draw = ImageDraw.Draw(image)
+    centred_text(draw, (0, 260, 1024, 420), name, 96, (250, 244, 220))
+    centred_text(draw, (0, 430, 1024, 480), subtitle, 28, (220, 210, 180))
+    return image
+
+
+def load_background():
+    image = vertical_gradient(1024, 768, (120, 180, 230), (90, 160, 70))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([-200, 520, 1224, 1100], fill=(80, 140, 60))
+    centred_text(draw, (0, 220, 1024, 340), "Verdalia", 88, (255, 250, 230))
+    return image
+
+
+def progress_bar():
+    """The bar's image, 520 x 28: a green fill the screen shows from the
+    right-hand side as loading goes on."""
+    image = Image.new("RGBA", (520, 28), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 2, 519, 25], radius=10, fill=(110, 200, 60, 255))
+    draw.rectangle([4, 5, 515, 10], fill=(170, 235, 120, 255))
+    return image
+
+
+def progress_panel():
+    """The frame over the bar, 540 x 48, open in the middle."""
+    image = Image.new("RGBA", (540, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, 539, 47], radius=16, outline=(90, 60, 30, 255), width=8)
+    return image
+
+
+def menu_background():
+    image = vertical_gradient(1024, 768, (150, 200, 240), (240, 230, 190))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([-300, 480, 700, 1000], fill=(110, 170, 80))
+    draw.ellipse([300, 520, 1400, 1050], fill=(90, 150, 60))
+    draw.rectangle([620, 360, 820, 560], fill=(190, 80, 60))
+    draw.polygon([(600, 370), (720, 270), (840, 370)], fill=(120, 60, 40))
+    draw.rectangle([695, 470, 745, 560], fill=(90, 50, 30))
+    return image
+
+
+def icon():
+    image = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([2, 2, 61, 61], radius=12, fill=(90, 160, 60, 255))
+    draw.ellipse([16, 10, 48, 42], fill=(240, 120, 40, 255))
+    draw.polygon([(32, 8), (26, 0), (38, 0)], fill=(60, 130, 40, 255))
+    centred_text(draw, (0, 40, 64, 62), "V", 18, (255, 250, 230, 255))
+    return image
+
+
+def dialog_sheet():
+    """One sheet for the dialog windows: a framed panel 96 x 96 (corners 32)
+    and a button of four looks, 192 x 48 each, below it."""
+    image = Image.new("RGBA", (192, 288), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([0, 0, 95, 95], radius=24, fill=(245, 230, 190, 255), outline=(110, 70, 30, 255), width=6)
+    for i, fill in enumerate([(120, 170, 70), (150, 200, 90), (90, 140, 50), (160, 160, 160)]):
+        top = 96 + i * 48
+        draw.rounded_rectangle([2, top + 2, 189, top + 45], radius=14, fill=fill + (255,), outline=(60, 40, 20, 255), width=3)
+    return image
+
+
+def hint_arrow():
+    """A downward arrow, 64 x 96, its tip at the bottom centre."""
+    image = Image.new("RGBA", (64, 96), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([20, 0, 43, 56], fill=(250, 200, 40, 255), outline=(120, 70, 10, 255), width=3)
+    draw.polygon([(2, 52), (61, 52), (32, 94)], fill=(250, 200, 40, 255), outline=(120, 70, 10, 255))
+    return image
+
+
+def figure(colour, hat):
+    """A standing figure, 96 x 160, for the level loading screen."""
+    image = Image.new("RGBA", (96, 160), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([24, 56, 72, 140], radius=12, fill=colour + (255,))
+    draw.ellipse([28, 12, 68, 52], fill=(240, 200, 160, 255))
+    draw.rectangle([30, 140, 44, 158], fill=(70, 50, 30, 255))
+    draw.rectangle([52, 140, 66, 158], fill=(70, 50, 30, 255))
+    draw.polygon([(22, 18), (74, 18), (48, 0)], fill=hat + (255,))
+    return image
+
+
+def level_load_background():
+    image = vertical_gradient(1024, 768, (140, 190, 235), (200, 225, 160))
+    draw = ImageDraw.Draw(image)
+    centred_text(draw, (0, 80, 1024, 180), "Verdalia", 72, (255, 250, 230))
+    return image
+
+
+def fence(width, height, colour):
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, height // 3, width - 1, height // 3 + 10], fill=colour + (255,))
+    draw.rectangle([0, 2 * height // 3, width - 1, 2 * height // 3 + 10], fill=colour + (255,))
+    for x in range(0, width, 48):
+        draw.polygon([(x + 6, 12), (x + 18, 0), (x + 30, 12), (x + 30, height - 1), (x + 6, height - 1)],
+                     fill=colour + (255,), outline=(90, 60, 30, 255))
+    return image
+
+
+def ground():
+    image = Image.new("RGBA", (1024, 120), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle([0, 20, 1023, 119], fill=(110, 80, 50, 255))
+    draw.rectangle([0, 10, 1023, 30], fill=(90, 160, 60, 255))
+    return image
+
+
+def loading_piece(colour):
+    """A round sprout, 64 x 64, that the loading lists grow."""
+    image = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse([8, 8, 56, 56], fill=colour + (255,), outline=(60, 40, 20, 255), width=3)
+    draw.polygon([(32, 0), (26, 12), (38, 12)], fill=(60, 140, 40, 255))
+    return image
+
+
+IMAGES = {
+    "hintarrow.png": hint_arrow,
+    "level_load_bg.jpg": level_load_background,
+    "level_load_fence.png": lambda: fence(1024, 110, (230, 210, 170)),
+    "level_load_bgfence.png": lambda: fence(1024, 90, (180, 160, 120)),
+    "level_load_ground.png": ground,
+    "level_load_fairy.png": lambda: figure((200, 120, 220), (250, 220, 90)),
+    "level_load_gardener.png": lambda: figure((80, 130, 60), (160, 110, 50)),
+    "level_load_girl.png": lambda: figure((230, 110, 130), (240, 200, 80)),
+    "level_load_boy.png": lambda: figure((70, 110, 200), (200, 60, 50)),
+    "loading_piece.png": lambda: loading_piece((240, 150, 60)),
+    "logo1.jpg": lambda: logo("Verdalia", "a farm and a shop", (46, 90, 40)),
+    "logo2.jpg": lambda: logo("Orvik", "a small 2D engine", (40, 50, 90)),
+    "main_load_bg.jpg": load_background,
+    "main_load_bar.png": progress_bar,
+    "main_load_panel.png": progress_panel,
+    "menu_background.jpg": menu_background,
+    "icon.png": icon,
+    "dialog.png": dialog_sheet,
+}
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "--list":
+        print(";".join(sorted(IMAGES)))
+        return 0
+    if len(argv) < 2:
+        print("usage: make_shell_art.py --list | OUTDIR [NAME...]", file=sys.stderr)
+        return 2
+    outdir = argv[1]
+    names = argv[2:] or sorted(IMAGES)
+    os.makedirs(outdir, exist_ok=True)
+    for name in names:
+        if name not in IMAGES:
+            print("unknown image: " + name, file=sys.stderr)
+            return 1
+        image = IMAGES[name]()
+        path = os.path.join(outdir, name)
+        tmp = path + ".tmp"
+        if name.endswith(".png"):
+            image.save(tmp, format="PNG", optimize=False)
+        else:
+            image.convert("RGB").save(tmp, format="JPEG", quality=90, optimize=False)
+        os.replace(tmp, path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
