@@ -26,6 +26,11 @@ const HeadlessDefaults gHeadlessDefaults;
 
 }  // namespace
 
+// The GL driver brings dynamic thread-local storage in through dlopen; on
+// this glibc the leak checker misreads its bounds and its tracer crashes at
+// exit after a test passed. Not tracking that storage avoids it.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libEGL\n"
          "leak:libEGL_mesa\n"
