@@ -8,7 +8,6 @@
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/platform/AudioDevice.h"
-#include "engine/platform/ThreadAffinity.h"
 #include "engine/platform/ThreadPriority.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
@@ -158,8 +157,6 @@ void SoundManager::StopStreamThread() {
 void SoundManager::RaiseStreamThreadPriority() { Platform::ThreadPriority::SetTimeCritical(mThreadId.load()); }
 
 void SoundManager::StreamThread() {
-  // Started after the timer pinned the main thread: take the whole mask back.
-  Platform::ThreadAffinity::RestoreProcessMask();
   mThreadId = Platform::ThreadPriority::CurrentThreadId();
   Platform::ThreadPriority::SetTimeCritical(mThreadId.load());
   std::unique_lock wait(mThreadMutex);
