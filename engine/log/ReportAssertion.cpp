@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
+#include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/platform/Debugger.h"
 #include "engine/platform/MessageBox.h"
@@ -38,6 +40,11 @@ int ReportAssertion(const std::string& module, const char* file,
     std::fputs(text.c_str(), out);
     std::fputs("\n", out);
     std::fclose(out);
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (FileSysManager* files = FileSysManager::Instance(); files && !ec) {
+      files->NoteWritten((here / "Assert.txt").string());
+    }
   }
   LogManager::LogAlways("Assertion failed: %s (%s, line %d)", description.c_str(),
                         file ? file : "", line);
