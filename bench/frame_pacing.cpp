@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 
+#include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderSystem.h"
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
     return 1;
   }
-  auto render = std::make_unique<Orvik::RenderSystem>(window.get(), 1024u, 768u, true);
+  auto render = std::make_unique<Orvik::RenderSystem>(std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get()),
+                                                      window.get(), 1024u, 768u, true);
   if (!render->IsUsable()) return 1;
   Orvik::Texture* picture = render->mTextureManager->CreateRenderTexture("RenderTexture");
   std::printf("empty picture, %.1f s each, refresh period %.2f ms\n", seconds,

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/app/TimerManager.h"
+#include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderSystem.h"
@@ -141,7 +142,8 @@ bool RunOurs(const Scene& scene, int frames, bool timerFirst, Result& result) {
     return false;
   }
   window->SetFramePacing(false);
-  auto render = std::make_unique<Orvik::RenderSystem>(window.get(), 1024u, 768u, true);
+  auto render = std::make_unique<Orvik::RenderSystem>(std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get()),
+                                                      window.get(), 1024u, 768u, true);
   if (!render->IsUsable()) return false;
   Orvik::Platform::GraphicsDevice& device = *render->mDevice;
 
@@ -151,8 +153,7 @@ bool RunOurs(const Scene& scene, int frames, bool timerFirst, Result& result) {
     const bool glyphs = i == kTextures;
     const std::vector<uint8_t> pixels = glyphs ? GlyphSheet() : TexturePixels(i);
     const int size = glyphs ? 256 : kTextureSize;
-    texture->mDeviceTexture = device.CreateTexture(size, size, pixels.data());
-    texture->mWidth = texture->mHeight = static_cast<float>(size);
+    texture->CreateFromPixels(size, size, pixels.data());
     textures.push_back(std::move(texture));
   }
   Orvik::Texture* picture = render->mTextureManager->CreateRenderTexture("RenderTexture");

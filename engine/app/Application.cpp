@@ -1,16 +1,25 @@
 #include "engine/app/Application.h"
 
+#include <tuple>
+
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
+#include "engine/particle/ParticleManager.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Debugger.h"
 #include "engine/platform/Events.h"
+#include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkeletonManager.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LocaleManager.h"
 #include "engine/sound/SoundManager.h"
@@ -22,9 +31,14 @@ constexpr const char* kModule = "Orvik.dll";
 constexpr const char* kSource = "Source\\App\\Application";
 
 template <class T>
-void DeleteManager(T*& manager) {
-  delete manager;
-  manager = nullptr;
+void Release(std::unique_ptr<T>& owned) {
+  owned.reset();
+}
+
+// The timer hands the main thread its processor mask back before it goes.
+void Release(std::unique_ptr<TimerManager>& timer) {
+  if (timer) timer->RestoreAffinity();
+  timer.reset();
 }
 }  // namespace
 
@@ -35,9 +49,10 @@ float Application::sFpsLastReport = 0.0f;
 Application::Application() {
   mInstance = this;
   Platform::Events::Clear();
-  mLocaleManager = new LocaleManager;
-  mLogManager = new LogManager;
-  mFileSysManager = new FileSysManager;
+  SetAssertionPrompt(&Platform::MessageBox::AskOkCancel, &Platform::Debugger::BreakIfAttached);
+  mLocaleManager = std::make_unique<LocaleManager>();
+  mLogManager = std::make_unique<LogManager>();
+  mFileSysManager = std::make_unique<FileSysManager>();
 }
 
 Application::~Application() {
@@ -46,34 +61,34 @@ Application::~Application() {
 }
 
 void Application::DeleteManagers() {
-  DeleteManager(mInputManager);
-  DeleteManager(mFileSysManager);
-  DeleteManager(mGuiManager);
-  DeleteManager(mSpriteManager);
-  DeleteManager(mCursorManager);
-  DeleteManager(mRenderSystem);
-  // The GL context goes with the window, after everything drawn through it.
-  mWindow.reset();
-  DeleteManager(mSoundManager);
-  if (mTimerManager) mTimerManager->RestoreAffinity();
-  DeleteManager(mTimerManager);
-  DeleteManager(mLogManager);
-  DeleteManager(mLocaleManager);
+  // The teardown order. Whatever draws goes before the render system, and
+  // the GL context goes with the window after everything drawn through it;
+  // the sound thread ends with the sound manager; the log and the strings
+  // stay to the end for whatever the others report on their way out.
+  // Skeletons and particle effects give their sprites back, so both go
+  // before the sprite manager.
+  auto teardown = std::tie(mInputManager, mFileSysManager, mSkeletonManager, mGuiManager, mFontManager,
+                           mParticleManager, mSpriteManager, mCursorManager, mRenderSystem, mWindow, mSoundManager,
+                           mTimerManager, mLogManager, mLocaleManager);
+  std::apply([](auto&... owned) { (Release(owned), ...); }, teardown);
 }
 
 int Application::Run(const std::string& title, bool windowed) {
-  mTimerManager = new TimerManager;
+  mTimerManager = std::make_unique<TimerManager>();
   mTitle = title;
   mWindowed = windowed;
   mWidth = 1024;
   mHeight = 768;
   if (!CreateMainWindow()) return 1;
 
-  mInputManager = new InputManager;
-  mSpriteManager = new SpriteManager;
-  mSoundManager = new SoundManager(mWindow.get());
-  mGuiManager = new GuiManager;
-  mCursorManager = new CursorManager;
+  mInputManager = std::make_unique<InputManager>();
+  mSpriteManager = std::make_unique<SpriteManager>();
+  mSoundManager = std::make_unique<SoundManager>(mWindow.get());
+  mGuiManager = std::make_unique<GuiManager>();
+  mFontManager = std::make_unique<FontManager>();
+  mParticleManager = std::make_unique<ParticleManager>();
+  mCursorManager = std::make_unique<CursorManager>();
+  mSkeletonManager = std::make_unique<SkeletonManager>();
 
   if (!Init()) return 0;
   mTimerManager->Reset();
@@ -101,7 +116,10 @@ bool Application::CreateMainWindow() {
     return false;
   }
   PlaceWindow();
-  mRenderSystem = new RenderSystem(mWindow.get(), mWidth, mHeight, mWindowed);
+  Platform::SystemInfo::LogSystemInfo();
+  LogManager::LogAlways("Creating OpenGL device");
+  mRenderSystem = std::make_unique<RenderSystem>(std::make_unique<Platform::GlGraphicsDevice>(mWindow.get()),
+                                                 mWindow.get(), mWidth, mHeight, mWindowed);
   if (!mRenderSystem->IsUsable()) return false;
   mWindow->Show();
   return true;

@@ -21,8 +21,8 @@ class SoundManager;
 class InputManager;
 class GuiManager;
 class FontManager;
-class ParticleManager;
 class CursorManager;
+class ParticleManager;
 class SkeletonManager;
 class LocaleManager;
 
@@ -68,19 +68,21 @@ class Application {
   std::unique_ptr<Platform::Window> mWindow;
   void* mIcon = nullptr;
 
-  TimerManager* mTimerManager = nullptr;
-  LogManager* mLogManager = nullptr;
-  FileSysManager* mFileSysManager = nullptr;
-  SpriteManager* mSpriteManager = nullptr;
-  RenderSystem* mRenderSystem = nullptr;
-  SoundManager* mSoundManager = nullptr;
-  InputManager* mInputManager = nullptr;
-  GuiManager* mGuiManager = nullptr;
-  FontManager* mFontManager = nullptr;
-  ParticleManager* mParticleManager = nullptr;
-  CursorManager* mCursorManager = nullptr;
-  SkeletonManager* mSkeletonManager = nullptr;
-  LocaleManager* mLocaleManager = nullptr;
+  // The engine's managers. The constructor and Run make them in their
+  // order; DeleteManagers tears them down from one list.
+  std::unique_ptr<TimerManager> mTimerManager;
+  std::unique_ptr<LogManager> mLogManager;
+  std::unique_ptr<FileSysManager> mFileSysManager;
+  std::unique_ptr<SpriteManager> mSpriteManager;
+  std::unique_ptr<RenderSystem> mRenderSystem;
+  std::unique_ptr<SoundManager> mSoundManager;
+  std::unique_ptr<InputManager> mInputManager;
+  std::unique_ptr<GuiManager> mGuiManager;
+  std::unique_ptr<FontManager> mFontManager;
+  std::unique_ptr<ParticleManager> mParticleManager;
+  std::unique_ptr<CursorManager> mCursorManager;
+  std::unique_ptr<SkeletonManager> mSkeletonManager;
+  std::unique_ptr<LocaleManager> mLocaleManager;
 
   bool mWindowed = true;
   bool mRunning = false;

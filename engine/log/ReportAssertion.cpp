@@ -7,20 +7,22 @@
 
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
-#include "engine/platform/Debugger.h"
-#include "engine/platform/MessageBox.h"
 
 namespace Orvik {
 
 namespace {
 std::mutex gHandlerMutex;
 AssertionHandler gHandler;
+AssertionPrompt gPrompt = nullptr;
+DebugBreakHook gBreakHook = nullptr;
 }  // namespace
 
-std::string FormatAssertion(const std::string& module, const char* file,
-                            const std::string& description, int line) {
-  std::string text = "DLL Name:\n  " + module;
-  text += "\n\nDeSrciption:\n  " + description;
+std::string FormatAssertion(std::string_view module, const char* file,
+                            std::string_view description, int line) {
+  std::string text = "DLL Name:\n  ";
+  text += module;
+  text += "\n\nDeSrciption:\n  ";
+  text += description;
   text += "\n\nFile:\n  ";
   text += file ? file : "";
   text += "\n\nLine:\n  " + std::to_string(line);
@@ -32,8 +34,14 @@ void SetAssertionHandler(AssertionHandler handler) {
   gHandler = std::move(handler);
 }
 
-int ReportAssertion(const std::string& module, const char* file,
-                    const std::string& description, int line) {
+void SetAssertionPrompt(AssertionPrompt prompt, DebugBreakHook breakHook) {
+  std::lock_guard lock(gHandlerMutex);
+  gPrompt = prompt;
+  gBreakHook = breakHook;
+}
+
+int ReportAssertion(std::string_view module, const char* file,
+                    std::string_view description, int line) {
   const std::string text = FormatAssertion(module, file, description, line);
 
   if (FILE* out = std::fopen("Assert.txt", "w")) {
@@ -46,16 +54,22 @@ int ReportAssertion(const std::string& module, const char* file,
       files->NoteWritten((here / "Assert.txt").string());
     }
   }
-  LogManager::LogAlways("Assertion failed: %s (%s, line %d)", description.c_str(),
-                        file ? file : "", line);
+  LogManager::LogAlways("Assertion failed: %.*s (%s, line %d)", static_cast<int>(description.size()),
+                        description.data(), file ? file : "", line);
 
   AssertionHandler handler;
+  AssertionPrompt prompt;
   {
     std::lock_guard lock(gHandlerMutex);
     handler = gHandler;
+    prompt = gPrompt;
   }
-  const int answer = handler ? handler(text)
-                             : Platform::MessageBox::AskOkCancel("ERROR NOTIFICATION...", text);
+  int answer = kAssertOk;
+  if (handler) {
+    answer = handler(text);
+  } else if (prompt) {
+    answer = prompt("ERROR NOTIFICATION...", text);
+  }
   if (answer == kAssertCancel) {
     std::fflush(nullptr);
     std::_Exit(-1);
@@ -63,8 +77,8 @@ int ReportAssertion(const std::string& module, const char* file,
   return kAssertOk;
 }
 
-bool Verify(bool condition, const char* module, const char* file,
-            const std::string& description, int line) {
+bool Verify(bool condition, std::string_view module, const char* file,
+            std::string_view description, int line) {
   if (!condition && ReportAssertion(module, file, description, line) == kAssertOk) {
     BreakIfDebugged();
   }
@@ -72,7 +86,12 @@ bool Verify(bool condition, const char* module, const char* file,
 }
 
 void BreakIfDebugged() {
-  Platform::Debugger::BreakIfAttached();
+  DebugBreakHook hook;
+  {
+    std::lock_guard lock(gHandlerMutex);
+    hook = gBreakHook;
+  }
+  if (hook) hook();
 }
 
 }  // namespace Orvik

@@ -5,6 +5,7 @@
 // continues, so every path after a failed check must stay safe.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Orvik {
 
@@ -12,11 +13,18 @@ constexpr int kAssertOk = 1;
 constexpr int kAssertCancel = 2;
 
 // The four-section text of a report.
-std::string FormatAssertion(const std::string& module, const char* file,
-                            const std::string& description, int line);
+std::string FormatAssertion(std::string_view module, const char* file,
+                            std::string_view description, int line);
 
-int ReportAssertion(const std::string& module, const char* file,
-                    const std::string& description, int line);
+int ReportAssertion(std::string_view module, const char* file,
+                    std::string_view description, int line);
+
+// How a report reaches the user: the question box and the debugger break.
+// The application installs the platform's at start-up; without them a
+// report answers OK and nothing stops.
+using AssertionPrompt = int (*)(const std::string& caption, const std::string& text);
+using DebugBreakHook = void (*)();
+void SetAssertionPrompt(AssertionPrompt prompt, DebugBreakHook breakHook);
 
 // Replaces the question to the user (the OK/Cancel box); tests record
 // reports through it. The handler gets the report text and returns
@@ -26,8 +34,9 @@ void SetAssertionHandler(AssertionHandler handler);
 
 // The check-site convention: report a failed condition and, when the user
 // chose OK and a debugger is attached, stop there. Returns the condition.
-bool Verify(bool condition, const char* module, const char* file,
-            const std::string& description, int line);
+// Takes views so that a check that holds builds no string.
+bool Verify(bool condition, std::string_view module, const char* file,
+            std::string_view description, int line);
 
 // Stops in an attached debugger; does nothing otherwise.
 void BreakIfDebugged();

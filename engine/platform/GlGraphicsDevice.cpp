@@ -177,7 +177,8 @@ unsigned GlGraphicsDevice::MakeTexture(int width, int height, const uint8_t* rgb
     glDeleteTextures(1, &texture);
     texture = 0;
   }
-  glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
+  // Making a texture never changes what the next draw samples.
+  glBindTexture(GL_TEXTURE_2D, mBoundTexture ? mBoundTexture : mWhiteTexture);
   return texture;
 }
 
@@ -212,6 +213,7 @@ void GlGraphicsDevice::DestroyTexture(unsigned texture) {
     mFramebuffers.erase(it);
     mTargetSizes.erase(texture);
   }
+  if (texture == mBoundTexture) SetTexture(0);
   GLuint name = texture;
   glDeleteTextures(1, &name);
 }
@@ -229,6 +231,7 @@ void GlGraphicsDevice::SetFixedStates() {
 }
 
 void GlGraphicsDevice::SetTexture(unsigned texture) {
+  mBoundTexture = texture;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture ? texture : mWhiteTexture);
 }

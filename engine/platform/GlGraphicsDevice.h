@@ -70,6 +70,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   unsigned mIndexBuffer = 0;
   unsigned mSampler = 0;
   unsigned mWhiteTexture = 0;  // bound for "no texture", so colour = diffuse
+  unsigned mBoundTexture = 0;  // what SetTexture asked for; 0 for white
   int mMaxTextureSize = 0;
   unsigned mTarget = 0;        // render target texture, 0 for the back buffer
   float mProjection[16] = {};

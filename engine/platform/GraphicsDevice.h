@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/RenderVertex.h"
+#include "engine/platform/RenderVertex.h"
 
 namespace Orvik::Platform {
 

@@ -4,7 +4,7 @@
 // as the state last set on the device.
 #include <cstdint>
 
-#include "engine/render/RenderVertex.h"
+#include "engine/platform/RenderVertex.h"
 
 namespace Orvik {
 

@@ -4,7 +4,6 @@
 
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
-#include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
@@ -19,21 +18,9 @@ constexpr const char* kSource = "Source\\Render\\RenderSystem";
 constexpr int32_t kDefaultFilter = RenderData::kFilterLinear;
 }  // namespace
 
-RenderSystem::RenderSystem(Platform::Window* window, unsigned width, unsigned height, bool windowed)
-    : mWindow(window), mWindowed(windowed), mWidth(width), mHeight(height) {
-  Platform::SystemInfo::LogSystemInfo();
-  LogManager::LogAlways("Creating OpenGL device");
-  if (window) mDevice = std::make_unique<Platform::GlGraphicsDevice>(window);
-  Construct();
-}
-
 RenderSystem::RenderSystem(std::unique_ptr<Platform::GraphicsDevice> device, Platform::Window* window,
                            unsigned width, unsigned height, bool windowed)
     : mDevice(std::move(device)), mWindow(window), mWindowed(windowed), mWidth(width), mHeight(height) {
-  Construct();
-}
-
-void RenderSystem::Construct() {
   mVertexBuffer = std::make_unique<RenderVertex[]>(kMaxVertices);
   if (!mDevice) {
     Verify(false, kModule, kSource, "Error CreateDevice", 120);
@@ -153,8 +140,8 @@ void RenderSystem::BeginScene(Texture* target) {
     // A scene left open: close it, so the batch never spans two targets.
     EndScene();
   }
-  if (target && target->mDeviceTexture) {
-    target->mSurface = target->mDeviceTexture;
+  if (target && target->GetDeviceTexture()) {
+    target->mSurface = target->GetDeviceTexture();
     if (!mDevice->SetRenderTarget(target->mSurface)) {
       Verify(false, kModule, kSource, "Error: Could not set render target.", 266);
     }
@@ -181,8 +168,15 @@ void RenderSystem::EndScene() {
 }
 
 void RenderSystem::ApplyTexture(Texture* texture) {
-  mDevice->SetTexture(texture ? texture->mDeviceTexture : 0);
+  mDevice->SetTexture(texture ? texture->GetDeviceTexture() : 0);
   mState.mTexture = texture;
+}
+
+void RenderSystem::ForgetTexture(const Texture* texture) {
+  if (!texture || mState.mTexture != texture) return;
+  Flush();
+  // The device falls back to "no texture" when the bound one goes.
+  mState.mTexture = nullptr;
 }
 
 void RenderSystem::ApplyBlend(int32_t mode) {

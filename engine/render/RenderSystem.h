@@ -26,10 +26,9 @@ class RenderSystem : public Singleton<RenderSystem> {
  public:
   static constexpr unsigned kMaxVertices = Platform::GraphicsDevice::kMaxVertices;
 
-  // Makes the OpenGL device on the window's current context.
-  RenderSystem(Platform::Window* window, unsigned width, unsigned height, bool windowed);
-  // Batches against the given device; the window may be null (no present,
-  // client size taken as the logical size).
+  // Batches against the given device (the application makes it on the
+  // window's context; tests hand in a recording one). The window may be
+  // null: no present, and the logical size stands for the client size.
   RenderSystem(std::unique_ptr<Platform::GraphicsDevice> device, Platform::Window* window, unsigned width,
                unsigned height, bool windowed);
   ~RenderSystem();
@@ -48,6 +47,9 @@ class RenderSystem : public Singleton<RenderSystem> {
   // One untextured line in colour A8R8G8B8.
   void DrawLine(float x1, float y1, float x2, float y2, uint32_t colour);
   void Flush();
+  // A texture is about to lose its pixels: what is batched with it is drawn
+  // now, and the next draw binds afresh.
+  void ForgetTexture(const Texture* texture);
   // The window point in the logical space; the result is overwritten by the
   // next call, so callers copy it.
   const Vector2& ScreenToVirtual(const Vector2& point);
@@ -87,7 +89,6 @@ class RenderSystem : public Singleton<RenderSystem> {
   float mProjection[16] = {};
 
  private:
-  void Construct();
   void ApplyDefaultStates();
   void ApplyTexture(Texture* texture);
   void ApplyBlend(int32_t mode);

@@ -9,6 +9,7 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/JpegImage.h"
 #include "engine/render/PngImage.h"
+#include "engine/render/RenderSystem.h"
 
 namespace Orvik {
 
@@ -45,16 +46,27 @@ Texture::Texture(Platform::GraphicsDevice* device) : mDevice(device) {}
 
 Texture::~Texture() { Release(); }
 
+void Texture::SetDeviceTexture(unsigned texture) {
+  if (mDeviceTexture) {
+    if (RenderSystem* render = RenderSystem::Instance()) render->ForgetTexture(this);
+    if (mDevice) mDevice->DestroyTexture(mDeviceTexture);
+  }
+  mDeviceTexture = texture;
+}
+
 void Texture::Release() {
-  if (mDeviceTexture && mDevice) mDevice->DestroyTexture(mDeviceTexture);
-  mDeviceTexture = 0;
+  SetDeviceTexture(0);
   mSurface = 0;
+}
+
+bool Texture::CreateFromPixels(int width, int height, const uint8_t* rgba) {
+  return Upload("pixels", width, height, rgba);
 }
 
 bool Texture::Upload(const std::string&, int width, int height, const uint8_t* rgba) {
   Release();
   if (!mDevice) return false;
-  mDeviceTexture = mDevice->CreateTexture(width, height, rgba);
+  SetDeviceTexture(mDevice->CreateTexture(width, height, rgba));
   if (!mDeviceTexture) return false;
   mWidth = static_cast<float>(width);
   mHeight = static_cast<float>(height);
@@ -71,7 +83,7 @@ bool Texture::LoadWithAlphaCompanion(const std::string& file) {
 
   const std::vector<uint8_t> rgba = ToRgba(*image, alpha.get());
   Release();
-  mDeviceTexture = mDevice ? mDevice->CreateTexture(image->mWidth, image->mHeight, rgba.data()) : 0;
+  SetDeviceTexture(mDevice ? mDevice->CreateTexture(image->mWidth, image->mHeight, rgba.data()) : 0);
   if (!mDeviceTexture) {
     Verify(false, kModule, kSource, "Create Texture *.jpg  Failed", 133);
     return false;
@@ -119,7 +131,7 @@ bool Texture::LoadFromMemory(const std::string& name, const void* data, std::siz
 bool Texture::CreateRenderTarget(unsigned width, unsigned height) {
   if (!mDevice || !mDevice->IsReady()) return false;
   Release();
-  mDeviceTexture = mDevice->CreateRenderTarget(static_cast<int>(width), static_cast<int>(height));
+  SetDeviceTexture(mDevice->CreateRenderTarget(static_cast<int>(width), static_cast<int>(height)));
   if (!mDeviceTexture) {
     Verify(false, kModule, kSource, "Create RenderTexture  Failed", 61);
     return false;

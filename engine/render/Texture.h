@@ -24,21 +24,32 @@ class Texture {
   bool Load(const std::string& file);
   // Decodes a PNG or JPEG held in memory into the texture.
   bool LoadFromMemory(const std::string& name, const void* data, std::size_t size);
+  // Makes the texture from RGBA bytes, rows from the top.
+  bool CreateFromPixels(int width, int height, const uint8_t* rgba);
   // Makes the texture a render target of that size.
   bool CreateRenderTarget(unsigned width, unsigned height);
   // Gives the device texture back; the object and its size stay.
   void Release();
 
+  // The device's name for the pixels, 0 while not loaded.
+  unsigned GetDeviceTexture() const { return mDeviceTexture; }
+
   Platform::GraphicsDevice* mDevice = nullptr;  // not owned
-  unsigned mDeviceTexture = 0;                   // owned; 0 while not loaded
   unsigned mSurface = 0;                         // the target while drawn into
   float mWidth = 0.0f;
   float mHeight = 0.0f;
   int32_t mOwners = 0;                           // extra owners; 0 for one owner
+  std::string mKey;                              // the texture manager's name for it
 
  private:
+  // Sets the device texture; the render system first draws whatever it
+  // still holds of the old one.
+  void SetDeviceTexture(unsigned texture);
+
   bool Upload(const std::string& name, int width, int height, const uint8_t* rgba);
   bool LoadWithAlphaCompanion(const std::string& file);
+
+  unsigned mDeviceTexture = 0;  // owned
 };
 
 }  // namespace Orvik

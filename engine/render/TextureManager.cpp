@@ -21,36 +21,37 @@ std::string LowerCase(std::string text) {
 TextureManager::TextureManager(Platform::GraphicsDevice* device) : mDevice(device) {}
 
 TextureManager::~TextureManager() {
-  for (auto& [name, texture] : mTextures) {
-    LogManager::LogAlways("Unload Texture: %s", name.c_str());
-    delete texture;
-  }
-  mTextures.clear();
+  for (const auto& [name, texture] : mTextures) LogManager::LogAlways("Unload Texture: %s", name.c_str());
   mRenderTextures.clear();
+  mTextures.clear();
+}
+
+Texture* TextureManager::Register(std::string key, std::unique_ptr<Texture> texture) {
+  texture->mOwners = 0;
+  texture->mKey = key;
+  Texture* shared = texture.get();
+  mTextures.emplace(std::move(key), std::move(texture));
+  return shared;
 }
 
 Texture* TextureManager::Load(const std::string& file) {
   const std::string key = LowerCase(file);
   if (auto it = mTextures.find(key); it != mTextures.end()) {
     it->second->mOwners += 1;
-    return it->second;
+    return it->second.get();
   }
-  auto* texture = new Texture(mDevice);
+  auto texture = std::make_unique<Texture>(mDevice);
   if (!texture->Load(key)) {
-    delete texture;
     LogManager::LogAlways("NULL %s", key.c_str());
     return nullptr;
   }
-  texture->mOwners = 0;
-  mTextures.emplace(key, texture);
-  return texture;
+  return Register(key, std::move(texture));
 }
 
 void TextureManager::Unload(Texture* texture) {
   if (!texture) return;
-  auto it = std::find_if(mTextures.begin(), mTextures.end(),
-                         [texture](const auto& entry) { return entry.second == texture; });
-  if (it == mTextures.end()) {
+  auto it = mTextures.find(texture->mKey);
+  if (it == mTextures.end() || it->second.get() != texture) {
     LogManager::LogAlways("Texture not find");
     return;
   }
@@ -59,19 +60,17 @@ void TextureManager::Unload(Texture* texture) {
     return;
   }
   LogManager::LogAlways("Unload Texture: %s", it->first.c_str());
-  mTextures.erase(it);
   std::erase(mRenderTextures, texture);
-  delete texture;
+  mTextures.erase(it);
 }
 
 Texture* TextureManager::CreateRenderTexture(const std::string& name) {
-  auto* texture = new Texture(mDevice);
+  auto texture = std::make_unique<Texture>(mDevice);
   if (!texture->CreateRenderTarget(kRenderTextureWidth, kRenderTextureHeight)) {
-    delete texture;
     LogManager::LogAlways("Create RenderTexture Failed: %s ", name.c_str());
     return nullptr;
   }
-  const std::string key = LowerCase(name);
+  std::string key = LowerCase(name);
   if (auto it = mTextures.find(key); it != mTextures.end()) {
     // A second render texture of the same name replaces nothing: the new
     // one lives under a numbered name, so neither is leaked or lost.
@@ -80,13 +79,11 @@ Texture* TextureManager::CreateRenderTexture(const std::string& name) {
     do {
       unique = key + "#" + std::to_string(n++);
     } while (mTextures.count(unique));
-    mTextures.emplace(unique, texture);
-  } else {
-    mTextures.emplace(key, texture);
+    key = unique;
   }
-  texture->mOwners = 0;
-  mRenderTextures.push_back(texture);
-  return texture;
+  Texture* shared = Register(key, std::move(texture));
+  mRenderTextures.push_back(shared);
+  return shared;
 }
 
 void TextureManager::ReleaseRenderTextures() {

@@ -4,6 +4,7 @@
 // when its last owner lets it go. Also makes the render textures the game
 // draws its picture into.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ class TextureManager : public Singleton<TextureManager> {
   void RestoreAllTextures();
 
   Platform::GraphicsDevice* mDevice = nullptr;  // not owned
-  std::map<std::string, Texture*> mTextures;    // owns, by lower-cased name
-  std::vector<Texture*> mRenderTextures;        // not owning, creation order
+  std::map<std::string, std::unique_ptr<Texture>> mTextures;  // by lower-cased name
+  std::vector<Texture*> mRenderTextures;  // not owning, creation order
+
+ private:
+  Texture* Register(std::string key, std::unique_ptr<Texture> texture);
 };
 
 inline TextureManager* _GetTextureManager() {

@@ -49,7 +49,7 @@ bool SoundOGG::OpenMemory(const std::vector<char>& file) {
     Close();
     return false;
   }
-  std::memcpy(data.mBegin, file.data(), file.size());
+  std::memcpy(data.Data(), file.data(), file.size());
   return OpenData(std::move(data));
 }
 

@@ -17,6 +17,7 @@
 #include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/profile/Profile.h"
 
 void GameApplication::Configure() {
   Orvik::FileSysManager* files = Orvik::_GetFileSysManager();
@@ -43,7 +44,12 @@ bool GameApplication::Init() {
   Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager();
   mRenderTexture = render->mTextureManager->CreateRenderTexture("RenderTexture");
   mScreenSprite = sprites->CreateSprite("empty");
-  if (mRenderTexture && mScreenSprite) mScreenSprite->SetTexture(mRenderTexture);
+  if (mRenderTexture && mScreenSprite) {
+    mScreenSprite->SetTexture(mRenderTexture);
+    // Scaled up, wrapped sampling would blend the picture's far edge into
+    // the near one.
+    mScreenSprite->mRenderData.mAddressMode = Orvik::RenderData::kAddressClamp;
+  }
 
   mTopBorder = sprites->CreateSprite("topborder.jpg");
   if (mTopBorder) mTopBorder->SetSrcRect(0, 0, 1024, 60);
@@ -58,10 +64,15 @@ bool GameApplication::Init() {
 
   Orvik::SoundManager* sounds = Orvik::_GetSoundManager();
   sounds->LoadScript("audiolist1", "audiolist1.audio");
-  // No profiles yet: the defaults stand for the user's settings.
-  sounds->SetVolume(mDefaultMusicVolume, Orvik::Sound::kTypeStreamed);
-  sounds->SetVolume(mDefaultSoundVolume, Orvik::Sound::kTypeStatic);
-  cursor->mArrowWanted = !gPrettyCursor;
+  if (Profile* profile = Profile::Instance()) {
+    // The current player's volumes, tutorial tips and cursor take effect.
+    profile->LoadUsers(false);
+    profile->LoadSettings(true);
+  } else {
+    sounds->SetVolume(mDefaultMusicVolume, Orvik::Sound::kTypeStreamed);
+    sounds->SetVolume(mDefaultSoundVolume, Orvik::Sound::kTypeStatic);
+    cursor->mArrowWanted = !gPrettyCursor;
+  }
   mFirstFrameDone = false;
   render->mClearColour = Orvik::Colour(0.0f, 0.0f, 0.0f, 0.0f);
   return true;

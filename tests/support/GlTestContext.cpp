@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Texture.h"
 
 namespace TestSupport {
@@ -28,7 +30,10 @@ GlTestContext::GlTestContext(int width, int height, bool windowed) {
   gWindow->GetClientSize(clientWidth, clientHeight);
   if (clientWidth != width || clientHeight != height) gWindow->PlaceWindowed(0, 0, width, height);
   mWindow = gWindow;
-  mRender = std::make_unique<Orvik::RenderSystem>(mWindow, 1024u, 768u, windowed);
+  // As the application does: the system report, then the device.
+  Orvik::Platform::SystemInfo::LogSystemInfo();
+  mRender = std::make_unique<Orvik::RenderSystem>(std::make_unique<Orvik::Platform::GlGraphicsDevice>(mWindow),
+                                                  mWindow, 1024u, 768u, windowed);
   if (!mRender->IsUsable()) mError = "graphics device not ready";
 }
 
@@ -36,7 +41,7 @@ GlTestContext::~GlTestContext() { mRender.reset(); }
 
 std::vector<uint8_t> GlTestContext::Read(Orvik::Texture* target, int x, int y, int width, int height) {
   std::vector<uint8_t> rgba;
-  if (mRender) mRender->mDevice->ReadPixels(target ? target->mDeviceTexture : 0, x, y, width, height, rgba);
+  if (mRender) mRender->mDevice->ReadPixels(target ? target->GetDeviceTexture() : 0, x, y, width, height, rgba);
   return rgba;
 }
 

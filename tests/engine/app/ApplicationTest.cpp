@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <sched.h>
 
 #include <filesystem>
 #include <fstream>
-
 #include <string>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
+#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/platform/EventInjector.h"
+#include "engine/render/SkeletonManager.h"
+#include "engine/render/SpriteManager.h"
 #include "tests/support/AssertionRecorder.h"
 
 namespace {
@@ -52,21 +55,11 @@ cpu_set_t ThreadMask(pid_t tid) {
   return mask;
 }
 
-void PushKey(SDL_Scancode code, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.keysym.scancode = code;
-  SDL_PushEvent(&e);
-}
+using Orvik::Platform::EventInjector;
 
-void PushButton(bool down, int x, int y) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
+void PushKeyA(bool down) { EventInjector::Key(EventInjector::Scancode("A"), down); }
+
+void PushButton(bool down, int x, int y) { EventInjector::MouseButton(1, down, x, y); }
 
 TEST(Application, HooksRunInFrameOrderAndAFalseUpdateEndsTheLoop) {
   RecordingApp app;
@@ -81,6 +74,40 @@ TEST(Application, HooksRunInFrameOrderAndAFalseUpdateEndsTheLoop) {
   EXPECT_TRUE(app.mRunning);  // the loop ended without a quit message
   EXPECT_EQ(app.mWidth, 1024u);
   EXPECT_EQ(app.mHeight, 768u);
+}
+
+TEST(Application, EffectsAndSkeletonsHaveManagersFromInitUntilTheEnd) {
+  struct App : RecordingApp {
+    bool ready = false;
+    bool Init() override {
+      ready = Orvik::ParticleManager::Instance() && Orvik::SkeletonManager::Instance() &&
+              Orvik::SpriteManager::Instance();
+      return true;
+    }
+  };
+  {
+    App app;
+    app.framesToRun = 1;
+    ASSERT_EQ(app.Run("Test", true), 0);
+    EXPECT_TRUE(app.ready);
+    EXPECT_EQ(app.mParticleManager.get(), Orvik::ParticleManager::Instance());
+    EXPECT_EQ(app.mSkeletonManager.get(), Orvik::SkeletonManager::Instance());
+  }
+  EXPECT_EQ(Orvik::ParticleManager::Instance(), nullptr);
+  EXPECT_EQ(Orvik::SkeletonManager::Instance(), nullptr);
+}
+
+TEST(Application, FontManagerLivesFromRunToTheApplicationsEnd) {
+  bool fontsInInit = false;
+  {
+    RecordingApp app;
+    app.framesToRun = 1;
+    app.onUpdate = [&](RecordingApp&) { fontsInInit = Orvik::FontManager::Instance() != nullptr; };
+    ASSERT_EQ(app.Run("Test", true), 0);
+    EXPECT_NE(Orvik::FontManager::Instance(), nullptr);
+  }
+  EXPECT_TRUE(fontsInInit);
+  EXPECT_EQ(Orvik::FontManager::Instance(), nullptr);
 }
 
 TEST(Application, FalseUpdateLeavesTheClickMessageInPlace) {
@@ -107,14 +134,14 @@ TEST(Application, InactiveWindowReadsAllInputAsZero) {
   std::vector<int> keyDown, prevKeyDown, left, prevLeft;
   std::vector<float> mouseX;
   app.onUpdate = [&](RecordingApp& a) {
-    Orvik::InputManager* in = a.mInputManager;
+    Orvik::InputManager* in = a.mInputManager.get();
     keyDown.push_back(in->mKeys['A'] & 0x80);
     prevKeyDown.push_back(in->mPrevKeys['A'] & 0x80);
     left.push_back(in->mLeftButton);
     prevLeft.push_back(in->mPrevLeftButton);
     mouseX.push_back(in->mMouseX);
     if (a.updates == 1) {
-      PushKey(SDL_SCANCODE_A, true);
+      PushKeyA(true);
       PushButton(true, 100, 50);
     }
     if (a.updates == 2) a.SendMessage(Orvik::WM_ACTIVATEAPP, 0, 0);
@@ -127,7 +154,7 @@ TEST(Application, InactiveWindowReadsAllInputAsZero) {
   EXPECT_EQ(left, (std::vector<int>{0, 0x80, 0, 0}));
   EXPECT_EQ(prevLeft, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(mouseX, (std::vector<float>{0, 100, 0, 0}));
-  PushKey(SDL_SCANCODE_A, false);
+  PushKeyA(false);
   PushButton(false, 0, 0);
 }
 
@@ -136,9 +163,7 @@ TEST(Application, ClosingTheWindowRunsOnDestroyAndEndsTheLoop) {
   app.framesToRun = 1000;
   app.onUpdate = [](RecordingApp& a) {
     if (a.updates == 2) {
-      SDL_Event e{};
-      e.type = SDL_QUIT;
-      SDL_PushEvent(&e);
+      EventInjector::Quit();
     }
   };
   ASSERT_EQ(app.Run("Test", true), 0);

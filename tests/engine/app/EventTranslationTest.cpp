@@ -1,49 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
+#include <functional>
 #include <memory>
 
+#include "engine/platform/EventInjector.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/Message.h"
 #include "engine/platform/Window.h"
 
 namespace {
 
+using Orvik::Platform::EventInjector;
+using WindowChange = EventInjector::WindowChange;
+
 struct EventCase {
   const char* name;
-  SDL_Event event;
+  std::function<void()> push;
   uint32_t message;
   uintptr_t wparam;
   intptr_t lparam;
 };
 
-SDL_Event WindowEvent(SDL_WindowEventID id) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = id;
-  return e;
+std::function<void()> WindowEvent(WindowChange change) {
+  return [change] { EventInjector::Window(change); };
 }
 
-SDL_Event Key(SDL_Scancode code, Uint16 mod) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.scancode = code;
-  e.key.keysym.mod = mod;
-  return e;
-}
-
-SDL_Event Quit() {
-  SDL_Event e{};
-  e.type = SDL_QUIT;
-  return e;
-}
-
-SDL_Event Text(const char* utf8) {
-  SDL_Event e{};
-  e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
-  return e;
+std::function<void()> Key(const char* key, unsigned modifiers) {
+  return [key, modifiers] { EventInjector::Key(EventInjector::Scancode(key), true, modifiers); };
 }
 
 class EventTranslation : public testing::TestWithParam<EventCase> {
@@ -62,8 +45,7 @@ TEST_P(EventTranslation, BecomesTheWindowMessage) {
   Orvik::Message drained;
   while (Orvik::Platform::Events::Peek(drained)) {
   }
-  SDL_Event e = GetParam().event;
-  SDL_PushEvent(&e);
+  GetParam().push();
   Orvik::Message m;
   ASSERT_TRUE(Orvik::Platform::Events::Peek(m));
   EXPECT_EQ(m.message, GetParam().message);
@@ -72,14 +54,15 @@ TEST_P(EventTranslation, BecomesTheWindowMessage) {
 }
 
 const EventCase kCases[] = {
-    {"QuitClosesTheWindow", Quit(), Orvik::WM_CLOSE, 0, 0},
-    {"CloseButton", WindowEvent(SDL_WINDOWEVENT_CLOSE), Orvik::WM_CLOSE, 0, 0},
-    {"FocusGained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), Orvik::WM_ACTIVATEAPP, 1, 0},
-    {"FocusLost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), Orvik::WM_ACTIVATEAPP, 0, 0},
-    {"Exposed", WindowEvent(SDL_WINDOWEVENT_EXPOSED), Orvik::WM_PAINT, 0, 0},
-    {"AltEnter", Key(SDL_SCANCODE_RETURN, KMOD_LALT), Orvik::WM_SYSCOMMAND, Orvik::SC_KEYMENU, 13},
-    {"AltKeypadEnter", Key(SDL_SCANCODE_KP_ENTER, KMOD_RALT), Orvik::WM_SYSCOMMAND, Orvik::SC_KEYMENU, 13},
-    {"TypedLetter", Text("\xC3\xA9"), Orvik::WM_CHAR, 0xE9, 0},
+    {"QuitClosesTheWindow", [] { EventInjector::Quit(); }, Orvik::WM_CLOSE, 0, 0},
+    {"CloseButton", WindowEvent(WindowChange::Close), Orvik::WM_CLOSE, 0, 0},
+    {"FocusGained", WindowEvent(WindowChange::FocusGained), Orvik::WM_ACTIVATEAPP, 1, 0},
+    {"FocusLost", WindowEvent(WindowChange::FocusLost), Orvik::WM_ACTIVATEAPP, 0, 0},
+    {"Exposed", WindowEvent(WindowChange::Exposed), Orvik::WM_PAINT, 0, 0},
+    {"AltEnter", Key("Return", EventInjector::kLeftAlt), Orvik::WM_SYSCOMMAND, Orvik::SC_KEYMENU, 13},
+    {"AltKeypadEnter", Key("Keypad Enter", EventInjector::kRightAlt), Orvik::WM_SYSCOMMAND, Orvik::SC_KEYMENU,
+     13},
+    {"TypedLetter", [] { EventInjector::Text("\xC3\xA9"); }, Orvik::WM_CHAR, 0xE9, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Events, EventTranslation, testing::ValuesIn(kCases),
@@ -91,13 +74,10 @@ TEST(EventTranslationPlain, EnterWithoutAltIsNoMessage) {
   Orvik::Message m;
   while (Orvik::Platform::Events::Peek(m)) {
   }
-  SDL_Event e = Key(SDL_SCANCODE_RETURN, KMOD_NONE);
-  SDL_PushEvent(&e);
+  const int enter = EventInjector::Scancode("Return");
+  EventInjector::Key(enter, true);
   EXPECT_FALSE(Orvik::Platform::Events::Peek(m));
-  SDL_Event up{};
-  up.type = SDL_KEYUP;
-  up.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  SDL_PushEvent(&up);
+  EventInjector::Key(enter, false);
   EXPECT_FALSE(Orvik::Platform::Events::Peek(m));
 }
 

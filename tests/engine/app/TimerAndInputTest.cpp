@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <SDL_scancode.h>
 
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
+#include "engine/platform/EventInjector.h"
 #include "engine/platform/InputState.h"
 #include "engine/platform/ThreadAffinity.h"
 
@@ -11,6 +11,8 @@
 #include <thread>
 
 namespace {
+
+int Key(const char* name) { return Orvik::Platform::EventInjector::Scancode(name); }
 
 class ManualTimer : public Orvik::TimerManager {
  public:
@@ -78,17 +80,17 @@ TEST_P(ScancodeToVirtualKey, MapsAsAUsLayoutDoes) {
 }
 
 const KeyCase kKeyCases[] = {
-    {"A", SDL_SCANCODE_A, 'A'},          {"Z", SDL_SCANCODE_Z, 'Z'},
-    {"Digit0", SDL_SCANCODE_0, '0'},     {"Digit1", SDL_SCANCODE_1, '1'},
-    {"Return", SDL_SCANCODE_RETURN, 0x0D}, {"KeypadEnter", SDL_SCANCODE_KP_ENTER, 0x0D},
-    {"Escape", SDL_SCANCODE_ESCAPE, 0x1B}, {"Backspace", SDL_SCANCODE_BACKSPACE, 0x08},
-    {"Space", SDL_SCANCODE_SPACE, 0x20},   {"Left", SDL_SCANCODE_LEFT, 0x25},
-    {"Down", SDL_SCANCODE_DOWN, 0x28},     {"Delete", SDL_SCANCODE_DELETE, 0x2E},
-    {"F1", SDL_SCANCODE_F1, 0x70},         {"F12", SDL_SCANCODE_F12, 0x7B},
-    {"Keypad0", SDL_SCANCODE_KP_0, 0x60},  {"Keypad9", SDL_SCANCODE_KP_9, 0x69},
-    {"LeftShift", SDL_SCANCODE_LSHIFT, 0xA0}, {"RightAlt", SDL_SCANCODE_RALT, 0xA5},
-    {"Semicolon", SDL_SCANCODE_SEMICOLON, 0xBA}, {"Grave", SDL_SCANCODE_GRAVE, 0xC0},
-    {"Unknown", SDL_SCANCODE_UNKNOWN, 0},  {"OutOfRange", 9999, 0},
+    {"A", Key("A"), 'A'},          {"Z", Key("Z"), 'Z'},
+    {"Digit0", Key("0"), '0'},     {"Digit1", Key("1"), '1'},
+    {"Return", Key("Return"), 0x0D}, {"KeypadEnter", Key("Keypad Enter"), 0x0D},
+    {"Escape", Key("Escape"), 0x1B}, {"Backspace", Key("Backspace"), 0x08},
+    {"Space", Key("Space"), 0x20},   {"Left", Key("Left"), 0x25},
+    {"Down", Key("Down"), 0x28},     {"Delete", Key("Delete"), 0x2E},
+    {"F1", Key("F1"), 0x70},         {"F12", Key("F12"), 0x7B},
+    {"Keypad0", Key("Keypad 0"), 0x60},  {"Keypad9", Key("Keypad 9"), 0x69},
+    {"LeftShift", Key("Left Shift"), 0xA0}, {"RightAlt", Key("Right Alt"), 0xA5},
+    {"Semicolon", Key(";"), 0xBA}, {"Grave", Key("`"), 0xC0},
+    {"Unknown", Key(""), 0},  {"OutOfRange", 9999, 0},
     {"Negative", -5, 0},
 };
 
@@ -98,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScancodeToVirtualKey, testing::ValuesIn(kKeyCases
 TEST(InputManager, HeldKeysShowInBothArraysAndSidesSetTheNeutralCode) {
   Orvik::InputManager input;
   auto& state = Orvik::Platform::InputState::Get();
-  state.KeyDown(SDL_SCANCODE_LSHIFT);
+  state.KeyDown(Key("Left Shift"));
   input.Update();
   EXPECT_EQ(input.mKeys[0xA0] & 0x80, 0x80);
   EXPECT_EQ(input.mKeys[0x10] & 0x80, 0x80);  // VK_SHIFT
@@ -106,7 +108,7 @@ TEST(InputManager, HeldKeysShowInBothArraysAndSidesSetTheNeutralCode) {
   input.Update();
   EXPECT_EQ(input.mPrevKeys[0x10] & 0x80, 0x80);
   EXPECT_FALSE(input.IsKeyPressed(0x10));
-  state.KeyUp(SDL_SCANCODE_LSHIFT);
+  state.KeyUp(Key("Left Shift"));
   input.Update();
   EXPECT_FALSE(input.IsKeyDown(0x10));
 }

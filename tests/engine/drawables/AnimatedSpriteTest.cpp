@@ -139,7 +139,7 @@ TEST_F(AnimatedSpriteTest, DrawWithAnotherTextureKeepsTheOwn) {
   mWorld.Render().EndScene();
   EXPECT_EQ(sprite->GetTexture(), own);
   ASSERT_EQ(mWorld.Device().mDraws.size(), 1u);
-  EXPECT_EQ(mWorld.Device().mDraws[0].mTexture, other->mDeviceTexture);
+  EXPECT_EQ(mWorld.Device().mDraws[0].mTexture, other->GetDeviceTexture());
   Orvik::_GetTextureManager()->Unload(other);
 }
 

@@ -72,9 +72,7 @@ class GlRender : public testing::Test {
   Texture* MakeTexture(int width, int height, const std::vector<uint8_t>& rgba) {
     auto* texture = new Texture(Render().mDevice.get());
     mOwned.emplace_back(texture);
-    texture->mDeviceTexture = Render().mDevice->CreateTexture(width, height, rgba.data());
-    texture->mWidth = static_cast<float>(width);
-    texture->mHeight = static_cast<float>(height);
+    texture->CreateFromPixels(width, height, rgba.data());
     return texture;
   }
 
@@ -286,10 +284,10 @@ TEST_F(GlRender, RenderTextureSurvivesAModeSwitchWithItsPicture) {
   BeginPicture();
   DrawQuad(Render(), {0, 0, 100, 50, 0xFFFF0000u});
   Render().EndScene();
-  const unsigned deviceTexture = mTarget->mDeviceTexture;
+  const unsigned deviceTexture = mTarget->GetDeviceTexture();
   Render().Reset(true);
   EXPECT_EQ(Render().mTextureManager->mRenderTextures.front(), mTarget);
-  EXPECT_EQ(mTarget->mDeviceTexture, deviceTexture);
+  EXPECT_EQ(mTarget->GetDeviceTexture(), deviceTexture);
   EXPECT_EQ(mTarget->mWidth, 1024.0f);
   ExpectColour(mContext.PixelAt(mTarget, 10, 10), 255, 0, 0);
   EXPECT_EQ(mReports.Count(), 0u);
@@ -339,5 +337,57 @@ TEST(SystemReport, DescribesTheMachineAndTheDriverInTheLog) {
   EXPECT_EQ(text.find("  Total Physical Memory: 0.00 MB"), std::string::npos);
   EXPECT_NE(text.find("  Description: " + context.Render().mDevice->GetRenderer()), std::string::npos);
 }
+
+}  // namespace
+
+namespace {
+
+// Making or freeing a texture while quads wait in the batch must not change
+// what they sample: a red texture drawn around each event stays red.
+enum class TextureEvent { CreatedMidBatch, CreatedBetweenScenes, FreedWhileBatched };
+
+class GlTextureBinding : public GlRender, public testing::WithParamInterface<TextureEvent> {};
+
+TEST_P(GlTextureBinding, NextDrawsSampleWhatTheyAskFor) {
+  const std::vector<uint8_t> red = {255, 0, 0, 255};
+  Texture* redTexture = MakeTexture(1, 1, red);
+  Texture* doomed = MakeTexture(1, 1, red);
+  BeginPicture();
+  switch (GetParam()) {
+    case TextureEvent::CreatedMidBatch:
+      DrawQuad(Render(), {0, 0, 32, 32, 0xFFFFFFFFu, redTexture});
+      MakeTexture(1, 1, {0, 255, 0, 255});
+      DrawQuad(Render(), {32, 0, 32, 32, 0xFFFFFFFFu, redTexture});
+      break;
+    case TextureEvent::CreatedBetweenScenes:
+      DrawQuad(Render(), {0, 0, 32, 32, 0xFFFFFFFFu, redTexture});
+      Render().EndScene();
+      MakeTexture(1, 1, {0, 255, 0, 255});
+      Render().BeginScene(mTarget);  // clears: the red texture draws first here
+      DrawQuad(Render(), {0, 0, 64, 32, 0xFFFFFFFFu, redTexture});
+      break;
+    case TextureEvent::FreedWhileBatched:
+      DrawQuad(Render(), {0, 0, 32, 32, 0xFFFFFFFFu, doomed});
+      DrawQuad(Render(), {32, 0, 32, 32, 0xFFFFFFFFu, doomed});
+      doomed->Release();
+      // Drawing "no texture" after the free shows the vertex colour.
+      DrawQuad(Render(), {64, 0, 32, 32, 0xFF0000FFu});
+      break;
+  }
+  Render().EndScene();
+  ExpectColour(mContext.PixelAt(mTarget, 16, 16), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(mTarget, 48, 16), 255, 0, 0);
+  if (GetParam() == TextureEvent::FreedWhileBatched) ExpectColour(mContext.PixelAt(mTarget, 80, 16), 0, 0, 255);
+}
+
+std::string TextureEventName(const testing::TestParamInfo<TextureEvent>& info) {
+  static const char* const kNames[] = {"CreatedMidBatch", "CreatedBetweenScenes", "FreedWhileBatched"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderSystem, GlTextureBinding,
+                         testing::Values(TextureEvent::CreatedMidBatch, TextureEvent::CreatedBetweenScenes,
+                                         TextureEvent::FreedWhileBatched),
+                         TextureEventName);
 
 }  // namespace

@@ -76,8 +76,8 @@ TEST_P(Batching, DrawsAsTheRulesSay) {
   RenderSystem& render = *fixture.render;
   Texture first(fixture.device);
   Texture second(fixture.device);
-  first.mDeviceTexture = fixture.device->CreateTexture(2, 2, nullptr);
-  second.mDeviceTexture = fixture.device->CreateTexture(2, 2, nullptr);
+  first.CreateFromPixels(2, 2, nullptr);
+  second.CreateFromPixels(2, 2, nullptr);
   Texture* textures[3] = {nullptr, &first, &second};
 
   render.BeginFrame();
@@ -102,7 +102,7 @@ TEST_P(Batching, DrawsAsTheRulesSay) {
     SCOPED_TRACE("draw " + std::to_string(i));
     EXPECT_EQ(draws[i].mLines, want[i].lines);
     EXPECT_EQ(draws[i].mCount, want[i].count);
-    const unsigned texture = want[i].texture ? textures[want[i].texture]->mDeviceTexture : 0;
+    const unsigned texture = want[i].texture ? textures[want[i].texture]->GetDeviceTexture() : 0;
     EXPECT_EQ(draws[i].mTexture, texture);
     EXPECT_EQ(draws[i].mBlend, want[i].blend);
     EXPECT_EQ(draws[i].mAddress, want[i].address);
@@ -147,8 +147,8 @@ TEST(RenderSystemBatching, QuadsReachTheDeviceInDrawOrder) {
   RenderSystem& render = *fixture.render;
   Texture first(fixture.device);
   Texture second(fixture.device);
-  first.mDeviceTexture = fixture.device->CreateTexture(2, 2, nullptr);
-  second.mDeviceTexture = fixture.device->CreateTexture(2, 2, nullptr);
+  first.CreateFromPixels(2, 2, nullptr);
+  second.CreateFromPixels(2, 2, nullptr);
   render.BeginScene(nullptr);
   for (int i = 0; i < 6; ++i) {
     const RenderData quad = Quad(i % 3 == 2 ? &second : &first, static_cast<float>(100 * i));
@@ -167,7 +167,7 @@ TEST(RenderSystemBatching, StatesAreSetOnlyWhenTheyChange) {
   RecordingRender fixture;
   RenderSystem& render = *fixture.render;
   Texture texture(fixture.device);
-  texture.mDeviceTexture = fixture.device->CreateTexture(2, 2, nullptr);
+  texture.CreateFromPixels(2, 2, nullptr);
   render.BeginScene(nullptr);
   const RenderData quad = Quad(&texture, 0);
   render.Draw(&quad);

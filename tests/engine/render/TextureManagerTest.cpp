@@ -36,7 +36,7 @@ class TextureManagerTest : public testing::Test {
     return mLog.mDebugWindow->mText.find(line + "\n") != std::string::npos;
   }
   const TestSupport::RecordingDevice::TextureRecord& Pixels(const Texture* texture) {
-    return mDevice.mTextures.at(texture->mDeviceTexture);
+    return mDevice.mTextures.at(texture->GetDeviceTexture());
   }
   // RGBA of one texel.
   std::vector<int> Texel(const Texture* texture, int x, int y) {
@@ -78,7 +78,7 @@ TEST_F(TextureManagerTest, SameNameInAnyCaseSharesOneTextureUntilTheLastUnload) 
   EXPECT_EQ(first->mOwners, 0);
   EXPECT_TRUE(mDevice.mDestroyed.empty());
 
-  const unsigned deviceTexture = second->mDeviceTexture;
+  const unsigned deviceTexture = second->GetDeviceTexture();
   mManager.Unload(second);
   EXPECT_TRUE(mManager.mTextures.empty());
   EXPECT_EQ(mDevice.mDestroyed, std::vector<unsigned>{deviceTexture});
@@ -234,20 +234,20 @@ TEST(RenderTextures, KeepTheirObjectAndSizeAcrossAModeSwitch) {
   Texture* target = render.mTextureManager->CreateRenderTexture("RenderTexture");
   ASSERT_NE(target, nullptr);
   EXPECT_EQ(render.mTextureManager->mTextures.count("rendertexture"), 1u);
-  const unsigned deviceTexture = target->mDeviceTexture;
+  const unsigned deviceTexture = target->GetDeviceTexture();
 
   render.Reset(true);
   EXPECT_EQ(render.mTextureManager->mRenderTextures, std::vector<Texture*>{target});
-  EXPECT_EQ(target->mDeviceTexture, deviceTexture);
+  EXPECT_EQ(target->GetDeviceTexture(), deviceTexture);
   EXPECT_EQ(target->mWidth, 1024.0f);
   EXPECT_EQ(target->mHeight, 768.0f);
 
   render.mTextureManager->ReleaseRenderTextures();
-  EXPECT_EQ(target->mDeviceTexture, 0u);
+  EXPECT_EQ(target->GetDeviceTexture(), 0u);
   render.mTextureManager->RestoreAllTextures();
-  ASSERT_NE(target->mDeviceTexture, 0u);
-  EXPECT_EQ(device->mTextures.at(target->mDeviceTexture).mWidth, 1024);
-  EXPECT_EQ(device->mTextures.at(target->mDeviceTexture).mHeight, 768);
+  ASSERT_NE(target->GetDeviceTexture(), 0u);
+  EXPECT_EQ(device->mTextures.at(target->GetDeviceTexture()).mWidth, 1024);
+  EXPECT_EQ(device->mTextures.at(target->GetDeviceTexture()).mHeight, 768);
 
   render.BeginScene(target);
   render.EndScene();

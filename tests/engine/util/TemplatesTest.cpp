@@ -51,17 +51,26 @@ TEST(Singleton, RegistersAndReportsMisuse) {
   EXPECT_TRUE(recorder.Saw("Thing::mSingleton==NULL"));
 }
 
-TEST(SafeVector, IndexEqualToSizeIsReportedAndThrows) {
+// After the report the caller carries on, so the bad index must hand back a
+// harmless value: writing through it leaves the vector as it was.
+TEST(SafeVector, BadIndexIsReportedAndGetsAFreshScratchElement) {
   TestSupport::AssertionRecorder recorder;
   Orvik::SafeVector<unsigned> ids("ids");
   ids.push_back(7);
   EXPECT_EQ(ids[0], 7u);
-  EXPECT_THROW(ids[1], std::out_of_range);
-  ASSERT_EQ(recorder.Count(), 1u);
+  ids[1] = 99;
+  EXPECT_EQ(ids[1], 0u);
+  EXPECT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids[0], 7u);
+  ASSERT_EQ(recorder.Count(), 2u);
   EXPECT_TRUE(recorder.Saw("index>size index=1size=1 unsigned int,ids"));
 
+  // A 64-bit index is not cut down to one that happens to be in range.
+  EXPECT_EQ(ids[(std::size_t{1} << 32)], 0u);
+  EXPECT_TRUE(recorder.Saw("index>size index=4294967296size=1"));
+
   Orvik::SafeVector<Widget> widgets;
-  EXPECT_THROW(widgets[0], std::out_of_range);
+  (void)widgets[0];
   EXPECT_TRUE(recorder.Saw("index>size index=0size=0 class (anonymous namespace)::Widget,"));
 }
 

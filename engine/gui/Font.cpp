@@ -1,0 +1,187 @@
+#include "engine/gui/Font.h"
+
+#include "engine/gui/TextLayout.h"
+#include "engine/log/LogManager.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteManager.h"
+#include "engine/script/LocaleManager.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaScript.h"
+#include "engine/script/LuaStackGuard.h"
+
+namespace Orvik {
+
+Font::Font() = default;
+Font::~Font() = default;
+
+bool Font::Load(const std::string& fileName) {
+  LuaScript script;
+  // A missing file is reported by the script itself; what a failed run
+  // left behind is still read, and found wanting below.
+  script.DoFile(fileName, true);
+  LuaStackGuard guard(script);
+
+  const LuaObject image = script.GetGlobal("Image");
+  const LuaObject charList = script.GetGlobal("CharList");
+  if (!image.IsString()) {
+    LogManager::LogAlways("wrong file (Image): %s", fileName.c_str());
+    ForgetGlyphs();
+    return false;
+  }
+  if (!charList.IsTable()) {
+    LogManager::LogAlways("wrong file (CharList): %s", fileName.c_str());
+    ForgetGlyphs();
+    return false;
+  }
+
+  SpriteManager* sprites = _GetSpriteManager();
+  if (!sprites) return false;
+  if (mImage) sprites->DeleteSprite(mImage);
+  mImage = sprites->CreateSprite(image.ToString());
+  if (mImage && !mImage->GetTexture()) {
+    LogManager::LogAlways("Font image not loaded: %s (%s)", image.ToString().c_str(), fileName.c_str());
+    sprites->DeleteSprite(mImage);
+    mImage = nullptr;
+    ForgetGlyphs();
+    return false;
+  }
+
+  std::vector<Glyph> rows;
+  charList.ForEachPair([&rows, &fileName](const LuaObject&, const LuaObject& row) {
+    float code = 0.0f;
+    Glyph glyph;
+    if (!row.IsTable() || !row.GetFloat5(code, glyph.x, glyph.y, glyph.w, glyph.h)) return;
+    if (!(code >= 0.0f && code < static_cast<float>(kTableSize))) {
+      LogManager::LogAlways("Font glyph code out of range: %g (%s)", code, fileName.c_str());
+      return;
+    }
+    glyph.code = static_cast<int32_t>(code);
+    rows.push_back(glyph);
+  });
+  if (rows.empty()) LogManager::LogAlways("Font without glyphs: %s", fileName.c_str());
+  SetGlyphs(rows);
+  return CanDraw();
+}
+
+void Font::SetGlyphs(const std::vector<Glyph>& rows) {
+  const Glyph* last = nullptr;
+  for (const Glyph& row : rows) {
+    if (row.code < 0 || static_cast<uint32_t>(row.code) >= kTableSize) {
+      LogManager::LogAlways("Font glyph code out of range: %d", row.code);
+      continue;
+    }
+    if (!last) {
+      mGlyphs = std::make_unique<Glyph[]>(kTableSize);
+      mGlyphCount = kTableSize;
+    }
+    mGlyphs[row.code] = row;
+    last = &row;
+  }
+  if (last) mLineHeight = last->h;
+}
+
+void Font::ForgetGlyphs() {
+  mGlyphs.reset();
+  mGlyphCount = 0;
+  mLineHeight = 0.0f;
+}
+
+const Glyph* Font::GetGlyph(uint32_t code) const {
+  if (code >= mGlyphCount) return nullptr;
+  const Glyph& glyph = mGlyphs[code];
+  return glyph.code == -1 ? nullptr : &glyph;
+}
+
+const Glyph* Font::GetMeasurableGlyph(uint32_t code) const {
+  return code == kLineFeed ? nullptr : GetGlyph(code);
+}
+
+Vector2 Font::GetTextSize(const std::u16string& text, float sRatio, float hRatio, float sizeW,
+                          float sizeH) const {
+  Vector2 size;
+  for (char16_t c : text) {
+    const Glyph* glyph = GetMeasurableGlyph(c);
+    if (!glyph) continue;
+    size.x += sRatio * sizeW * glyph->w;
+    size.y = glyph->h * sizeH * hRatio;
+  }
+  return size;
+}
+
+template <class Body>
+void Font::WithColour(const Colour& colour, Body body) {
+  if (!CanDraw()) return;
+  const Colour previous = mImage->mColour;
+  mImage->SetColour(colour);
+  body();
+  mImage->SetColour(previous);
+}
+
+void Font::DrawAt(const GlyphQuad& quad) {
+  const Glyph& g = *quad.glyph;
+  mImage->SetSrcRect(static_cast<int>(g.x), static_cast<int>(g.y), static_cast<int>(g.x + g.w),
+                     static_cast<int>(g.y + g.h));
+  mImage->Draw(static_cast<int>(quad.x), static_cast<int>(quad.y));
+}
+
+void Font::DrawStretchedAt(const GlyphQuad& quad) {
+  const Glyph& g = *quad.glyph;
+  mImage->SetSrcRect(static_cast<int>(g.x), static_cast<int>(g.y), static_cast<int>(g.x + g.w),
+                     static_cast<int>(g.y + g.h));
+  mImage->DrawStretched(static_cast<int>(quad.x), static_cast<int>(quad.y), static_cast<int>(quad.w),
+                        static_cast<int>(quad.h));
+}
+
+void Font::DrawText(const Vector2& pos, const std::u16string& text, float sRatio, const Colour& colour) {
+  WithColour(colour, [&] {
+    TextLayout::PlaceLine(*this, pos, text, sRatio, [this](const GlyphQuad& q) { DrawAt(q); });
+  });
+}
+
+void Font::DrawTextAligned(const Rect& rect, const std::u16string& text, uint32_t flags, const Colour& colour,
+                           float sRatio) {
+  WithColour(colour, [&] {
+    TextLayout::PlaceAligned(*this, rect, text, flags, sRatio, [this](const GlyphQuad& q) { DrawAt(q); });
+  });
+}
+
+void Font::DrawTextAlignedScaled(const Rect& rect, const std::u16string& text, float sRatio, float hRatio,
+                                 float sizeW, float sizeH, const Colour& colour, uint32_t flags) {
+  WithColour(colour, [&] {
+    TextLayout::PlaceAlignedScaled(*this, rect, text, sRatio, hRatio, sizeW, sizeH, flags,
+                                   [this](const GlyphQuad& q) { DrawStretchedAt(q); });
+  });
+}
+
+void Font::DrawTextArea(const Rect& area, const std::u16string& text, float sizeW, float sizeH, uint32_t flags,
+                        const Colour& colour, float sRatio, float hRatio) {
+  WithColour(colour, [&] {
+    TextLayout::PlaceArea(*this, area, text, sizeW, sizeH, flags, sRatio, hRatio,
+                          [this](const GlyphQuad& q) { DrawStretchedAt(q); });
+  });
+}
+
+void Font::DrawTextAreaClipped(const Rect& area, const std::u16string& text, const Rect& clip, uint32_t flags,
+                               const Colour& colour, float sRatio, float hRatio) {
+  WithColour(colour, [&] {
+    TextLayout::PlaceAreaClipped(*this, area, text, flags, sRatio, hRatio, [&](const GlyphQuad& q) {
+      const Glyph& g = *q.glyph;
+      const Rect source(static_cast<float>(static_cast<int>(g.x)), static_cast<float>(static_cast<int>(g.y)),
+                        static_cast<float>(static_cast<int>(g.x + g.w)),
+                        static_cast<float>(static_cast<int>(g.y + g.h)));
+      mImage->DrawClipped(source, clip, q.x, q.y);
+    });
+  });
+}
+
+void Font::DrawTextAreaByKey(const Rect& area, const std::string& key, float sizeW, float sizeH, uint32_t flags,
+                             const Colour& colour, float sRatio, float hRatio) {
+  DrawTextArea(area, getStringByNameAsUtf16(key), sizeW, sizeH, flags, colour, sRatio, hRatio);
+}
+
+void Font::DrawTextAreaClippedByKey(const Rect& area, const std::string& key, const Rect& clip, uint32_t flags,
+                                    const Colour& colour, float sRatio, float hRatio) {
+  DrawTextAreaClipped(area, getStringByNameAsUtf16(key), clip, flags, colour, sRatio, hRatio);
+}
+
+}  // namespace Orvik
