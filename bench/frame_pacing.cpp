@@ -1,8 +1,9 @@
 // The idle cost of the game's empty picture: the 1024 x 768 render texture
 // cleared and shown letterboxed on the back buffer, frame after frame, with
 // the present's pacing on (as the game runs) and off (as fast as it goes).
-// Prints frames per second and the process's CPU time as a share of one
-// processor, all threads counted.
+// Prints frames per second and the CPU time as a share of one processor, of
+// the whole process (with the software rasterizer's threads, where there is
+// no GPU) and of the main thread alone.
 //
 //   build/bench/bench_frame_pacing [seconds]
 #include <chrono>
@@ -19,9 +20,9 @@
 
 namespace {
 
-double ProcessCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -36,7 +37,8 @@ void Run(Orvik::Platform::Window& window, Orvik::RenderSystem& render, Orvik::Te
   };
   for (int i = 0; i < 10; ++i) frame();
   const auto start = std::chrono::steady_clock::now();
-  const double cpuStart = ProcessCpuSeconds();
+  const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   int frames = 0;
   double wall = 0.0;
   do {
@@ -44,9 +46,10 @@ void Run(Orvik::Platform::Window& window, Orvik::RenderSystem& render, Orvik::Te
     ++frames;
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   } while (wall < seconds);
-  const double cpu = ProcessCpuSeconds() - cpuStart;
-  std::printf("%-22s %8.1f fps   %6.1f %% of one processor\n", paced ? "pacing on" : "pacing off",
-              frames / wall, 100.0 * cpu / wall);
+  const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+  const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+  std::printf("%-12s %7.1f fps   %6.1f %% of one processor (all threads)   %6.1f %% (main thread)\n",
+              paced ? "pacing on" : "pacing off", frames / wall, 100.0 * cpu / wall, 100.0 * main / wall);
 }
 
 }  // namespace
