@@ -1,8 +1,17 @@
 // A busy frame drawn N times headless, by our render system and by SDL2's own
 // renderer (SDL_RenderGeometry) on the same quads: 2,000 textured quads from
-// 20 textures in runs, 200 lines and 500 glyph-sized quads into a 1024 x 768
-// render texture, which is then shown letterboxed and presented. Each frame
-// ends with a one-pixel read-back so that both pay for finished pictures.
+// 20 textures, 200 lines and 500 glyph-sized quads into a 1024 x 768 render
+// texture, which is then shown letterboxed and presented. Each frame ends
+// with a one-pixel read-back so that both pay for finished pictures.
+//
+// The comparison is kept fair: SDL batches (its batching is on even though a
+// driver is named), draws lines as GL lines as we do, and both present with
+// no swap interval; neither side is pinned to a processor. Two scenes:
+// "runs", where textures come in runs of 100 quads (the batcher's best
+// case), and "interleaved", where neighbouring quads use different sheets,
+// as depth-sorted sprites do. A third run of ours makes the timer before the
+// window, in the order the game starts, to show the game's frame costs the
+// same.
 //
 //   build/bench/bench_render_frame [frames]
 #include <SDL.h>
@@ -14,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/TimerManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LetterboxPresenter.h"
@@ -45,18 +55,20 @@ struct Scene {
   std::vector<Line> lines;
 };
 
-Scene MakeScene() {
+enum class Order { Runs, Interleaved };
+
+Scene MakeScene(Order order) {
   Scene scene;
   unsigned seed = 12345;
   auto next = [&seed](unsigned range) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % range;
   };
-  // Runs of 100 quads share a texture, as sprites of one sheet tend to.
   for (int i = 0; i < kQuads; ++i) {
     const float x = static_cast<float>(next(960));
     const float y = static_cast<float>(next(700));
-    scene.quads.push_back({x, y, 64, 64, (i / 100) % kTextures, 0, 0, 1, 1, 0xFFFFFFFFu});
+    const int texture = order == Order::Runs ? (i / 100) % kTextures : i % kTextures;
+    scene.quads.push_back({x, y, 64, 64, texture, 0, 0, 1, 1, 0xFFFFFFFFu});
   }
   for (int i = 0; i < kLines; ++i) {
     const float x = static_cast<float>(next(1024));
@@ -120,12 +132,16 @@ Result Measure(int frames, Frame&& frame) {
   return {frames / seconds, 1000.0 * cpuSeconds / frames, 1000.0 * threadSeconds / frames};
 }
 
-bool RunOurs(const Scene& scene, int frames, Result& result) {
+bool RunOurs(const Scene& scene, int frames, bool timerFirst, Result& result) {
+  // The game makes its timer before the window and keeps it to the end.
+  std::unique_ptr<Orvik::TimerManager> timer;
+  if (timerFirst) timer = std::make_unique<Orvik::TimerManager>();
   auto window = Orvik::Platform::Window::Create("bench ours", 1024, 768);
   if (!window) {
     std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
     return false;
   }
+  window->SetFramePacing(false);
   auto render = std::make_unique<Orvik::RenderSystem>(std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get()),
                                                       window.get(), 1024u, 768u, true);
   if (!render->IsUsable()) return false;
@@ -162,6 +178,8 @@ bool RunOurs(const Scene& scene, int frames, Result& result) {
   });
   textures.clear();
   render.reset();
+  window.reset();
+  if (timer) timer->RestoreAffinity();
   return true;
 }
 
@@ -171,7 +189,11 @@ SDL_Color ToSdl(uint32_t argb) {
 }
 
 bool RunSdl(const Scene& scene, int frames, Result& result) {
+  // Naming a driver turns SDL's batching off unless it is asked for.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "2");  // GL lines, not point lists
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_Window* window = SDL_CreateWindow("bench sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
                                         SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
   if (!window) return false;
@@ -230,7 +252,6 @@ bool RunSdl(const Scene& scene, int frames, Result& result) {
     SDL_RenderReadPixels(renderer, &probe, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     SDL_RenderPresent(renderer);
   });
-  std::printf("SDL renderer backend: %s\n", info.name ? info.name : "?");
   for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
   SDL_DestroyTexture(picture);
   SDL_DestroyRenderer(renderer);
@@ -249,25 +270,33 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
   // Headless unless told otherwise; no vsync wait on the offscreen driver.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  const Scene scene = MakeScene();
   std::printf("%d frames of %d quads (%d textures + glyphs), %d lines, 1024 x 768 render texture\n", frames,
-              static_cast<int>(scene.quads.size()), kTextures, kLines);
-
-  Result ours;
-  Result sdl;
-  if (!RunOurs(scene, frames, ours)) {
-    std::fprintf(stderr, "our render system could not start\n");
-    return 1;
+              kQuads + kGlyphs, kTextures, kLines);
+  struct Named {
+    const char* name;
+    Order order;
+  };
+  for (const Named& scene : {Named{"runs", Order::Runs}, Named{"interleaved", Order::Interleaved}}) {
+    const Scene quads = MakeScene(scene.order);
+    Result ours;
+    Result game;
+    Result sdl;
+    if (!RunOurs(quads, frames, false, ours) || !RunOurs(quads, frames, true, game)) {
+      std::fprintf(stderr, "our render system could not start\n");
+      return 1;
+    }
+    if (!RunSdl(quads, frames, sdl)) {
+      std::fprintf(stderr, "SDL's renderer could not start\n");
+      return 1;
+    }
+    std::printf("\nscene: textures %s\n", scene.name);
+    Print("Orvik RenderSystem", ours);
+    Print("Orvik, timer made first", game);
+    Print("SDL_RenderGeometry", sdl);
+    std::printf("ratio ours/SDL: %.2fx fps, %.2fx CPU time per frame (all threads), %.2fx (main thread)\n",
+                ours.fps / sdl.fps, ours.cpuMsPerFrame / sdl.cpuMsPerFrame,
+                ours.threadCpuMsPerFrame / sdl.threadCpuMsPerFrame);
   }
-  if (!RunSdl(scene, frames, sdl)) {
-    std::fprintf(stderr, "SDL's renderer could not start\n");
-    return 1;
-  }
-  Print("Orvik RenderSystem", ours);
-  Print("SDL_RenderGeometry", sdl);
-  std::printf("ratio ours/SDL: %.2fx fps, %.2fx CPU time per frame (all threads), %.2fx (main thread)\n",
-              ours.fps / sdl.fps, ours.cpuMsPerFrame / sdl.cpuMsPerFrame,
-              ours.threadCpuMsPerFrame / sdl.threadCpuMsPerFrame);
   SDL_Quit();
   return 0;
 }

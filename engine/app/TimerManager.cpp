@@ -6,14 +6,20 @@
 namespace Orvik {
 
 TimerManager::TimerManager() {
+  // The mask is kept but the main thread is not narrowed: the GL driver's
+  // workers and the audio thread start later and would inherit one
+  // processor. The steady clock reads the same on every processor.
   mOldAffinityMask = Platform::ThreadAffinity::CurrentMask();
-  Platform::ThreadAffinity::PinToFirstProcessor();
   // Sensible values until the first Reset, so an early Update stays small.
   mFrequency = Platform::Clock::Frequency();
   mStartCount = mLastCount = Platform::Clock::Counter();
 }
 
-void TimerManager::RestoreAffinity() { Platform::ThreadAffinity::RestoreProcessMask(); }
+void TimerManager::RestoreAffinity() {
+  if (mOldAffinityMask != 0 && Platform::ThreadAffinity::CurrentMask() != mOldAffinityMask) {
+    Platform::ThreadAffinity::SetCurrentMask(mOldAffinityMask);
+  }
+}
 
 int64_t TimerManager::ReadCounter() const { return Platform::Clock::Counter(); }
 

@@ -8,8 +8,8 @@ namespace Orvik {
 
 class TimerManager : public Singleton<TimerManager> {
  public:
-  // Pins the calling (main) thread; the application restores its mask with
-  // RestoreAffinity before deleting the timer.
+  // Keeps the calling (main) thread's processor mask; the application gives
+  // it back with RestoreAffinity before deleting the timer.
   TimerManager();
   virtual ~TimerManager() = default;
 

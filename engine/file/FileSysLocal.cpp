@@ -36,24 +36,6 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-// The entry of folder whose name equals component without regard to ASCII
-// case; the smallest such name when several differ only in case, so the
-// choice does not depend on the order the folder lists them.
-std::optional<fs::path> FindIgnoringCase(const fs::path& folder, const std::string& component) {
-  const std::string wanted = LowerAscii(component);
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
-  std::optional<std::string> best;
-  for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
-    std::string name = it->path().filename().string();
-    if (LowerAscii(name) == wanted && (!best || name < *best)) best = std::move(name);
-  }
-  if (!best) return std::nullopt;
-  return folder / *best;
-}
-
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -71,6 +53,48 @@ FileSysLocal::FileSysLocal() {
 }
 
 FileSysLocal::FileSysLocal(fs::path baseFolder) : mBaseFolder(std::move(baseFolder)) {}
+
+void FileSysLocal::ClearIndex() {
+  mFiles.clear();
+  std::lock_guard lock(mListingsMutex);
+  mListings.clear();
+}
+
+void FileSysLocal::NoteWritten(const std::string& path) {
+  fs::path written(ForwardSlashes(path));
+  if (!written.is_absolute()) written = mBaseFolder / written;
+  std::lock_guard lock(mListingsMutex);
+  mListings.erase(written.parent_path().lexically_normal().string());
+}
+
+// The entry of folder whose name equals component without regard to ASCII
+// case; the smallest such name when several differ only in case, so the
+// choice does not depend on the order the folder lists them. Listings are
+// kept: a missing file (a JPEG without its alpha companion) would otherwise
+// list its folder on every load.
+std::optional<fs::path> FileSysLocal::FindIgnoringCase(const fs::path& folder, const std::string& component) const {
+  std::error_code ec;
+  const fs::file_time_type time = fs::last_write_time(folder, ec);
+  if (ec) return std::nullopt;
+  const std::string key = folder.lexically_normal().string();
+  std::lock_guard lock(mListingsMutex);
+  auto kept = mListings.find(key);
+  if (kept == mListings.end() || kept->second.mTime != time) {
+    Listing listing{time, {}};
+    fs::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+      if (ec) break;
+      std::string name = it->path().filename().string();
+      auto [place, added] = listing.mNames.try_emplace(LowerAscii(name), name);
+      if (!added && name < place->second) place->second = std::move(name);
+    }
+    kept = mListings.insert_or_assign(key, std::move(listing)).first;
+  }
+  auto found = kept->second.mNames.find(LowerAscii(component));
+  if (found == kept->second.mNames.end()) return std::nullopt;
+  return folder / found->second;
+}
 
 const std::string& FileSysLocal::GetTypeName() const {
   static const std::string name = "FileSysLocal";

@@ -7,8 +7,10 @@
 // loader threads and code that changes the current folder cannot disturb it.
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/file/FileSystem.h"
 
@@ -28,7 +30,12 @@ class FileSysLocal : public FileSystem {
 
   void SetBaseFolder(std::filesystem::path baseFolder) { mBaseFolder = std::move(baseFolder); }
   const std::filesystem::path& GetBaseFolder() const { return mBaseFolder; }
-  void ClearIndex() { mFiles.clear(); }
+  void ClearIndex();
+
+  // Drops the kept listing of the folder a written file lies in, so the
+  // next lookup there sees the new name. Folder listings are otherwise
+  // kept while the folder's modification time stays the same.
+  void NoteWritten(const std::string& path);
 
   // The existing entry a data path names, matching each component
   // exactly first and then without regard to ASCII case; empty when some
@@ -36,8 +43,21 @@ class FileSysLocal : public FileSystem {
   std::optional<std::filesystem::path> Resolve(const std::string& path) const;
 
  private:
+  // The names of one folder by their lower-case form (the smallest name
+  // where several differ only in case), and the folder's time when read.
+  struct Listing {
+    std::filesystem::file_time_type mTime;
+    std::unordered_map<std::string, std::string> mNames;
+  };
+
+  std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& folder,
+                                                        const std::string& component) const;
+
   std::map<std::string, std::string> mFiles;
   std::filesystem::path mBaseFolder;
+  // Lookups come from the main thread and from loader threads.
+  mutable std::mutex mListingsMutex;
+  mutable std::unordered_map<std::string, Listing> mListings;
 };
 
 }  // namespace Orvik

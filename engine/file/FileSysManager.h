@@ -26,6 +26,10 @@ class FileSysManager : public Singleton<FileSysManager> {
   // false without a report; the caller decides what that means.
   bool FindFileData(const std::string& name, FileData& out, const char* mode = "rb");
 
+  // Called by whatever writes a file where data may be looked up, so the
+  // lookup's kept folder listing learns the new name.
+  void NoteWritten(const std::string& path) { mFileSystem.NoteWritten(path); }
+
   const std::vector<std::string>& GetSearchPaths() const { return mSearchPaths; }
   const std::string& GetStartFolder() const { return mStartFolder; }
   FileSysLocal& GetFileSystem() { return mFileSystem; }

@@ -81,6 +81,14 @@ void LogManager::LogAlways(const char* format, ...) {
   }
 }
 
+bool LogManager::IsRead() {
+  if (EchoToStderr()) return true;
+  LogManager* log = Instance();
+  if (!log) return false;
+  std::lock_guard lock(gBufferMutex);
+  return log->mDebugWindow || log->mStreams.count("log.log") != 0;
+}
+
 bool LogManager::OpenStream(const std::string& name, const std::string& path) {
   auto stream = std::make_unique<std::ofstream>(path, std::ios::app);
   if (!*stream) return false;

@@ -42,6 +42,9 @@ class LogManager : public Singleton<LogManager> {
   // Formats and writes through the log manager when it exists, otherwise
   // only to stderr when VERDALIA_LOG=1. Safe before and after every manager.
   static void LogAlways(const char* format, ...) __attribute__((format(printf, 1, 2)));
+  // Whether a line logged now would reach anyone (stderr, "log.log" or the
+  // debug window), so costly report values can be skipped when not.
+  static bool IsRead();
 
   // Developer hooks: a named stream ("log.log" is the one Write uses) and the
   // two windows. Nothing in the program calls them.

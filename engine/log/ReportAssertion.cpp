@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 
+#include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 
 namespace Orvik {
@@ -46,6 +48,11 @@ int ReportAssertion(std::string_view module, const char* file,
     std::fputs(text.c_str(), out);
     std::fputs("\n", out);
     std::fclose(out);
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (FileSysManager* files = FileSysManager::Instance(); files && !ec) {
+      files->NoteWritten((here / "Assert.txt").string());
+    }
   }
   LogManager::LogAlways("Assertion failed: %.*s (%s, line %d)", static_cast<int>(description.size()),
                         description.data(), file ? file : "", line);

@@ -117,7 +117,7 @@ bool GlGraphicsDevice::CreateBuffers() {
 
   glGenBuffers(1, &mVertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(RenderVertex), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
   const GLsizei stride = sizeof(RenderVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, x)));
@@ -309,26 +309,36 @@ void GlGraphicsDevice::Clear(uint32_t argb) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
+int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
   glBindVertexArray(mVertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-  // Orphaning hands the driver a fresh store, as a discard lock would.
-  glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(RenderVertex), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, count * sizeof(RenderVertex), vertices);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(RenderVertex));
+  if (mStreamOffset + bytes > kStreamBytes) {
+    // Orphaning hands the driver a fresh store, as a discard lock would;
+    // draws still reading the old one keep it until they are done.
+    glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+    mStreamOffset = 0;
+  }
+  const GLintptr offset = mStreamOffset;
+  glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
+  mStreamOffset += bytes;
+  return static_cast<int>(offset / static_cast<GLintptr>(sizeof(RenderVertex)));
 }
 
 void GlGraphicsDevice::DrawQuads(const RenderVertex* vertices, unsigned quadCount) {
   quadCount = std::min({quadCount, kMaxQuads, kMaxVertices / 4});
   if (!mReady || quadCount == 0) return;
-  Upload(vertices, quadCount * 4);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+  const int first = Upload(vertices, quadCount * 4);
+  // The index range keeps the driver from fetching the whole stream.
+  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, quadCount * 4 - 1, static_cast<GLsizei>(quadCount * 6),
+                                GL_UNSIGNED_SHORT, nullptr, first);
 }
 
 void GlGraphicsDevice::DrawLines(const RenderVertex* vertices, unsigned lineCount) {
   lineCount = std::min(lineCount, kMaxVertices / 2);
   if (!mReady || lineCount == 0) return;
-  Upload(vertices, lineCount * 2);
-  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineCount * 2));
+  const int first = Upload(vertices, lineCount * 2);
+  glDrawArrays(GL_LINES, first, static_cast<GLsizei>(lineCount * 2));
 }
 
 bool GlGraphicsDevice::ReadPixels(unsigned target, int x, int y, int width, int height,

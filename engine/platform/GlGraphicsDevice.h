@@ -1,7 +1,8 @@
 #pragma once
-// The graphics device on OpenGL 3.3 core: one streaming vertex buffer
-// (orphaned before every upload, so a draw never waits for the previous
-// one), a static index buffer of kMaxQuads quads, one shader pair doing
+// The graphics device on OpenGL 3.3 core: one streaming vertex buffer that
+// batches fill one after another and that is orphaned only when full (about
+// once a frame for a busy scene), so neither a draw waits for the previous
+// one nor a flush reallocates; a static index buffer of kMaxQuads quads, one shader pair doing
 // texture x vertex colour with the alpha test as discard, a sampler for the
 // filter and address states, and framebuffer objects for render targets.
 // Needs the window's GL context current on the calling thread.
@@ -51,7 +52,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   bool CreateProgram();
   bool CreateBuffers();
   void UploadProjection();
-  void Upload(const RenderVertex* vertices, unsigned count);
+  // Copies a batch into the stream and returns the index of its first vertex.
+  int Upload(const RenderVertex* vertices, unsigned count);
 
   Window* mWindow = nullptr;  // not owned; its context is ours
   bool mReady = false;
@@ -60,6 +62,11 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mAlphaTestLocation = -1;
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
+  // Room for four full batches. Measured on Mesa's software rasterizer: a
+  // stream many times larger costs more per draw, and orphaning a batch-sized
+  // buffer on every flush twice as much on scenes of one-quad batches.
+  static constexpr long kStreamBytes = 4L * kMaxVertices * sizeof(RenderVertex);
+  long mStreamOffset = 0;  // where the next batch goes
   unsigned mIndexBuffer = 0;
   unsigned mSampler = 0;
   unsigned mWhiteTexture = 0;  // bound for "no texture", so colour = diffuse

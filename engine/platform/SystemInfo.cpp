@@ -63,7 +63,9 @@ int32_t SystemInfo::MeasureClock() {
 
 void SystemInfo::LogSystemInfo() {
   sProcessorCount = sysconf(_SC_NPROCESSORS_ONLN);
-  sClockMhz = MeasureClock();
+  // The measurement sleeps 110 ms on the main thread at every start; it is
+  // worth that only to someone who reads the report.
+  sClockMhz = LogManager::IsRead() ? MeasureClock() : 0;
   LogManager::LogAlways("Engine Version 0.1");
 
   LogManager::LogAlways("%s", "");

@@ -11,7 +11,8 @@ class GraphicsDevice;
 
 class SystemInfo {
  public:
-  // Memory, processor and operating system; before the device exists.
+  // Memory, processor and operating system; before the device exists. The
+  // clock is measured only when the log is read (0 otherwise).
   static void LogSystemInfo();
   // Driver, renderer, version and the largest texture.
   static void LogAdapterInfo(const GraphicsDevice& device);

@@ -1,24 +1,20 @@
 #pragma once
-// Stands in for SetThreadAffinityMask and thread priorities. Linux threads
-// inherit their creator's mask, so a thread started after the main thread
-// was pinned takes the saved mask back with RestoreProcessMask.
+// Stands in for SetThreadAffinityMask. Linux threads inherit their creator's
+// mask (Windows gives them the process's), and Mesa sizes its rasterizer
+// pool by the mask of the thread that makes the GL context, so narrowing the
+// main thread would narrow every thread started after it.
 #include <cstdint>
 
 namespace Orvik::Platform {
 
 class ThreadAffinity {
  public:
-  // Pins the calling thread to the first processor of its current mask and
-  // keeps the previous mask for RestoreProcessMask. False when it failed.
-  static bool PinToFirstProcessor();
-  // Gives the calling thread the mask saved by the first pin (a no-op when
-  // nothing was pinned).
-  static void RestoreProcessMask();
   // The calling thread's mask of the first 32 processors, one bit each.
   static uint32_t CurrentMask();
-  // Best effort: a higher priority for time-critical threads (sound), which
-  // needs privileges; failures are ignored.
-  static void RaisePriority();
+  // Gives the calling thread processors 0..31 as mask says; processors from
+  // 32 up keep what they have. False when refused (0 or only processors the
+  // thread may not use); the mask is then unchanged.
+  static bool SetCurrentMask(uint32_t mask);
 };
 
 }  // namespace Orvik::Platform

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <thread>
+
 namespace Orvik::Platform {
 
 namespace {
@@ -44,8 +47,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     gLastError = "OpenGL 3.3 is not available";
     return nullptr;
   }
-  // Vsync paces the loop, which has no frame cap of its own.
-  if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(-1);
+  // The present paces the loop, which has no frame cap of its own.
+  window->SetFramePacing(true);
   return window;
 }
 
@@ -66,12 +69,14 @@ void Window::PlaceWindowed(int x, int y, int width, int height) {
   SDL_SetWindowSize(mWindow, width, height);
   SDL_SetWindowPosition(mWindow, x, y);
   SDL_ShowWindow(mWindow);
+  ReadRefreshRate();
 }
 
 void Window::PlaceFullscreen() {
   // A borderless window over the desktop; the display mode never changes.
   SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(mWindow);
+  ReadRefreshRate();
 }
 
 void Window::Minimise() { SDL_MinimizeWindow(mWindow); }
@@ -111,7 +116,32 @@ void Window::GetFrameSize(int& frame, int& caption) const {
   }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(mWindow); }
+void Window::SwapBuffers() {
+  using Seconds = std::chrono::duration<double>;
+  const auto now = [] { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  const double start = now();
+  SDL_GL_SwapWindow(mWindow);
+  const double wait = mPacer.AfterSwap(start, now());
+  if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
+}
+
+void Window::SetFramePacing(bool on) {
+  ReadRefreshRate();
+  if (on) {
+    mPacer.SetVsync(SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0);
+  } else {
+    SDL_GL_SetSwapInterval(0);
+    mPacer.SetVsync(false);
+  }
+  mPacer.SetEnabled(on);
+}
+
+void Window::ReadRefreshRate() {
+  SDL_DisplayMode mode{};
+  const int display = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : -1;
+  const bool known = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
+  mPacer.SetRefreshRate(known ? mode.refresh_rate : 0);
+}
 
 void Window::SetIcon(int width, int height, const uint8_t* rgba) {
   if (!mWindow || !rgba || width <= 0 || height <= 0) return;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/FramePacer.h"
+
 struct SDL_Window;
 
 namespace Orvik::Platform {
@@ -14,7 +16,8 @@ namespace Orvik::Platform {
 class Window {
  public:
   // Creates the window (hidden until Show) centred on the display, with a
-  // client area of width x height and a current GL context with vsync.
+  // client area of width x height and a current GL context; swaps are paced
+  // to the display's refresh (see FramePacer).
   // Returns null and sets `LastError` when the window or context fails.
   static std::unique_ptr<Window> Create(const std::string& title, int width, int height);
   static const std::string& LastError();
@@ -46,7 +49,13 @@ class Window {
   // The window frame: border width and caption height, 0 when unknown.
   void GetFrameSize(int& frame, int& caption) const;
 
+  // Presents the back buffer, then waits out the refresh period when vsync
+  // did not.
   void SwapBuffers();
+  // Pacing on asks for vsync and sleeps where it is not honoured; off asks
+  // for no swap interval and never waits.
+  void SetFramePacing(bool on);
+  const FramePacer& GetFramePacer() const { return mPacer; }
   bool MakeCurrent();
   void ReleaseCurrent();
 
@@ -63,6 +72,9 @@ class Window {
   Window() = default;
   SDL_Window* mWindow = nullptr;
   void* mContext = nullptr;
+  FramePacer mPacer;
+
+  void ReadRefreshRate();
 };
 
 }  // namespace Orvik::Platform

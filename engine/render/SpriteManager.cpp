@@ -1,6 +1,6 @@
 #include "engine/render/SpriteManager.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include "engine/render/AnimatedMesh.h"
 #include "engine/render/AnimatedSprite.h"
@@ -17,6 +17,7 @@ template <class T>
 T* SpriteManager::Keep(std::unique_ptr<T> sprite) {
   T* kept = sprite.get();
   mSprites.push_back(std::move(sprite));
+  mPlaces[kept] = std::prev(mSprites.end());
   return kept;
 }
 
@@ -59,20 +60,26 @@ AnimatedMesh* SpriteManager::CreateAnimatedMeshFromScript(const std::string& scr
 }
 
 void SpriteManager::DeleteSprite(NullSprite* sprite) {
-  if (!sprite) return;
-  auto it = std::find_if(mSprites.begin(), mSprites.end(),
-                         [sprite](const std::unique_ptr<NullSprite>& kept) { return kept.get() == sprite; });
-  if (it != mSprites.end()) mSprites.erase(it);
+  auto place = mPlaces.find(sprite);
+  if (place == mPlaces.end()) return;
+  // Unlisted before it is deleted, so a destructor that deletes another
+  // sprite finds the list consistent.
+  std::unique_ptr<NullSprite> doomed = std::move(*place->second);
+  mSprites.erase(place->second);
+  mPlaces.erase(place);
 }
 
 void SpriteManager::DeleteAll() {
   // Front to back, in creation order.
-  while (!mSprites.empty()) mSprites.pop_front();
+  while (!mSprites.empty()) {
+    std::unique_ptr<NullSprite> doomed = std::move(mSprites.front());
+    mPlaces.erase(doomed.get());
+    mSprites.pop_front();
+  }
 }
 
 bool SpriteManager::Owns(const NullSprite* sprite) const {
-  return std::any_of(mSprites.begin(), mSprites.end(),
-                     [sprite](const std::unique_ptr<NullSprite>& kept) { return kept.get() == sprite; });
+  return mPlaces.count(sprite) != 0;
 }
 
 }  // namespace Orvik

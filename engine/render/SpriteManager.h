@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "engine/util/Singleton.h"
 
@@ -48,7 +49,11 @@ class SpriteManager : public Singleton<SpriteManager> {
   template <class T>
   T* Keep(std::unique_ptr<T> sprite);
 
-  std::list<std::unique_ptr<NullSprite>> mSprites;
+  using List = std::list<std::unique_ptr<NullSprite>>;
+  List mSprites;
+  // Where each sprite sits in the list, so deleting one is not a search
+  // and tearing down a screen of sprites stays linear.
+  std::unordered_map<const NullSprite*, List::iterator> mPlaces;
 };
 
 inline SpriteManager* _GetSpriteManager() {

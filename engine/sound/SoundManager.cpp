@@ -8,7 +8,6 @@
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/platform/AudioDevice.h"
-#include "engine/platform/ThreadAffinity.h"
 #include "engine/platform/CrashHandler.h"
 #include "engine/platform/ThreadPriority.h"
 #include "engine/script/LuaObject.h"
@@ -171,8 +170,6 @@ void SoundManager::StopStreamThread() {
 void SoundManager::RaiseStreamThreadPriority() { Platform::ThreadPriority::SetTimeCritical(mThreadId.load()); }
 
 void SoundManager::StreamThread() {
-  // Started after the timer pinned the main thread: take the whole mask back.
-  Platform::ThreadAffinity::RestoreProcessMask();
   mThreadId = Platform::ThreadPriority::CurrentThreadId();
   Platform::ThreadPriority::SetTimeCritical(mThreadId.load());
   // A fault while refilling is recorded like one on the main thread.

@@ -23,6 +23,8 @@ GlTestContext::GlTestContext(int width, int height, bool windowed) {
     mError = Orvik::Platform::Window::LastError();
     return;
   }
+  // Pictures are read back, never watched: no frame waits for the display.
+  gWindow->SetFramePacing(false);
   int clientWidth = 0;
   int clientHeight = 0;
   gWindow->GetClientSize(clientWidth, clientHeight);

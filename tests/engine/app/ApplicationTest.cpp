@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,14 @@ class RecordingApp : public Orvik::Application {
     return Orvik::Application::WndProc(w, m, wp, lp);
   }
 };
+
+// The processor mask of one thread of this process.
+cpu_set_t ThreadMask(pid_t tid) {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  sched_getaffinity(tid, sizeof mask, &mask);
+  return mask;
+}
 
 using Orvik::Platform::EventInjector;
 
@@ -222,6 +234,36 @@ TEST(ApplicationDeathTest, NoWindowIsReportedAndRunFails) {
         std::exit(status == 1 && reported && app.calls.empty() ? 3 : 4);
       },
       testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Every thread of a running application (ours, SDL's audio thread, the GL
+// driver's workers) may run on every processor the process started with.
+TEST(Application, EveryThreadKeepsTheWholeProcessorMask) {
+  const cpu_set_t before = ThreadMask(0);
+  RecordingApp app;
+  app.framesToRun = 2;
+  int threads = 0;
+  std::vector<std::string> narrowed;
+  app.onUpdate = [&](RecordingApp&) {
+    threads = 0;
+    narrowed.clear();
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+      ++threads;
+      const cpu_set_t mask = ThreadMask(static_cast<pid_t>(std::stol(task.path().filename().string())));
+      if (!CPU_EQUAL(&mask, &before)) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        narrowed.push_back(name);
+      }
+    }
+  };
+  ASSERT_EQ(app.Run("Test", true), 0);
+  EXPECT_GT(threads, 1) << "the audio device runs a thread of its own";
+  EXPECT_TRUE(narrowed.empty()) << "narrowed: " << testing::PrintToString(narrowed);
 }
 
 }  // namespace

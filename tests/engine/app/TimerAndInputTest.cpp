@@ -37,24 +37,33 @@ TEST(TimerManager, StepIsTimeSinceLastUpdateAndNeverNegative) {
   EXPECT_FLOAT_EQ(timer.mElapsed, 0.11f);
 }
 
-// The timer pins the main thread to one processor; threads started meanwhile
-// take the saved mask back, and the application restores it at the end.
-TEST(TimerManager, PinsTheCreatingThreadAndNewThreadsTakeTheMaskBack) {
+// The timer keeps the main thread's mask without narrowing it, so threads
+// started after it keep every processor; at the end it gives back the mask
+// it kept, whatever narrowed the thread meanwhile.
+TEST(TimerManager, KeepsTheMaskWithoutNarrowingAndGivesItBack) {
   using Orvik::Platform::ThreadAffinity;
   const uint32_t before = ThreadAffinity::CurrentMask();
+  ASSERT_NE(before, 0u);
   {
     Orvik::TimerManager timer;
     EXPECT_EQ(timer.mOldAffinityMask, before);
-    EXPECT_EQ(std::popcount(ThreadAffinity::CurrentMask()), 1);
-    EXPECT_EQ(ThreadAffinity::CurrentMask() & before, ThreadAffinity::CurrentMask());
+    EXPECT_EQ(ThreadAffinity::CurrentMask(), before);
     uint32_t worker = 0;
-    std::thread([&] {
-      ThreadAffinity::RestoreProcessMask();
-      worker = ThreadAffinity::CurrentMask();
-    }).join();
+    std::thread([&] { worker = ThreadAffinity::CurrentMask(); }).join();
     EXPECT_EQ(worker, before);
+
+    const uint32_t lowest = before & (~before + 1u);
+    ASSERT_TRUE(ThreadAffinity::SetCurrentMask(lowest));
+    EXPECT_EQ(ThreadAffinity::CurrentMask(), lowest);
     timer.RestoreAffinity();
   }
+  EXPECT_EQ(ThreadAffinity::CurrentMask(), before);
+}
+
+TEST(ThreadAffinity, AnEmptyMaskIsRefusedAndChangesNothing) {
+  using Orvik::Platform::ThreadAffinity;
+  const uint32_t before = ThreadAffinity::CurrentMask();
+  EXPECT_FALSE(ThreadAffinity::SetCurrentMask(0));
   EXPECT_EQ(ThreadAffinity::CurrentMask(), before);
 }
 

@@ -250,3 +250,21 @@ TEST(SpriteManagerGetter, ReportsWhenMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting sprites one by one in any order leaves exactly the others, still
+// owned, and a screenful of them goes in time proportional to its size.
+TEST(SpriteManagerTeardown, DeletesInAnyOrderAndLeavesTheRest) {
+  Orvik::SpriteManager sprites;
+  constexpr int kCount = 30000;
+  std::vector<Sprite*> made;
+  for (int i = 0; i < kCount; ++i) made.push_back(sprites.CreateSprite("empty"));
+  for (int i = kCount - 1; i >= 0; i -= 2) sprites.DeleteSprite(made[i]);  // newest first
+  EXPECT_EQ(sprites.GetCount(), static_cast<std::size_t>(kCount / 2));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(sprites.Owns(made[i]), i % 2 == 0) << i;
+  for (int i = 0; i < kCount; i += 2) sprites.DeleteSprite(made[i]);
+  EXPECT_EQ(sprites.GetCount(), 0u);
+}
+
+}  // namespace

@@ -239,3 +239,33 @@ TEST(FileSysLocal, IndexesAFolderByLowerCasedNameAndSkipsFolders) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder is listed once for names that match only without regard to case
+// (and for names that are missing), and listed again when its time changes
+// or the game says it wrote there.
+TEST_F(FileSysManagerTest, KeptListingsLearnOfNewFilesByTimeOrByNote) {
+  namespace fs = std::filesystem;
+  Write("media/Picture.JPG", "colour");
+  mFiles.AddSearchPath("media");
+  const fs::path media = mDir.Path() / "media";
+  const fs::file_time_type listed = fs::last_write_time(media);
+  EXPECT_EQ(Find("picture_a.jpg"), "<none>");
+
+  // Written behind the listing's back, with the folder's time put back: the
+  // kept listing still answers.
+  Write("media/Picture_A.JPG", "alpha");
+  fs::last_write_time(media, listed);
+  EXPECT_EQ(Find("picture_a.jpg"), "<none>");
+
+  mFiles.NoteWritten((media / "Picture_A.JPG").string());
+  EXPECT_EQ(Find("picture_a.jpg"), "alpha");
+
+  Write("media/Other.TXT", "other");
+  fs::last_write_time(media, listed + std::chrono::seconds(5));
+  EXPECT_EQ(Find("other.txt"), "other");
+  EXPECT_EQ(Find("PICTURE.jpg"), "colour");
+}
+
+}  // namespace

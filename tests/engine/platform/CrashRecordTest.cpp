@@ -21,11 +21,14 @@ volatile int gZero = 0;
 
 // Deep enough to run off any thread stack; the frame keeps it from being a
 // loop.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 int Recurse(int depth) {
   volatile char frame[512];
   frame[depth % 512] = static_cast<char>(depth);
   return Recurse(depth + 1) + frame[(depth + 1) % 512];
 }
+#pragma GCC diagnostic pop
 
 struct CrashCase {
   const char* name;

@@ -122,6 +122,41 @@ TEST_F(GlRender, AlphaTestDiscardsTexelsOfAlphaZero) {
   ExpectColour(mContext.PixelAt(mTarget, 50, 10), kBackground.r, 255, kBackground.b);
 }
 
+// Thousands of one-quad batches (neighbours use different textures) fill the
+// streaming buffer several times over two frames; every quad still shows its
+// own colour where it was drawn, and lines after them land too.
+TEST_F(GlRender, OneQuadBatchesKeepTheirVerticesAcrossAFullStream) {
+  const std::vector<uint8_t> white = {255, 255, 255, 255};
+  Texture* sheets[2] = {MakeTexture(1, 1, white), MakeTexture(1, 1, white)};
+  constexpr int kColumns = 128;
+  constexpr int kQuads = 6000;  // 8 x 8 cells in the top 376 rows
+  const auto colour = [](int i) { return 0xFF000080u | (static_cast<uint32_t>(i & 0xFF) << 16) | ((i >> 8) << 8); };
+  for (int frame = 0; frame < 2; ++frame) {
+    BeginPicture();
+    for (int i = 0; i < kQuads; ++i) {
+      const float x = static_cast<float>(i % kColumns * 8);
+      const float y = static_cast<float>(i / kColumns * 8);
+      DrawQuad(Render(), {x, y, 8, 8, colour(i), sheets[i % 2]});
+    }
+    Render().DrawLine(0.0f, 700.5f, 1024.0f, 700.5f, 0xFF00FF00u);
+    Render().EndScene();
+  }
+  const std::vector<uint8_t> picture = mContext.Read(mTarget, 0, 0, 1024, 768);
+  ASSERT_EQ(picture.size(), 1024u * 768u * 4u);
+  int wrong = 0;
+  for (int i = 0; i < kQuads; ++i) {
+    const std::size_t at = (static_cast<std::size_t>(i / kColumns * 8 + 4) * 1024 + i % kColumns * 8 + 4) * 4;
+    const uint32_t want = colour(i);
+    if (std::abs(picture[at] - static_cast<int>((want >> 16) & 0xFF)) > kTolerance ||
+        std::abs(picture[at + 1] - static_cast<int>((want >> 8) & 0xFF)) > kTolerance ||
+        std::abs(picture[at + 2] - 0x80) > kTolerance) {
+      ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "quads showing another quad's colour";
+  ExpectColour(mContext.PixelAt(mTarget, 512, 700), 0, 255, 0);
+}
+
 TEST_F(GlRender, UntexturedQuadShowsItsVertexColour) {
   BeginPicture();
   DrawQuad(Render(), {10, 10, 20, 20, 0xFF10C080u});

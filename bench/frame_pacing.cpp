@@ -1,0 +1,76 @@
+// The idle cost of the game's empty picture: the 1024 x 768 render texture
+// cleared and shown letterboxed on the back buffer, frame after frame, with
+// the present's pacing on (as the game runs) and off (as fast as it goes).
+// Prints frames per second and the CPU time as a share of one processor, of
+// the whole process (with the software rasterizer's threads, where there is
+// no GPU) and of the main thread alone.
+//
+//   build/bench/bench_frame_pacing [seconds]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+#include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/LetterboxPresenter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureManager.h"
+
+namespace {
+
+double CpuSeconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void Run(Orvik::Platform::Window& window, Orvik::RenderSystem& render, Orvik::Texture* picture, bool paced,
+         double seconds) {
+  window.SetFramePacing(paced);
+  const auto frame = [&] {
+    render.BeginFrame();
+    render.BeginScene(picture);
+    Orvik::LetterboxPresenter::Present(render, picture);
+    render.Present();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double mainStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  int frames = 0;
+  double wall = 0.0;
+  do {
+    frame();
+    ++frames;
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } while (wall < seconds);
+  const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+  const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
+  std::printf("%-12s %7.1f fps   %6.1f %% of one processor (all threads)   %6.1f %% (main thread)\n",
+              paced ? "pacing on" : "pacing off", frames / wall, 100.0 * cpu / wall, 100.0 * main / wall);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 3.0;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto window = Orvik::Platform::Window::Create("pacing", 1024, 768);
+  if (!window) {
+    std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
+    return 1;
+  }
+  auto render = std::make_unique<Orvik::RenderSystem>(std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get()),
+                                                      window.get(), 1024u, 768u, true);
+  if (!render->IsUsable()) return 1;
+  Orvik::Texture* picture = render->mTextureManager->CreateRenderTexture("RenderTexture");
+  std::printf("empty picture, %.1f s each, refresh period %.2f ms\n", seconds,
+              1000.0 * window->GetFramePacer().GetPeriod());
+  Run(*window, *render, picture, true, seconds);
+  Run(*window, *render, picture, false, seconds);
+  render.reset();
+  window.reset();
+  return 0;
+}
