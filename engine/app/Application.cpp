@@ -9,6 +9,7 @@
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
+#include "engine/particle/ParticleManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Debugger.h"
 #include "engine/platform/Events.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkeletonManager.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LocaleManager.h"
 #include "engine/sound/SoundManager.h"
@@ -63,9 +65,11 @@ void Application::DeleteManagers() {
   // the GL context goes with the window after everything drawn through it;
   // the sound thread ends with the sound manager; the log and the strings
   // stay to the end for whatever the others report on their way out.
-  auto teardown = std::tie(mInputManager, mFileSysManager, mGuiManager, mFontManager, mSpriteManager,
-                           mCursorManager, mRenderSystem, mWindow, mSoundManager, mTimerManager, mLogManager,
-                           mLocaleManager);
+  // Skeletons and particle effects give their sprites back, so both go
+  // before the sprite manager.
+  auto teardown = std::tie(mInputManager, mFileSysManager, mSkeletonManager, mGuiManager, mFontManager,
+                           mParticleManager, mSpriteManager, mCursorManager, mRenderSystem, mWindow, mSoundManager,
+                           mTimerManager, mLogManager, mLocaleManager);
   std::apply([](auto&... owned) { (Release(owned), ...); }, teardown);
 }
 
@@ -82,7 +86,9 @@ int Application::Run(const std::string& title, bool windowed) {
   mSoundManager = std::make_unique<SoundManager>(mWindow.get());
   mGuiManager = std::make_unique<GuiManager>();
   mFontManager = std::make_unique<FontManager>();
+  mParticleManager = std::make_unique<ParticleManager>();
   mCursorManager = std::make_unique<CursorManager>();
+  mSkeletonManager = std::make_unique<SkeletonManager>();
 
   if (!Init()) return 0;
   mTimerManager->Reset();

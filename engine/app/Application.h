@@ -22,6 +22,8 @@ class InputManager;
 class GuiManager;
 class FontManager;
 class CursorManager;
+class ParticleManager;
+class SkeletonManager;
 class LocaleManager;
 
 // Set while a loader thread draws through the render device; mode switches
@@ -77,7 +79,9 @@ class Application {
   std::unique_ptr<InputManager> mInputManager;
   std::unique_ptr<GuiManager> mGuiManager;
   std::unique_ptr<FontManager> mFontManager;
+  std::unique_ptr<ParticleManager> mParticleManager;
   std::unique_ptr<CursorManager> mCursorManager;
+  std::unique_ptr<SkeletonManager> mSkeletonManager;
   std::unique_ptr<LocaleManager> mLocaleManager;
 
   bool mWindowed = true;

@@ -60,10 +60,57 @@ def draw_border(width, height, horizontal):
     return image
 
 
+def draw_sparkle():
+    """Four 16 x 16 frames of a twinkling star, small to large, white on
+    clear so that particles tint it with their colour."""
+    image = Image.new("RGBA", (64, 16), (0, 0, 0, 0))
+    for frame in range(4):
+        def star(draw, s, frame=frame):
+            c = 8 * s
+            arm = (3 + frame * 1.5) * s
+            waist = (1 + frame * 0.4) * s
+            points = [(c, c - arm), (c + waist, c - waist), (c + arm, c), (c + waist, c + waist),
+                      (c, c + arm), (c - waist, c + waist), (c - arm, c), (c - waist, c - waist)]
+            draw.polygon(points, fill=(255, 255, 255, 255))
+        image.paste(supersampled(16, 16, star), (frame * 16, 0))
+    return image
+
+
+def draw_puff():
+    """A 32 x 32 soft round puff of smoke: white, its alpha falling off
+    towards the rim."""
+    image = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    pixels = image.load()
+    for y in range(32):
+        for x in range(32):
+            d = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5 / 16.0
+            alpha = max(0.0, 1.0 - d) ** 1.5
+            pixels[x, y] = (255, 255, 255, int(round(255 * alpha)))
+    return image
+
+
+def draw_figure_parts():
+    """The demo figure's body parts on one 128 x 64 sheet: body (0, 0, 32,
+    48), head (32, 0, 64, 32), arm in two frames (64, 0, 96, 32), hand (96,
+    0, 112, 16)."""
+    def parts(draw, s):
+        draw.rounded_rectangle([2 * s, 2 * s, 30 * s, 46 * s], radius=8 * s, fill=(70, 120, 200, 255))
+        draw.ellipse([34 * s, 2 * s, 62 * s, 30 * s], fill=(240, 200, 160, 255))
+        draw.ellipse([41 * s, 12 * s, 45 * s, 16 * s], fill=(40, 30, 20, 255))
+        draw.ellipse([51 * s, 12 * s, 55 * s, 16 * s], fill=(40, 30, 20, 255))
+        draw.rounded_rectangle([68 * s, 2 * s, 76 * s, 30 * s], radius=4 * s, fill=(70, 120, 200, 255))
+        draw.rounded_rectangle([84 * s, 2 * s, 92 * s, 30 * s], radius=4 * s, fill=(90, 140, 220, 255))
+        draw.ellipse([98 * s, 2 * s, 110 * s, 14 * s], fill=(240, 200, 160, 255))
+    return supersampled(128, 64, parts)
+
+
 IMAGES = {
     "cursor.png": draw_cursor,
     "topborder.jpg": lambda: draw_border(1024, 60, True),
     "leftborder.jpg": lambda: draw_border(170, 768, False),
+    "sparkle.png": draw_sparkle,
+    "puff.png": draw_puff,
+    "figure_parts.png": draw_figure_parts,
 }
 
 

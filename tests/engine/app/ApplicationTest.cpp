@@ -8,7 +8,10 @@
 #include "engine/app/TimerManager.h"
 #include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
+#include "engine/particle/ParticleManager.h"
 #include "engine/platform/EventInjector.h"
+#include "engine/render/SkeletonManager.h"
+#include "engine/render/SpriteManager.h"
 #include "tests/support/AssertionRecorder.h"
 
 namespace {
@@ -59,6 +62,27 @@ TEST(Application, HooksRunInFrameOrderAndAFalseUpdateEndsTheLoop) {
   EXPECT_TRUE(app.mRunning);  // the loop ended without a quit message
   EXPECT_EQ(app.mWidth, 1024u);
   EXPECT_EQ(app.mHeight, 768u);
+}
+
+TEST(Application, EffectsAndSkeletonsHaveManagersFromInitUntilTheEnd) {
+  struct App : RecordingApp {
+    bool ready = false;
+    bool Init() override {
+      ready = Orvik::ParticleManager::Instance() && Orvik::SkeletonManager::Instance() &&
+              Orvik::SpriteManager::Instance();
+      return true;
+    }
+  };
+  {
+    App app;
+    app.framesToRun = 1;
+    ASSERT_EQ(app.Run("Test", true), 0);
+    EXPECT_TRUE(app.ready);
+    EXPECT_EQ(app.mParticleManager.get(), Orvik::ParticleManager::Instance());
+    EXPECT_EQ(app.mSkeletonManager.get(), Orvik::SkeletonManager::Instance());
+  }
+  EXPECT_EQ(Orvik::ParticleManager::Instance(), nullptr);
+  EXPECT_EQ(Orvik::SkeletonManager::Instance(), nullptr);
 }
 
 TEST(Application, FontManagerLivesFromRunToTheApplicationsEnd) {

@@ -1,0 +1,18 @@
+#pragma once
+// The third farm: a river and a pond, a water wheel, birds and animals.
+#include "game/game/Background.h"
+#include "game/map/AnimatedObject.h"
+
+class Bk03 : public Background {
+ public:
+  ~Bk03() override;
+  void Load() override;
+  bool Update(Real eltime) override;
+  void Draw() override;
+
+  static constexpr float kWheelSpeed = -0.125f;  // radians per second
+  static constexpr float kWheelAlpha = 0.75f;
+
+  Orvik::Mesh* mWheel = nullptr;
+  AnimatedObjectList mAnimals;
+};

@@ -1,0 +1,119 @@
+// The particle manager's prototypes and the owners' queues of running copies.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/app/TimerManager.h"
+#include "engine/particle/ParticleManager.h"
+#include "tests/engine/particle/ParticleWorld.h"
+
+using Orvik::ParticleSystem;
+using TestSupport::ParticleWorld;
+
+namespace {
+
+// One burst of two particles that live 0.3 s.
+const std::string kBurst = "PartSysLifeTime = 1, ParticlesQuota = 10, PerSecond = 20, LifeTime = 30";
+
+TEST(ParticleQueue, OneShotCopyLeavesTheUpdateAfterItsEmitterEnds) {
+  ParticleWorld world;
+  world.mManager->AddToQueue(world.mQueue, *world.Prototype(kBurst));
+  ParticleSystem* copy = world.mQueue.front().get();
+  Orvik::BaseParticleSystem& emitter = *copy->GetBaseParticleSystem(0);
+
+  int frame = 0;
+  while (emitter.mActive && frame < 100) {
+    world.Step(0.05f);
+    ++frame;
+    if (emitter.mActive) {
+      ASSERT_EQ(world.mQueue.size(), 1u);
+    }
+  }
+  ASSERT_EQ(emitter.mActive, 0) << "the burst ends";
+  EXPECT_EQ(emitter.GetLiveCount(), 0u) << "only after its last particle";
+  EXPECT_GT(frame, 6) << "particles lived their 0.3 s";
+  EXPECT_EQ(world.mQueue.size(), 1u) << "still there in the frame it ended";
+  world.Step(0.05f);
+  EXPECT_TRUE(world.mQueue.empty());
+}
+
+TEST(ParticleQueue, StoppedCopyGoesAtTheNextUpdateAndLoopingOnesStay) {
+  ParticleWorld world;
+  ParticleSystem* looping = world.Prototype("Loop = 1, ParticlesQuota = 10");
+  ParticleSystem* first = world.mManager->AddToQueue(world.mQueue, *looping);
+  world.mManager->AddToQueue(world.mQueue, *looping);
+  for (int i = 0; i < 50; ++i) world.Step(0.1f);
+  ASSERT_EQ(world.mQueue.size(), 2u);
+  first->Stop();
+  world.Step(0.1f);
+  ASSERT_EQ(world.mQueue.size(), 1u);
+  EXPECT_NE(world.mQueue.front().get(), first);
+}
+
+TEST(ParticleQueue, CopiesOutliveTheirPrototypeAndShareNothingWithIt) {
+  ParticleWorld world;
+  ParticleSystem* prototype = world.Prototype("Loop = 1, ParticlesQuota = 10, PerSecond = 10, LifeTime = 1000");
+  const std::size_t prototypeSprites = world.mWorld.Sprites().GetCount();
+  ParticleSystem* copy = world.mManager->AddToQueue(world.mQueue, *prototype);
+  EXPECT_EQ(world.mWorld.Sprites().GetCount(), prototypeSprites + 1) << "a sprite of its own";
+  EXPECT_NE(copy->GetBaseParticleSystem(0)->mSprite, prototype->GetBaseParticleSystem(0)->mSprite);
+  EXPECT_TRUE(prototype->GetBaseParticleSystem(0)->mStorage.empty()) << "a prototype never runs: no pool";
+  EXPECT_EQ(copy->GetBaseParticleSystem(0)->mStorage.size(), 10u);
+
+  EXPECT_TRUE(world.mManager->DeleteParticleSystem(prototype));
+  EXPECT_EQ(world.mManager->GetPrototypeCount(), 0u);
+  for (int i = 0; i < 5; ++i) world.Step(0.1f);
+  world.mManager->DrawQueue(world.mQueue);
+  EXPECT_EQ(copy->GetBaseParticleSystem(0)->GetLiveCount(), 5u);
+}
+
+TEST(ParticleManager, UnknownPrototypeIsNotDeleted) {
+  ParticleWorld world;
+  world.Prototype("Loop = 1");
+  ParticleSystem stranger;
+  EXPECT_FALSE(world.mManager->DeleteParticleSystem(&stranger));
+  EXPECT_FALSE(world.mManager->DeleteParticleSystem(nullptr));
+  EXPECT_EQ(world.mManager->GetPrototypeCount(), 1u);
+}
+
+TEST(ParticleManager, TakesPrototypesBuiltByCodeAndCopiesThem) {
+  ParticleWorld world;
+  auto built = std::make_unique<ParticleSystem>();
+  auto emitter = std::make_unique<Orvik::BaseParticleSystem>();
+  emitter->mSprite = world.mWorld.Sprites().CreateAnimatedSprite("dot.png");
+  emitter->SetQuota(3);
+  emitter->mLoop = 1;
+  emitter->mPerSecond = 100;
+  built->AddEmitter(std::move(emitter));
+  ParticleSystem* prototype = world.mManager->AddPrototype(std::move(built));
+  ASSERT_EQ(world.mManager->GetPrototypeCount(), 1u);
+
+  ParticleSystem* copy = world.mManager->AddToQueue(world.mQueue, *prototype);
+  world.Step(1.0f);
+  EXPECT_EQ(copy->GetBaseParticleSystem(0)->GetLiveCount(), 3u);
+  EXPECT_EQ(prototype->GetBaseParticleSystem(0)->GetLiveCount(), 0u) << "prototypes never run";
+
+  world.mManager->ClearQueue(world.mQueue);
+  EXPECT_TRUE(world.mQueue.empty());
+  world.mManager->ClearPrototypes();
+  EXPECT_EQ(world.mManager->GetPrototypeCount(), 0u);
+}
+
+TEST(ParticleManager, QueueRunsOnTheTimersStep) {
+  ParticleWorld world;
+  struct FixedTimer : Orvik::TimerManager {
+    int64_t ReadCounter() const override { return 0; }
+  } timer;
+  timer.mDeltaTime = 0.25f;
+  ParticleSystem* copy = world.mManager->AddToQueue(world.mQueue, *world.Prototype("Loop = 1"));
+  world.mManager->UpdateQueue(world.mQueue);
+  EXPECT_FLOAT_EQ(copy->mTime, 0.25f);
+}
+
+TEST(ParticleManager, MissingManagerIsReported) {
+  TestSupport::AssertionRecorder reports;
+  EXPECT_EQ(Orvik::_GetParticleManager(), nullptr);
+  EXPECT_TRUE(reports.Saw("ParticleManager::mSingleton==NULL"));
+}
+
+}  // namespace
