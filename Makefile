@@ -8,7 +8,9 @@ TEST_TIMEOUT ?= 300
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VERDALIA_HEADLESS=1 \
 	XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-/tmp}
 
-.PHONY: run test build deps configure
+FUZZ_TIME ?= 120
+
+.PHONY: run test build deps configure fuzz
 
 run: build
 	cd $(BUILD) && ./verdalia
@@ -24,3 +26,8 @@ configure: deps
 
 deps:
 	bash scripts/install-deps
+
+# Builds the fuzz targets into build-fuzz/ and runs each for FUZZ_TIME seconds.
+fuzz:
+	bash scripts/install-deps fuzz
+	FUZZ_TIME=$(FUZZ_TIME) JOBS=$(JOBS) bash scripts/fuzz

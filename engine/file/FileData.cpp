@@ -16,8 +16,6 @@ FileData& FileData::operator=(FileData&& other) noexcept {
   if (this != &other) {
     Release();
     mBegin = std::exchange(other.mBegin, nullptr);
-    mCursor = std::exchange(other.mCursor, nullptr);
-    mEnd = std::exchange(other.mEnd, nullptr);
     mSize = std::exchange(other.mSize, 0);
   }
   return *this;
@@ -35,16 +33,15 @@ bool FileData::Allocate(int32_t size) {
     LogManager::LogAlways("FileData::Allocate: no memory for %d bytes", size);
     return false;
   }
-  mBegin = mCursor = buffer;
-  mEnd = buffer + size;
-  *mEnd = 0;
+  mBegin = buffer;
+  mBegin[size] = 0;
   mSize = size;
   return true;
 }
 
 void FileData::Release() {
   delete[] mBegin;
-  mBegin = mCursor = mEnd = nullptr;
+  mBegin = nullptr;
   mSize = 0;
 }
 

@@ -137,7 +137,7 @@ bool FileSysLocal::LoadFile(const std::string& path, FileData& out, const char* 
   }
   if (!out.Allocate(static_cast<int32_t>(size))) return false;
 
-  const std::size_t read = size > 0 ? std::fread(out.mBegin, 1, static_cast<std::size_t>(size), file.get()) : 0;
+  const std::size_t read = size > 0 ? std::fread(out.Data(), 1, static_cast<std::size_t>(size), file.get()) : 0;
   if (read != static_cast<std::size_t>(size)) {
     LogManager::LogAlways("FileSysLocal: short read of %s (%zu of %ld bytes)", path.c_str(), read, size);
     out.Release();

@@ -10,7 +10,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaStackGuard.h"
-#include "engine/util/NumberRange.h"
+#include "engine/util/NumberFit.h"
 #include "engine/util/Random.h"
 
 namespace Orvik {

@@ -52,6 +52,9 @@ class AudioBuffer {
   std::uint32_t GetFrequency() const;
 
   std::uint32_t GetSize() const { return mBytes; }
+  // True when both play the same block of PCM (one is a duplicate of the
+  // other, or both of a third).
+  bool SharesBlockWith(const AudioBuffer& other) const { return mBlock == other.mBlock; }
   int GetChannels() const { return mChannels; }
   int GetRate() const { return mRate; }
   int GetBlockAlign() const { return 2 * mChannels; }

@@ -26,17 +26,31 @@ void AnimatedMesh::LoadData(const LuaObject& table) {
 
   mMeshFrames.clear();
   const int pointCount = static_cast<int>(mNumsCellX) * mNumsCellY;
+  // Counted as read, not as kept: a frame missing its last point costs
+  // as much to read as a whole one.
+  std::size_t pointsRead = 0;
+  bool cut = false;
+  int listed = 0;
   list.ForEachItem([&](int, const LuaObject& entry) {
-    if (!entry.IsTable()) return;
+    ++listed;
+    if (!entry.IsTable() || cut) return;
+    if (pointsRead + static_cast<std::size_t>(pointCount) > kMaxFramePoints) {
+      cut = true;
+      return;
+    }
     MeshFrame frame;
     const LuaObject time = entry.GetItem(1);
     if (time.IsNumber()) frame.mTime = time.ToNumber();
+    frame.mPoints.reserve(static_cast<std::size_t>(pointCount));
     for (int k = 1; k <= pointCount; ++k) {
       LuaStackGuard pointGuard(entry.GetState());
       const LuaObject x = entry.GetItem(2 * k);
       const LuaObject y = entry.GetItem(2 * k + 1);
-      if (x.IsNumber() && y.IsNumber()) frame.mPoints.emplace_back(x.ToNumber(), y.ToNumber());
+      // One missing point already rules the frame out.
+      if (!x.IsNumber() || !y.IsNumber()) break;
+      frame.mPoints.emplace_back(x.ToNumber(), y.ToNumber());
     }
+    pointsRead += frame.mPoints.size();
     if (static_cast<int>(frame.mPoints.size()) != pointCount) {
       // Applying it would read past its points; the animation goes on without it.
       LogManager::LogAlways("ERROR cr=%i,s=%f", pointCount, static_cast<double>(frame.mPoints.size()));
@@ -44,6 +58,10 @@ void AnimatedMesh::LoadData(const LuaObject& table) {
     }
     mMeshFrames.push_back(std::move(frame));
   });
+  if (cut) {
+    LogManager::LogAlways("Mesh key frames cut to %i of %i (%i points each)", static_cast<int>(mMeshFrames.size()),
+                          listed, pointCount);
+  }
 }
 
 bool AnimatedMesh::FitsGrid(const MeshFrame& frame) const {

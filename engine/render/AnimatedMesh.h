@@ -16,11 +16,16 @@ class AnimatedMesh : public Mesh {
     float mTime = 0.0f;
   };
 
+  // Grid points read from the key frames of one mesh (8 bytes each when
+  // kept): a short file can name one big frame table many times over.
+  static constexpr std::size_t kMaxFramePoints = std::size_t{1} << 21;
+
   AnimatedMesh(const std::string& scriptFile, const std::string& tableName);
   ~AnimatedMesh() override;
 
   // "Animation" / "FramesList": {time, x1, y1, ..., xN, yN} per key frame.
-  // A key frame without a point for every grid vertex is logged and left out.
+  // A key frame without a point for every grid vertex is logged and left out;
+  // the key frames past kMaxFramePoints points read are cut, with a log line.
   void LoadData(const LuaObject& table);
   // Advances the clock and moves the grid. True while a later key frame
   // remains (and for a mesh without key frames); false once the last one is

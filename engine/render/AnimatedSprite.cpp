@@ -5,18 +5,38 @@
 
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/util/NumberFit.h"
 
 namespace Orvik {
 
 namespace {
-// Data numbers become 16-bit counts by truncation; the clamp keeps the
-// float-to-integer conversion defined for any number a file holds.
-uint16_t Truncate16(float value) {
-  const float clamped = std::clamp(value, -2147483648.0f, 2147483520.0f);
-  return static_cast<uint16_t>(static_cast<int64_t>(clamped));
+// Data numbers become 16- and 8-bit counts by truncation to an int and
+// wrapping; a number no int holds counts as missing.
+bool ReadWrapped16(const LuaObject& table, const char* key, uint16_t& out) {
+  int value = 0;
+  if (!table.ReadInt(key, value)) return false;
+  out = static_cast<uint16_t>(value);
+  return true;
 }
 
-uint8_t Truncate8(float value) { return static_cast<uint8_t>(Truncate16(value)); }
+bool ReadWrapped8(const LuaObject& table, const char* key, uint8_t& out) {
+  int value = 0;
+  if (!table.ReadInt(key, value)) return false;
+  out = static_cast<uint8_t>(value);
+  return true;
+}
+
+// A frame rectangle in whole pixels; one whose numbers no int holds is left out.
+bool ReadFrameRect(const LuaObject& item, Rect& out) {
+  float v[4];
+  int pixels[4];
+  if (!item.IsTable() || !item.GetFloats(v, 4)) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (!FitInteger(v[i], pixels[i])) return false;
+  }
+  out = Rect(v[0], v[1], v[2], v[3]);
+  return true;
+}
 
 // Appends every array entry of `list` that holds the key's numbers.
 template <std::size_t Count>
@@ -74,10 +94,10 @@ void AnimatedSprite::LoadAnimation(const LuaObject& animation) {
 
   uint16_t columns = 0;
   uint16_t rows = 0;
-  if (animation.ReadNumber("FramesCols", value)) columns = Truncate16(value);
-  if (animation.ReadNumber("FramesRows", value)) rows = Truncate16(value);
-  uint16_t count = static_cast<uint16_t>(columns * rows);
-  if (animation.ReadNumber("NumFrames", value)) count = Truncate16(value);
+  ReadWrapped16(animation, "FramesCols", columns);
+  ReadWrapped16(animation, "FramesRows", rows);
+  uint16_t count = static_cast<uint16_t>(static_cast<uint32_t>(columns) * rows);
+  ReadWrapped16(animation, "NumFrames", count);
   SetFrameGrid(columns, rows, count, mSrcRect);
 
   const LuaObject list = animation.GetField("FramesList");
@@ -85,19 +105,16 @@ void AnimatedSprite::LoadAnimation(const LuaObject& animation) {
     mFrames.clear();
     list.ForEachItem([this](int, const LuaObject& item) {
       Rect frame;
-      if (item.IsTable() && item.GetFloat4(frame.left, frame.top, frame.right, frame.bottom)) {
-        mFrames.push_back(frame);
-      }
+      if (ReadFrameRect(item, frame)) mFrames.push_back(frame);
     });
   }
 }
 
 void AnimatedSprite::LoadTracks(const LuaObject& table) {
-  float type = 0.0f;
   const LuaObject drawEx = table.GetField("DrawEx");
   if (drawEx.IsTable()) {
     mDrawExKeys.clear();
-    if (drawEx.ReadNumber("Type", type)) mDrawExType = Truncate8(type);
+    ReadWrapped8(drawEx, "Type", mDrawExType);
     ReadKeys(drawEx, mDrawExKeys);
     if (!mDrawExKeys.empty()) mDrawExValue = mDrawExKeys.front();
   }
@@ -114,7 +131,7 @@ void AnimatedSprite::LoadTracks(const LuaObject& table) {
   const LuaObject drawClip = table.GetField("DrawClip");
   if (drawClip.IsTable()) {
     mDrawClipKeys.clear();
-    if (drawClip.ReadNumber("Type", type)) mDrawExType = Truncate8(type);
+    ReadWrapped8(drawClip, "Type", mDrawExType);
     ReadKeys(drawClip, mDrawClipKeys);
     if (!mDrawClipKeys.empty()) mDrawClipValue = mDrawClipKeys.front();
   }
@@ -125,14 +142,15 @@ void AnimatedSprite::SetFrameGrid(uint16_t columns, uint16_t rows, uint16_t coun
   if (rows == 0) rows = 1;
   mFramesCols = columns;
   mFramesRows = rows;
-  const int cellWidth = static_cast<int>(area.right - area.left) / columns;
-  const int cellHeight = static_cast<int>(area.bottom - area.top) / rows;
+  const int cellWidth = ClampToInteger<int>(area.right - area.left) / columns;
+  const int cellHeight = ClampToInteger<int>(area.bottom - area.top) / rows;
 
   mFrames.clear();
   for (unsigned row = 0; row < rows && mFrames.size() < count; ++row) {
     for (unsigned column = 0; column < columns && mFrames.size() < count; ++column) {
-      const float left = area.left + static_cast<float>(static_cast<int>(column) * cellWidth);
-      const float top = area.top + static_cast<float>(static_cast<int>(row) * cellHeight);
+      // 64 bits: a column times a cell width can pass an int.
+      const float left = area.left + static_cast<float>(static_cast<int64_t>(column) * cellWidth);
+      const float top = area.top + static_cast<float>(static_cast<int64_t>(row) * cellHeight);
       mFrames.emplace_back(left, top, left + static_cast<float>(cellWidth), top + static_cast<float>(cellHeight));
     }
   }
@@ -185,7 +203,7 @@ void AnimatedSprite::DrawFrame(uint16_t index, int x, int y) {
 }
 
 void AnimatedSprite::DrawFrameAt(const Vector2& position, uint16_t index) {
-  if (SelectFrame(index)) Draw(static_cast<int>(position.x), static_cast<int>(position.y));
+  if (SelectFrame(index)) Draw(ClampToInteger<int>(position.x), ClampToInteger<int>(position.y));
 }
 
 void AnimatedSprite::DrawFrameWithTexture(const Vector2& position, uint16_t index, Texture* texture) {
@@ -211,8 +229,8 @@ void AnimatedSprite::DrawTrackAt(float x, float y) {
     const DrawExKey& v = mDrawExValue;
     DrawTransformed(x, y, v[2], v[3], v[4], v[5], v[6]);
   } else if (!mDrawScaleKeys.empty()) {
-    DrawStretched(static_cast<int>(x), static_cast<int>(y), static_cast<int>(mDrawScaleValue[2]),
-                  static_cast<int>(mDrawScaleValue[3]));
+    DrawStretched(ClampToInteger<int>(x), ClampToInteger<int>(y), ClampToInteger<int>(mDrawScaleValue[2]),
+                  ClampToInteger<int>(mDrawScaleValue[3]));
   } else if (!mDrawClipKeys.empty()) {
     const DrawClipKey& v = mDrawClipValue;
     DrawClippedKeepRect(Rect(v[2], v[3], v[4], v[5]), x, y);

@@ -25,8 +25,10 @@ float AdvanceFramePosition(float position, float speed, float dt, std::size_t co
 
 uint16_t FrameAt(float position, std::size_t count) {
   if (count == 0 || !(position > 0.0f)) return 0;
-  const std::size_t frame = static_cast<std::size_t>(position);
-  return static_cast<uint16_t>(std::min(frame, std::min<std::size_t>(count - 1, 0xFFFF)));
+  const std::size_t last = std::min<std::size_t>(count - 1, 0xFFFF);
+  // Compared as a float first: a huge position has no size_t.
+  if (position >= static_cast<float>(last)) return static_cast<uint16_t>(last);
+  return static_cast<uint16_t>(static_cast<std::size_t>(position));
 }
 
 void StepTrackClock(float& time, float& direction, float dt, float lastKeyTime, TrackEnd end) {

@@ -4,7 +4,7 @@
 
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/SpriteManager.h"
-#include "engine/util/NumberRange.h"
+#include "engine/util/NumberFit.h"
 
 namespace Orvik {
 

@@ -4,6 +4,7 @@
 
 #include "engine/render/NullSprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/util/NumberFit.h"
 
 namespace Orvik {
 
@@ -20,8 +21,8 @@ bool CursorManager::WasCreated() { return gCursorManagerCreated; }
 void CursorManager::ApplyCursor() {
   if (!mCursor || !mCursor->GetTexture()) return;
   mDeviceCursor = mCursor->GetTexture();
-  mDeviceHotSpotX = static_cast<int>(mHotSpot.x);
-  mDeviceHotSpotY = static_cast<int>(mHotSpot.y);
+  mDeviceHotSpotX = ClampToInteger<int>(mHotSpot.x);
+  mDeviceHotSpotY = ClampToInteger<int>(mHotSpot.y);
 }
 
 bool CursorManager::UpdateSystemCursor(bool windowActive, bool overClientArea) {

@@ -1,12 +1,15 @@
 #include "engine/render/JpegImage.h"
 
 // <cstdio> must come before <jpeglib.h>.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "engine/log/LogManager.h"
 #include "engine/render/ImageFile.h"
 
 namespace Orvik {
@@ -34,7 +37,7 @@ void SilentMessage(j_common_ptr) {}
 
 // Runs the decoder. Only trivially destructible locals live here, since a
 // longjmp skips destructors. Returns false on any error or damage.
-bool Decode(const unsigned char* data, unsigned long size, JpegImage& image) {
+bool Decode(const unsigned char* data, unsigned long size, JDIMENSION limit, JpegImage& image) {
   jpeg_decompress_struct info;
   JumpingErrorManager errors;
   info.err = jpeg_std_error(&errors.mStandard);
@@ -57,14 +60,19 @@ bool Decode(const unsigned char* data, unsigned long size, JpegImage& image) {
   jpeg_calc_output_dimensions(&info);
   const JDIMENSION width = info.output_width;
   const JDIMENSION height = info.output_height;
-  if (width == 0 || height == 0 || width > static_cast<JDIMENSION>(JpegImage::kMaxSide) ||
-      height > static_cast<JDIMENSION>(JpegImage::kMaxSide)) {
+  if (width == 0 || height == 0 || width > limit || height > limit) {
+    LogManager::LogAlways("JPEG of %u x %u refused: the largest side is %u", width, height, limit);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  pixels = new (std::nothrow) uint32_t[static_cast<std::size_t>(width) * height];
+  if (!pixels) {
+    LogManager::LogAlways("JPEG of %u x %u refused: out of memory", width, height);
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_start_decompress(&info);
   const int components = info.output_components;
-  pixels = new uint32_t[static_cast<std::size_t>(width) * height];
   uint32_t* const target = pixels;
   JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
                                              width * static_cast<JDIMENSION>(components), 1);
@@ -100,17 +108,20 @@ bool Decode(const unsigned char* data, unsigned long size, JpegImage& image) {
 
 }  // namespace
 
-std::unique_ptr<JpegImage> DecodeJpeg(const void* data, std::size_t size) {
+std::unique_ptr<JpegImage> DecodeJpeg(const void* data, std::size_t size, int32_t maxSide) {
   if (!data || size == 0 || size > 0xFFFFFFFFu) return nullptr;
   auto image = std::make_unique<JpegImage>();
-  if (!Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), *image)) return nullptr;
+  const auto limit = static_cast<JDIMENSION>(std::clamp(maxSide, 1, JpegImage::kMaxSide));
+  if (!Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), limit, *image)) {
+    return nullptr;
+  }
   return image;
 }
 
-std::unique_ptr<JpegImage> LoadJpeg(const std::string& file) {
+std::unique_ptr<JpegImage> LoadJpeg(const std::string& file, int32_t maxSide) {
   std::vector<uint8_t> bytes;
   if (!ImageFile::Read(file, bytes)) return nullptr;
-  return DecodeJpeg(bytes.data(), bytes.size());
+  return DecodeJpeg(bytes.data(), bytes.size(), maxSide);
 }
 
 }  // namespace Orvik

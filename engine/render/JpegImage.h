@@ -21,8 +21,11 @@ struct JpegImage {
 
 // Reads the file through the file system and decodes it; null when it is
 // missing or cannot be decoded. A decode error never ends the process.
-std::unique_ptr<JpegImage> LoadJpeg(const std::string& file);
-// Decodes a JPEG held in memory; null when it is damaged or truncated.
-std::unique_ptr<JpegImage> DecodeJpeg(const void* data, std::size_t size);
+std::unique_ptr<JpegImage> LoadJpeg(const std::string& file, int32_t maxSide = JpegImage::kMaxSide);
+// Decodes a JPEG held in memory; null when it is damaged or truncated, or
+// when its header claims a side above maxSide (the device's largest
+// texture; never above kMaxSide), which is refused, with a log line, before
+// any pixel memory is taken.
+std::unique_ptr<JpegImage> DecodeJpeg(const void* data, std::size_t size, int32_t maxSide = JpegImage::kMaxSide);
 
 }  // namespace Orvik

@@ -65,10 +65,8 @@ void Mesh::LoadData(const LuaObject& table) {
 
   BuildGrid();
 
-  const LuaObject src = table.GetField("SrcRect");
-  if (src.IsTable()) {
-    Rect rect;
-    src.GetFloat4(rect.left, rect.top, rect.right, rect.bottom);
+  Rect rect;
+  if (ReadPixelRect(table, "SrcRect", rect)) {
     SetGridSrcRect(static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
                    static_cast<int>(rect.bottom));
   }
@@ -105,8 +103,9 @@ void Mesh::SetGridSrcRect(int left, int top, int right, int bottom) {
   if (!HasGrid()) return;
   mSrcRect = Rect(static_cast<float>(left), static_cast<float>(top), static_cast<float>(right),
                   static_cast<float>(bottom));
-  const float stepU = static_cast<float>(right - left) / (mNumsCellX - 1);
-  const float stepV = static_cast<float>(bottom - top) / (mNumsCellY - 1);
+  // In floating point: the difference of two ints need not fit one.
+  const float stepU = static_cast<float>(static_cast<double>(right) - left) / (mNumsCellX - 1);
+  const float stepV = static_cast<float>(static_cast<double>(bottom) - top) / (mNumsCellY - 1);
   for (uint16_t row = 0; row < mNumsCellY; ++row) {
     for (uint16_t column = 0; column < mNumsCellX; ++column) {
       RenderVertex& v = GridVertex(column, row);

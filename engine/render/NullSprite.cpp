@@ -8,6 +8,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/util/NumberFit.h"
 
 namespace Orvik {
 
@@ -59,8 +60,8 @@ void NullSprite::SetTexture(Texture* texture) {
 }
 
 void NullSprite::InitVertices() {
-  const float w = static_cast<float>(static_cast<int>(mSrcRect.right));
-  const float h = static_cast<float>(static_cast<int>(mSrcRect.bottom));
+  const float w = static_cast<float>(ClampToInteger<int>(mSrcRect.right));
+  const float h = static_cast<float>(ClampToInteger<int>(mSrcRect.bottom));
   mRenderData.SetData(kBottomLeft, 0.0f, 0.0f, kZ, 0.0f, 1.0f);
   mRenderData.SetData(kBottomRight, w, 0.0f, kZ, 1.0f, 1.0f);
   mRenderData.SetData(kTopRight, w, h, kZ, 1.0f, 0.0f);
@@ -88,8 +89,8 @@ void NullSprite::SetSrcRect(int left, int top, int right, int bottom) {
 }
 
 void NullSprite::SetSrcRect(const Rect& rect) {
-  SetSrcRect(static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
-             static_cast<int>(rect.bottom));
+  SetSrcRect(ClampToInteger<int>(rect.left), ClampToInteger<int>(rect.top), ClampToInteger<int>(rect.right),
+             ClampToInteger<int>(rect.bottom));
 }
 
 void NullSprite::SetColour(float r, float g, float b, float a) {
@@ -121,6 +122,25 @@ void NullSprite::ReadScriptTable(const std::string& scriptFile, const std::strin
   if (table.IsTable()) load(table);
 }
 
+bool NullSprite::ReadPixelRect(const LuaObject& table, const char* key, Rect& out) {
+  LuaStackGuard guard(table.GetState());
+  const LuaObject field = table.GetField(key);
+  if (!field.IsTable()) return false;
+  out = Rect();
+  float v[4];
+  if (!field.GetFloats(v, 4)) return true;
+  int pixels[4];
+  for (int i = 0; i < 4; ++i) {
+    if (!FitInteger(v[i], pixels[i])) {
+      LogManager::LogAlways("%s: %g is no pixel position, the rectangle is ignored", key, static_cast<double>(v[i]));
+      return true;
+    }
+  }
+  out = Rect(static_cast<float>(pixels[0]), static_cast<float>(pixels[1]), static_cast<float>(pixels[2]),
+             static_cast<float>(pixels[3]));
+  return true;
+}
+
 void NullSprite::LoadData(const LuaObject& table) {
   LuaStackGuard guard(table.GetState());
 
@@ -130,12 +150,8 @@ void NullSprite::LoadData(const LuaObject& table) {
 
   table.ReadVector2("Pos", mPos);
 
-  const LuaObject src = table.GetField("SrcRect");
-  if (src.IsTable()) {
-    Rect rect;
-    src.GetFloat4(rect.left, rect.top, rect.right, rect.bottom);
-    SetSrcRect(rect);
-  }
+  Rect rect;
+  if (ReadPixelRect(table, "SrcRect", rect)) SetSrcRect(rect);
 
   const LuaObject colour = table.GetField("Colour");
   if (colour.IsTable()) {

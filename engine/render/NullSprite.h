@@ -68,6 +68,10 @@ class NullSprite {
   // `tableName` to `load` when it is a table.
   static void ReadScriptTable(const std::string& scriptFile, const std::string& tableName,
                               const std::function<void(const LuaObject&)>& load);
+  // Reads {left, top, right, bottom} truncated to whole pixels. False when
+  // the field is no table; a table without four numbers, or with one that
+  // does not fit an int, reads as (0, 0, 0, 0).
+  static bool ReadPixelRect(const LuaObject& table, const char* key, Rect& out);
   // Gives the texture back to the texture manager.
   void ReleaseTexture();
   void TakeTextureSize(const Texture& texture);

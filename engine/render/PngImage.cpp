@@ -2,9 +2,14 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <new>
+
+#include "engine/log/LogManager.h"
+
 namespace Orvik {
 
-std::unique_ptr<PngImage> DecodePng(const void* data, std::size_t size) {
+std::unique_ptr<PngImage> DecodePng(const void* data, std::size_t size, int32_t maxSide) {
   if (!data || size == 0) return nullptr;
   // libpng's simplified reader keeps its error jumps to itself and reports
   // failure by its return value.
@@ -14,14 +19,21 @@ std::unique_ptr<PngImage> DecodePng(const void* data, std::size_t size) {
     png_image_free(&reader);
     return nullptr;
   }
-  if (reader.width == 0 || reader.height == 0 || reader.width > static_cast<png_uint_32>(PngImage::kMaxSide) ||
-      reader.height > static_cast<png_uint_32>(PngImage::kMaxSide)) {
+  const auto limit = static_cast<png_uint_32>(std::clamp(maxSide, 1, PngImage::kMaxSide));
+  if (reader.width == 0 || reader.height == 0 || reader.width > limit || reader.height > limit) {
+    LogManager::LogAlways("PNG of %u x %u refused: the largest side is %u", reader.width, reader.height, limit);
     png_image_free(&reader);
     return nullptr;
   }
   reader.format = PNG_FORMAT_RGBA;
   auto image = std::make_unique<PngImage>();
-  image->mPixels.resize(PNG_IMAGE_SIZE(reader));
+  try {
+    image->mPixels.resize(PNG_IMAGE_SIZE(reader));
+  } catch (const std::bad_alloc&) {
+    LogManager::LogAlways("PNG of %u x %u refused: out of memory", reader.width, reader.height);
+    png_image_free(&reader);
+    return nullptr;
+  }
   if (!png_image_finish_read(&reader, nullptr, image->mPixels.data(), 0, nullptr)) {
     png_image_free(&reader);
     return nullptr;

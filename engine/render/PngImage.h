@@ -16,7 +16,9 @@ struct PngImage {
   static constexpr int32_t kMaxSide = 16384;
 };
 
-// Null when the data is not a whole, valid PNG.
-std::unique_ptr<PngImage> DecodePng(const void* data, std::size_t size);
+// Null when the data is not a whole, valid PNG, or when its header claims a
+// side above maxSide (the device's largest texture; never above kMaxSide):
+// that is refused, with a log line, before any pixel memory is taken.
+std::unique_ptr<PngImage> DecodePng(const void* data, std::size_t size, int32_t maxSide = PngImage::kMaxSide);
 
 }  // namespace Orvik

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/util/NumberFit.h"
 
 namespace Orvik {
 
@@ -45,8 +46,8 @@ void Sprite::DrawTransformed(float x, float y, float scaleX, float scaleY, float
                              float offsetY) {
   mPos = Vector2(x, y);
   // Halving an odd size would put the quad's edges on half pixels.
-  int width = static_cast<int>(mSrcRect.Width());
-  int height = static_cast<int>(mSrcRect.Height());
+  int64_t width = ClampToInteger<int>(mSrcRect.Width());
+  int64_t height = ClampToInteger<int>(mSrcRect.Height());
   if (width % 2 != 0) ++width;
   if (height % 2 != 0) ++height;
   const float halfW = static_cast<float>(width / 2) * scaleX;
@@ -93,7 +94,7 @@ void Sprite::DrawClipped(const Rect& source, const Rect& clip, float x, float y)
     y = clip.top;
   }
   SetSrcRect(Rect(l, t, r, b));
-  Draw(static_cast<int>(x), static_cast<int>(y));
+  Draw(ClampToInteger<int>(x), ClampToInteger<int>(y));
 }
 
 void Sprite::DrawClippedKeepRect(const Rect& clip, float x, float y) {

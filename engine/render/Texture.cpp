@@ -59,6 +59,12 @@ void Texture::Release() {
   mSurface = 0;
 }
 
+int32_t Texture::LargestSide() const {
+  const int largest = mDevice ? mDevice->GetMaxTextureSize() : 0;
+  // A device not yet set up does not know; the decoders keep their own cap.
+  return largest > 0 ? largest : PngImage::kMaxSide;
+}
+
 bool Texture::CreateFromPixels(int width, int height, const uint8_t* rgba) {
   return Upload("pixels", width, height, rgba);
 }
@@ -76,9 +82,9 @@ bool Texture::Upload(const std::string&, int width, int height, const uint8_t* r
 bool Texture::LoadWithAlphaCompanion(const std::string& file) {
   const std::size_t dot = file.rfind('.');
   const std::string companion = file.substr(0, dot) + "_a.jpg";
-  std::unique_ptr<JpegImage> alpha = LoadJpeg(companion);
+  std::unique_ptr<JpegImage> alpha = LoadJpeg(companion, LargestSide());
   if (!alpha) return false;
-  std::unique_ptr<JpegImage> image = LoadJpeg(file);
+  std::unique_ptr<JpegImage> image = LoadJpeg(file, LargestSide());
   if (!image || image->mWidth != alpha->mWidth || image->mHeight != alpha->mHeight) return false;
 
   const std::vector<uint8_t> rgba = ToRgba(*image, alpha.get());
@@ -110,11 +116,11 @@ bool Texture::LoadFromMemory(const std::string& name, const void* data, std::siz
   const auto* bytes = static_cast<const uint8_t*>(data);
   bool loaded = false;
   if (bytes && IsPng(bytes, size)) {
-    if (auto image = DecodePng(bytes, size)) {
+    if (auto image = DecodePng(bytes, size, LargestSide())) {
       loaded = Upload(name, image->mWidth, image->mHeight, image->mPixels.data());
     }
   } else if (bytes && IsJpeg(bytes, size)) {
-    if (auto image = DecodeJpeg(bytes, size)) {
+    if (auto image = DecodeJpeg(bytes, size, LargestSide())) {
       const std::vector<uint8_t> rgba = ToRgba(*image, nullptr);
       loaded = Upload(name, image->mWidth, image->mHeight, rgba.data());
     }

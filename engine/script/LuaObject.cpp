@@ -8,6 +8,7 @@
 
 #include "engine/log/LogManager.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/util/NumberFit.h"
 
 namespace Orvik {
 
@@ -155,11 +156,7 @@ bool LuaObject::ReadInt(const char* key, int& out) const {
   LuaStackGuard guard(mState);
   LuaObject value = GetField(key);
   if (!value.IsNumber()) return false;
-  const lua_Number number = std::trunc(lua_tonumber(mState, value.mIndex));
-  // NaN fails both comparisons.
-  if (!(number >= INT_MIN && number <= INT_MAX)) return false;
-  out = static_cast<int>(number);
-  return true;
+  return FitInteger(lua_tonumber(mState, value.mIndex), out);
 }
 
 bool LuaObject::ReadString(const char* key, std::string& out) const {

@@ -3,8 +3,16 @@
 // only the base library (without dofile, loadfile, load and require), string
 // (without dump), table and math; precompiled chunks are refused; a run may
 // allocate at most kMemoryLimit bytes and execute about kInstructionBudget
-// virtual-machine instructions, so a runaway file ends with a logged error
-// instead of a hang. See LuaObject.h for how to read what a file leaves.
+// virtual-machine instructions within kTimeLimit of wall-clock time, so a
+// runaway file ends with a logged error instead of a hang. Once a limit is
+// hit every further instruction raises again, so pcall cannot swallow it.
+// Work done inside the libraries' C functions never reaches the instruction
+// hook, so those that could run long are bounded by size: string.rep and
+// table.concat build at most kMaxBuiltString bytes, and the pattern
+// functions take only literal patterns of up to kMaxPatternLength bytes (or
+// plain finds) on strings of up to kMaxPatternSubject bytes. See LuaObject.h
+// for how to read what a file leaves.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,6 +28,10 @@ class LuaScript {
  public:
   static constexpr std::size_t kMemoryLimit = 64u * 1024u * 1024u;
   static constexpr int64_t kInstructionBudget = 50'000'000;
+  static constexpr std::chrono::milliseconds kTimeLimit{3000};
+  static constexpr std::size_t kMaxBuiltString = 4u * 1024u * 1024u;
+  static constexpr std::size_t kMaxPatternLength = 32;
+  static constexpr std::size_t kMaxPatternSubject = 1024u * 1024u;
 
   LuaScript();
   ~LuaScript();
@@ -46,6 +58,7 @@ class LuaScript {
   // Limits of the runs that follow; tests lower them.
   void SetMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
   void SetInstructionBudget(int64_t count) { mInstructionBudget = count; }
+  void SetTimeLimit(std::chrono::milliseconds limit) { mTimeLimit = limit; }
   std::size_t GetMemoryUsed() const { return mMemoryUsed; }
 
  private:
@@ -61,6 +74,10 @@ class LuaScript {
   std::size_t mMemoryLimit = kMemoryLimit;
   int64_t mInstructionsRun = 0;
   int64_t mInstructionBudget = kInstructionBudget;
+  std::chrono::milliseconds mTimeLimit = kTimeLimit;
+  std::chrono::steady_clock::time_point mDeadline;
+  // Why the current run was stopped; null while it may go on.
+  const char* mStopReason = nullptr;
   std::string mLastError;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/log/LogManager.h"
 #include "engine/platform/AudioDevice.h"
@@ -10,8 +11,17 @@
 namespace Orvik {
 
 namespace {
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+// Decoded in pieces of this size, so that the block grows with the real
+// data rather than with what the file's header claims.
+constexpr std::size_t kDecodeStep = 64 * 1024;
 }  // namespace
+
+float Sound::FitVolume(float volume, float fallback) {
+  if (std::isnan(volume)) return fallback;
+  return std::clamp(volume, 0.0f, 1.0f);
+}
 
 Sound::Sound(Platform::AudioDevice* device, const std::string& fileName, int type, int cache)
     : mSlots(static_cast<std::size_t>(std::max(cache, 1))), mDevice(device), mFileName(fileName), mType(type) {
@@ -25,6 +35,18 @@ Sound::Sound(Platform::AudioDevice* device, std::unique_ptr<SoundFile> source, c
     LogManager::LogAlways("sound file is bad: %s", mFileName.c_str());
     mDevice = nullptr;
   }
+}
+
+Sound::Sound(Platform::AudioDevice* device, Platform::AudioBuffer& decoded, const std::string& fileName, int cache)
+    : mSlots(static_cast<std::size_t>(std::max(cache, 1))), mDevice(device), mFileName(fileName), mType(kTypeStatic) {
+  if (!mDevice) return;
+  mSlots[0].mBuffer = decoded.Duplicate();
+  // The other sound's settings stay its own.
+  mSlots[0].mBuffer->SetVolume(Platform::AudioBuffer::kVolumeFull);
+  mSlots[0].mBuffer->SetPan(0);
+  mSlots[0].mBuffer->SetFrequency(Platform::AudioBuffer::kFrequencyOriginal);
+  mWritten = decoded.GetSize();
+  MakeCopies();
 }
 
 Sound::~Sound() {
@@ -45,27 +67,55 @@ bool Sound::Open() {
 
 bool Sound::Setup(std::unique_ptr<SoundFile> source) {
   if (!source || source->mDecodedSize <= 0) return false;
+  if (mType != kTypeStreamed) return SetupStatic(*source);
   const SoundFile::WaveFormat& format = source->mFormat;
-  const bool streamed = mType == kTypeStreamed;
-  std::uint32_t bytes = streamed ? kStreamBytes : static_cast<std::uint32_t>(source->mDecodedSize);
   std::unique_ptr<Platform::AudioBuffer> first =
-      mDevice->CreateBuffer(format.mChannels, static_cast<int>(format.mSamplesPerSec), bytes);
+      mDevice->CreateBuffer(format.mChannels, static_cast<int>(format.mSamplesPerSec), kStreamBytes);
   if (!first) return false;
   mSource = std::move(source);
-  mScratch.resize(bytes);
+  mScratch.resize(kStreamBytes);
   mSlots[0].mBuffer = std::move(first);
-  if (streamed) {
-    mStreamed = true;
-    mWritten = 0;
-    FillBuffer(0, kStreamBytes, *mSlots[0].mBuffer);
-  } else {
-    FillBuffer(0, bytes, *mSlots[0].mBuffer);
-    // The data now lives in the buffer.
-    mSource.reset();
-    mScratch = std::vector<char>();
-  }
-  for (std::size_t i = 1; i < mSlots.size(); ++i) mSlots[i].mBuffer = mSlots[0].mBuffer->Duplicate();
+  mStreamed = true;
+  mWritten = 0;
+  FillBuffer(0, kStreamBytes, *mSlots[0].mBuffer);
+  MakeCopies();
   return true;
+}
+
+bool Sound::SetupStatic(SoundFile& source) {
+  std::vector<char> pcm;
+  const std::size_t limit =
+      std::min<std::size_t>(kMaxStaticBytes, static_cast<std::size_t>(source.mDecodedSize));
+  try {
+    while (pcm.size() < limit) {
+      const std::size_t done = pcm.size();
+      const std::size_t step = std::min(kDecodeStep, limit - done);
+      pcm.resize(done + step);
+      const int read = source.Read(pcm.data() + done, static_cast<int>(step), false);
+      pcm.resize(done + static_cast<std::size_t>(std::max(read, 0)));
+      if (read < static_cast<int>(step)) break;
+    }
+  } catch (const std::bad_alloc&) {
+    LogManager::LogAlways("sound %s: out of memory after %zu bytes", mFileName.c_str(), pcm.size());
+    return false;
+  }
+  if (pcm.size() == kMaxStaticBytes && source.mDecodedSize > static_cast<std::int32_t>(kMaxStaticBytes)) {
+    LogManager::LogAlways("sound %s cut to its first %zu bytes", mFileName.c_str(), kMaxStaticBytes);
+  }
+  if (pcm.empty()) return false;
+  const SoundFile::WaveFormat& format = source.mFormat;
+  std::unique_ptr<Platform::AudioBuffer> first = mDevice->CreateBuffer(
+      format.mChannels, static_cast<int>(format.mSamplesPerSec), static_cast<std::uint32_t>(pcm.size()));
+  if (!first) return false;
+  first->Write(0, pcm.data(), static_cast<std::uint32_t>(pcm.size()));
+  mWritten = static_cast<std::int64_t>(pcm.size());
+  mSlots[0].mBuffer = std::move(first);
+  MakeCopies();
+  return true;
+}
+
+void Sound::MakeCopies() {
+  for (std::size_t i = 1; i < mSlots.size(); ++i) mSlots[i].mBuffer = mSlots[0].mBuffer->Duplicate();
 }
 
 void Sound::FillBuffer(std::uint32_t offset, std::uint32_t bytes, Platform::AudioBuffer& buffer) {
@@ -160,7 +210,7 @@ float Sound::GetBufferVolume(int slot) const {
 
 void Sound::SetVolume(float volume) {
   std::lock_guard lock(mMutex);
-  mVolume = volume;
+  mVolume = FitVolume(volume, mVolume);
   if (!mDevice) return;
   for (Slot& slot : mSlots) ApplyVolumeLocked(slot);
 }

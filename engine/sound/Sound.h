@@ -4,6 +4,7 @@
 // "Cache" > 1 the first buffer is duplicated so that copies can overlap.
 // The sound thread's refill and the main thread's play and stop take the
 // sound's own lock, so the two never decode from the source together.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,9 @@ class Sound {
   static constexpr int kTypeStreamed = 1;
   static constexpr std::uint32_t kStreamBytes = 0x20000;
   static constexpr int kPrimaryRate = 44100;
+  // The most PCM a static sound holds (about three minutes of 44.1 kHz
+  // stereo); a longer one is cut, with a log line.
+  static constexpr std::size_t kMaxStaticBytes = 32u * 1024u * 1024u;
 
   // Opens the Ogg file through the file system.
   Sound(Platform::AudioDevice* device, const std::string& fileName, int type, int cache);
@@ -32,6 +36,9 @@ class Sound {
   // the sound inert, like a bad file.
   Sound(Platform::AudioDevice* device, std::unique_ptr<SoundFile> source, const std::string& fileName,
         int type, int cache);
+  // A static sound sharing the PCM of an already decoded one (its first
+  // buffer), so that a file named by many entries is decoded once.
+  Sound(Platform::AudioDevice* device, Platform::AudioBuffer& decoded, const std::string& fileName, int cache);
   ~Sound();
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
@@ -68,6 +75,8 @@ class Sound {
   // PCM bytes decoded into the ring since the last rewind.
   std::int64_t GetWritten() const;
 
+  // A volume from outside kept to 0..1; NaN gives the fallback.
+  static float FitVolume(float volume, float fallback);
   // Attenuation in hundredths of a decibel for a volume 0..1.
   static int VolumeToDecibels(float volume);
   static int PanToDirectSound(float pan);
@@ -81,6 +90,9 @@ class Sound {
 
   bool Open();
   bool Setup(std::unique_ptr<SoundFile> source);
+  // Decodes the whole sound into its first buffer; the source is not kept.
+  bool SetupStatic(SoundFile& source);
+  void MakeCopies();
   void FillBuffer(std::uint32_t offset, std::uint32_t bytes, Platform::AudioBuffer& buffer);
   void StopLocked();
   void RefillFromStartLocked();

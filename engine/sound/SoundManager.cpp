@@ -21,6 +21,15 @@ namespace {
 constexpr auto kStreamPeriod = std::chrono::milliseconds(50);
 constexpr const char* kModule = "Orvik.dll";
 constexpr const char* kSource = "Source\\Sound\\SoundManager";
+
+// Files are found whatever the case of their names.
+std::string FileKey(std::string file) {
+  for (char& c : file) {
+    if (c == '\\') c = '/';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return file;
+}
 }  // namespace
 
 SoundManager::SoundManager(Platform::Window*) {
@@ -90,6 +99,8 @@ void SoundManager::SetStreamedVolume(float volume) {
 }
 
 void SoundManager::SetVolume(float volume, int type) {
+  // A negative saved volume means "none saved"; a stored one must never be.
+  volume = Sound::FitVolume(volume, type == Sound::kTypeStreamed ? mMusicVolume : mSoundVolume);
   if (type == Sound::kTypeStreamed) {
     mMusicVolume = volume;
     SetStreamedVolume(volume);
@@ -132,6 +143,7 @@ void SoundManager::ReleaseAll() {
     std::lock_guard lock(mStreamedMutex);
     mStreamed.clear();
   }
+  mDecoded.clear();
   mSounds.clear();
 }
 
@@ -186,7 +198,12 @@ void SoundManager::LoadScript(const std::string& tableName, const std::string& f
 }
 
 void SoundManager::ReadScript(const LuaObject& table) {
-  table.ForEachTable([this](const LuaObject&, const LuaObject& entry) {
+  int entries = 0;
+  table.ForEachTable([this, &entries](const LuaObject&, const LuaObject& entry) {
+    if (++entries > kMaxListEntries) {
+      if (entries == kMaxListEntries + 1) LogManager::LogAlways("Sound list cut to %d entries", kMaxListEntries);
+      return;
+    }
     std::string name;
     entry.ReadString("Name", name);
     if (name.empty()) Verify(false, kModule, kSource, "Name='' (SoundManager::ReadScript)", 183);
@@ -194,6 +211,11 @@ void SoundManager::ReadScript(const LuaObject& table) {
     entry.ReadString("File", file);
     if (file.empty()) Verify(false, kModule, kSource, "file='' (SoundManager::ReadScript)", 192);
     if (name.empty() || file.empty()) return;
+    if (mSounds.count(name)) {
+      // Refused before its file is decoded.
+      Verify(false, kModule, kSource, "File with the name " + name + " already exists. (SoundManager::Add)", 271);
+      return;
+    }
 
     int cache = 1;
     if (entry.ReadInt("Cache", cache) && (cache < 1 || cache > kMaxCachedCopies)) {
@@ -205,10 +227,17 @@ void SoundManager::ReadScript(const LuaObject& table) {
     }
     bool streamed = false;
     entry.ReadFlag("Type", streamed, FlagRule::EqualsOne);
-    auto sound = std::make_unique<Sound>(mDevice.get(), file, streamed ? Sound::kTypeStreamed : Sound::kTypeStatic,
-                                         cache);
+    std::unique_ptr<Sound> sound;
+    auto decoded = streamed ? mDecoded.end() : mDecoded.find(FileKey(file));
+    if (decoded != mDecoded.end()) {
+      sound = std::make_unique<Sound>(mDevice.get(), *decoded->second, file, cache);
+    } else {
+      sound = std::make_unique<Sound>(mDevice.get(), file, streamed ? Sound::kTypeStreamed : Sound::kTypeStatic,
+                                      cache);
+    }
     // A file that does not decode was logged by the sound; it is left out.
     if (sound->IsInert()) return;
+    Sound* added = sound.get();
 
     float value = 0.0f;
     if (entry.ReadNumber("Volume", value)) {
@@ -218,6 +247,9 @@ void SoundManager::ReadScript(const LuaObject& table) {
     if (entry.ReadNumber("Frequency", value)) sound->SetFrequency(value);
     if (entry.ReadNumber("Pan", value)) sound->SetPan(value);
     Add(name, std::move(sound));
+    if (!streamed && decoded == mDecoded.end() && GetSound(name) == added) {
+      mDecoded.emplace(FileKey(file), added->GetBuffer(0));
+    }
   });
 }
 

@@ -16,6 +16,7 @@
 namespace Orvik {
 
 namespace Platform {
+class AudioBuffer;
 class AudioDevice;
 class Window;
 }
@@ -28,6 +29,8 @@ class SoundManager : public Singleton<SoundManager> {
   static constexpr float kNoSavedVolume = -100.0f;
   // The most copies of one sound a list may ask for ("Cache").
   static constexpr int kMaxCachedCopies = 16;
+  // The most entries one list may hold; the rest are left out, with a log line.
+  static constexpr int kMaxListEntries = 512;
 
   // Opens the system's output (the window plays no part on Linux); without
   // one the manager runs silent: nothing loads and every lookup is null.
@@ -39,6 +42,8 @@ class SoundManager : public Singleton<SoundManager> {
 
   void LoadScript(const std::string& tableName, const std::string& fileName);
   void ReadScript(const LuaObject& table);
+  // Reads a list: entries with a taken name are refused before their file is
+  // decoded, and static sounds of the same file share one decoded block.
   // Takes the sound; a null sound or a taken name is reported and the sound
   // is freed.
   void Add(const std::string& name, std::unique_ptr<Sound> sound);
@@ -76,6 +81,9 @@ class SoundManager : public Singleton<SoundManager> {
 
   std::unique_ptr<Platform::AudioDevice> mDevice;
   std::map<std::string, std::unique_ptr<Sound>> mSounds;
+  // The first buffer of the static sound that decoded each file (by its
+  // lower-cased name); later entries naming the file duplicate it.
+  std::map<std::string, Platform::AudioBuffer*> mDecoded;
   // The streamed sounds in the order they came; the thread walks it under
   // the lock, so it never walks it while it grows.
   std::vector<Sound*> mStreamed;

@@ -15,6 +15,8 @@ namespace {
 constexpr int kLittleEndian = 0;
 constexpr int kWordBytes = 2;
 constexpr int kSigned = 1;
+// Holes one after another with no sound between them end the sound.
+constexpr int kMaxHolesInARow = 64;
 
 std::size_t ReadCallback(void* destination, std::size_t size, std::size_t count, void* source) {
   return SoundOGG::MemoryRead(destination, size, count, source);
@@ -49,7 +51,7 @@ bool SoundOGG::OpenMemory(const std::vector<char>& file) {
     Close();
     return false;
   }
-  std::memcpy(data.mBegin, file.data(), file.size());
+  std::memcpy(data.Data(), file.data(), file.size());
   return OpenData(std::move(data));
 }
 
@@ -98,10 +100,27 @@ int SoundOGG::Read(void* buffer, int bytes, bool loop) {
   bool rewound = false;
   while (true) {
     int got = 0;
+    int holes = 0;
     while (mOpen && sum < bytes && mPosition < mDecodedSize) {
       int section = 0;
       long n = ov_read(mDecoder.get(), out + sum, bytes - sum, kLittleEndian, kWordBytes, kSigned, &section);
-      if (n <= 0) break;
+      // A hole is a gap in the data; the next read goes on after it.
+      if (n == OV_HOLE && ++holes <= kMaxHolesInARow) continue;
+      if (n < 0) {
+        // Any other failure leaves the decoder half built (a further read
+        // divides by zero inside libvorbis): the sound ends here for good.
+        LogManager::LogAlways("Ogg decode failed (%ld) after %d bytes: the sound ends there", n,
+                              static_cast<int>(mPosition));
+        Close();
+        mDecodedSize = mPosition;
+        break;
+      }
+      if (n == 0) {
+        // The real end: a header may promise more than the data holds.
+        mDecodedSize = mPosition;
+        break;
+      }
+      holes = 0;
       mPosition += static_cast<std::int32_t>(n);
       sum += static_cast<int>(n);
       got += static_cast<int>(n);

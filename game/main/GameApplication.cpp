@@ -17,6 +17,7 @@
 #include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/profile/Profile.h"
 
 void GameApplication::Configure() {
   Orvik::FileSysManager* files = Orvik::_GetFileSysManager();
@@ -28,8 +29,9 @@ void GameApplication::Configure() {
   config.GetGlobal("FileSysLocal").GetStringList(folders);
   for (const std::string& folder : folders) files->AddSearchPath(folder);
   const Orvik::LuaObject defaults = config.GetGlobal("DefaultSettings");
-  mDefaultMusicVolume = defaults.GetNumber("Music", mDefaultMusicVolume);
-  mDefaultSoundVolume = defaults.GetNumber("Sound", mDefaultSoundVolume);
+  // Kept to 0..1 here: a negative volume would read as "none saved" later.
+  mDefaultMusicVolume = Orvik::Sound::FitVolume(defaults.GetNumber("Music", mDefaultMusicVolume), mDefaultMusicVolume);
+  mDefaultSoundVolume = Orvik::Sound::FitVolume(defaults.GetNumber("Sound", mDefaultSoundVolume), mDefaultSoundVolume);
 
   Orvik::_GetLocaleManager()->Load("strings.xml");
 }
@@ -63,10 +65,15 @@ bool GameApplication::Init() {
 
   Orvik::SoundManager* sounds = Orvik::_GetSoundManager();
   sounds->LoadScript("audiolist1", "audiolist1.audio");
-  // No profiles yet: the defaults stand for the user's settings.
-  sounds->SetVolume(mDefaultMusicVolume, Orvik::Sound::kTypeStreamed);
-  sounds->SetVolume(mDefaultSoundVolume, Orvik::Sound::kTypeStatic);
-  cursor->mArrowWanted = !gPrettyCursor;
+  if (Profile* profile = Profile::Instance()) {
+    // The current player's volumes, tutorial tips and cursor take effect.
+    profile->LoadUsers(false);
+    profile->LoadSettings(true);
+  } else {
+    sounds->SetVolume(mDefaultMusicVolume, Orvik::Sound::kTypeStreamed);
+    sounds->SetVolume(mDefaultSoundVolume, Orvik::Sound::kTypeStatic);
+    cursor->mArrowWanted = !gPrettyCursor;
+  }
   mFirstFrameDone = false;
   render->mClearColour = Orvik::Colour(0.0f, 0.0f, 0.0f, 0.0f);
   return true;

@@ -90,9 +90,11 @@ TEST_F(FileSysManagerTest, BufferEndsWithAZeroOnePastItsSize) {
   FileData data;
   ASSERT_TRUE(mFiles.FindFileData("text.lua", data, "rb"));
   EXPECT_EQ(data.Size(), 5);
-  EXPECT_EQ(data.mEnd - data.mBegin, 5);
-  EXPECT_EQ(data.mCursor, data.mBegin);
-  EXPECT_EQ(*data.mEnd, '\0');
+  EXPECT_EQ(data.Text()[5], '\0');
+  Orvik::BinaryReader reader = data.Reader();
+  EXPECT_EQ(reader.Size(), 5u);
+  EXPECT_EQ(reader.Position(), 0u);
+  EXPECT_EQ(reader.ReadU8(), 'A');
 }
 
 TEST_F(FileSysManagerTest, AFolderIsNotAFileAndTheSearchGoesOn) {
@@ -132,7 +134,8 @@ TEST_F(FileSysManagerTest, AnEmptyFileIsReportedTwiceAndLoadsEmpty) {
   ASSERT_TRUE(mFiles.FindFileData("empty.lua", data, "rb"));
   EXPECT_EQ(data.Size(), 0);
   ASSERT_NE(data.Text(), nullptr);
-  EXPECT_EQ(*data.mEnd, '\0');
+  EXPECT_EQ(data.Text()[0], '\0');
+  EXPECT_TRUE(data.Reader().AtEnd());
   ASSERT_EQ(mReports.Count(), 2u);
   EXPECT_TRUE(mReports.Saw("Problem getting file size: media/empty.lua"));
   EXPECT_TRUE(mReports.Saw("size==0"));
@@ -158,9 +161,9 @@ TEST(FileData, MovingHandsTheBufferOver) {
   TestSupport::AssertionRecorder reports;
   FileData first;
   ASSERT_TRUE(first.Allocate(3));
-  char* buffer = first.mBegin;
+  const char* buffer = first.Text();
   FileData second = std::move(first);
-  EXPECT_EQ(second.mBegin, buffer);
+  EXPECT_EQ(second.Text(), buffer);
   EXPECT_EQ(second.Size(), 3);
   EXPECT_FALSE(first.IsLoaded());
   EXPECT_FALSE(second.Allocate(-1));

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/util/NumberRange.h"
+#include "engine/util/NumberFit.h"
 #include "engine/util/Random.h"
 
 namespace {

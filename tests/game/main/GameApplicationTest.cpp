@@ -32,4 +32,28 @@ TEST(GameApplication, TheShippedDataSetConfiguresWithoutReports) {
   EXPECT_EQ(recorder.Count(), 0u);
 }
 
+// A negative volume would later read as "no volume saved" and never come
+// back after a focus loss; NaN would play silent.
+TEST(GameApplication, DefaultVolumesFromTheConfigAreKeptInRange) {
+  const struct {
+    const char* settings;
+    float music;
+    float sound;
+  } cases[] = {
+      {"Music = -1, Sound = 5", 0.0f, 1.0f},
+      {"Music = 0/0, Sound = -1/0", 1.0f, 0.0f},
+      {"Music = 0.25, Sound = 0.5", 0.25f, 0.5f},
+  };
+  for (const auto& c : cases) {
+    TestSupport::ScopedCurrentDir here;
+    here.Dir().Write("media/config.cfg", std::string("DefaultSettings = { ") + c.settings + " }\n");
+    here.Dir().Write("media/strings.xml", "<root/>");
+    TestSupport::AssertionRecorder recorder;
+    GameApplication app;
+    app.Configure();
+    EXPECT_EQ(app.mDefaultMusicVolume, c.music) << c.settings;
+    EXPECT_EQ(app.mDefaultSoundVolume, c.sound) << c.settings;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,132 @@
+#include "engine/platform/DurableFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace Orvik::Platform {
+
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : mFd(fd) {}
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return mFd; }
+  bool Close() {
+    if (mFd < 0) return true;
+    const int fd = mFd;
+    mFd = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int mFd;
+};
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool Fail(std::string& error, const char* step, const std::string& path) {
+  error = std::string(step) + " " + path + ": " + std::strerror(errno);
+  return false;
+}
+
+// Writes bytes to "<path>.tmp", syncs it and renames it over path.
+bool WriteAndRename(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
+  // One game runs per user (the instance lock), so a fixed name is enough;
+  // a temporary file left by a crash is simply truncated by the next save.
+  const std::string temporary = path + ".tmp";
+  {
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (fd.Get() < 0) return Fail(error, "cannot create", temporary);
+    if (!WriteAll(fd.Get(), bytes.data(), bytes.size()) || ::fsync(fd.Get()) != 0 || !fd.Close()) {
+      Fail(error, "cannot write", temporary);
+      ::unlink(temporary.c_str());
+      return false;
+    }
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    Fail(error, "cannot rename over", path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DurableFile::Replace(const std::string& path, const std::vector<unsigned char>& bytes,
+                          const std::string& backupPath, bool keepBackup, std::string& error) {
+  if (keepBackup && !backupPath.empty()) {
+    // A copy of its own, not a second name of the same file: whatever later
+    // happens to the file must not happen to its copy.
+    std::vector<unsigned char> old;
+    std::string ignored;
+    if (ReadAll(path, old, SIZE_MAX)) WriteAndRename(backupPath, old, ignored);
+  }
+  if (!WriteAndRename(path, bytes, error)) return false;
+  SyncFolderOf(path);
+  return true;
+}
+
+bool DurableFile::ReadAll(const std::string& path, std::vector<unsigned char>& out, std::size_t maxBytes) {
+  out.clear();
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) return false;
+  struct stat info{};
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) return false;
+  out.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::read(fd.Get(), out.data() + done, out.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      out.clear();
+      return false;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool DurableFile::Exists(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool DurableFile::Remove(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+  return true;
+}
+
+void DurableFile::SyncFolderOf(const std::string& path) {
+  Descriptor fd(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() >= 0) ::fsync(fd.Get());
+}
+
+}  // namespace Orvik::Platform

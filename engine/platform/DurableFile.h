@@ -1,0 +1,29 @@
+#pragma once
+// Stands in for writing a file with fopen "wb": the new contents go to a
+// temporary file in the same folder, are synced to the disk and renamed
+// over the old file, and the folder is synced, so after a crash or a power
+// cut the file holds either its old or its new contents, never a mix.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Orvik::Platform {
+
+class DurableFile {
+ public:
+  // Replaces path with bytes. With keepBackup the file being replaced is
+  // copied to backupPath first, as durably as the file itself.
+  // False, with errno's text in error, when any step failed; the old file
+  // is then still in place.
+  static bool Replace(const std::string& path, const std::vector<unsigned char>& bytes,
+                      const std::string& backupPath, bool keepBackup, std::string& error);
+  // The whole file; false when it cannot be read (a missing file included).
+  static bool ReadAll(const std::string& path, std::vector<unsigned char>& out, std::size_t maxBytes);
+  static bool Exists(const std::string& path);
+  // Removes the file; true when it is gone (or was never there).
+  static bool Remove(const std::string& path);
+  // Syncs the folder holding path, so a rename or removal in it lasts.
+  static void SyncFolderOf(const std::string& path);
+};
+
+}  // namespace Orvik::Platform

@@ -1,0 +1,24 @@
+#pragma once
+// One achievement: its texts, prize and goal, and the player's progress.
+#include <cstdint>
+#include <string>
+
+class Achievement {
+ public:
+  static constexpr uint32_t kCompleted = 1u << 0;
+  // Cleared on completion; the menus use it.
+  static constexpr uint32_t kNotYetSeen = 1u << 1;
+
+  virtual ~Achievement() = default;
+
+  std::string GetHeader() const { return Header; }
+  std::string GetDescription() const { return Description; }
+  bool IsCompleted() const { return (mFlags & kCompleted) != 0; }
+
+  std::string Header;
+  std::string Description;
+  int32_t Prize = 0;
+  uint32_t mProgress = 0;
+  uint32_t MaxProgress = 0;
+  uint32_t mFlags = 0;
+};

@@ -1,0 +1,653 @@
+#include "game/profile/Profile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/file/BinaryReader.h"
+#include "engine/file/BinaryWriter.h"
+#include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+#include "engine/platform/Window.h"
+#include "engine/render/CursorManager.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaScript.h"
+#include "engine/script/LuaStackGuard.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
+#include "game/gui/EducationHolder.h"
+#include "game/gui/NewCharacterGui.h"
+#include "game/gui/RewardAlertSystemGui.h"
+#include "game/main/GameApplication.h"
+#include "game/main/GameFlags.h"
+#include "game/map/Map.h"
+#include "game/map/ProgressBoardList.h"
+#include "game/profile/AchievementSystem.h"
+#include "game/profile/GameInfo.h"
+#include "game/profile/SaveFile.h"
+#include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
+
+using Orvik::BinaryReader;
+using Orvik::BinaryWriter;
+using Orvik::LogManager;
+
+namespace {
+
+constexpr std::size_t kChecksumBytes = 8;
+constexpr std::size_t kUsersHeaderBytes = 16;
+// A user record holds at least its name length and its id.
+constexpr std::size_t kMinUserBytes = 2 + 4;
+constexpr int kDeletedSlots = 6;
+constexpr int kUserSlots = 5;
+
+// ---- "Users.dat" ----
+
+struct UsersData {
+  uint32_t mNextId = 0;
+  uint32_t mSelected = 0;
+  std::vector<UserList::Item> mUsers;
+};
+
+uint64_t ByteSum(const unsigned char* bytes, std::size_t count) {
+  uint64_t sum = 0;
+  for (std::size_t i = 0; i < count; ++i) sum += bytes[i];
+  return sum;
+}
+
+bool ParseUsers(BinaryReader& file, UsersData& out) {
+  out = UsersData();
+  // Shorter than its header and checksum, it is no user list at all.
+  if (file.Size() < kUsersHeaderBytes + kChecksumBytes) return false;
+  const std::size_t bodySize = file.Size() - kChecksumBytes;
+  BinaryReader trailer(file.Data() + bodySize, kChecksumBytes);
+  if (trailer.ReadU64() != ByteSum(file.Data(), bodySize)) return false;
+
+  BinaryReader body(file.Data(), bodySize);
+  if (body.ReadU32() != gSaveVersion) return false;
+  out.mNextId = body.ReadU32();
+  const uint32_t count = body.ReadU32();
+  out.mSelected = body.ReadU32();
+  if (!body.Check(count <= body.Remaining() / kMinUserBytes)) return false;
+  for (uint32_t i = 0; i < count && body.Ok(); ++i) {
+    UserList::Item user;
+    body.IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
+    user.mId = body.ReadU32();
+    out.mUsers.push_back(std::move(user));
+  }
+  return body.Ok() && body.AtEnd();
+}
+
+std::vector<unsigned char> WriteUsers(const UsersData& data, bool& ok) {
+  BinaryWriter writer;
+  writer.WriteU32(gSaveVersion);
+  writer.WriteU32(data.mNextId);
+  writer.WriteU32(static_cast<uint32_t>(data.mUsers.size()));
+  writer.WriteU32(data.mSelected);
+  for (UserList::Item user : data.mUsers) {
+    writer.IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
+    writer.WriteU32(user.mId);
+  }
+  writer.WriteU64(ByteSum(writer.Bytes().data(), writer.Size()));
+  ok = writer.Ok();
+  return writer.TakeBytes();
+}
+
+// ---- settings, slot 1 ----
+
+struct SettingsData {
+  float mSound = Profile::kDefaultVolume;
+  float mMusic = Profile::kDefaultVolume;
+  uint8_t mTutorial = 1;
+  uint8_t mWindowed = 0;
+  uint8_t mPrettyCursor = 1;
+
+  template <class Stream>
+  void ReadWrite(Stream& s) {
+    s.Io(mSound);
+    s.Io(mMusic);
+    s.Io(mTutorial);
+    s.Io(mWindowed);
+    s.Io(mPrettyCursor);
+  }
+};
+
+// A volume from a file or a table: 0..1, and a value that is no number at
+// all gives the default.
+float ClampVolume(float volume) {
+  if (!std::isfinite(volume)) return Profile::kDefaultVolume;
+  return std::clamp(volume, 0.0f, 1.0f);
+}
+
+// ---- progress, slot 5 ----
+
+struct ProgressData {
+  uint8_t mStartHintDone = 0;
+  uint16_t mLevelsCompleted = 0;
+  int32_t mMoney = 0;
+  int32_t mPendingClip = -1;
+  uint8_t mClipFlags[Profile::kClipCount] = {};
+  int32_t mLevelPass[GameInfo::kLevelCount] = {};
+
+  template <class Stream>
+  void ReadWrite(Stream& s) {
+    s.Io(mStartHintDone);
+    s.Io(mLevelsCompleted);
+    s.Io(mMoney);
+    s.Io(mPendingClip);
+    for (uint8_t& flag : mClipFlags) s.Io(flag);
+    for (int32_t& pass : mLevelPass) {
+      s.Io(pass);
+      s.Check(pass >= kNotPassed && pass <= kGoldCup);
+    }
+  }
+};
+
+// Reads the version; another one is logged with the text given.
+bool CheckVersion(BinaryReader& file, const char* message) {
+  const uint32_t version = file.ReadU32();
+  if (file.Failed()) return false;
+  if (version != gSaveVersion) {
+    if (message) LogManager::LogAlways("%s", message);
+    file.Fail();
+    return false;
+  }
+  return true;
+}
+
+constexpr const char* kWrongVersion = "Wrong program version";
+
+// A parser that only checks the version and that the reader kept in bounds:
+// enough to decide whether a file is worth keeping as the copy.
+bool HasVersion(BinaryReader& file) { return file.ReadU32() == gSaveVersion && file.Ok(); }
+
+// The id in a slot file's name ("Save12_3.dat", also with ".bak" or ".tmp").
+std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
+  if (name.rfind("Save", 0) != 0) return std::nullopt;
+  std::size_t pos = 4;
+  uint64_t id = 0;
+  const std::size_t digitsStart = pos;
+  while (pos < name.size() && name[pos] >= '0' && name[pos] <= '9' && pos - digitsStart < 10) {
+    id = id * 10 + static_cast<uint64_t>(name[pos] - '0');
+    ++pos;
+  }
+  if (pos == digitsStart || pos >= name.size() || name[pos] != '_' || id > UINT32_MAX) return std::nullopt;
+  return static_cast<uint32_t>(id);
+}
+
+}  // namespace
+
+std::string Profile::GetSaveFolder() const {
+  std::string base;
+  // Without a data folder the saves stay beside the game, never at the root.
+  if (!GetAppDataFolder(base)) return "verdalia";
+  return base + "/verdalia";
+}
+
+std::string Profile::GetSlotFileName(int slot, uint32_t userId) const {
+  if (!gUsersLoaded) return {};
+  return GetSaveFolder() + "/Save" + std::to_string(userId) + "_" + std::to_string(slot) + ".dat";
+}
+
+uint32_t Profile::FirstFreeId(int skipListIndex) const {
+  uint64_t next = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), error)) {
+    if (const auto id = IdOfSlotFile(entry.path().filename().string())) next = std::max<uint64_t>(next, *id + uint64_t{1});
+  }
+  const auto& items = mUserList.Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (static_cast<int>(i) != skipListIndex) next = std::max<uint64_t>(next, items[i].mId + uint64_t{1});
+  }
+  return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX));
+}
+
+// ---- users ----
+
+bool Profile::SaveUsers() {
+  if (!mListKnown) {
+    // A list that was neither read nor made in this run would replace one
+    // that may only be damaged; the copy stays for the next run.
+    LogManager::LogAlways("Profile: no user list read or made in this run; Users.dat left as it is");
+    return true;
+  }
+  UsersData data;
+  data.mNextId = mNextUserId;
+  data.mSelected = static_cast<uint32_t>(std::max(mUserList.GetSelected(), 0));
+  data.mUsers = mUserList.Items();
+  bool ok = false;
+  const std::vector<unsigned char> bytes = WriteUsers(data, ok);
+  if (!ok) {
+    LogManager::LogAlways("Profile: a user name is too long to save");
+    return false;
+  }
+  UsersData check;
+  return SaveFile::Write(GetUsersFileName(), bytes, [&](BinaryReader& file) { return ParseUsers(file, check); });
+}
+
+bool Profile::LoadUsers(bool fillList) {
+  gUsersLoaded = false;
+  UsersData data;
+  const auto source = SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return ParseUsers(file, data); });
+  if (source == SaveFile::Source::None) {
+    mNextUserId = std::max(mNextUserId, FirstFreeId());
+    return false;
+  }
+  if (fillList) {
+    mUserList.Clear();
+    for (const UserList::Item& user : data.mUsers) mUserList.AddItem(user.mName, user.mId);
+    mUserList.Select(0);
+    if (data.mSelected < mUserList.Count()) mUserList.Select(static_cast<int>(data.mSelected));
+    mListKnown = true;
+  }
+  // A selection outside the list means its first user, as the list shows it.
+  if (!data.mUsers.empty()) mUserId = data.mUsers[data.mSelected < data.mUsers.size() ? data.mSelected : 0].mId;
+  mNextUserId = std::max(data.mNextId, FirstFreeId());
+  // A list without users has no current user whose files could be saved:
+  // the menu asks for a name, as on a first run.
+  gUsersLoaded = !data.mUsers.empty();
+  if (!fillList) return false;
+  if (const UserList::Item* selected = mUserList.GetSelectedItem()) {
+    if (GameInfo* info = GameInfo::Instance()) info->mPlayerName = selected->mName;
+  }
+  return true;
+}
+
+void Profile::SelectListedUser() {
+  const UserList::Item* selected = mUserList.GetSelectedItem();
+  if (!selected && mUserList.Count() > 0) {
+    // No selection in a non-empty list: its first user.
+    mUserList.Select(0);
+    selected = mUserList.GetSelectedItem();
+  }
+  if (!selected) return;
+  mUserId = selected->mId;
+  if (GameInfo* info = GameInfo::Instance()) info->mPlayerName = selected->mName;
+  gUsersLoaded = true;
+}
+
+// ---- settings ----
+
+bool Profile::SaveSettings() {
+  const std::string name = GetSlotFileName(kSettings, mUserId);
+  SettingsData data;
+  if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) {
+    mSoundVolume = sound->GetSoundVolume();
+    mMusicVolume = sound->GetMusicVolume();
+  }
+  data.mSound = mSoundVolume;
+  data.mMusic = mMusicVolume;
+  data.mTutorial = mLinks.mTutorial ? mLinks.mTutorial->mEnabled : mTutorialEnabled;
+  const Orvik::Application* app = Orvik::Application::mInstance;
+  data.mWindowed = app ? (app->mWindowed ? 1 : 0) : mStartWindowed;
+  data.mPrettyCursor = gPrettyCursor ? 1 : 0;
+  BinaryWriter writer;
+  writer.WriteU32(gSaveVersion);
+  data.ReadWrite(writer);
+  if (name.empty() || !SaveFile::Write(name, writer.Bytes(), HasVersion)) {
+    Orvik::Verify(false, "Game.exe", "Source\\Profile", "Failed to save settings file", 359);
+    return false;
+  }
+  return true;
+}
+
+bool Profile::LoadSettings(bool apply) {
+  SettingsData data;
+  const std::string name = GetSlotFileName(kSettings, mUserId);
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
+    data = SettingsData();
+    if (!CheckVersion(file, nullptr)) return false;
+    data.ReadWrite(file);
+    return file.Ok() && file.AtEnd();
+  });
+  if (source != SaveFile::Source::None) {
+    data.mSound = ClampVolume(data.mSound);
+    data.mMusic = ClampVolume(data.mMusic);
+    gPrettyCursor = data.mPrettyCursor != 0;
+    mStartWindowed = data.mWindowed;
+  } else if (SaveFile::Exists(name)) {
+    return false;  // there, but of another version or damaged: nothing applied
+  } else if (apply) {
+    ApplyDefaultSettings(data.mMusic, data.mSound);
+  }
+  if (!apply) return true;
+
+  mSoundVolume = data.mSound;
+  mMusicVolume = data.mMusic;
+  mTutorialEnabled = data.mTutorial;
+  if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) {
+    sound->SetVolume(data.mMusic, Orvik::Sound::kTypeStreamed);
+    sound->SetVolume(data.mSound, Orvik::Sound::kTypeStatic);
+  }
+  if (mLinks.mTutorial) mLinks.mTutorial->mEnabled = data.mTutorial;
+  if (Orvik::CursorManager* cursor = Orvik::CursorManager::Instance()) {
+    cursor->mArrowWanted = gPrettyCursor ? 0 : 1;
+    // The window shows or hides the system arrow at once, as a cursor move
+    // would make it.
+    Orvik::Platform::Window::ShowSystemCursor(!gPrettyCursor);
+  }
+  return true;
+}
+
+void Profile::ApplyDefaultSettings(float& music, float& sound) const {
+  music = kDefaultVolume;
+  sound = kDefaultVolume;
+  Orvik::LuaScript script;
+  script.DoFile("config.cfg", false);
+  Orvik::LuaStackGuard guard(script);
+  const Orvik::LuaObject defaults = script.GetGlobal("DefaultSettings");
+  if (!defaults.IsTable()) return;
+  float value = 0;
+  if (defaults.ReadNumber("Music", value) && std::isfinite(value)) music = std::clamp(value, 0.0f, 1.0f);
+  if (defaults.ReadNumber("Sound", value) && std::isfinite(value)) sound = std::clamp(value, 0.0f, 1.0f);
+}
+
+bool Profile::LoadAchievements() {
+  AchievementSystem* achievements = AchievementSystem::Instance();
+  const bool loaded = achievements && achievements->LoadProgress(GetSlotFileName(kAchievements, mUserId));
+  if (mLinks.mStartMainMenu) mLinks.mStartMainMenu();
+  return loaded;
+}
+
+// ---- shop state, slot 3 ----
+
+bool Profile::SaveShopState() {
+  TableCost* costs = TableCost::Instance();
+  if (!costs) return false;
+  BinaryWriter writer;
+  writer.WriteU32(gSaveVersion);
+  for (const auto& [kind, cost] : costs->GetCosts()) {
+    writer.WriteU16(cost.mBoughtStep);
+    writer.WriteU8(cost.mBought);
+  }
+  if (gProgressBoardList) {
+    gProgressBoardList->Save(writer);
+  } else {
+    ProgressBoardList().Save(writer);  // the boards at their start
+  }
+  return SaveFile::Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(), HasVersion);
+}
+
+bool Profile::LoadShopState() {
+  TableCost* costs = TableCost::Instance();
+  if (!costs) return false;
+  costs->Reset();
+  if (gProgressBoardList) gProgressBoardList->Load(nullptr);
+
+  struct Bought {
+    uint16_t mStep;
+    uint8_t mBought;
+  };
+  std::vector<Bought> bought;
+  ProgressBoardList boards;
+  const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId), [&](BinaryReader& file) {
+    bought.clear();
+    if (!CheckVersion(file, kWrongVersion)) return false;
+    for (const auto& [kind, cost] : costs->GetCosts()) {
+      const uint16_t step = file.ReadU16();
+      const uint8_t flag = file.ReadU8();
+      // A step past the last would send the map shop past its steps.
+      file.Check(step <= cost.mLastStep && flag <= 1);
+      bought.push_back({step, flag});
+    }
+    boards.Load(&file);
+    return file.Ok() && file.AtEnd();
+  });
+  if (source == SaveFile::Source::None) return true;
+  std::size_t index = 0;
+  for (auto& [kind, cost] : costs->GetCosts()) {
+    cost.mBoughtStep = bought[index].mStep;
+    cost.mBought = bought[index].mBought;
+    ++index;
+  }
+  if (gProgressBoardList) *gProgressBoardList = boards;
+  return true;
+}
+
+// ---- level in progress, slot 4 ----
+
+bool Profile::SaveLevel() {
+  if (!mLinks.mInLevel || !mLinks.mInLevel()) return true;
+  mLevelIndex = (mLinks.mLevelNumber ? mLinks.mLevelNumber() : 0) - 1;
+  BinaryWriter writer;
+  writer.WriteU32(gSaveVersion);
+  writer.WriteU32(static_cast<uint32_t>(mLevelIndex));
+  writer.WriteU32(gRivalCounter);
+  if (SaveLoadManager* manager = SaveLoadManager::Instance()) manager->SaveAll(writer);
+  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) {
+    rewards->SaveQueue(writer);
+  } else {
+    writer.WriteU32(0);
+  }
+  return SaveFile::Write(GetSlotFileName(kLevel, mUserId), writer.Bytes(), HasVersion);
+}
+
+bool Profile::LoadLevel() {
+  if (mLinks.mShowDialog) mLinks.mShowDialog(kNewCharacterDialog);
+  if (NewCharacterGui* dialog = NewCharacterGui::Instance()) dialog->SetLevel(mLevelIndex);
+  RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance();
+  if (rewards) rewards->Start();
+  const int level = mLevelIndex + 1;
+  if (mLinks.mStartLevel) mLinks.mStartLevel(level);
+
+  const std::string name = GetSlotFileName(kLevel, mUserId);
+  if (!SaveFile::Exists(name)) return true;
+  int attempts = 0;
+  uint32_t rivalCounter = 0;
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
+    // The objects of a failed attempt are half loaded: build them afresh.
+    if (attempts++ > 0 && mLinks.mStartLevel) mLinks.mStartLevel(level);
+    file.ReadU32();  // the map compared the version before offering to continue
+    file.ReadU32();
+    rivalCounter = file.ReadU32();
+    SaveLoadManager* manager = SaveLoadManager::Instance();
+    if (file.Failed() || !manager || !manager->LoadAll(file)) return false;
+    if (rewards) rewards->LoadQueue(file);
+    return file.Ok();
+  });
+  if (source != SaveFile::Source::None) {
+    gRivalCounter = rivalCounter;
+    return true;
+  }
+  // The save does not fit this level: it is dropped and the level starts
+  // afresh, with its task shown.
+  LogManager::LogAlways("Profile: the saved level %d does not match; it starts afresh", level);
+  DeleteLevelSave();
+  if (mLinks.mStartLevel) mLinks.mStartLevel(level);
+  if (rewards) rewards->Start();
+  if (mLinks.mShowDialog) mLinks.mShowDialog(kTaskLevelDialog);
+  return true;
+}
+
+int Profile::GetSavedLevel() {
+  uint32_t index = 0;
+  const auto source = SaveFile::Read(GetSlotFileName(kLevel, mUserId), [&](BinaryReader& file) {
+    if (!CheckVersion(file, kWrongVersion)) return false;
+    index = file.ReadU32();
+    return file.Ok();
+  });
+  if (source == SaveFile::Source::None) return -1;
+  return static_cast<int32_t>(index) == mLevelIndex ? mLevelIndex : -1;
+}
+
+void Profile::DeleteLevelSave() { SaveFile::Remove(GetSlotFileName(kLevel, mUserId)); }
+
+// ---- progress, slot 5 ----
+
+bool Profile::SaveProgress() {
+  GameInfo* info = GameInfo::Instance();
+  if (!info) return false;
+  ProgressData data;
+  data.mStartHintDone = gStartHintDone;
+  data.mLevelsCompleted = info->mLevelsCompleted;
+  data.mMoney = info->mPlayerMoney;
+  data.mPendingClip = mPendingClip;
+  for (int i = 0; i < kClipCount; ++i) data.mClipFlags[i] = mClipFlags[i] ? 1 : 0;
+  for (unsigned i = 0; i < GameInfo::kLevelCount; ++i) {
+    data.mLevelPass[i] = i < info->mLevelPass.size() ? std::clamp(info->mLevelPass[i], kNotPassed, kGoldCup) : kNotPassed;
+  }
+  BinaryWriter writer;
+  writer.WriteU32(gSaveVersion);
+  data.ReadWrite(writer);
+  return SaveFile::Write(GetSlotFileName(kProgress, mUserId), writer.Bytes(), HasVersion);
+}
+
+bool Profile::LoadProgress() {
+  GameInfo* info = GameInfo::Instance();
+  if (!info) return false;
+  std::fill(info->mLevelPass.begin(), info->mLevelPass.end(), kNotPassed);
+  info->mLevelsCompleted = 0;
+  info->mPlayerMoney = 0;
+  mPendingClip = -1;
+  Map* map = Map::Instance();
+  if (map) map->ResetSceneryItems();
+  gStartHintDone = 0;
+
+  ProgressData data;
+  const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId), [&](BinaryReader& file) {
+    data = ProgressData();
+    if (!CheckVersion(file, kWrongVersion)) return false;
+    data.ReadWrite(file);
+    return file.Ok() && file.AtEnd();
+  });
+  if (source == SaveFile::Source::None) return false;
+
+  gStartHintDone = data.mStartHintDone;
+  info->mLevelsCompleted = std::min(data.mLevelsCompleted, GameInfo::kMaxLevelsCompleted);
+  info->mPlayerMoney = std::max(data.mMoney, 0);
+  mPendingClip = data.mPendingClip;
+  for (int i = 0; i < kClipCount; ++i) mClipFlags[i] = data.mClipFlags[i] != 0;
+  if (map) map->RestoreSceneryItems();
+  info->mLevelPass.assign(std::begin(data.mLevelPass), std::end(data.mLevelPass));
+  return true;
+}
+
+// ---- best times ----
+
+bool Profile::SaveBestTimes() {
+  // Before the table is filled there is nothing to keep, and an empty table
+  // would write over the players' times.
+  if (gTimeScores.size() != GameInfo::kLevelCount) return false;
+  BinaryWriter writer;
+  writer.WriteU32(gSaveVersion);
+  for (TimeScoreItem item : gTimeScores) {
+    writer.IoUtf16<uint32_t>(item.mName, kMaxNameUnits);
+    writer.WriteI32(item.mMinutes);
+    writer.WriteI32(item.mSeconds);
+  }
+  if (writer.Failed()) {
+    LogManager::LogAlways("Profile: a best-time name is too long to save");
+    return false;
+  }
+  return SaveFile::Write(GetBestTimesFileName(), writer.Bytes(), HasVersion);
+}
+
+bool Profile::LoadBestTimes() {
+  std::vector<TimeScoreItem> times;
+  const auto source = SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) {
+    times.clear();
+    if (!CheckVersion(file, kWrongVersion)) return false;
+    for (std::size_t i = 0; i < GameInfo::kLevelCount && file.Ok(); ++i) {
+      TimeScoreItem item;
+      file.IoUtf16<uint32_t>(item.mName, kMaxNameUnits);
+      item.mMinutes = file.ReadI32();
+      item.mSeconds = file.ReadI32();
+      times.push_back(std::move(item));
+    }
+    return file.Ok() && file.AtEnd();
+  });
+  if (source == SaveFile::Source::None || gTimeScores.size() != times.size()) return false;
+  std::move(times.begin(), times.end(), gTimeScores.begin());
+  return true;
+}
+
+// ---- together ----
+
+bool Profile::SaveAllSteps() {
+  bool ok = true;
+  if (gUsersLoaded) {
+    ok &= SaveLevel();
+    if (AchievementSystem* achievements = AchievementSystem::Instance()) {
+      ok &= achievements->SaveProgress(GetSlotFileName(kAchievements, mUserId));
+    }
+    ok &= SaveShopState();
+  }
+  ok &= SaveUsers();
+  ok &= SaveBestTimes();
+  if (gUsersLoaded) ok &= SaveProgress();
+  if (!ok) LogManager::LogAlways("Profile: some save files could not be written");
+  return ok;
+}
+
+bool Profile::SaveAll() {
+  if (gLoading.load()) return false;
+  return SaveAllSteps();
+}
+
+void Profile::LoadAllSteps() {
+  if (gUsersLoaded) {
+    SaveUsers();
+    SelectListedUser();
+  }
+  LoadSettings(true);
+  LoadProgress();
+  LoadAchievements();
+  LoadShopState();
+  LoadBestTimes();
+  if (AchievementSystem* achievements = AchievementSystem::Instance()) achievements->mCompletions = 0;
+}
+
+bool Profile::LoadAll() {
+  LoadAllSteps();
+  return true;
+}
+
+void Profile::CreateUser() {
+  UserList::Item* created = mUserList.GetSelectedItem();
+  if (!created) return;
+  // The dialog gave it mNextUserId; should files or another user hold that
+  // id (a lost list), it takes the first free one instead.
+  const uint32_t freeId = FirstFreeId(mUserList.GetSelected());
+  if (created->mId < freeId && !mCreatedIds.count(created->mId)) created->mId = std::max(freeId, mNextUserId);
+  mCreatedIds.insert(created->mId);
+  mNextUserId = std::max(mNextUserId, created->mId + 1);
+
+  const bool hadUser = gUsersLoaded;
+  gUsersLoaded = true;
+  mListKnown = true;
+  // Only a user who was current has files to save; without one, mUserId is
+  // no one's and saving would write over the files of whoever had that id.
+  if (hadUser) SaveAll();
+  SelectListedUser();
+  if (mCreatedIds.count(mUserId)) {
+    for (int slot = 1; slot <= kDeletedSlots; ++slot) SaveFile::Remove(GetSlotFileName(slot, mUserId));
+  }
+  SaveUsers();
+  LoadAllSteps();
+  if (!gLoading.load()) SaveAllSteps();
+}
+
+void Profile::DeleteUser() {
+  const UserList::Item* selected = mUserList.GetSelectedItem();
+  if (!selected || mUserList.Count() <= 1) return;
+  mUserId = selected->mId;
+  for (int slot = 1; slot <= kUserSlots; ++slot) {
+    const std::string name = GetSlotFileName(slot, mUserId);
+    if (SaveFile::Exists(name)) SaveFile::Remove(name);
+  }
+  mUserList.RemoveItem(static_cast<std::size_t>(mUserList.GetSelected()));
+  mUserList.Select(static_cast<int>(mUserList.Count()) - 1);
+  SaveUsers();
+  LoadAllSteps();
+}
+
+void Profile::SetCurrentClip(int clip) {
+  if (clip < 0) return;
+  if (mPendingClip >= 0 && mPendingClip < kClipCount) mClipFlags[mPendingClip] = false;
+  mPendingClip = clip;
+}
+
+Profile* _GetProfile() { return Profile::GetSingleton(); }

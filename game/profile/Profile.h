@@ -1,0 +1,104 @@
+#pragma once
+// The players and their save files: the user list "Users.dat", five files
+// per user (settings, achievements, shop state, level in progress,
+// progress) and the best times of all users "Save0b.dat". Every file is
+// replaced whole and its last good copy kept, so a crash while saving never
+// loses a player's farm; a damaged file is refused and its copy read.
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "engine/util/Singleton.h"
+#include "game/profile/SaveVersion.h"
+#include "game/profile/UserList.h"
+
+struct EducationHolder;
+
+inline bool gUsersLoaded = false;
+inline uint32_t gRivalCounter = 0;
+inline uint8_t gStartHintDone = 0;
+
+class Profile : public Orvik::Singleton<Profile> {
+ public:
+  static constexpr int kClipCount = 6;
+  // Longest player name a file may hold; anything longer is damage.
+  static constexpr std::size_t kMaxNameUnits = 256;
+  static constexpr float kDefaultVolume = 0.7f;
+
+  enum Slot { kSettings = 1, kAchievements = 2, kShopState = 3, kLevel = 4, kProgress = 5 };
+
+  // What the profile needs of the screens and the level, given by whoever
+  // owns them; an empty hook is skipped.
+  struct Links {
+    EducationHolder* mTutorial = nullptr;   // the screens' tutorial slot
+    std::function<bool()> mInLevel;         // the current screen is a level
+    std::function<int()> mLevelNumber;      // the running level's number
+    std::function<void(int)> mStartLevel;   // builds the level afresh
+    std::function<void(int)> mShowDialog;   // shows a dialog by its id
+    std::function<void()> mStartMainMenu;   // refreshes the menu's rewards
+  };
+  static constexpr int kTaskLevelDialog = 1;
+  static constexpr int kNewCharacterDialog = 14;
+
+  Profile() = default;
+
+  std::string GetSaveFolder() const;
+  // Empty while no user is loaded.
+  std::string GetSlotFileName(int slot, uint32_t userId) const;
+  std::string GetUsersFileName() const { return GetSaveFolder() + "/Users.dat"; }
+  std::string GetBestTimesFileName() const { return GetSaveFolder() + "/Save0b.dat"; }
+
+  bool SaveUsers();
+  bool LoadUsers(bool fillList);
+  bool SaveSettings();
+  bool LoadSettings(bool apply);
+  void ApplyDefaultSettings(float& music, float& sound) const;
+  bool LoadAchievements();
+  bool SaveShopState();
+  bool LoadShopState();
+  bool SaveLevel();
+  bool LoadLevel();
+  int GetSavedLevel();
+  void DeleteLevelSave();
+  bool SaveProgress();
+  bool LoadProgress();
+  bool SaveBestTimes();
+  bool LoadBestTimes();
+  void SelectListedUser();
+  bool SaveAll();
+  bool LoadAll();
+  void CreateUser();
+  void DeleteUser();
+  void SetCurrentClip(int clip);
+
+  uint8_t mStartWindowed = 0;
+  uint32_t mUserId = 0;
+  uint32_t mNextUserId = 0;
+  int32_t mPendingClip = -1;
+  bool mClipFlags[kClipCount] = {};
+  int32_t mLevelIndex = -1;
+
+  // The volumes last read or applied, for a run without a sound manager.
+  float mSoundVolume = kDefaultVolume;
+  float mMusicVolume = kDefaultVolume;
+  uint8_t mTutorialEnabled = 1;
+
+  // Stands in for the dialog's list element "PROFILES_LIST".
+  UserList mUserList;
+  Links mLinks;
+
+ private:
+  // The lowest id that no save file and no listed user has: a lost user
+  // list must never hand out the id of a player whose files are still there.
+  uint32_t FirstFreeId(int skipListIndex = -1) const;
+  void LoadAllSteps();
+  bool SaveAllSteps();
+
+  // The list was read or made in this run, so writing it loses nothing.
+  bool mListKnown = false;
+  // Ids of the users made in this run: only their files may be cleared.
+  std::set<uint32_t> mCreatedIds;
+};
+
+Profile* _GetProfile();

@@ -1,0 +1,58 @@
+#include "tests/fuzz/FuzzWorld.h"
+
+#include <cstdlib>
+#include <random>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log/ReportAssertion.h"
+#include "tests/fuzz/FuzzDevice.h"
+
+namespace Fuzz {
+
+namespace {
+std::string MakeScratch() {
+  const char* base = std::getenv("FUZZ_SCRATCH");
+  std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path();
+  std::filesystem::path folder = root / ("verdalia-fuzz-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(folder);
+  return folder.string();
+}
+}  // namespace
+
+FuzzWorld& FuzzWorld::Get() {
+  static FuzzWorld world;
+  return world;
+}
+
+FuzzWorld::FuzzWorld() : mScratch(MakeScratch()) {
+  setenv("VERDALIA_HEADLESS", "1", 0);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Orvik::SetAssertionHandler([](const std::string&) { return Orvik::kAssertOk; });
+  mLog = std::make_unique<Orvik::LogManager>();
+  mFiles = std::make_unique<Orvik::FileSysManager>(mScratch);
+  mFiles->AddSearchPath(MEDIA_DIR);
+  mRender = std::make_unique<Orvik::RenderSystem>(std::make_unique<FuzzDevice>(), nullptr, 1024u, 768u, true);
+  mSprites = std::make_unique<Orvik::SpriteManager>();
+}
+
+void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t size) {
+  std::ofstream out(std::filesystem::path(mScratch) / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+Orvik::SpriteManager& FuzzWorld::FreshSprites() {
+  mSprites.reset();
+  mSprites = std::make_unique<Orvik::SpriteManager>();
+  return *mSprites;
+}
+
+std::pair<std::string, std::string> SplitInput(const uint8_t* data, std::size_t size, const std::string& separator) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::size_t at = input.find(separator);
+  if (at == std::string::npos) return {input, {}};
+  return {input.substr(0, at), input.substr(at + separator.size())};
+}
+
+}  // namespace Fuzz

@@ -1,0 +1,49 @@
+#pragma once
+// What every fuzz target runs in, made once per process: the log (quiet),
+// a file system over a scratch data folder followed by the demo data set,
+// a render system on a device that draws nothing, and the sprite and
+// locale managers. Assertion reports are answered OK; "Assert.txt" lands in
+// the current folder, which scripts/fuzz makes a scratch folder of its own.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteManager.h"
+#include "engine/script/LocaleManager.h"
+
+namespace Fuzz {
+
+class FuzzWorld {
+ public:
+  static FuzzWorld& Get();
+
+  // Writes the bytes as a data file of the scratch folder.
+  void Write(const std::string& name, const uint8_t* data, std::size_t size);
+  void Write(const std::string& name, const std::string& text) {
+    Write(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  }
+
+  // A fresh sprite manager, so that one input's sprites never outlive it.
+  Orvik::SpriteManager& FreshSprites();
+  Orvik::RenderSystem& Render() { return *mRender; }
+  const std::string& Scratch() const { return mScratch; }
+
+ private:
+  FuzzWorld();
+
+  std::string mScratch;
+  std::unique_ptr<Orvik::LogManager> mLog;
+  std::unique_ptr<Orvik::FileSysManager> mFiles;
+  std::unique_ptr<Orvik::RenderSystem> mRender;
+  std::unique_ptr<Orvik::SpriteManager> mSprites;
+};
+
+// The input split at the first occurrence of the separator: what comes
+// before it and what comes after (empty when there is none).
+std::pair<std::string, std::string> SplitInput(const uint8_t* data, std::size_t size, const std::string& separator);
+
+}  // namespace Fuzz

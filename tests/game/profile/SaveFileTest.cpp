@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/log/LogManager.h"
+#include "game/profile/SaveFile.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Orvik::BinaryReader;
+using Bytes = std::vector<unsigned char>;
+
+class SaveFileTest : public testing::Test {
+ protected:
+  SaveFileTest() { mLog.OpenDebugWindow(); }
+
+  std::string Path(const std::string& name) const { return (mDir.Path() / "a" / "b" / name).string(); }
+  Bytes Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  // Good files start with 0x77.
+  static bool IsGood(BinaryReader& reader) { return reader.ReadU8() == 0x77; }
+  // The first byte of the file read, or -1 when none was.
+  static int FirstByte(const std::string& path, SaveFile::Source* source = nullptr) {
+    int first = -1;
+    const SaveFile::Source from = SaveFile::Read(path, [&](BinaryReader& reader) {
+      const uint8_t byte = reader.ReadU8();
+      if (byte != 0x77 && byte != 0x78) return false;
+      first = byte;
+      return true;
+    });
+    if (source) *source = from;
+    return first;
+  }
+
+  TestSupport::TempDir mDir;
+  Orvik::LogManager mLog;
+};
+
+TEST_F(SaveFileTest, TheReplacedFileBecomesTheCopy) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 1}, IsGood));
+  EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 2}, IsGood));
+  EXPECT_EQ(Read(path), (Bytes{0x77, 2}));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 1}));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(SaveFileTest, ADamagedFileNeverPushesOutTheGoodCopy) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 1}, IsGood));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 2}, IsGood));
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "torn";
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 1})) << "damage to the file must not reach its copy";
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 3}, IsGood));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 1}));
+}
+
+TEST_F(SaveFileTest, ReadingFallsBackToTheCopyAndSaysSo) {
+  const std::string path = Path("x.dat");
+  SaveFile::Source source;
+  EXPECT_EQ(FirstByte(path, &source), -1);
+  EXPECT_EQ(source, SaveFile::Source::None);
+  ASSERT_TRUE(SaveFile::Write(path, {0x78}, nullptr));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77}, nullptr));
+  EXPECT_EQ(FirstByte(path, &source), 0x77);
+  EXPECT_EQ(source, SaveFile::Source::Main);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "q";
+  EXPECT_EQ(FirstByte(path, &source), 0x78);
+  EXPECT_EQ(source, SaveFile::Source::Backup);
+  EXPECT_NE(mLog.mDebugWindow->mText.find("is damaged; reading"), std::string::npos);
+  std::filesystem::remove(path);
+  EXPECT_EQ(FirstByte(path, &source), 0x78) << "a missing file is read from its copy";
+  EXPECT_TRUE(SaveFile::Remove(path));
+  EXPECT_FALSE(SaveFile::Exists(path));
+  EXPECT_EQ(FirstByte(path), -1);
+}
+
+TEST_F(SaveFileTest, AFileWhereTheFolderShouldBeFailsTheWrite) {
+  std::filesystem::create_directories(mDir.Path() / "a");
+  std::ofstream(mDir.Path() / "a" / "b") << "in the way";
+  EXPECT_FALSE(SaveFile::Write(Path("x.dat"), {1}, nullptr));
+  EXPECT_NE(mLog.mDebugWindow->mText.find("cannot make the folder"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Creating, selecting and deleting players, and what a lost user list may
+// never cost them.
+#include "game/main/GameFlags.h"
+#include "tests/game/profile/SaveFixtures.h"
+
+namespace ProfileTest {
+namespace {
+
+using UserFiles = ProfileFixture;
+
+// The files SaveAll writes for a player (the settings only the options write).
+std::vector<std::string> SlotFilesOf(uint32_t id) {
+  std::vector<std::string> names;
+  for (int slot : {2, 3, 5}) names.push_back("Save" + std::to_string(id) + "_" + std::to_string(slot) + ".dat");
+  return names;
+}
+
+TEST_F(UserFiles, ANewPlayerGetsTheirFilesAndTheList) {
+  DefineAchievements(2);
+  MakeUsers({u"abc"});
+  EXPECT_EQ(mProfile->mUserId, 0u);
+  EXPECT_EQ(mProfile->mNextUserId, 1u);
+  for (const std::string& name : SlotFilesOf(0)) EXPECT_TRUE(FileThere(name)) << name;
+  EXPECT_FALSE(FileThere("Save0_4.dat")) << "no level is running";
+  EXPECT_TRUE(FileThere("Users.dat"));
+  EXPECT_TRUE(FileThere("Save0b.dat"));
+  EXPECT_EQ(mInfo->mPlayerName, u"abc");
+}
+
+// The chain that lost players' farms: the list is damaged, ids start over
+// at 0, and the new player's set-up wrote over and deleted user 0's files.
+TEST_F(UserFiles, ADamagedListNeverCostsAnotherPlayerTheirFiles) {
+  DefineAchievements(2);
+  MakeUsers({u"abc", u"def"});
+  mInfo->mPlayerMoney = 999;
+  ASSERT_TRUE(mProfile->SaveAll());
+  Bytes users = ReadFile("Users.dat");
+  users[20] ^= 0xFF;
+  WriteFile("Users.dat", users);
+  std::filesystem::remove(Folder() / "Users.dat.bak");
+  const auto before = Snapshot();
+
+  // A new run: the list does not load, so the menu asks for a new player.
+  mProfile = std::make_unique<Profile>();
+  gUsersLoaded = false;
+  EXPECT_FALSE(mProfile->LoadUsers(true));
+  mProfile->LoadAll();
+  ASSERT_TRUE(mProfile->SaveAll());
+  EXPECT_EQ(ReadFile("Users.dat"), before.at("Users.dat")) << "an unread list must not be written over";
+
+  MakeUsers({u"ghi"});
+  EXPECT_EQ(mProfile->mUserId, 2u) << "the new id must be above every id that has files";
+  for (uint32_t id : {0u, 1u}) {
+    for (const std::string& name : SlotFilesOf(id)) {
+      ASSERT_TRUE(FileThere(name)) << name;
+      EXPECT_EQ(ReadFile(name), before.at(name)) << name;
+    }
+  }
+  EXPECT_TRUE(FileThere("Save2_5.dat"));
+}
+
+TEST_F(UserFiles, AnEmptyListIsNoCurrentPlayer) {
+  // Files of a player whose entry is gone; nothing may save over them.
+  WriteFile("Save0_5.dat", ProgressFile());
+  WriteFile("Users.dat", ByteBuilder().U32(877).U32(0).U32(0).U32(0).ByteSum().Get());
+  EXPECT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_FALSE(gUsersLoaded);
+  mProfile->LoadAll();
+  EXPECT_EQ(mInfo->mPlayerMoney, 0) << "no one's progress is loaded";
+  mProfile->SaveAll();
+  EXPECT_EQ(ReadFile("Save0_5.dat"), ProgressFile());
+  EXPECT_FALSE(FileThere("Save0_3.dat"));
+  MakeUsers({u"new"});
+  EXPECT_EQ(mProfile->mUserId, 1u);
+}
+
+TEST_F(UserFiles, DeletingOneOfThreeRemovesItsFilesAndTheLastBecomesCurrent) {
+  DefineAchievements(1);
+  MakeUsers({u"a", u"b", u"c"});
+  mProfile->mUserList.Select(0);
+  mProfile->DeleteUser();
+  for (const std::string& name : SlotFilesOf(0)) {
+    EXPECT_FALSE(FileThere(name)) << name;
+    EXPECT_FALSE(FileThere(name + ".bak")) << name;
+  }
+  EXPECT_EQ(mProfile->mUserList.Count(), 2u);
+  EXPECT_EQ(mProfile->mUserId, 2u);
+  for (const std::string& name : SlotFilesOf(1)) EXPECT_TRUE(FileThere(name)) << name;
+
+  mProfile->LoadUsers(true);
+  EXPECT_EQ(mProfile->mUserList.Count(), 2u);
+  EXPECT_EQ(mProfile->mUserList.Items()[0].mName, u"b");
+}
+
+TEST_F(UserFiles, TheOnlyPlayerCannotBeDeleted) {
+  MakeUsers({u"solo"});
+  const auto before = Snapshot();
+  mProfile->DeleteUser();
+  EXPECT_EQ(mProfile->mUserList.Count(), 1u);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(UserFiles, NothingIsSavedWhileALoaderRuns) {
+  MakeUsers({u"abc"});
+  mInfo->mPlayerMoney = 555;
+  const auto before = Snapshot();
+  gLoading = 1;
+  EXPECT_FALSE(mProfile->SaveAll());
+  gLoading = 0;
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(UserFiles, SwitchingPlayersSavesTheOldAndLoadsTheNew) {
+  MakeUsers({u"abc", u"def"});
+  mInfo->mPlayerMoney = 77;
+  mProfile->mUserList.Select(0);
+  mProfile->SaveAll();
+  mProfile->LoadAll();
+  EXPECT_EQ(mProfile->mUserId, 0u);
+  EXPECT_EQ(mInfo->mPlayerMoney, 0);
+  mProfile->mUserList.Select(1);
+  mProfile->SaveAll();
+  mProfile->LoadAll();
+  EXPECT_EQ(mInfo->mPlayerMoney, 77);
+}
+
+TEST_F(UserFiles, AFailedWriteIsReportedAsAFailure) {
+  MakeUsers({u"abc"});
+  // A file where the save folder should be: nothing can be written there.
+  std::filesystem::remove_all(Folder());
+  std::filesystem::create_directories(Folder().parent_path());
+  WriteFileAt(Folder(), "not a folder");
+  EXPECT_FALSE(mProfile->SaveAll());
+  EXPECT_TRUE(Logged("some save files could not be written")) << LogText();
+}
+
+TEST_F(UserFiles, TheFolderIsMadeWithItsParents) {
+  setenv("XDG_DATA_HOME", (mDir.Path() / "deep" / "er" / "data").c_str(), 1);
+  MakeUsers({u"abc"});
+  EXPECT_TRUE(std::filesystem::exists(mDir.Path() / "deep/er/data/verdalia/Save0_5.dat"));
+  const auto mode = std::filesystem::status(mDir.Path() / "deep").permissions();
+  EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace ProfileTest
