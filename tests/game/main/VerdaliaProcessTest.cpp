@@ -2,10 +2,14 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "tests/support/TempDir.h"
@@ -19,6 +23,7 @@ TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
   // Its own lock and save folders, so that games of parallel tests never
   // meet in the single-instance lock or in each other's saves.
   TestSupport::TempDir folders;
+  const std::filesystem::path logFile = folders.Path() / "log.txt";
   const pid_t pid = fork();
   ASSERT_NE(pid, -1);
   if (pid == 0) {
@@ -32,10 +37,25 @@ TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
     // In a sanitizer build the system's libraries leave a few unnamed bytes
     // behind at exit that no suppression can match.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    // The log tells the test when the window is up.
+    setenv("VERDALIA_LOG", "1", 1);
+    const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (log >= 0) dup2(log, 2);
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // SIGTERM closes the game only once SDL has taken it over, which is done
+  // when the graphics device is made; a busy machine may take a while.
+  const auto upBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto windowUp = [&] {
+    std::ifstream in(logFile);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text.find("Creating OpenGL device") != std::string::npos;
+  };
+  while (!windowUp() && std::chrono::steady_clock::now() < upBy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended on its own";
   // SDL turns SIGTERM into a quit event, which closes the window.
