@@ -23,6 +23,7 @@ SUFFIXES = {
     "font": (".fnt",),
     "particle": (".particle",),
     "skeleton": (".lua",),
+    "gui_layout": (".gui",),
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
