@@ -58,7 +58,10 @@ bool SaveFile::Exists(const std::string& path) {
 
 bool SaveFile::Remove(const std::string& path) {
   if (path.empty()) return false;
-  const bool gone = DurableFile::Remove(path) & DurableFile::Remove(BackupName(path));
+  // Both go, even when the first cannot.
+  const bool mainGone = DurableFile::Remove(path);
+  const bool backupGone = DurableFile::Remove(BackupName(path));
+  const bool gone = mainGone && backupGone;
   DurableFile::SyncFolderOf(path);
   if (!gone) LogManager::LogAlways("SaveFile: cannot remove %s", path.c_str());
   return gone;
