@@ -12,7 +12,7 @@ endif()
 foreach(sheet IN LISTS GUI_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${sheet}
     COMMAND ${GUI_ART_PYTHON} ${GUI_ART_SCRIPT} ${MEDIA_DIR} ${sheet}
-    DEPENDS ${GUI_ART_SCRIPT}
+    DEPENDS ${GUI_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
     COMMENT "Drawing ${sheet}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${sheet})
 endforeach()

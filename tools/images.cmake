@@ -12,7 +12,7 @@ endif()
 foreach(image IN LISTS IMAGE_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${image}
     COMMAND ${IMAGE_PYTHON} ${IMAGE_SCRIPT} ${MEDIA_DIR} ${image}
-    DEPENDS ${IMAGE_SCRIPT}
+    DEPENDS ${IMAGE_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
     COMMENT "Drawing ${image}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${image})
 endforeach()

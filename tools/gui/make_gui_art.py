@@ -11,6 +11,9 @@ import os
 import sys
 
 from PIL import Image, ImageDraw
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import imagegen  # noqa: E402
 
 WOOD_DARK = (92, 56, 24, 255)
 WOOD = (150, 98, 46, 255)
@@ -106,24 +109,7 @@ SHEETS = {
 
 
 def main(argv):
-    if len(argv) >= 2 and argv[1] == "--list":
-        print(";".join(sorted(SHEETS)))
-        return 0
-    if len(argv) < 2:
-        print("usage: make_gui_art.py --list | OUTDIR [NAME...]", file=sys.stderr)
-        return 2
-    outdir = argv[1]
-    names = argv[2:] or sorted(SHEETS)
-    os.makedirs(outdir, exist_ok=True)
-    for name in names:
-        if name not in SHEETS:
-            print("unknown sheet: " + name, file=sys.stderr)
-            return 1
-        path = os.path.join(outdir, name)
-        tmp = path + ".tmp"
-        SHEETS[name]().save(tmp, format="PNG", optimize=False)
-        os.replace(tmp, path)
-    return 0
+    return imagegen.run(argv, SHEETS)
 
 
 if __name__ == "__main__":

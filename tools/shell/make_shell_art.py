@@ -9,6 +9,9 @@ import os
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import imagegen  # noqa: E402
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
@@ -176,28 +179,7 @@ IMAGES = {
 
 
 def main(argv):
-    if len(argv) >= 2 and argv[1] == "--list":
-        print(";".join(sorted(IMAGES)))
-        return 0
-    if len(argv) < 2:
-        print("usage: make_shell_art.py --list | OUTDIR [NAME...]", file=sys.stderr)
-        return 2
-    outdir = argv[1]
-    names = argv[2:] or sorted(IMAGES)
-    os.makedirs(outdir, exist_ok=True)
-    for name in names:
-        if name not in IMAGES:
-            print("unknown image: " + name, file=sys.stderr)
-            return 1
-        image = IMAGES[name]()
-        path = os.path.join(outdir, name)
-        tmp = path + ".tmp"
-        if name.endswith(".png"):
-            image.save(tmp, format="PNG", optimize=False)
-        else:
-            image.convert("RGB").save(tmp, format="JPEG", quality=90, optimize=False)
-        os.replace(tmp, path)
-    return 0
+    return imagegen.run(argv, IMAGES)
 
 
 if __name__ == "__main__":
