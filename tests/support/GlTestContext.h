@@ -4,7 +4,9 @@
 // is made once per process and kept; each context has its own render system.
 // Processes share nothing, so tests run in parallel safely.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/platform/Window.h"
@@ -18,6 +20,14 @@ struct Rgba {
   int b = 0;
   int a = 0;
 };
+
+inline void PrintTo(const Rgba& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+// Colour only, within a tolerance: the render target may keep no alpha of
+// its own, and filtered or JPEG art is only close to its source.
+inline bool NearRgb(const Rgba& a, const Rgba& b, int tolerance = 8) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
 
 class GlTestContext {
  public:

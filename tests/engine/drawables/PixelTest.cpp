@@ -18,10 +18,6 @@ using Orvik::Rect;
 using TestSupport::DrawableWorld;
 using TestSupport::Rgba;
 
-namespace TestSupport {
-void PrintTo(const Rgba& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-}  // namespace TestSupport
-
 namespace {
 
 const Rgba kRed{255, 0, 0, 255};
@@ -30,10 +26,7 @@ const Rgba kBlue{0, 0, 255, 255};
 const Rgba kWhite{255, 255, 255, 255};
 const Rgba kClear{0, 0, 0, 0};
 
-// Colour only: the render target may keep no alpha of its own.
-bool Near(const Rgba& a, const Rgba& b) {
-  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
+bool Near(const Rgba& a, const Rgba& b) { return TestSupport::NearRgb(a, b); }
 
 class PixelTest : public testing::Test {
  protected:

@@ -25,9 +25,7 @@ std::string ReadMedia(const std::string& name) {
   return bytes.str();
 }
 
-bool Near(const Rgba& a, const Rgba& b) {
-  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
+bool Near(const Rgba& a, const Rgba& b) { return TestSupport::NearRgb(a, b); }
 
 bool Dark(const Rgba& c) { return c.r <= 8 && c.g <= 8 && c.b <= 8; }
 

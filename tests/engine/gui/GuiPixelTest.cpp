@@ -14,10 +14,6 @@
 using TestSupport::GuiWorld;
 using TestSupport::Rgba;
 
-namespace TestSupport {
-void PrintTo(const Rgba& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
-}  // namespace TestSupport
-
 namespace {
 
 const Rgba kRed{255, 0, 0, 255};
@@ -31,9 +27,7 @@ const Rgba kOrange{255, 128, 0, 255};
 const Rgba kGrey{128, 128, 128, 255};
 const Rgba kClear{0, 0, 0, 0};
 
-bool Near(const Rgba& a, const Rgba& b) {
-  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
+bool Near(const Rgba& a, const Rgba& b) { return TestSupport::NearRgb(a, b); }
 
 // A 96 x 96 frame sheet cut in 32-pixel thirds: four coloured corners, four
 // coloured edges and a grey centre.
