@@ -1,0 +1,55 @@
+#pragma once
+// One level in play: reads its file, builds the background, the field, the
+// managers, the characters and the farm objects, decides what the mouse
+// hovers and selects, runs its children and opens the statistics window a
+// second after the last goal is met.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/util/Singleton.h"
+#include "game/main/Blank.h"
+#include "game/main/BlankList.h"
+
+class Clickable;
+class EntityManager;
+class LevelFile;
+class LevelTaskInfo;
+class PersManager;
+class SaveLoadManager;
+
+class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
+ public:
+  Level();
+  ~Level() override;
+
+  // Reads "lev%02d.lev" and builds the level from it. False when the file
+  // is missing or refused: the level then stays empty and must not be played.
+  bool Load(uint16_t number);
+  // Builds the level from a file already read and checked.
+  void Build(uint16_t number, const LevelFile& file);
+  // Loads the children on a loader thread behind the level loading screen.
+  void LoadList() override;
+  void Begin();
+
+  void Load() override {}
+  void Start() override {}
+  bool Update(Real eltime) override;
+  void Draw() override { DrawList(); }
+  // Hint arrows, then the dream bubbles of the active characters.
+  void DrawOverlay();
+
+  static bool ClickableLess(const Clickable* a, const Clickable* b);
+  void AddClickable(Clickable* c);
+  void SetSelected(Clickable* c);
+
+  std::vector<Clickable*> mClickables;
+  Clickable* mSelected = nullptr;
+  std::unique_ptr<SaveLoadManager> mSaveLoadManager;
+  std::unique_ptr<LevelTaskInfo> mTaskInfo;
+  EntityManager* mEntityManager = nullptr;  // a child
+  PersManager* mPersManager = nullptr;      // a child
+  float mWinDelay = 0.0f;
+};
+
+Level* _GetLevel();

@@ -1,0 +1,52 @@
+#pragma once
+// What the level in play keeps beside its objects: its number, money, goals,
+// cup times, clock, whether every goal is met, its background and the kinds
+// of buyers it uses. Built right after the level's save registry, so its
+// record comes first in a level save.
+#include <cstdint>
+
+#include "engine/util/SafeVector.h"
+#include "engine/util/Singleton.h"
+#include "game/profile/SaveLoadObject.h"
+
+class LevelTaskInfo : public SaveLoadObject, public Orvik::Singleton<LevelTaskInfo> {
+ public:
+  struct Obj {
+    uint8_t good = 0;  // a GoodId; 125 is money
+    int32_t target = 0;
+    int32_t remaining = 0;
+  };
+
+  // Registers with the level's save registry when there is one.
+  LevelTaskInfo();
+  ~LevelTaskInfo() override;
+
+  // Money before every other good, then by good; equal goods keep order.
+  static bool GoalLess(const Obj* a, const Obj* b);
+
+  void AddGoal(int32_t amount, uint8_t good);
+  void Clear();
+  void UpdateTask(int32_t amount, uint8_t good);
+  // False, and nothing changes, when the money would go below zero.
+  bool AddMoney(int32_t delta);
+
+  // Money, two spare bytes, level time: 10 bytes.
+  void Save(Orvik::BinaryWriter& file) override;
+  void Load(Orvik::BinaryReader& file) override;
+
+  uint16_t mLevel = 0;
+  Orvik::SafeVector<Obj*> mGoals;  // owned
+  Orvik::SafeVector<uint8_t> mBuyerKinds;
+  uint8_t mGoldMinutes = 0;
+  uint8_t mGoldSeconds = 0;
+  uint8_t mSilverMinutes = 0;
+  uint8_t mSilverSeconds = 0;
+  int32_t mMoney = 0;
+  uint8_t mSpare1 = 0;
+  uint8_t mSpare2 = 0;
+  float mTime = 0.0f;
+  uint8_t mComplete = 0;
+  uint32_t mBackgroundType = 0;
+};
+
+LevelTaskInfo* _GetLevelTaskInfo();
