@@ -13,6 +13,7 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/RenderData.h"
 #include "engine/util/Random.h"
 #include "game/entity/StoreCellManager.h"
 #include "tests/engine/drawables/DrawableWorld.h"
@@ -427,6 +428,24 @@ TEST_F(StoreDrawing, GoodsRiseIntoTheirCellsAndAGoodWithoutPictureIsSkipped) {
   ASSERT_EQ(cut.size(), 1u) << "the arriving unit is still wholly below";
   EXPECT_EQ(cut[0], Orvik::Rect(80, 105, 88, 110));
   EXPECT_EQ(mWorld.mReports.Count(), 0u);
+}
+
+TEST_F(StoreDrawing, BackDoorsOverOpenCellsFlapWhileAUnitMoves) {
+  mCells.mCells[0].mCellPos = Orvik::Vector2(100, 100);
+  mCells.mCells[1].mCellPos = Orvik::Vector2(200, 100);
+  for (std::size_t k = 2; k < 12; ++k) mCells.mCells[k].mUsable = 0;
+  mCells.PutItem(kCarrot);
+  mCells.AddItem(kTomato);
+  mCells.Update(0.125f);  // k = 0.125: the flap half open
+  mCells.mBackDoor->mRenderData.mBlendMode = Orvik::RenderData::kBlendAdd;
+  const auto boxes = Drawn([&] { mCells.DrawBackDoors(); });
+  ASSERT_EQ(boxes.size(), 2u) << "closed cells have no door";
+  EXPECT_EQ(boxes[0], Orvik::Rect(92, 116, 108, 124)) << "at rest: centred 20 below the cell's place";
+  EXPECT_EQ(mCells.mBackDoor->mRenderData.mBlendMode, Orvik::RenderData::kBlendAlpha);
+  // Moving: lifted by 20 k, squashed to 1 - k and turned by 0.2 k; the
+  // turned quad's corners are no longer a plain box, so look at its height.
+  EXPECT_NEAR(boxes[1].bottom - boxes[1].top, 8 * 0.875f, 0.5f);
+  EXPECT_LT(boxes[1].top, 116 - 2.5f + 1.0f);
 }
 
 }  // namespace
