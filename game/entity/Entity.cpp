@@ -46,7 +46,7 @@ void Entity::Load(Orvik::BinaryReader& file) {
   const uint8_t workerInside = file.ReadU8();
   // The level as built, or any step the map shop has opened.
   const uint16_t reachable = std::max<uint16_t>(mUpgrade, std::min(mCost.mBoughtStep, mCost.mLastStep));
-  if (!file.Check(type == mTypeCode && capacity <= EntityTask::kMaxOrders &&
+  if (!file.Check(file.Ok() && type == mTypeCode && capacity <= EntityTask::kMaxOrders &&
                   static_cast<std::size_t>(count) <= capacity && upgrade <= reachable && selectable <= 1 &&
                   (doorSide <= 1 || doorSide == kNoDoorSide) && workerInside <= 1))
     return;

@@ -62,7 +62,7 @@ void PersManager::Load(Orvik::BinaryReader& file) {
   bool same = true;
   for (std::size_t k = 0; k < queue.size(); ++k)
     same = same && queue[k].i == mQueue[k].i && queue[k].j == mQueue[k].j && queue[k].occupied <= 1;
-  if (!file.Check(same && std::isfinite(timer) && out >= 0 && busy <= 1)) return;
+  if (!file.Check(file.Ok() && same && std::isfinite(timer) && out >= 0 && busy <= 1)) return;
   mBuyerTimer = timer;
   mBuyersOut = out;
   mCounterBusy = busy;
