@@ -28,8 +28,8 @@ SUFFIXES = {
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
-    "sprite": ("sprite", "sky", "birds", "animal", "animbk"),
-    "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk"),
+    "sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
+    "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
     "mesh": ("mesh", "water"),
     "skeleton": ("skeleton", "figure"),
 }
