@@ -579,3 +579,23 @@ TEST(Level, AGoodFileLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShippedLevel : public testing::TestWithParam<int> {};
+
+// Every shipped level loads without a report and has what a level needs.
+TEST_P(ShippedLevel, LoadsWhole) {
+  LevelWorld w;
+  Level level;
+  ASSERT_TRUE(level.Load(static_cast<uint16_t>(GetParam())));
+  EXPECT_EQ(w.world.mReports.Count(), 0u) << w.world.mReports.Reports()[0];
+  for (uint8_t kind : {2, 3, 10, 17}) EXPECT_EQ(level.mEntityManager->mEntities.count(kind), 1u) << int(kind);
+  EXPECT_EQ(level.mPersManager->mQueue.size(), 5u);
+  EXPECT_GE(level.mTaskInfo->mBuyerKinds.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, ShippedLevel, testing::Values(1, 2, 5, 6, 7),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
