@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -446,6 +447,16 @@ TEST_F(StoreDrawing, BackDoorsOverOpenCellsFlapWhileAUnitMoves) {
   // turned quad's corners are no longer a plain box, so look at its height.
   EXPECT_NEAR(boxes[1].bottom - boxes[1].top, 8 * 0.875f, 0.5f);
   EXPECT_LT(boxes[1].top, 116 - 2.5f + 1.0f);
+}
+
+TEST(DemoGoods, ShopGoodsHaveAFrameForEveryPicture) {
+  TestSupport::DrawableWorld world;
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  Orvik::AnimatedSprite* goods = world.Sprites().CreateAnimatedSpriteFromScript("shop.lua", "ShopObj");
+  ASSERT_NE(goods, nullptr);
+  ASSERT_EQ(goods->mFrames.size(), 28u);
+  EXPECT_EQ(goods->mFrames[27], Orvik::Rect(6 * 44, 3 * 28, 7 * 44, 4 * 28)) << "money, the last frame";
+  EXPECT_EQ(world.mReports.Count(), 0u);
 }
 
 }  // namespace
