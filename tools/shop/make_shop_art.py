@@ -7,6 +7,8 @@ the eleven products, the three bought goods, three water buckets, five
 unused frames and money last. Each shows a coloured token with its good's
 code, drawn where a cell shows it (x 7..37, y 0..26 of the frame).
 
+backdoor.png: the wooden flap over each open store cell, 32 x 20.
+
 moneycoin.png: the coin that rises where money is paid, eight 32 x 32
 frames in one row, turning once about its upright axis: frame 0 shows the
 face with its "V", frames 2 and 6 the edge, frame 4 the plain back.
@@ -94,7 +96,19 @@ def draw_goods():
     return sheet
 
 
+def draw_back_door():
+    big = Image.new("RGBA", (32 * SCALE, 20 * SCALE), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(big)
+    s = SCALE
+    draw.rounded_rectangle([0, 0, 32 * s - 1, 20 * s - 1], radius=3 * s, fill=(120, 78, 40, 255),
+                           outline=(70, 44, 20, 255), width=s)
+    for y in (7, 13):
+        draw.line([(2 * s, y * s), (30 * s, y * s)], fill=(92, 60, 30, 255), width=s)
+    return big.resize((32, 20), Image.LANCZOS)
+
+
 IMAGES = {
+    "backdoor.png": draw_back_door,
     "moneycoin.png": draw_money_coin,
     "shopgoods.png": draw_goods,
 }

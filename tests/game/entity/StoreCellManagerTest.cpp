@@ -449,14 +449,17 @@ TEST_F(StoreDrawing, BackDoorsOverOpenCellsFlapWhileAUnitMoves) {
   EXPECT_LT(boxes[1].top, 116 - 2.5f + 1.0f);
 }
 
-TEST(DemoGoods, ShopGoodsHaveAFrameForEveryPicture) {
+TEST(DemoGoods, DemoDataHasAFrameForEveryGoodAndABackDoor) {
   TestSupport::DrawableWorld world;
   world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  Orvik::AnimatedSprite* goods = world.Sprites().CreateAnimatedSpriteFromScript("shop.lua", "ShopObj");
-  ASSERT_NE(goods, nullptr);
-  ASSERT_EQ(goods->mFrames.size(), 28u);
-  EXPECT_EQ(goods->mFrames[27], Orvik::Rect(6 * 44, 3 * 28, 7 * 44, 4 * 28)) << "money, the last frame";
-  EXPECT_EQ(world.mReports.Count(), 0u);
+  StoreCellManager cells;
+  cells.Load();
+  ASSERT_NE(cells.mGoodsSprite, nullptr);
+  ASSERT_EQ(cells.mGoodsSprite->mFrames.size(), 28u);
+  EXPECT_EQ(cells.mGoodsSprite->mFrames[27], Orvik::Rect(6 * 44, 3 * 28, 7 * 44, 4 * 28)) << "money, the last frame";
+  ASSERT_NE(cells.mBackDoor, nullptr);
+  EXPECT_EQ(cells.mBackDoor->mSrcRect, Orvik::Rect(0, 0, 32, 20));
+  EXPECT_EQ(world.mReports.Count(), 0u) << world.mReports.Reports()[0];
 }
 
 }  // namespace
