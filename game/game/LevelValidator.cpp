@@ -8,6 +8,7 @@
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/IJ.h"
+#include "game/game/LevelCodes.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr uint8_t kLastBackground = 3;
 
 bool InRange(uint16_t value, uint16_t low, uint16_t high) { return value >= low && value <= high; }
 
-int BuildingKindOfPlot(uint16_t code) { return 26 + 4 * ((code - kPlotFirst) / 4); }
+int BuildingKindOfPlot(uint16_t code) { return BuildingKindFromPlot(static_cast<uint8_t>(code - kPlotFirst)); }
 
 // The object and ground grids as the loader sees them.
 class Cells {
