@@ -24,6 +24,7 @@ SUFFIXES = {
     "particle": (".particle",),
     "skeleton": (".lua",),
     "gui_layout": (".gui",),
+    "level_file": (".lev",),
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
