@@ -134,7 +134,8 @@ bool Level::Load(uint16_t number) {
     return false;
   }
   const std::vector<LevelProblem> problems = LevelValidator::Refusals(file);
-  for (const LevelProblem& problem : problems) Orvik::Verify(false, kModule, kSource, problem.text, ReportLine(problem.text));
+  for (const LevelProblem& problem : problems)
+    Orvik::Verify(false, kModule, kSource, problem.text, ReportLine(problem.text));
   if (!problems.empty()) return false;
   Build(number, file);
   return true;

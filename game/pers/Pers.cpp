@@ -80,7 +80,8 @@ void Pers::Load(Orvik::BinaryReader& file) {
   const uint16_t upgrade = file.ReadU16();
   const float x = file.ReadF32();
   const float y = file.ReadF32();
-  if (!file.Check(file.Ok() && active <= 1 && upgrade <= mCost.mBoughtStep && std::isfinite(x) && std::isfinite(y))) return;
+  const bool fits = active <= 1 && upgrade <= mCost.mBoughtStep && std::isfinite(x) && std::isfinite(y);
+  if (!file.Check(file.Ok() && fits)) return;
   SetActive(active != 0);
   mUpgrade = upgrade;
   mPos = Orvik::Vector2(x, y);

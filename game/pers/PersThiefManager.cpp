@@ -20,7 +20,8 @@ void PersThiefManager::AddStartShelf(uint8_t minute, int32_t column, int32_t row
   auto* bush = new EntityThiefBush();
   bush->mCol = column;
   bush->mRow = row;
-  bush->mPos = Orvik::Vector2(static_cast<float>(column * kCellWidth), static_cast<float>(row * kCellHeight + kFieldTop));
+  bush->mPos = Orvik::Vector2(static_cast<float>(column * kCellWidth),
+                              static_cast<float>(row * kCellHeight + kFieldTop));
   level->mEntityManager->Add(EntityThiefBush::kKind, bush);
 }
 
