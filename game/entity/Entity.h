@@ -13,6 +13,9 @@
 #include "game/profile/CostInfo.h"
 #include "game/profile/SaveLoadObject.h"
 
+namespace Orvik {
+class GuiButton;
+}
 class Pers;
 
 class Entity : public Blank, public Clickable, public EntityTask, public SaveLoadObject {
@@ -31,17 +34,27 @@ class Entity : public Blank, public Clickable, public EntityTask, public SaveLoa
 
   // Unchecked: the level file's code carries the level.
   virtual void SetCurrentUpgrade(uint16_t level) { mUpgrade = level; }
+  // One step up, as far as the map shop has opened; plays "upgrade". It
+  // neither pays nor refreshes the panel: the caller does.
+  virtual bool Upgrade();
   virtual bool NothingToSteal(uint8_t side, int32_t column, int32_t row);
   virtual bool Steal(uint8_t side, int32_t column, int32_t row);
   virtual bool GetTargetCell(TargetCell* out, uint8_t mode);
   virtual void DrawHintArrow() {}
   virtual void DrawFront() {}
 
+  // The upgrade button of an object's panel: the top glyph at the last
+  // step, locked past the step bought in the map shop, else the price,
+  // disabled while the level's money is short of it.
+  static void SetUpgradeButton(const Entity& entity, uint16_t price, Orvik::GuiButton& button);
+  // The kind's cost record into mCost; logs "Don't find cost" without one.
+  bool TakeCost(uint8_t kind);
+
   // Selectable, type, orders, capacity, upgrade, door side, worker inside.
   void Save(Orvik::BinaryWriter& file) override;
   // A record that does not fit the object as the level file built it (an
-  // order count past the capacity, another type, an upgrade never reachable)
-  // fails the reader and changes nothing.
+  // order count past the capacity, another type or door side, an upgrade
+  // past the kind's steps) fails the reader and changes nothing.
   void Load(Orvik::BinaryReader& file) override;
 
   CostInfo mCost;

@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/particle/ParticleQueue.h"
+#include "engine/particle/ParticleSystem.h"
 #include "game/main/Blank.h"
 
 class Entity;
@@ -15,6 +17,8 @@ class EntityManager : public Blank {
  public:
   static constexpr uint8_t kGarden = 5;
   static constexpr uint8_t kStorehouse = 10;
+  // The upgrade effect is laid out as five emitters around the first.
+  static constexpr std::size_t kUpgradeEmitters = 5;
 
   EntityManager() = default;
   ~EntityManager() override;
@@ -28,12 +32,23 @@ class EntityManager : public Blank {
   Entity* GetByKind(uint8_t kind) const;
   Entity* GetById(int32_t id) const;
 
+  // The effect of a plot bought, started a little left of and below (x, y).
+  void AddBuildingUpPS(float x, float y);
+  // The effect of a building upgraded: its emitters keep their layout
+  // around the first, which lands on (x, y).
+  void AddUpgradePS(float x, float y);
+
   void Load() override;
   void Start() override;
   bool Update(Real eltime) override;
   void Draw() override;
 
   std::multimap<uint8_t, Entity*> mEntities;  // owned
+  Orvik::ParticleQueue mParticles;            // the objects' running effects
+  // Prototypes, owned by the particle manager.
+  Orvik::ParticleSystem* mStealingPS = nullptr;
+  Orvik::ParticleSystem* mBuildingUpPS = nullptr;
+  Orvik::ParticleSystem* mBuildingUpgradePS = nullptr;
   std::vector<Entity*> mHintArrowList;        // not owned; the overlay draws them in order
   int32_t mNextId = 0;
 };

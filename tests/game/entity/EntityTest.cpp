@@ -62,6 +62,7 @@ TEST(EntityRecord, ReadsBackWhatItWrote) {
   const std::vector<uint8_t> bytes = Record(saved);
   Thing loaded(26);
   loaded.mCost = saved.mCost;
+  loaded.mDoorSide = saved.mDoorSide;  // as the level file rebuilds it
   loaded.mOrders = {100};
   Orvik::BinaryReader reader(bytes.data(), bytes.size());
   loaded.Load(reader);
@@ -77,34 +78,77 @@ struct DamageCase {
 
 class EntityRecordDamage : public testing::TestWithParam<DamageCase> {};
 
-// A record that cannot belong to the object fails the reader and leaves the
-// object as the level file built it.
-TEST_P(EntityRecordDamage, FailsTheReaderAndChangesNothing) {
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<uint8_t> Stream(const std::vector<std::vector<uint8_t>>& records) {
+  Orvik::BinaryWriter writer;
+  for (const auto& record : records) {
+    for (uint8_t byte : record) writer.WriteU8(byte);
+    writer.WriteI32(static_cast<int32_t>(record.size()));
+  }
+  return writer.Bytes();
+}
+
+// The second of two saved objects, as the level file rebuilt it: a building
+// of kind 26 at level 1 (bought up to 1 of 2 steps), door side 0. A record
+// that cannot belong to it is a mismatch at that object: the first object
+// is loaded, the second keeps what the level file built, and no report is
+// raised.
+TEST_P(EntityRecordDamage, IsAMismatchAtItsObjectAndChangesNothing) {
+  TestSupport::AssertionRecorder reports;
   SaveLoadManager registry;
+  Thing first(5);
   Thing thing(26);
+  thing.mCost.mLastStep = 2;
+  thing.mCost.mBoughtStep = 1;
   thing.mUpgrade = 1;
+  thing.mDoorSide = 0;
   const std::vector<uint8_t> before = Record(thing);
-  const std::vector<uint8_t>& record = GetParam().record;
-  Orvik::BinaryReader reader(record.data(), record.size());
-  thing.Load(reader);
-  EXPECT_TRUE(reader.Failed());
+  const std::vector<uint8_t> firstRecord = {0, 5, 1, 0, 0, 0, 84, 3, 0, 0, 255, 0};
+  const std::vector<uint8_t> stream = Stream({firstRecord, GetParam().record});
+  Orvik::BinaryReader reader(stream.data(), stream.size());
+  EXPECT_FALSE(registry.LoadAll(reader));
+  EXPECT_EQ(Record(first), firstRecord);
   EXPECT_EQ(Record(thing), before);
+  EXPECT_EQ(reports.Count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entity, EntityRecordDamage,
     testing::ValuesIn(std::vector<DamageCase>{
-        {"SixOrders", {1, 26, 6, 0, 0, 0, 89, 89, 89, 89, 89, 89, 5, 0, 0, 255, 0}},
-        {"NegativeCount", {1, 26, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0, 255, 0}},
-        {"HugeCount", {1, 26, 0xFF, 0xFF, 0xFF, 0x7F, 5, 0, 0, 255, 0}},
-        {"MoreOrdersThanCapacity", {1, 26, 2, 0, 0, 0, 89, 89, 1, 0, 0, 255, 0}},
-        {"AnotherType", {1, 30, 0, 0, 0, 0, 5, 0, 0, 255, 0}},
-        {"UpgradeNeverBought", {1, 26, 0, 0, 0, 0, 5, 2, 0, 255, 0}},
-        {"DoorSideTwo", {1, 26, 0, 0, 0, 0, 5, 0, 0, 2, 0}},
+        {"NegativeCount", {1, 26, 0xFF, 0xFF, 0xFF, 0xFF, 5, 1, 0, 0, 0}},
+        {"SixOrders", {1, 26, 6, 0, 0, 0, 89, 89, 89, 89, 89, 89, 5, 1, 0, 0, 0}},
+        {"HugeCount", {1, 26, 0xFF, 0xFF, 0xFF, 0x7F, 5, 1, 0, 0, 0}},
+        {"MoreOrdersThanCapacity", {1, 26, 2, 0, 0, 0, 89, 89, 1, 1, 0, 0, 0}},
+        {"CapacityZero", {1, 26, 0, 0, 0, 0, 0, 1, 0, 0, 0}},
+        {"CapacitySix", {1, 26, 0, 0, 0, 0, 6, 1, 0, 0, 0}},
+        {"UpgradeOverTheLastStep", {1, 26, 0, 0, 0, 0, 5, 3, 0, 0, 0}},
+        {"UpgradeNeverBought", {1, 26, 0, 0, 0, 0, 5, 2, 0, 0, 0}},
+        {"AnotherType", {1, 30, 0, 0, 0, 0, 5, 1, 0, 0, 0}},
+        {"AnotherDoorSide", {1, 26, 0, 0, 0, 0, 5, 1, 0, 1, 0}},
+        {"NoDoorSide", {1, 26, 0, 0, 0, 0, 5, 1, 0, 255, 0}},
+        {"SelectableTwo", {2, 26, 0, 0, 0, 0, 5, 1, 0, 0, 0}},
+        {"WorkerInsideTwo", {1, 26, 0, 0, 0, 0, 5, 1, 0, 0, 2}},
         {"CutInTheOrders", {1, 26, 2, 0, 0, 0, 89}},
-        {"CutAtTheEnd", {1, 26, 0, 0, 0, 0, 5, 0, 0, 255}},
+        {"CutAtTheEnd", {1, 26, 0, 0, 0, 0, 5, 1, 0, 0}},
     }),
     [](const auto& info) { return info.param.name; });
+
+// A level file may place a building above the step bought in the map shop:
+// its saved level reads back, one step more does not.
+TEST(EntityRecord, ReadsTheLevelTheFilePlacedAboveTheBoughtStep) {
+  SaveLoadManager registry;
+  Thing thing(26);
+  thing.mCost.mLastStep = 2;
+  thing.mCost.mBoughtStep = 0;
+  thing.mUpgrade = 2;
+  const std::vector<uint8_t> record = {1, 26, 0, 0, 0, 0, 5, 2, 0, 255, 1};
+  Orvik::BinaryReader reader(record.data(), record.size());
+  thing.Load(reader);
+  EXPECT_TRUE(reader.Ok());
+  EXPECT_EQ(thing.mWorkerInside, 1);
+  EXPECT_EQ(Record(thing), record);
+}
 
 TEST(EntityManager, IdsFollowInsertionAndLookupsFindTheFirst) {
   SaveLoadManager registry;
