@@ -36,6 +36,7 @@
 #include "game/pers/ThiefBagList.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/game/game/LevelSketch.h"
 #include "tests/support/ScopedCurrentDir.h"
@@ -486,6 +487,7 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
   std::vector<uint8_t> saved;
   {
     LevelWorld w;
+    TableCost costs;  // the building's steps
     auto level = w.Build(sketch.file);
     level->Begin();
     level->Update(12.5f);
@@ -498,6 +500,7 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
     saved = SaveAll(*level);
   }
   LevelWorld w;
+  TableCost costs;
   auto level = w.Build(sketch.file);
   level->Begin();
   Orvik::BinaryReader reader(saved.data(), saved.size());
