@@ -488,7 +488,6 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
   std::vector<uint8_t> saved;
   {
     LevelWorld w;
-    TableCost costs;  // the building's steps
     auto level = w.Build(sketch.file);
     level->Begin();
     level->Update(12.5f);
@@ -501,7 +500,6 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
     saved = SaveAll(*level);
   }
   LevelWorld w;
-  TableCost costs;
   auto level = w.Build(sketch.file);
   level->Begin();
   Orvik::BinaryReader reader(saved.data(), saved.size());
