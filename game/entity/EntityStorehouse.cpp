@@ -1,10 +1,8 @@
 #include "game/entity/EntityStorehouse.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "engine/app/InputManager.h"
 #include "engine/util/Rect.h"
+#include "game/game/Game.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/StoreHouseGUI.h"
@@ -14,11 +12,6 @@
 namespace {
 // Where a unit shows in its cell, around the cell's goods point.
 const Orvik::Rect kGoodsClip(7.0f, -20.0f, 37.0f, 6.0f);
-
-bool DeveloperKeysOn() {
-  const char* value = std::getenv("VERDALIA_DEBUG");
-  return value && std::strcmp(value, "1") == 0;
-}
 }  // namespace
 
 EntityStorehouse::EntityStorehouse() {
@@ -68,7 +61,7 @@ bool EntityStorehouse::BuyOfferedGood() {
 
 bool EntityStorehouse::Update(Real eltime) {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
-  if (input && input->IsKeyPressed(kKeyBuyGood) && DeveloperKeysOn()) BuyOfferedGood();
+  if (input && input->IsKeyPressed(kKeyBuyGood) && Game::DeveloperKeysOn()) BuyOfferedGood();
   mFull = mCells.IsFull() ? 1 : 0;
   mCells.Update(eltime);
   return true;
