@@ -484,6 +484,7 @@ std::vector<uint8_t> SaveAll(Level& level) {
 
 // Save mid-level, continue from the same file, save again: the same bytes.
 TEST(Level, SaveContinueSaveGivesTheSameBytes) {
+  TableCost costs;  // a record's upgrade is checked against its kind's steps
   LevelSketch sketch;
   sketch.file.mThieves = {LevelFile::Thief{1, 0, 12, 2}};
   sketch.Objects(With(Plot(2, 2, {5, 5}), With(Plot(2, 3, {26, 26, 26, 27}), {{8, 4, 14}})));
