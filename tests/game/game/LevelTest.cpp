@@ -49,8 +49,7 @@ using LevelTest::LevelSketch;
 using Journal = std::vector<std::string>;
 
 // What a level needs around it: files, a render system and sprites, the
-// HUD, the mouse, the cost records its objects take; every assertion report
-// recorded.
+// HUD, the mouse; every assertion report recorded.
 struct LevelWorld {
   LevelWorld() {
     world.mFiles.AddSearchPath(MEDIA_DIR);
@@ -63,7 +62,6 @@ struct LevelWorld {
     TestSupport::ScriptedInput::Reset();
   }
   std::unique_ptr<Level> Build(const LevelFile& file, uint16_t number = 1) {
-    if (!TableCost::Instance()) costs = std::make_unique<TableCost>();
     auto level = std::make_unique<Level>();
     level->Build(number, file);
     return level;
@@ -81,7 +79,6 @@ struct LevelWorld {
   TestSupport::DrawableWorld world;
   GamePanel panel;
   Orvik::InputManager input;
-  std::unique_ptr<TableCost> costs;  // unless a Main holds them
 };
 
 // The objects of rows 0..8 and the rope's anchor points, in the entity
