@@ -37,8 +37,11 @@ void MoneyAnimation::Add(const std::string& text, float delay, float x, float y,
 }
 
 void MoneyAnimation::Load() {
-  mSprite = Orvik::_GetSpriteManager()->CreateAnimatedSpriteFromScript("shop.lua", "MoneyAnimatedSprite");
-  mFont = Orvik::_GetFontManager()->GetFont("font02.fnt");
+  // A missing manager has been reported by its getter; the coins then go
+  // without a picture or an amount rather than take the game down.
+  if (Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager())
+    mSprite = sprites->CreateAnimatedSpriteFromScript("shop.lua", "MoneyAnimatedSprite");
+  if (Orvik::FontManager* fonts = Orvik::_GetFontManager()) mFont = fonts->GetFont("font02.fnt");
 }
 
 bool MoneyAnimation::Update(Real eltime) {

@@ -12,6 +12,7 @@
 #include "engine/render/TextureManager.h"
 #include "game/game/MoneyAnimation.h"
 #include "tests/engine/gui/FontWorld.h"
+#include "tests/support/AssertionRecorder.h"
 #include "tests/game/game/PixelChecks.h"
 
 using TestSupport::DrawnQuad;
@@ -91,6 +92,20 @@ TEST_F(Coins, LoadsTheShopCoinAndTheFigureFont) {
   ASSERT_NE(mAnim.mFont, nullptr);
   EXPECT_TRUE(mAnim.mFont->CanDraw());
   EXPECT_EQ(mWorld.mFonts.mWorld.mReports.Count(), 0u);
+}
+
+// Without the sprite and font managers both are reported; the coins still
+// run, with nothing to draw.
+TEST(CoinsAlone, LoadWithoutManagersReportsAndGoesOn) {
+  TestSupport::AssertionRecorder reports;
+  MoneyAnimation anim;
+  anim.Load();
+  EXPECT_EQ(anim.mSprite, nullptr);
+  EXPECT_EQ(anim.mFont, nullptr);
+  EXPECT_EQ(reports.Count(), 2u);
+  anim.Add("5", 0.0f, 10.0f, 10.0f, kWhite);
+  EXPECT_TRUE(anim.Update(0.5f));
+  anim.Draw();
 }
 
 TEST_F(Coins, WaitsOutItsDelayUntouchedAndDrawsNothingMeanwhile) {
