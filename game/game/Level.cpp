@@ -47,26 +47,7 @@ namespace {
 constexpr const char* kModule = "Game.exe";
 constexpr const char* kSource = "Source\\Game\\Level";
 
-// Cell codes of the object grid.
-constexpr uint16_t kRopePoint = 1;
-constexpr uint16_t kEntryArrow = 2;
-constexpr uint16_t kExitArrow = 3;
-constexpr uint16_t kGardenForSale = 4;
-constexpr uint16_t kGardenLast = 9;
-constexpr uint16_t kGardenFirstBought = 5;
-constexpr uint16_t kStorehouse = 10;
-constexpr uint16_t kWell = 14;
-constexpr uint16_t kShop = 17;
-constexpr uint16_t kPlotFirst = 25;
-constexpr uint16_t kPlotLast = 68;
-constexpr uint16_t kWorkerActive = 69;
-constexpr uint16_t kDoorSide = 78;
-constexpr uint16_t kQueueFirst = 79;
-constexpr int kQueuePlaces = 5;
-constexpr int kPlotCells = 4;
-constexpr uint16_t kRopeAnchorGround = 66;
 constexpr float kRopePointRise = 62.0f;
-constexpr int kMinBuyers = 9;
 constexpr uint8_t kBuyerKindBase = 138;
 constexpr float kWinDelaySeconds = 1.0f;
 
@@ -205,7 +186,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
       if (code != 0) store->AddOffered(GoodFromLevelCode(code));
   }
 
-  if (file.mBuyers.size() < kMinBuyers) Orvik::Verify(false, kModule, kSource, "Нужно добавить 9 покупателей", 586);
+  if (file.mBuyers.size() < kBuyersNeeded) Orvik::Verify(false, kModule, kSource, "Нужно добавить 9 покупателей", 586);
   for (uint8_t code : file.mBuyers) {
     if (code == 0) continue;
     const auto kind = static_cast<uint8_t>(code + kBuyerKindBase);
@@ -226,7 +207,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   ScanMap(*field, *rope);
   PlaceQueue(*field);
   AddClickable(rope);
-  mEntityManager->Add(kRopePoint, rope);
+  mEntityManager->Add(TE_ROPE, rope);
 
   for (const LevelFile::AnimBackground& anim : file.mAnims)
     field->AddAnimBackground(
@@ -235,10 +216,10 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   StartTutorial(number);
   mPersManager->mThiefManager->ClearStartCells();
 
-  if (!mEntityManager->GetByKind(kEntryArrow) || !mEntityManager->GetByKind(kExitArrow))
+  if (!mEntityManager->GetByKind(TE_BUYERS_ENTRY) || !mEntityManager->GetByKind(TE_BUYERS_EXIT))
     Orvik::Verify(false, kModule, kSource, "На уровне не хватает указателей с покупателями", 949);
-  if (!mEntityManager->GetByKind(kStorehouse)) Orvik::Verify(false, kModule, kSource, "На уровне не хватает склада", 954);
-  if (!mEntityManager->GetByKind(kShop)) Orvik::Verify(false, kModule, kSource, "На уровне не хватает магазина", 959);
+  if (!mEntityManager->GetByKind(TE_STOREHOUSE)) Orvik::Verify(false, kModule, kSource, "На уровне не хватает склада", 954);
+  if (!mEntityManager->GetByKind(TE_SHOP)) Orvik::Verify(false, kModule, kSource, "На уровне не хватает магазина", 959);
 }
 
 void Level::PlaceEntity(Entity* entity, uint8_t kind, int column, int row) {
@@ -255,7 +236,7 @@ void Level::AddWorker(GameField& field, Entity& owner, uint8_t kind, int column,
   AddClickable(worker);
   owner.mWorker = worker;
   worker->mOwner = &owner;
-  const bool active = field.GetObjectCode(column, row - 1) == kWorkerActive;
+  const bool active = field.GetObjectCode(column, row - 1) == TE_WORKER_ACTIVE;
   if (active) field.mObjects[CellIndex(column, row - 1)] = 0;
   worker->SetActive(active);
 }
@@ -263,7 +244,7 @@ void Level::AddWorker(GameField& field, Entity& owner, uint8_t kind, int column,
 namespace {
 
 bool DoorMarkerAt(const GameField& field, int column, int row) {
-  return field.GetObjectCode(column, row - 1) == kDoorSide || field.GetObjectCode(column, row + 1) == kDoorSide;
+  return field.GetObjectCode(column, row - 1) == TE_DOOR_SIDE || field.GetObjectCode(column, row + 1) == TE_DOOR_SIDE;
 }
 
 }  // namespace
@@ -275,7 +256,7 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
     for (int i = 0; i < kFieldColumns; ++i) {
       // The cell above a rope point is where a rope hangs from; it is tested
       // before the cell's own code.
-      if (field.GetObjectCode(i, j + 1) == kRopePoint && field.GetFloorType(i, j) == 2 &&
+      if (field.GetObjectCode(i, j + 1) == TE_ROPE && field.GetFloorType(i, j) == 2 &&
           field.GetClimbType(i, j) == 0) {
         if (field.GetGroundTile(i, j) != kRopeAnchorGround)
           Orvik::Verify(false, kModule, kSource, "Веревка - не тот тайл", 660);
@@ -284,26 +265,26 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
         continue;
       }
       const uint16_t code = field.GetObjectCode(i, j);
-      if (code == kStorehouse) {
-        if (mEntityManager->GetByKind(kStorehouse)) continue;
+      if (code == TE_STOREHOUSE) {
+        if (mEntityManager->GetByKind(TE_STOREHOUSE)) continue;
         auto* house = new EntityStorehouse();
         AddClickable(house);
-        PlaceEntity(house, kStorehouse, i, j);
+        PlaceEntity(house, TE_STOREHOUSE, i, j);
         thieves.AddTarget(house);
         if (DoorMarkerAt(field, i, j)) {
           house->mDoorSide = 1;
         } else if (DoorMarkerAt(field, i + 1, j)) {
           house->mDoorSide = 0;
         }
-      } else if (code >= kGardenForSale && code <= kGardenLast) {
+      } else if (code >= TE_GARDEN_FOR_SALE && code <= TE_GARDEN_LAST) {
         if (field.GetObjectCode(i - 1, j) != code) continue;
         auto* garden = new EntityGarden();
         PlaceEntity(garden, EntityManager::kGarden, i, j);
         thieves.AddTarget(garden);
-        if (code == kGardenForSale) {
+        if (code == TE_GARDEN_FOR_SALE) {
           garden->mForSale = 1;
         } else {
-          garden->SetCurrentUpgrade(code - kGardenFirstBought);
+          garden->SetCurrentUpgrade(code - TE_GARDEN);
         }
         AddWorker(field, *garden, Pers::kGardener, i, j);
         if (DoorMarkerAt(field, i, j)) {
@@ -312,11 +293,11 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
           garden->mDoorSide = 1;
         }
         AddClickable(garden);
-      } else if (code >= kPlotFirst && code <= kPlotLast) {
+      } else if (code >= TE_PLOT_FIRST && code <= TE_PLOT_LAST) {
         // Only the fourth plot cell met counts: the right end of the plot.
         if (++plotCells < kPlotCells) continue;
         plotCells = 0;
-        const auto plot = static_cast<uint8_t>(code - kPlotFirst);
+        const auto plot = static_cast<uint8_t>(code - TE_PLOT_FIRST);
         const uint8_t kind = BuildingKindFromPlot(plot);
         auto* building = new EntityBuilding();
         AddClickable(building);
@@ -333,19 +314,19 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
         } else if (DoorMarkerAt(field, i - (kPlotCells - 1), j)) {
           building->mDoorSide = 1;
         }
-      } else if (code == kWell) {
+      } else if (code == TE_WATERWELL) {
         auto* well = new EntityWaterwell();
         AddClickable(well);
-        PlaceEntity(well, kWell, i, j);
+        PlaceEntity(well, TE_WATERWELL, i, j);
         thieves.AddTarget(well);
-      } else if (code == kShop) {
-        if (field.GetObjectCode(i - 1, j) != kShop || mEntityManager->GetByKind(kShop)) continue;
+      } else if (code == TE_SHOP) {
+        if (field.GetObjectCode(i - 1, j) != TE_SHOP || mEntityManager->GetByKind(TE_SHOP)) continue;
         auto* shop = new EntityShop();
         AddClickable(shop);
-        PlaceEntity(shop, kShop, i - 1, j);
+        PlaceEntity(shop, TE_SHOP, i - 1, j);
         thieves.AddTarget(shop);
         thieves.AddTarget(shop);
-      } else if (code == kEntryArrow || code == kExitArrow) {
+      } else if (code == TE_BUYERS_ENTRY || code == TE_BUYERS_EXIT) {
         if (mEntityManager->GetByKind(static_cast<uint8_t>(code))) continue;
         PlaceEntity(new EntityBuyersArrow(static_cast<uint8_t>(code)), static_cast<uint8_t>(code), i, j);
       }
@@ -354,10 +335,10 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
 }
 
 void Level::PlaceQueue(GameField& field) {
-  for (int p = 0; p < kQueuePlaces; ++p) {
+  for (int p = 0; p < kBuyersQueuePlaces; ++p) {
     for (int j = 0; j < kFieldRows; ++j) {
       for (int i = 0; i < kFieldColumns; ++i) {
-        if (field.GetObjectCode(i, j) != kQueueFirst + p) continue;
+        if (field.GetObjectCode(i, j) != TE_BUYERS_QUEUE1 + p) continue;
         field.mObjects[CellIndex(i, j)] = 0;
         // The place itself when it has floor, else the floor below, else above.
         for (int row : {j, j + 1, j - 1}) {
@@ -369,7 +350,7 @@ void Level::PlaceQueue(GameField& field) {
       }
     }
   }
-  if (mPersManager->mQueue.size() < kQueuePlaces)
+  if (mPersManager->mQueue.size() < kBuyersQueuePlaces)
     Orvik::Verify(false, kModule, kSource, "Очередь для покупателей не полная", 861);
 }
 
@@ -419,8 +400,8 @@ void Level::Begin() {
 }
 
 bool Level::ClickableLess(const Clickable* a, const Clickable* b) {
-  const bool aHouse = a->mTypeCode == kStorehouse;
-  const bool bHouse = b->mTypeCode == kStorehouse;
+  const bool aHouse = a->mTypeCode == TE_STOREHOUSE;
+  const bool bHouse = b->mTypeCode == TE_STOREHOUSE;
   if (bHouse && !aHouse) return true;
   if (aHouse) return false;
   return a->mRect.top < b->mRect.top;

@@ -12,30 +12,15 @@
 
 namespace {
 
-constexpr uint16_t kRopePoint = 1;
-constexpr uint16_t kEntryArrow = 2;
-constexpr uint16_t kExitArrow = 3;
-constexpr uint16_t kGardenFirst = 4;
-constexpr uint16_t kGardenLast = 9;
-constexpr uint16_t kStorehouse = 10;
-constexpr uint16_t kShop = 17;
-constexpr uint16_t kPlotFirst = 25;
-constexpr uint16_t kPlotLast = 68;
-constexpr uint16_t kWorkerActive = 69;
-constexpr uint16_t kDoorSide = 78;
-constexpr uint16_t kQueueFirst = 79;
-constexpr int kQueuePlaces = 5;
-constexpr int kBuyersNeeded = 9;
 constexpr uint8_t kLastGoodCode = 20;
 constexpr uint8_t kLastBuyerCode = 14;
 constexpr uint32_t kLastAnimLayer = 3;
 constexpr uint32_t kMoneyLimit = 0x80000000u;
-constexpr uint16_t kAnchorGround = 66;
 constexpr uint8_t kLastBackground = 3;
 
 bool InRange(uint16_t value, uint16_t low, uint16_t high) { return value >= low && value <= high; }
 
-int BuildingKindOfPlot(uint16_t code) { return BuildingKindFromPlot(static_cast<uint8_t>(code - kPlotFirst)); }
+int BuildingKindOfPlot(uint16_t code) { return BuildingKindFromPlot(static_cast<uint8_t>(code - TE_PLOT_FIRST)); }
 
 // The object and ground grids as the loader sees them.
 class Cells {
@@ -50,7 +35,7 @@ class Cells {
   // The cell above a rope point, standing on a plank without a climb, holds
   // the rope's top; the loader tests this before the cell's own code.
   bool IsAnchor(int column, int row) const {
-    return Code(column, row + 1) == kRopePoint && Floor(column, row) == 2 &&
+    return Code(column, row + 1) == TE_ROPE && Floor(column, row) == 2 &&
            GameField::ClimbTypeOf(Ground(column, row)) == 0;
   }
 
@@ -92,12 +77,12 @@ ScanResult Scan(const Cells& cells) {
         continue;
       }
       const uint16_t code = cells.Code(column, row);
-      if (code == kStorehouse) {
+      if (code == TE_STOREHOUSE) {
         if (!result.storehouse) result.storehouseCell = cell;
         result.storehouse = true;
-      } else if (InRange(code, kGardenFirst, kGardenLast)) {
+      } else if (InRange(code, TE_GARDEN_FOR_SALE, TE_GARDEN_LAST)) {
         if (cells.Code(column - 1, row) == code) result.gardens.push_back(cell);
-      } else if (InRange(code, kPlotFirst, kPlotLast)) {
+      } else if (InRange(code, TE_PLOT_FIRST, TE_PLOT_LAST)) {
         plot.push_back(cell);
         if (plot.size() < 4) continue;
         // Only the fourth cell's code decides the building; the other three
@@ -114,11 +99,11 @@ ScanResult Scan(const Cells& cells) {
         }
         result.buildings.push_back(cell);
         plot.clear();
-      } else if (code == kShop) {
-        if (cells.Code(column - 1, row) == kShop) result.shop = true;
-      } else if (code == kEntryArrow) {
+      } else if (code == TE_SHOP) {
+        if (cells.Code(column - 1, row) == TE_SHOP) result.shop = true;
+      } else if (code == TE_BUYERS_ENTRY) {
         result.entry = true;
-      } else if (code == kExitArrow) {
+      } else if (code == TE_BUYERS_EXIT) {
         result.exit = true;
       }
     }
@@ -128,10 +113,10 @@ ScanResult Scan(const Cells& cells) {
         Authoring("plot", "plot cells left over: a plot is four cells in one row", plot.front()));
   }
 
-  for (int pass = 0; pass < kQueuePlaces; ++pass) {
+  for (int pass = 0; pass < kBuyersQueuePlaces; ++pass) {
     for (int row = 0; row < kFieldRows; ++row) {
       for (int column = 0; column < kFieldColumns; ++column) {
-        if (cells.Code(column, row) != kQueueFirst + pass) continue;
+        if (cells.Code(column, row) != TE_BUYERS_QUEUE1 + pass) continue;
         if (cells.Floor(column, row) != 0 || cells.Floor(column, row + 1) != 0 || cells.Floor(column, row - 1) != 0) {
           ++result.queuePlaces;
         } else {
@@ -147,7 +132,7 @@ void AddRefusals(const LevelFile& level, const ScanResult& scan, std::vector<Lev
   int buyers = 0;
   for (uint8_t code : level.mBuyers) buyers += code != 0 ? 1 : 0;
   if (buyers < kBuyersNeeded) problems.push_back(Problem("buyers", "Нужно добавить 9 покупателей", -1, -1, true));
-  if (scan.queuePlaces < kQueuePlaces) {
+  if (scan.queuePlaces < kBuyersQueuePlaces) {
     const IJ cell = scan.queueWithoutFloor.empty() ? IJ{-1, -1} : scan.queueWithoutFloor.front();
     problems.push_back(Problem("queue", "Очередь для покупателей не полная", cell.i, cell.j, true));
   }
@@ -225,7 +210,7 @@ void AddAuthoringRules(const LevelFile& level, const Cells& cells, const ScanRes
   }
 
   for (const IJ& anchor : scan.anchors) {
-    if (cells.Ground(anchor.i, anchor.j) != kAnchorGround) {
+    if (cells.Ground(anchor.i, anchor.j) != kRopeAnchorGround) {
       problems.push_back(Authoring("rope-anchor", "Веревка - не тот тайл", anchor));
     }
     const uint16_t code = cells.Code(anchor.i, anchor.j);
@@ -240,32 +225,32 @@ void AddAuthoringRules(const LevelFile& level, const Cells& cells, const ScanRes
     for (int column = 0; column < kFieldColumns; ++column) {
       const IJ cell{column, row};
       const uint16_t code = cells.Code(column, row);
-      if (InRange(code, kGardenFirst, kGardenLast) && cells.Code(column - 1, row) != code) {
+      if (InRange(code, TE_GARDEN_FOR_SALE, TE_GARDEN_LAST) && cells.Code(column - 1, row) != code) {
         // The first cell of a run: exactly two equal codes make a garden.
         int run = 1;
         while (cells.Code(column + run, row) == code) ++run;
         if (run != 2) problems.push_back(Authoring("garden-pair", "a garden is two equal cells side by side", cell));
-      } else if (code == kWorkerActive) {
+      } else if (code == TE_WORKER_ACTIVE) {
         const IJ below{column, row + 1};
         if (!Contains(scan.gardens, below) && !Contains(scan.buildings, below)) {
           problems.push_back(Authoring(
               "marker-69", "69 belongs directly above a garden's right cell or a plot's fourth cell", cell));
         }
-      } else if (code == kDoorSide) {
+      } else if (code == TE_DOOR_SIDE) {
         if (!Contains(doorTested, {column, row + 1}) && !Contains(doorTested, {column, row - 1})) {
           problems.push_back(Authoring("marker-78", "78 belongs above or below a cell whose door side it sets", cell));
         }
-      } else if (code == kStorehouse && ++storehouses > 1) {
+      } else if (code == TE_STOREHOUSE && ++storehouses > 1) {
         problems.push_back(Authoring("one-storehouse", "a second storehouse cell", cell));
-      } else if (code == kShop) {
+      } else if (code == TE_SHOP) {
         ++shopCells;
-        const bool paired = cells.Code(column - 1, row) == kShop || cells.Code(column + 1, row) == kShop;
+        const bool paired = cells.Code(column - 1, row) == TE_SHOP || cells.Code(column + 1, row) == TE_SHOP;
         if (shopCells > 2 || !paired) {
           problems.push_back(Authoring("one-shop", "the shop is exactly two cells side by side", cell));
         }
-      } else if (code == kEntryArrow && ++entries > 1) {
+      } else if (code == TE_BUYERS_ENTRY && ++entries > 1) {
         problems.push_back(Authoring("one-arrow", "a second entry arrow", cell));
-      } else if (code == kExitArrow && ++exits > 1) {
+      } else if (code == TE_BUYERS_EXIT && ++exits > 1) {
         problems.push_back(Authoring("one-arrow", "a second exit arrow", cell));
       }
     }
