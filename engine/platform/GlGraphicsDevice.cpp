@@ -546,6 +546,9 @@ bool GlGraphicsDevice::ReadPixels(unsigned target, int x, int y, int width, int 
     int targetWidth = 0;
     if (mWindow) mWindow->GetDrawableSize(targetWidth, targetHeight);
   }
+  // The software rasterizer may still be drawing a render target whose
+  // scene it has queued, and does not always wait for it before a read.
+  glFinish();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
