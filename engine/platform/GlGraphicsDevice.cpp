@@ -118,7 +118,7 @@ bool GlGraphicsDevice::CreateBuffers() {
 
   glGenBuffers(1, &mVertexBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(RenderVertex), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
   const GLsizei stride = sizeof(RenderVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(RenderVertex, x)));
@@ -475,17 +475,25 @@ void GlGraphicsDevice::ApplyProjection() {
   mGlMatrixKnown = true;
 }
 
+int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(RenderVertex));
+  if (mStreamOffset + bytes > kStreamBytes) {
+    // Orphaning hands the driver a fresh store, as a discard lock would;
+    // draws still reading the old one keep it until they are done.
+    glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+    mStreamOffset = 0;
+  }
+  const GLintptr offset = mStreamOffset;
+  glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
+  mStreamOffset += bytes;
+  return static_cast<int>(offset / static_cast<GLintptr>(sizeof(RenderVertex)));
+}
+
 void GlGraphicsDevice::Execute() {
   if (!mProgram) return;
-  bool draws = false;
-  for (const Command& command : mFrame.commands) draws |= command.kind == Command::kQuads || command.kind == Command::kLines;
-  if (draws && mReady) {
-    // The frame's vertices in one upload into a fresh store, so no draw
-    // still reading the last frame's ever waits.
+  if (mPendingDraws && mReady) {
     glBindVertexArray(mVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mFrame.vertices.size() * sizeof(RenderVertex)),
-                 mFrame.vertices.data(), GL_STREAM_DRAW);
   }
   for (const Command& command : mFrame.commands) {
     switch (command.kind) {
@@ -518,14 +526,21 @@ void GlGraphicsDevice::Execute() {
         glClear(GL_COLOR_BUFFER_BIT);
         break;
       }
-      case Command::kQuads:
+      case Command::kQuads: {
+        // Each batch goes into the stream on its own: Mesa's software
+        // rasterizer copies the whole buffer per draw, so a frame-sized one
+        // costs more than many small uploads.
+        const int first = Upload(mFrame.vertices.data() + command.first, command.count * 4);
         // The index range keeps the driver from fetching the whole stream.
         glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, command.count * 4 - 1, static_cast<GLsizei>(command.count * 6),
-                                      GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(command.first));
+                                      GL_UNSIGNED_SHORT, nullptr, first);
         break;
-      case Command::kLines:
-        glDrawArrays(GL_LINES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count * 2));
+      }
+      case Command::kLines: {
+        const int first = Upload(mFrame.vertices.data() + command.first, command.count * 2);
+        glDrawArrays(GL_LINES, first, static_cast<GLsizei>(command.count * 2));
         break;
+      }
       default: break;
     }
   }

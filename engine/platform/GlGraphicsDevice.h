@@ -6,8 +6,8 @@
 //
 // States and draws are recorded through the frame and sent to GL when the
 // frame finishes (or earlier, when a read-back or a texture's end needs
-// them): the frame's vertices go up in one upload, and no state is set
-// twice. A frame that repeats the previous one call for call, vertex for
+// them), with no state set twice. Batches stream into one vertex buffer that
+// is orphaned only when full, so no draw waits for the previous one. A frame that repeats the previous one call for call, vertex for
 // vertex, and that reads nothing left over from earlier frames, would draw
 // the same pixels again; it is dropped when the caller says the screen
 // still shows the previous picture.
@@ -97,6 +97,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   void ApplyTarget(unsigned texture, int width, int height);
   void ApplyProjection();
   void ForgetGlBindings();
+  // Copies a batch into the stream and returns the index of its first vertex.
+  int Upload(const RenderVertex* vertices, unsigned count);
 
   Window* mWindow = nullptr;  // not owned; its context is ours
   bool mReady = false;
@@ -105,6 +107,12 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mAlphaTestLocation = -1;
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
+  // Room for four full batches, filled one after another and orphaned only
+  // when full. Measured on Mesa's software rasterizer: a stream many times
+  // larger costs more per draw, and orphaning a batch-sized buffer on every
+  // flush twice as much on scenes of one-quad batches.
+  static constexpr long kStreamBytes = 4L * kMaxVertices * sizeof(RenderVertex);
+  long mStreamOffset = 0;  // where the next batch goes
   unsigned mIndexBuffer = 0;
   unsigned mSampler = 0;
   unsigned mWhiteTexture = 0;  // bound for "no texture", so colour = diffuse
