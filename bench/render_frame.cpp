@@ -2,7 +2,8 @@
 // renderer (SDL_RenderGeometry) on the same quads: 2,000 textured quads from
 // 20 textures, 200 lines and 500 glyph-sized quads into a 1024 x 768 render
 // texture, which is then shown letterboxed and presented. Each frame ends
-// with a one-pixel read-back so that both pay for finished pictures.
+// with a one-pixel read-back so that both pay for finished pictures; it also
+// keeps our device from dropping the identical frames as repeats.
 //
 // The comparison is kept fair: SDL batches (its batching is on even though a
 // driver is named), draws lines as GL lines as we do, and both present with
