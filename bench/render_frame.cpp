@@ -14,7 +14,7 @@
 // window, in the order the game starts, to show the game's frame costs the
 // same.
 //
-//   build/bench/bench_render_frame [frames]
+//   build/bench/bench_render_frame [frames] [runs|interleaved]
 #include <SDL.h>
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/TimerManager.h"
@@ -277,7 +278,9 @@ int main(int argc, char** argv) {
     const char* name;
     Order order;
   };
+  const std::string only = argc > 2 ? argv[2] : "";
   for (const Named& scene : {Named{"runs", Order::Runs}, Named{"interleaved", Order::Interleaved}}) {
+    if (!only.empty() && only != scene.name) continue;
     const Scene quads = MakeScene(scene.order);
     Result ours;
     Result game;

@@ -293,6 +293,8 @@ void GlGraphicsDevice::SetProjection(const float matrix[16]) {
     std::fill(std::begin(mProjection), std::end(mProjection), 0.0f);
     mProjection[0] = mProjection[5] = mProjection[10] = mProjection[15] = 1.0f;
   }
+  // A caller that never finishes its frames still gets them drawn in parts.
+  if (mFrame.commands.size() > kMaxFrameCommands) FlushNow();
   const auto first = static_cast<uint32_t>(mFrame.matrices.size());
   mFrame.matrices.insert(mFrame.matrices.end(), std::begin(mProjection), std::end(mProjection));
   Record(Command::kProjection, 0, first);
@@ -324,7 +326,8 @@ void GlGraphicsDevice::CheckDrawReadsOnlyThisFrame() {
 void GlGraphicsDevice::DrawQuads(const RenderVertex* vertices, unsigned quadCount) {
   quadCount = std::min({quadCount, kMaxQuads, kMaxVertices / 4});
   if (!mReady || quadCount == 0) return;
-  if (mFrame.vertices.size() + quadCount * 4 > kMaxFrameVertices) FlushNow();
+  if (mFrame.vertices.size() + quadCount * 4 > kMaxFrameVertices || mFrame.commands.size() > kMaxFrameCommands)
+    FlushNow();
   CheckDrawReadsOnlyThisFrame();
   const auto first = static_cast<uint32_t>(mFrame.vertices.size());
   mFrame.vertices.insert(mFrame.vertices.end(), vertices, vertices + quadCount * 4);
@@ -335,7 +338,8 @@ void GlGraphicsDevice::DrawQuads(const RenderVertex* vertices, unsigned quadCoun
 void GlGraphicsDevice::DrawLines(const RenderVertex* vertices, unsigned lineCount) {
   lineCount = std::min(lineCount, kMaxVertices / 2);
   if (!mReady || lineCount == 0) return;
-  if (mFrame.vertices.size() + lineCount * 2 > kMaxFrameVertices) FlushNow();
+  if (mFrame.vertices.size() + lineCount * 2 > kMaxFrameVertices || mFrame.commands.size() > kMaxFrameCommands)
+    FlushNow();
   CheckDrawReadsOnlyThisFrame();
   const auto first = static_cast<uint32_t>(mFrame.vertices.size());
   mFrame.vertices.insert(mFrame.vertices.end(), vertices, vertices + lineCount * 2);

@@ -75,6 +75,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   };
   // Beyond this many vertices a frame is drawn in parts as it goes.
   static constexpr std::size_t kMaxFrameVertices = 64u * kMaxVertices;
+  static constexpr std::size_t kMaxFrameCommands = 65536;
   static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 
   unsigned MakeTexture(int width, int height, const uint8_t* rgba, int format);
