@@ -4,7 +4,8 @@ add_executable(sound_generator ${CMAKE_CURRENT_LIST_DIR}/sounds/SoundGenerator.c
 target_include_directories(sound_generator PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(sound_generator PRIVATE PkgConfig::VORBIS)
 
-set(SOUND_FILES ${MEDIA_DIR}/click.ogg ${MEDIA_DIR}/jingle.ogg ${MEDIA_DIR}/music.ogg)
+set(SOUND_FILES ${MEDIA_DIR}/click.ogg ${MEDIA_DIR}/jingle.ogg ${MEDIA_DIR}/music.ogg
+  ${MEDIA_DIR}/track1.ogg ${MEDIA_DIR}/track2.ogg ${MEDIA_DIR}/track3.ogg)
 add_custom_command(OUTPUT ${SOUND_FILES}
   COMMAND sound_generator ${MEDIA_DIR}
   DEPENDS sound_generator

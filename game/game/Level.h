@@ -4,18 +4,24 @@
 // hovers and selects, runs its children and opens the statistics window a
 // second after the last goal is met.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/util/Singleton.h"
 #include "game/main/Blank.h"
 #include "game/main/BlankList.h"
+#include "game/main/LoaderThread.h"
 
 class Clickable;
+class Entity;
 class EntityManager;
+class EntityRope;
+class GameField;
 class LevelFile;
 class LevelTaskInfo;
 class PersManager;
+class ProgressScreen;
 class SaveLoadManager;
 
 class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
@@ -30,6 +36,8 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   void Build(uint16_t number, const LevelFile& file);
   // Loads the children on a loader thread behind the level loading screen.
   void LoadList() override;
+  // The loader's work: the children's resources behind the progress screen.
+  void LoaderThread();
   void Begin();
 
   void Load() override {}
@@ -50,6 +58,17 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   EntityManager* mEntityManager = nullptr;  // a child
   PersManager* mPersManager = nullptr;      // a child
   float mWinDelay = 0.0f;
+
+  // Makes the level's progress screen; tests put a recorder here.
+  std::function<std::unique_ptr<ProgressScreen>()> mMakeLoadScreen;
+  ::LoaderThread mLoader;
+
+ private:
+  void ScanMap(GameField& field, EntityRope& rope);
+  void PlaceQueue(GameField& field);
+  void PlaceEntity(Entity* entity, uint8_t kind, int column, int row);
+  void AddWorker(GameField& field, Entity& owner, uint8_t kind, int column, int row);
+  void StartTutorial(uint16_t number);
 };
 
 Level* _GetLevel();

@@ -21,12 +21,14 @@ class LevelFile {
   struct Goal {
     uint8_t code = 0;  // 0: no goal; 1..20 through GoodFromLevelCode
     uint32_t amount = 0;
+    bool operator==(const Goal&) const = default;
   };
   struct Thief {
     uint8_t minute = 0;
     uint8_t second = 0;
     uint8_t column = 0;
     uint8_t row = 0;
+    bool operator==(const Thief&) const = default;
   };
   struct AnimBackground {
     std::string name;  // at most 59 bytes survive the file
@@ -34,6 +36,7 @@ class LevelFile {
     float y = 0.0f;
     uint8_t meshFlag = 0;
     uint32_t layer = 0;
+    bool operator==(const AnimBackground&) const = default;
   };
   // 16 x 26 cells, column by column (CellIndex).
   using Grid = std::array<uint16_t, kFieldCells>;
@@ -62,4 +65,6 @@ class LevelFile {
   Grid mUnused{};  // read and written back, never used
   Grid mObjects{};
   std::vector<AnimBackground> mAnims;
+
+  bool operator==(const LevelFile&) const = default;
 };

@@ -26,6 +26,7 @@ class SaveLoadManager : public Orvik::Singleton<SaveLoadManager> {
   bool LoadAll(Orvik::BinaryReader& file);
 
   std::size_t GetCount() const { return mObjects.size(); }
+  const std::vector<SaveLoadObject*>& GetObjects() const { return mObjects; }
 
  private:
   std::vector<SaveLoadObject*> mObjects;

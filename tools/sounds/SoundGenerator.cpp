@@ -1,6 +1,7 @@
 // Writes the demo data set's sounds into the folder given: a short click
-// (mono, 22050 Hz), a jingle (stereo, 44100 Hz) and a music track of a few
-// seconds that loops without a seam. Everything is computed, and the Ogg
+// (mono, 22050 Hz), a jingle (stereo, 44100 Hz), a music track of a few
+// seconds that loops without a seam, and three level tracks that loop the
+// same way, each in its own key, pace and voice so they are told apart. Everything is computed, and the Ogg
 // stream serial is fixed, so every build writes the same bytes.
 
 #include "tools/sounds/OggEncoder.h"
@@ -94,6 +95,55 @@ Pcm Music() {
   return pcm;
 }
 
+// A level track: a bass on each bar, a melody of eighth or quarter notes
+// over it. Notes are MIDI numbers relative to the key, -1 a rest.
+struct TrackStyle {
+  int key;
+  double bar;         // seconds
+  int stepsPerBar;    // melody notes per bar
+  double decay;       // of the melody's notes; low rings, high plucks
+  int bass[4];
+  int melody[4][8];
+};
+
+Pcm LevelTrack(const TrackStyle& style) {
+  Pcm pcm(2, 44100, style.bar * 4);
+  const double step = style.bar / style.stepsPerBar;
+  for (int b = 0; b < 4; ++b) {
+    const double bar = style.bar * b;
+    AddNote(pcm, bar, style.bar - 0.05, NoteHertz(style.key + style.bass[b] - 24), 0.24, 1.8, 0.5);
+    AddNote(pcm, bar + style.bar / 2, style.bar / 2 - 0.05, NoteHertz(style.key + style.bass[b] - 17), 0.12, 2.5,
+            0.5);
+    for (int n = 0; n < style.stepsPerBar; ++n) {
+      const int tone = style.melody[b][n];
+      if (tone < 0) continue;
+      AddNote(pcm, bar + step * n, step * 0.9, NoteHertz(style.key + tone), 0.14, style.decay,
+              n % 2 ? 0.65 : 0.35);
+    }
+  }
+  return pcm;
+}
+
+// Track 1: a bright major tune in G, brisk eighths.
+Pcm Track1() {
+  return LevelTrack({67, 1.6, 8, 6.0, {0, 5, 7, 0},
+                     {{0, 4, 7, 4, 9, 7, 4, 2}, {5, 9, 12, 9, 7, 5, 4, 2},
+                      {7, 11, 14, 11, 12, 11, 9, 7}, {4, 2, 0, -1, 0, 4, 7, 12}}});
+}
+
+// Track 2: a slower minor air in D, ringing quarter notes.
+Pcm Track2() {
+  return LevelTrack({62, 2.4, 4, 1.6, {0, -4, 3, -2},
+                     {{0, 3, 7, 3}, {8, 7, 3, 0}, {7, 10, 15, 10}, {5, 7, 2, -1}}});
+}
+
+// Track 3: a bouncy tune in C with rests, short plucked notes.
+Pcm Track3() {
+  return LevelTrack({72, 1.2, 8, 11.0, {0, 0, 5, 7},
+                     {{0, -1, 0, 7, -1, 7, 9, 7}, {4, -1, 4, 2, -1, 0, 2, -1},
+                      {5, -1, 9, 5, 4, -1, 2, 0}, {7, 5, 4, 2, -1, -5, -1, -1}}});
+}
+
 bool Encode(const Pcm& pcm, const std::filesystem::path& path) {
   const std::string bytes =
       OggEncoder::Encode(pcm.samples.data(), pcm.Frames(), pcm.channels, pcm.rate, 0.4f, kSerial);
@@ -117,7 +167,8 @@ int main(int argc, char** argv) {
     const char* name;
     Pcm pcm;
   };
-  const Output outputs[] = {{"click.ogg", Click()}, {"jingle.ogg", Jingle()}, {"music.ogg", Music()}};
+  const Output outputs[] = {{"click.ogg", Click()},   {"jingle.ogg", Jingle()}, {"music.ogg", Music()},
+                            {"track1.ogg", Track1()}, {"track2.ogg", Track2()}, {"track3.ogg", Track3()}};
   for (const Output& output : outputs) {
     if (!Encode(output.pcm, folder / output.name)) {
       std::fprintf(stderr, "sound_generator: cannot write %s\n", (folder / output.name).c_str());

@@ -1,0 +1,20 @@
+#include "game/entity/Clickable.h"
+
+#include "engine/app/InputManager.h"
+#include "game/main/GameFlags.h"
+
+bool Clickable::HitTest(const Orvik::Vector2& point) {
+  if (!mRect.Contains(point.x, point.y)) return false;
+  mHover = 1;
+  return true;
+}
+
+bool Clickable::OnClick() {
+  const Orvik::InputManager* input = Orvik::InputManager::Instance();
+  // Only the frame the button goes down counts: a held button is no click.
+  const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
+  if (!freshPress || gClickLocked || gGamePaused || mHover <= -1) return false;
+  ChangeGui();
+  mClicked = 1;
+  return true;
+}

@@ -1,0 +1,111 @@
+#include "game/entity/Entity.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/gui/GuiButton.h"
+#include "engine/log/LogManager.h"
+#include "engine/script/TextConversion.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
+
+namespace {
+// The smiling face the upgrade button shows at the top step.
+constexpr char16_t kTopGlyph = u'\u263A';
+}  // namespace
+
+Entity::Entity() : EntityTask(this) {
+  if (SaveLoadManager* registry = _GetSaveLoadManager()) registry->Register(this);
+  Orvik::LogManager::LogAlways("Entity::Entity()");
+}
+
+Entity::~Entity() = default;
+
+bool Entity::TakeCost(uint8_t kind) {
+  const TableCost* costs = TableCost::Instance();
+  if (costs && costs->GetCost(kind, mCost)) return true;
+  Orvik::LogManager::LogAlways("Don't find cost");
+  return false;
+}
+
+bool Entity::Upgrade() {
+  // A refusal keeps the level as it is: an object the level file placed
+  // above the bought step stays there.
+  if (mUpgrade + 1 > mCost.mBoughtStep) return false;
+  ++mUpgrade;
+  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
+    if (Orvik::Sound* sound = sounds->GetSound("upgrade")) sound->Play(false);
+  return true;
+}
+
+void Entity::SetUpgradeButton(const Entity& entity, uint16_t price, Orvik::GuiButton& button) {
+  button.SetAlpha(1.0f);
+  button.mDisabled = 0;
+  if (entity.mUpgrade == entity.mCost.mLastStep) {
+    button.SetFrame(0);
+    button.SetText(std::u16string(1, kTopGlyph));
+    button.mDisabled = 1;
+  } else if (entity.mUpgrade >= entity.mCost.mBoughtStep) {
+    // The next step must be bought in the map shop first.
+    button.mDisabled = 1;
+    button.SetFrame(1);
+    button.SetCaption("");
+  } else {
+    button.SetText(Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(price))));
+    button.SetFrame(0);
+    button.mDisabled = 0;
+    const LevelTaskInfo* task = LevelTaskInfo::Instance();
+    const auto money = static_cast<uint32_t>(task ? task->mMoney : 0);
+    if (price > money) button.mDisabled = 1;
+  }
+}
+
+bool Entity::NothingToSteal(uint8_t, int32_t, int32_t) { return true; }
+
+bool Entity::Steal(uint8_t, int32_t, int32_t) { return true; }
+
+bool Entity::GetTargetCell(TargetCell* out, uint8_t) {
+  if (out) *out = TargetCell{mCol, mRow, this};
+  return true;
+}
+
+void Entity::Save(Orvik::BinaryWriter& file) {
+  file.WriteU8(mSelectable);
+  file.WriteU8(mTypeCode);
+  file.WriteI32(static_cast<int32_t>(mOrders.size()));
+  for (uint8_t good : mOrders) file.WriteU8(good);
+  file.WriteU8(mCapacity);
+  file.WriteU16(mUpgrade);
+  file.WriteU8(mDoorSide);
+  file.WriteU8(mWorkerInside);
+}
+
+void Entity::Load(Orvik::BinaryReader& file) {
+  const uint8_t selectable = file.ReadU8();
+  const uint8_t type = file.ReadU8();
+  const int32_t count = file.ReadI32();
+  // Checked before anything is read or kept for the orders.
+  if (!file.Check(count >= 0 && count <= EntityTask::kMaxOrders)) return;
+  std::vector<uint8_t> orders(static_cast<std::size_t>(count));
+  for (uint8_t& good : orders) good = file.ReadU8();
+  const uint8_t capacity = file.ReadU8();
+  const uint16_t upgrade = file.ReadU16();
+  const uint8_t doorSide = file.ReadU8();
+  const uint8_t workerInside = file.ReadU8();
+  // Any step the map shop has opened, or the level the file placed the
+  // object at, which may lie above it; never past the kind's last step.
+  const uint16_t reachable = std::max(mCost.mBoughtStep, mUpgrade);
+  if (!file.Check(file.Ok() && selectable <= 1 && type == mTypeCode && capacity >= 1 &&
+                  capacity <= EntityTask::kMaxOrders && static_cast<std::size_t>(count) <= capacity &&
+                  upgrade <= mCost.mLastStep && upgrade <= reachable && doorSide == mDoorSide && workerInside <= 1))
+    return;
+  mSelectable = selectable;
+  mOrders.assign(orders.begin(), orders.end());
+  mCapacity = capacity;
+  mUpgrade = upgrade;
+  mDoorSide = doorSide;
+  mWorkerInside = workerInside;
+}

@@ -1,0 +1,508 @@
+#include "game/game/Level.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/app/InputManager.h"
+#include "engine/file/FileData.h"
+#include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sound/SoundManager.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityBuyersArrow.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
+#include "game/entity/EntityShop.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityTaskManager.h"
+#include "game/entity/EntityWaterwell.h"
+#include "game/game/Background.h"
+#include "game/game/FieldGrid.h"
+#include "game/game/GameField.h"
+#include "game/game/LevelCodes.h"
+#include "game/game/LevelFile.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/game/LevelValidator.h"
+#include "game/game/MoneyAnimation.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/EducationHolder.h"
+#include "game/gui/GamePanel.h"
+#include "game/gui/StoreHouseGUI.h"
+#include "game/main/GameFlags.h"
+#include "game/main/LevelLoadScreen.h"
+#include "game/main/Main.h"
+#include "game/pers/Pers.h"
+#include "game/pers/PersManager.h"
+#include "game/pers/PersThiefManager.h"
+#include "game/pers/ThiefBagList.h"
+#include "game/profile/GameInfo.h"
+#include "game/profile/SaveLoadManager.h"
+
+namespace {
+
+constexpr const char* kModule = "Game.exe";
+constexpr const char* kSource = "Source\\Game\\Level";
+
+// Cell codes of the object grid.
+constexpr uint16_t kRopePoint = 1;
+constexpr uint16_t kEntryArrow = 2;
+constexpr uint16_t kExitArrow = 3;
+constexpr uint16_t kGardenForSale = 4;
+constexpr uint16_t kGardenLast = 9;
+constexpr uint16_t kGardenFirstBought = 5;
+constexpr uint16_t kStorehouse = 10;
+constexpr uint16_t kWell = 14;
+constexpr uint16_t kShop = 17;
+constexpr uint16_t kPlotFirst = 25;
+constexpr uint16_t kPlotLast = 68;
+constexpr uint16_t kWorkerActive = 69;
+constexpr uint16_t kDoorSide = 78;
+constexpr uint16_t kQueueFirst = 79;
+constexpr int kQueuePlaces = 5;
+constexpr int kPlotCells = 4;
+constexpr uint16_t kRopeAnchorGround = 66;
+constexpr float kRopePointRise = 62.0f;
+constexpr int kMinBuyers = 9;
+constexpr uint8_t kBuyerKindBase = 138;
+constexpr float kWinDelaySeconds = 1.0f;
+
+// Objects whose click shows the empty HUD panel.
+constexpr uint8_t kTypeThief = 136;
+constexpr uint8_t kTypeThiefBags = 137;
+constexpr uint8_t kTypeEmptyPanelFirst = 135;
+
+Orvik::Vector2 CellPosition(int column, int row) {
+  return Orvik::Vector2(static_cast<float>(column * kCellWidth), static_cast<float>(row * kCellHeight + kFieldTop));
+}
+
+// The line the game's own report of a refusal names; 0 for the rules the
+// game never checked itself.
+int ReportLine(const std::string& text) {
+  static const std::pair<const char*, int> kLines[] = {
+      {"Нужно добавить 9 покупателей", 586},
+      {"Очередь для покупателей не полная", 861},
+      {"На уровне не хватает указателей с покупателями", 949},
+      {"На уровне не хватает склада", 954},
+      {"На уровне не хватает магазина", 959},
+  };
+  for (const auto& [message, line] : kLines)
+    if (text == message) return line;
+  return 0;
+}
+
+// The HUD's buyers' strip starts each level empty.
+void ClearBuyerStrip() {
+  GamePanel* panel = GamePanel::Instance();
+  if (panel && panel->mPersPanel) panel->mPersPanel->Clear();
+}
+
+StoreHouseGUI* FindStoreHouseGui() {
+  Main* main = Main::Instance();
+  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  return dialogs ? dynamic_cast<StoreHouseGUI*>(dialogs->Get(GMT_STORE_HOUSE)) : nullptr;
+}
+
+}  // namespace
+
+Level::Level() : mSaveLoadManager(std::make_unique<SaveLoadManager>()), mTaskInfo(std::make_unique<LevelTaskInfo>()) {}
+
+Level::~Level() {
+  Orvik::LogManager::LogAlways("Level::~Level()");
+  // The children go first: their objects reach for the registry and the
+  // goals while they are deleted.
+  BlankList::Clear();
+  mTaskInfo.reset();
+  mSaveLoadManager.reset();
+}
+
+Level* _GetLevel() { return Orvik::Singleton<Level>::Get(kModule, kSource, 71, "Level"); }
+
+bool Level::Load(uint16_t number) {
+  mTaskInfo->mLevel = number;
+  ClearBuyerStrip();
+  char name[32];
+  std::snprintf(name, sizeof name, "lev%02d.lev", static_cast<unsigned>(number));
+  Orvik::LogManager::LogAlways("Load level %s", name);
+
+  Orvik::FileSysManager* files = Orvik::FileSysManager::Instance();
+  Orvik::FileData data;
+  if (!files || !files->FindFileData(name, data, "rb")) {
+    Orvik::Verify(false, "Orvik.dll", kSource, std::string(name) + "file not found! (Level::Load)", 416);
+    return false;
+  }
+  LevelFile file;
+  Orvik::BinaryReader reader = data.Reader();
+  if (!file.Read(reader)) {
+    Orvik::Verify(false, kModule, kSource, std::string(name) + " is cut short! (Level::Load)", 0);
+    return false;
+  }
+  const std::vector<LevelProblem> problems = LevelValidator::Refusals(file);
+  for (const LevelProblem& problem : problems)
+    Orvik::Verify(false, kModule, kSource, problem.text, ReportLine(problem.text));
+  if (!problems.empty()) return false;
+  Build(number, file);
+  return true;
+}
+
+void Level::Build(uint16_t number, const LevelFile& file) {
+  LevelTaskInfo& task = *mTaskInfo;
+  task.mLevel = number;
+  ClearBuyerStrip();
+
+  // The background, the field and the level's managers, in update order.
+  const uint8_t background = file.mBackground;
+  Add("Background", Background::Create(background).release(), true);
+  task.mBackgroundType = background;
+  Add("EntityTaskManager", new EntityTaskManager(), false);
+  auto* field = new GameField();
+  Add("GameField", field, true);
+  field->SetBackground(background);
+  mEntityManager = new EntityManager();
+  Add("EntityManager", mEntityManager, true);
+  AddToDrawList(field);
+  AddToDrawList(mEntityManager);
+  mPersManager = new PersManager();
+  Add("PersManager", mPersManager, true);
+  AddToDrawList(Find("EntityTaskManager"));
+  AddToDrawList(mPersManager);
+  AddToDrawList(mEntityManager);
+  AddToDrawList(mPersManager);
+  Add("MoneyAnimation", new MoneyAnimation(), true);
+  auto* bags = new ThiefBagList();
+  Add("ThiefBagList", bags, true);
+  AddClickable(bags);
+  field->SetOccupancy(mPersManager);
+
+  // Cup times, money, goals.
+  task.mGoldMinutes = file.mGoldMinutes;
+  task.mGoldSeconds = file.mGoldSeconds;
+  task.mSilverMinutes = file.mSilverMinutes;
+  task.mSilverSeconds = file.mSilverSeconds;
+  task.mMoney = static_cast<int32_t>(file.mMoney);
+  task.Clear();
+  task.mBuyerKinds.clear();
+  for (const LevelFile::Goal& goal : file.mGoals)
+    if (goal.code != 0) task.AddGoal(static_cast<int32_t>(goal.amount), GoodFromLevelCode(goal.code));
+  GamePanel* panel = GamePanel::Instance();
+  if (panel) panel->mGoalFlags.assign(task.mGoals.size(), true);
+
+  // Thieves: the record is minute, second, column, row; the start takes
+  // minute, column, row, second.
+  for (const LevelFile::Thief& thief : file.mThieves) {
+    Pers* pers = mPersManager->AddPers(Pers::kThief);
+    AddClickable(pers);
+    mPersManager->mThiefManager->AddStartShelf(thief.minute, thief.column, thief.row, thief.second);
+    pers->SetActive(false);
+  }
+
+  if (StoreHouseGUI* store = FindStoreHouseGui()) {
+    store->ClearOffered();
+    for (uint8_t code : file.mOffered)
+      if (code != 0) store->AddOffered(GoodFromLevelCode(code));
+  }
+
+  if (file.mBuyers.size() < kMinBuyers) Orvik::Verify(false, kModule, kSource, "Нужно добавить 9 покупателей", 586);
+  for (uint8_t code : file.mBuyers) {
+    if (code == 0) continue;
+    const auto kind = static_cast<uint8_t>(code + kBuyerKindBase);
+    AddClickable(mPersManager->AddPers(kind));
+    if (panel && panel->mPersPanel) panel->mPersPanel->AddBuyer(kind);
+    if (std::find(task.mBuyerKinds.begin(), task.mBuyerKinds.end(), kind) == task.mBuyerKinds.end())
+      task.mBuyerKinds.push_back(kind);
+  }
+
+  // The tiles, the ground and the objects; the grid between them is unused.
+  for (int layer = 0; layer < LevelFile::kTileLayers; ++layer)
+    for (int i = 0; i < kFieldColumns; ++i)
+      for (int j = 0; j < kFieldRows; ++j) field->AddBackTile(layer, i, j, file.mTiles[layer][CellIndex(i, j)]);
+  field->mGround = file.mGround;
+  field->mObjects = file.mObjects;
+
+  auto* rope = new EntityRope();
+  ScanMap(*field, *rope);
+  PlaceQueue(*field);
+  AddClickable(rope);
+  mEntityManager->Add(kRopePoint, rope);
+
+  for (const LevelFile::AnimBackground& anim : file.mAnims)
+    field->AddAnimBackground(
+        GameField::AnimBackgroundInfo{anim.name, anim.x, anim.y, anim.meshFlag, static_cast<int32_t>(anim.layer)});
+
+  StartTutorial(number);
+  mPersManager->mThiefManager->ClearStartCells();
+
+  if (!mEntityManager->GetByKind(kEntryArrow) || !mEntityManager->GetByKind(kExitArrow))
+    Orvik::Verify(false, kModule, kSource, "На уровне не хватает указателей с покупателями", 949);
+  if (!mEntityManager->GetByKind(kStorehouse)) Orvik::Verify(false, kModule, kSource, "На уровне не хватает склада", 954);
+  if (!mEntityManager->GetByKind(kShop)) Orvik::Verify(false, kModule, kSource, "На уровне не хватает магазина", 959);
+}
+
+void Level::PlaceEntity(Entity* entity, uint8_t kind, int column, int row) {
+  entity->mCol = column;
+  entity->mRow = row;
+  entity->mPos = CellPosition(column, row);
+  mEntityManager->Add(kind, entity);
+}
+
+// Gives a worker or gardener to its object; the marker 69 above the object's
+// cell hires it from the start.
+void Level::AddWorker(GameField& field, Entity& owner, uint8_t kind, int column, int row) {
+  Pers* worker = mPersManager->AddPers(kind);
+  AddClickable(worker);
+  owner.mWorker = worker;
+  worker->mOwner = &owner;
+  const bool active = field.GetObjectCode(column, row - 1) == kWorkerActive;
+  if (active) field.mObjects[CellIndex(column, row - 1)] = 0;
+  worker->SetActive(active);
+}
+
+namespace {
+
+bool DoorMarkerAt(const GameField& field, int column, int row) {
+  return field.GetObjectCode(column, row - 1) == kDoorSide || field.GetObjectCode(column, row + 1) == kDoorSide;
+}
+
+}  // namespace
+
+void Level::ScanMap(GameField& field, EntityRope& rope) {
+  PersThiefManager& thieves = *mPersManager->mThiefManager;
+  int plotCells = 0;
+  for (int j = 0; j < kFieldRows; ++j) {
+    for (int i = 0; i < kFieldColumns; ++i) {
+      // The cell above a rope point is where a rope hangs from; it is tested
+      // before the cell's own code.
+      if (field.GetObjectCode(i, j + 1) == kRopePoint && field.GetFloorType(i, j) == 2 &&
+          field.GetClimbType(i, j) == 0) {
+        if (field.GetGroundTile(i, j) != kRopeAnchorGround)
+          Orvik::Verify(false, kModule, kSource, "Веревка - не тот тайл", 660);
+        const Orvik::Vector2 at = CellPosition(i, j);
+        rope.mPoints.push_back(EntityRope::RopeTable{at.x, at.y - kRopePointRise, 0});
+        continue;
+      }
+      const uint16_t code = field.GetObjectCode(i, j);
+      if (code == kStorehouse) {
+        if (mEntityManager->GetByKind(kStorehouse)) continue;
+        auto* house = new EntityStorehouse();
+        AddClickable(house);
+        PlaceEntity(house, kStorehouse, i, j);
+        thieves.AddTarget(house);
+        if (DoorMarkerAt(field, i, j)) {
+          house->mDoorSide = 1;
+        } else if (DoorMarkerAt(field, i + 1, j)) {
+          house->mDoorSide = 0;
+        }
+      } else if (code >= kGardenForSale && code <= kGardenLast) {
+        if (field.GetObjectCode(i - 1, j) != code) continue;
+        auto* garden = new EntityGarden();
+        PlaceEntity(garden, EntityManager::kGarden, i, j);
+        thieves.AddTarget(garden);
+        if (code == kGardenForSale) {
+          garden->mForSale = 1;
+        } else {
+          garden->SetCurrentUpgrade(code - kGardenFirstBought);
+        }
+        AddWorker(field, *garden, Pers::kGardener, i, j);
+        if (DoorMarkerAt(field, i, j)) {
+          garden->mDoorSide = 0;
+        } else if (DoorMarkerAt(field, i - 1, j)) {
+          garden->mDoorSide = 1;
+        }
+        AddClickable(garden);
+      } else if (code >= kPlotFirst && code <= kPlotLast) {
+        // Only the fourth plot cell met counts: the right end of the plot.
+        if (++plotCells < kPlotCells) continue;
+        plotCells = 0;
+        const auto plot = static_cast<uint8_t>(code - kPlotFirst);
+        const uint8_t kind = BuildingKindFromPlot(plot);
+        auto* building = new EntityBuilding();
+        AddClickable(building);
+        PlaceEntity(building, kind, i, j);
+        building->SetType(kind);
+        if (plot % kPlotCells == 0) {
+          building->mForSale = 1;
+        } else {
+          building->SetCurrentUpgrade(static_cast<uint16_t>(code - kind));
+        }
+        AddWorker(field, *building, kind, i, j);
+        if (DoorMarkerAt(field, i, j)) {
+          building->mDoorSide = 0;
+        } else if (DoorMarkerAt(field, i - (kPlotCells - 1), j)) {
+          building->mDoorSide = 1;
+        }
+      } else if (code == kWell) {
+        auto* well = new EntityWaterwell();
+        AddClickable(well);
+        PlaceEntity(well, kWell, i, j);
+        thieves.AddTarget(well);
+      } else if (code == kShop) {
+        if (field.GetObjectCode(i - 1, j) != kShop || mEntityManager->GetByKind(kShop)) continue;
+        auto* shop = new EntityShop();
+        AddClickable(shop);
+        PlaceEntity(shop, kShop, i - 1, j);
+        thieves.AddTarget(shop);
+        thieves.AddTarget(shop);
+      } else if (code == kEntryArrow || code == kExitArrow) {
+        if (mEntityManager->GetByKind(static_cast<uint8_t>(code))) continue;
+        PlaceEntity(new EntityBuyersArrow(static_cast<uint8_t>(code)), static_cast<uint8_t>(code), i, j);
+      }
+    }
+  }
+}
+
+void Level::PlaceQueue(GameField& field) {
+  for (int p = 0; p < kQueuePlaces; ++p) {
+    for (int j = 0; j < kFieldRows; ++j) {
+      for (int i = 0; i < kFieldColumns; ++i) {
+        if (field.GetObjectCode(i, j) != kQueueFirst + p) continue;
+        field.mObjects[CellIndex(i, j)] = 0;
+        // The place itself when it has floor, else the floor below, else above.
+        for (int row : {j, j + 1, j - 1}) {
+          if (IsInField(i, row) && field.GetFloorType(i, row) != 0) {
+            mPersManager->mQueue.push_back(PersManager::BuyersQue{i, row, 0});
+            break;
+          }
+        }
+      }
+    }
+  }
+  if (mPersManager->mQueue.size() < kQueuePlaces)
+    Orvik::Verify(false, kModule, kSource, "Очередь для покупателей не полная", 861);
+}
+
+void Level::StartTutorial(uint16_t number) {
+  Main* main = Main::Instance();
+  GameInfo* info = GameInfo::Instance();
+  if (!main || !main->mEducation || !info) return;
+  EducationHolder& holder = *main->mEducation;
+  if (info->mLevelsCompleted != number - 1) {
+    // Played before: no tutorial.
+    delete holder.mEducation;
+    holder.mEducation = nullptr;
+    return;
+  }
+  static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
+  for (uint16_t level : kTutorialLevels)
+    if (level == number) holder.Start("Education" + std::to_string(number) + ".lua", 0, 1);
+}
+
+void Level::LoadList() {
+  mLoader.Run([this] { LoaderThread(); });
+}
+
+void Level::LoaderThread() {
+  ::LoaderThread::AcquireDevice();
+  std::unique_ptr<ProgressScreen> screen =
+      mMakeLoadScreen ? mMakeLoadScreen() : std::make_unique<LevelLoadScreen>();
+  auto progress = [&screen](float p) {
+    if (screen) screen->DrawProgress(p);
+  };
+  progress(0.0f);
+  progress(0.02f);
+  const int count = Count();
+  for (int k = 0; k < count; ++k) {
+    mUpdateList[k]->Load();
+    progress(static_cast<float>(k + 1) / static_cast<float>(count));
+  }
+  progress(1.0f);
+  screen.reset();
+  ::LoaderThread::ReleaseDevice();
+}
+
+void Level::Begin() {
+  StartList();
+  std::stable_sort(mClickables.begin(), mClickables.end(), &Level::ClickableLess);
+  mTaskInfo->mTime = 0.0f;
+}
+
+bool Level::ClickableLess(const Clickable* a, const Clickable* b) {
+  const bool aHouse = a->mTypeCode == kStorehouse;
+  const bool bHouse = b->mTypeCode == kStorehouse;
+  if (bHouse && !aHouse) return true;
+  if (aHouse) return false;
+  return a->mRect.top < b->mRect.top;
+}
+
+void Level::AddClickable(Clickable* c) {
+  mClickables.push_back(c);
+  mSelected = nullptr;
+}
+
+void Level::SetSelected(Clickable* c) {
+  const bool known = std::find(mClickables.begin(), mClickables.end(), c) != mClickables.end();
+  mSelected = known ? c : nullptr;
+}
+
+bool Level::Update(Real eltime) {
+  LevelTaskInfo& task = *mTaskInfo;
+  if (!gGamePaused) {
+    task.mTime += eltime;
+  } else {
+    for (Clickable* c : mClickables) {
+      c->ResetHover();
+      c->ResetClick();
+    }
+  }
+
+  if (!gSelectLocked && !gClickLocked && !gGamePaused) {
+    if (mSelected && !mSelected->mSelectable) {
+      mSelected->ResetClick();
+      mSelected = nullptr;
+    }
+    for (Clickable* c : mClickables) c->ResetHover();
+
+    const Orvik::InputManager* input = Orvik::InputManager::Instance();
+    Orvik::Vector2 point;
+    if (input) point = Orvik::Vector2(input->mMouseX, input->mMouseY);
+    if (Orvik::RenderSystem* render = Orvik::RenderSystem::Instance()) point = render->ScreenToVirtual(point);
+
+    for (Clickable* c : mClickables)
+      if (c->mSelectable && c->HitTest(point)) break;
+
+    GamePanel* panel = GamePanel::Instance();
+    const bool freshPress = input && input->mLeftButton && !input->mPrevLeftButton;
+    if (freshPress && !(panel && panel->Contains(point))) {
+      for (Clickable* c : mClickables) c->ResetClick();
+      Clickable* taker = nullptr;
+      for (Clickable* c : mClickables) {
+        if (c->mSelectable && c->OnClick()) {
+          taker = c;
+          break;
+        }
+      }
+      if (taker) {
+        mSelected = taker;
+        const uint8_t type = taker->mTypeCode;
+        if ((type == kTypeEmptyPanelFirst || type == kTypeThief || type == kTypeThiefBags) && panel)
+          panel->SetCurrent(0);
+      } else {
+        mSelected = nullptr;
+        if (panel) panel->SetCurrent(0);
+      }
+    }
+
+    if (task.mComplete) {
+      mWinDelay += eltime;
+      if (mWinDelay > kWinDelaySeconds) {
+        if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) sound->StopMusic();
+        Main* main = Main::Instance();
+        if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr) dialogs->Show(GMT_LEVEL_STATISTICS);
+        return false;
+      }
+    }
+  }
+
+  if (mSelected) mSelected->OnPanelButton();
+  return UpdateList(eltime);
+}
+
+void Level::DrawOverlay() {
+  if (mEntityManager)
+    for (Entity* entity : mEntityManager->mHintArrowList) entity->DrawHintArrow();
+  if (mPersManager)
+    for (const auto& pers : mPersManager->mPers)
+      if (pers->mActive) pers->DrawDream();
+}

@@ -1,0 +1,92 @@
+#include "game/game/LevelTaskInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/entity/Clickable.h"
+#include "game/game/Level.h"
+#include "game/profile/SaveLoadManager.h"
+
+namespace {
+constexpr uint8_t kGoodMoney = 125;
+}  // namespace
+
+LevelTaskInfo* _GetLevelTaskInfo() {
+  return Orvik::Singleton<LevelTaskInfo>::Get("Game.exe", "Source\\Game\\LevelTaskInfo", 19, "LevelTaskInfo");
+}
+
+LevelTaskInfo::LevelTaskInfo() {
+  mGoals.SetName("LevelTaskInfo::Obj");
+  if (SaveLoadManager* registry = SaveLoadManager::Instance()) registry->Register(this);
+}
+
+LevelTaskInfo::~LevelTaskInfo() { Clear(); }
+
+bool LevelTaskInfo::GoalLess(const Obj* a, const Obj* b) {
+  if (a->good == kGoodMoney) return b->good != kGoodMoney;
+  if (b->good == kGoodMoney) return false;
+  return a->good < b->good;
+}
+
+void LevelTaskInfo::AddGoal(int32_t amount, uint8_t good) {
+  mGoals.push_back(new Obj{good, amount, amount});
+  std::stable_sort(mGoals.begin(), mGoals.end(), GoalLess);
+}
+
+void LevelTaskInfo::Clear() {
+  for (Obj* goal : mGoals) delete goal;
+  mGoals.clear();
+  mBuyerKinds.clear();
+}
+
+void LevelTaskInfo::UpdateTask(int32_t amount, uint8_t good) {
+  bool met = false;
+  for (Obj* goal : mGoals) {
+    if (goal->good != good || goal->remaining <= 0) continue;
+    if (amount == -1) {
+      --goal->remaining;
+    } else {
+      // Until it is met once, a money goal follows the money up and down.
+      const int64_t left = int64_t{goal->target} - amount;
+      goal->remaining = left > 0 ? static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max())) : 0;
+    }
+    if (goal->remaining == 0) met = true;
+  }
+  if (!met) return;
+  const bool all = std::all_of(mGoals.begin(), mGoals.end(), [](const Obj* g) { return g->remaining == 0; });
+  mComplete = all ? 1 : 0;
+}
+
+bool LevelTaskInfo::AddMoney(int32_t delta) {
+  const int64_t money = int64_t{mMoney} + delta;
+  // Below zero is a price the player cannot pay; past the top cannot be held.
+  if (money < 0 || money > std::numeric_limits<int32_t>::max()) return false;
+  mMoney = static_cast<int32_t>(money);
+  UpdateTask(mMoney, kGoodMoney);
+  if (Level* level = Level::Instance())
+    if (level->mSelected) level->mSelected->ChangeGui();
+  return true;
+}
+
+void LevelTaskInfo::Save(Orvik::BinaryWriter& file) {
+  file.WriteI32(mMoney);
+  file.WriteU8(mSpare1);
+  file.WriteU8(mSpare2);
+  file.WriteF32(mTime);
+}
+
+void LevelTaskInfo::Load(Orvik::BinaryReader& file) {
+  const int32_t money = file.ReadI32();
+  const uint8_t spare1 = file.ReadU8();
+  const uint8_t spare2 = file.ReadU8();
+  const float time = file.ReadF32();
+  // Money never goes below zero and the clock never runs backwards: a record
+  // that says otherwise is from another layout or damaged.
+  file.Check(money >= 0 && std::isfinite(time) && time >= 0.0f);
+  if (file.Failed()) return;
+  mMoney = money;
+  mSpare1 = spare1;
+  mSpare2 = spare2;
+  mTime = time;
+}

@@ -1,0 +1,106 @@
+// A level's save through its farm objects: saved with orders queued,
+// rebuilt from its file, read back and saved again to the same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/file/BinaryReader.h"
+#include "engine/file/BinaryWriter.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityManager.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
+#include "tests/game/entity/FixtureLevel.h"
+#include "tests/engine/drawables/DrawableWorld.h"
+
+namespace {
+
+std::vector<uint8_t> Save(Level& level) {
+  Orvik::BinaryWriter writer;
+  level.mSaveLoadManager->SaveAll(writer);
+  return writer.Bytes();
+}
+
+// The fixture level played a little: two orders at the press, a seed
+// ordered in the garden, the press's worker at its door.
+std::vector<uint8_t> PlayedStream() {
+  std::unique_ptr<Level> level = FixtureLevel::Build();
+  Entity* press = level->mEntityManager->GetByKind(FixtureLevel::kJuicer);
+  Entity* garden = level->mEntityManager->GetByKind(EntityManager::kGarden);
+  EXPECT_NE(press, nullptr);
+  EXPECT_NE(garden, nullptr);
+  if (!press || !garden) return {};
+  EXPECT_EQ(press->mUpgrade, 1) << "the level the file placed it at";
+  EXPECT_EQ(press->mCapacity, 3);
+  EXPECT_TRUE(press->AddOrder(89));
+  EXPECT_TRUE(press->AddOrder(90));
+  EXPECT_TRUE(garden->AddOrder(84));
+  press->mWorkerInside = 1;
+  return Save(*level);
+}
+
+const std::filesystem::path kSeed = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds" / "level_save" / "played.sav";
+
+TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
+  TestSupport::DrawableWorld world;
+  const auto& reports = world.mReports;
+  TableCost costs;
+  const std::vector<uint8_t> saved = PlayedStream();
+  ASSERT_FALSE(saved.empty());
+  std::unique_ptr<Level> level = FixtureLevel::Build();
+  Orvik::BinaryReader reader(saved.data(), saved.size());
+  EXPECT_TRUE(level->mSaveLoadManager->LoadAll(reader));
+  EXPECT_TRUE(reader.AtEnd());
+  Entity* press = level->mEntityManager->GetByKind(FixtureLevel::kJuicer);
+  EXPECT_EQ(press->mOrders, (Orvik::SafeVector<uint8_t>{89, 90}));
+  EXPECT_EQ(press->mWorkerInside, 1);
+  EXPECT_EQ(Save(*level), saved);
+  EXPECT_EQ(reports.Count(), 0u);
+}
+
+// The level-save fuzz target starts from the played stream; a change of
+// layout makes it stale, and VERDALIA_WRITE_SEEDS=1 writes it afresh.
+TEST(FarmLevelSave, TheFuzzSeedIsTheRoundTripsStream) {
+  TestSupport::DrawableWorld world;
+  const auto& reports = world.mReports;
+  TableCost costs;
+  const std::vector<uint8_t> saved = PlayedStream();
+  if (const char* write = std::getenv("VERDALIA_WRITE_SEEDS"); write && std::string(write) == "1") {
+    std::filesystem::create_directories(kSeed.parent_path());
+    std::ofstream(kSeed, std::ios::binary).write(reinterpret_cast<const char*>(saved.data()),
+                                                 static_cast<std::streamsize>(saved.size()));
+  }
+  std::ifstream in(kSeed, std::ios::binary);
+  const std::vector<uint8_t> seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(seed, saved) << kSeed << " is stale: run this test with VERDALIA_WRITE_SEEDS=1";
+}
+
+// A record damaged inside the stream stops the load at its object.
+TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
+  TestSupport::DrawableWorld world;
+  const auto& reports = world.mReports;
+  TableCost costs;
+  std::vector<uint8_t> saved;
+  {
+    std::unique_ptr<Level> level = FixtureLevel::Build();
+    saved = Save(*level);
+  }
+  // The press's record: selectable 1, type 30, no orders.
+  const std::vector<uint8_t> head = {1, FixtureLevel::kJuicer, 0, 0, 0, 0};
+  auto at = std::search(saved.begin(), saved.end(), head.begin(), head.end());
+  ASSERT_NE(at, saved.end());
+  at[6] = 0;  // capacity 0
+  std::unique_ptr<Level> level = FixtureLevel::Build();
+  Orvik::BinaryReader reader(saved.data(), saved.size());
+  EXPECT_FALSE(level->mSaveLoadManager->LoadAll(reader));
+  EXPECT_EQ(level->mEntityManager->GetByKind(FixtureLevel::kJuicer)->mCapacity, 3);
+  EXPECT_EQ(reports.Count(), 0u);
+}
+
+}  // namespace
