@@ -1,6 +1,9 @@
 // The idle cost of the game's empty picture: the 1024 x 768 render texture
-// cleared and shown letterboxed on the back buffer, frame after frame, with
-// the present's pacing on (as the game runs) and off (as fast as it goes).
+// cleared and shown letterboxed on the back buffer, frame after frame. Three
+// runs: as the game runs (paced, and a frame that repeats the picture on
+// screen is neither drawn nor swapped), paced but drawn and swapped every
+// frame (as when the window keeps losing its picture), and drawn every frame
+// with no pacing at all (as fast as it goes).
 // Prints frames per second and the CPU time as a share of one processor, of
 // the whole process (with the software rasterizer's threads, where there is
 // no GPU) and of the main thread alone.
@@ -26,10 +29,11 @@ double CpuSeconds(clockid_t clock) {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void Run(Orvik::Platform::Window& window, Orvik::RenderSystem& render, Orvik::Texture* picture, bool paced,
-         double seconds) {
+void Run(const char* name, Orvik::Platform::Window& window, Orvik::RenderSystem& render, Orvik::Texture* picture,
+         bool paced, bool drawEveryFrame, double seconds) {
   window.SetFramePacing(paced);
   const auto frame = [&] {
+    if (drawEveryFrame) window.LosePicture();
     render.BeginFrame();
     render.BeginScene(picture);
     Orvik::LetterboxPresenter::Present(render, picture);
@@ -48,8 +52,8 @@ void Run(Orvik::Platform::Window& window, Orvik::RenderSystem& render, Orvik::Te
   } while (wall < seconds);
   const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
   const double main = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart;
-  std::printf("%-12s %7.1f fps   %6.1f %% of one processor (all threads)   %6.1f %% (main thread)\n",
-              paced ? "pacing on" : "pacing off", frames / wall, 100.0 * cpu / wall, 100.0 * main / wall);
+  std::printf("%-34s %7.1f fps   %6.1f %% of one processor (all threads)   %6.1f %% (main thread)\n", name,
+              frames / wall, 100.0 * cpu / wall, 100.0 * main / wall);
 }
 
 }  // namespace
@@ -68,8 +72,9 @@ int main(int argc, char** argv) {
   Orvik::Texture* picture = render->mTextureManager->CreateRenderTexture("RenderTexture");
   std::printf("empty picture, %.1f s each, refresh period %.2f ms\n", seconds,
               1000.0 * window->GetFramePacer().GetPeriod());
-  Run(*window, *render, picture, true, seconds);
-  Run(*window, *render, picture, false, seconds);
+  Run("as the game runs", *window, *render, picture, true, false, seconds);
+  Run("paced, drawn every frame", *window, *render, picture, true, true, seconds);
+  Run("unpaced, drawn every frame", *window, *render, picture, false, true, seconds);
   render.reset();
   window.reset();
   return 0;

@@ -2,7 +2,8 @@
 // renderer (SDL_RenderGeometry) on the same quads: 2,000 textured quads from
 // 20 textures, 200 lines and 500 glyph-sized quads into a 1024 x 768 render
 // texture, which is then shown letterboxed and presented. Each frame ends
-// with a one-pixel read-back so that both pay for finished pictures.
+// with a one-pixel read-back so that both pay for finished pictures; it also
+// keeps our device from dropping the identical frames as repeats.
 //
 // The comparison is kept fair: SDL batches (its batching is on even though a
 // driver is named), draws lines as GL lines as we do, and both present with
@@ -13,7 +14,7 @@
 // window, in the order the game starts, to show the game's frame costs the
 // same.
 //
-//   build/bench/bench_render_frame [frames]
+//   build/bench/bench_render_frame [frames] [runs|interleaved]
 #include <SDL.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/TimerManager.h"
@@ -276,7 +278,9 @@ int main(int argc, char** argv) {
     const char* name;
     Order order;
   };
+  const std::string only = argc > 2 ? argv[2] : "";
   for (const Named& scene : {Named{"runs", Order::Runs}, Named{"interleaved", Order::Interleaved}}) {
+    if (!only.empty() && only != scene.name) continue;
     const Scene quads = MakeScene(scene.order);
     Result ours;
     Result game;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/InputState.h"
+#include "engine/platform/Window.h"
 
 namespace Orvik::Platform {
 
@@ -30,6 +31,18 @@ void Translate(const SDL_Event& e) {
       Queue(WM_CLOSE);
       break;
     case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The screen may no longer show the last picture: the next frame
+          // is drawn and swapped even if it repeats it.
+          if (Window* window = Window::FromId(e.window.windowID)) window->LosePicture();
+          break;
+        default: break;
+      }
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: Queue(WM_CLOSE); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Queue(WM_ACTIVATEAPP, 1); break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/log/LogManager.h"
 #include "engine/platform/Window.h"
@@ -149,6 +150,7 @@ bool GlGraphicsDevice::CreateBuffers() {
   glBindTexture(GL_TEXTURE_2D, mWhiteTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  mGlTexture = 0;
 
   const GLenum error = glGetError();
   if (error != GL_NO_ERROR || !mVertexArray || !mVertexBuffer || !mIndexBuffer || !mSampler || !mWhiteTexture) {
@@ -164,6 +166,9 @@ unsigned GlGraphicsDevice::CreateTexture(int width, int height, const uint8_t* r
 
 unsigned GlGraphicsDevice::MakeTexture(int width, int height, const uint8_t* rgba, int format) {
   if (width <= 0 || height <= 0 || width > mMaxTextureSize || height > mMaxTextureSize) return 0;
+  // A new texture may take a name a recorded frame knew as another one.
+  mRepeatable = false;
+  mPreviousValid = false;
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint texture = 0;
@@ -178,7 +183,7 @@ unsigned GlGraphicsDevice::MakeTexture(int width, int height, const uint8_t* rgb
     texture = 0;
   }
   // Making a texture never changes what the next draw samples.
-  glBindTexture(GL_TEXTURE_2D, mBoundTexture ? mBoundTexture : mWhiteTexture);
+  if (mGlTexture != kUnknown) glBindTexture(GL_TEXTURE_2D, mGlTexture ? mGlTexture : mWhiteTexture);
   return texture;
 }
 
@@ -192,8 +197,13 @@ unsigned GlGraphicsDevice::CreateRenderTarget(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  const unsigned current = mTarget ? mFramebuffers[mTarget] : 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, current);
+  if (mGlFramebuffer != kUnknown) {
+    glBindFramebuffer(GL_FRAMEBUFFER, mGlFramebuffer);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    mGlFramebuffer = 0;
+    mGlTarget = 0;
+  }
   if (!complete) {
     glDeleteFramebuffers(1, &framebuffer);
     GLuint name = texture;
@@ -207,72 +217,72 @@ unsigned GlGraphicsDevice::CreateRenderTarget(int width, int height) {
 
 void GlGraphicsDevice::DestroyTexture(unsigned texture) {
   if (!texture) return;
+  // Draws recorded with it still need it. Without pending draws nothing is
+  // sent: the context may be elsewhere, as when a loader ends at exit.
+  if (mPendingDraws) FlushNow();
+  mRepeatable = false;
+  mPreviousValid = false;
   if (auto it = mFramebuffers.find(texture); it != mFramebuffers.end()) {
     if (mTarget == texture) SetRenderTarget(0);
+    // Deleting a bound framebuffer binds the back buffer's.
+    if (mGlFramebuffer == it->second) mGlFramebuffer = kUnknown;
     glDeleteFramebuffers(1, &it->second);
     mFramebuffers.erase(it);
     mTargetSizes.erase(texture);
+    std::erase(mClearedTargets, texture);
   }
   if (texture == mBoundTexture) SetTexture(0);
+  if (mGlTexture == texture) mGlTexture = kUnknown;
   GLuint name = texture;
   glDeleteTextures(1, &name);
 }
 
+void GlGraphicsDevice::Record(uint32_t kind, uint32_t value, uint32_t first, uint32_t count) {
+  mFrame.commands.push_back(Command{kind, value, first, count});
+}
+
 void GlGraphicsDevice::SetFixedStates() {
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_BLEND);
-  glUseProgram(mProgram);
-  glBindVertexArray(mVertexArray);
-  glBindSampler(0, mSampler);
-  glUniform1i(mAlphaTestLocation, 1);
+  Record(Command::kFixedStates, 0);
   SetFilter(Filter::Linear);
 }
 
 void GlGraphicsDevice::SetTexture(unsigned texture) {
   mBoundTexture = texture;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture ? texture : mWhiteTexture);
+  mBoundIsTarget = texture && mFramebuffers.count(texture) != 0;
+  Record(Command::kTexture, texture);
 }
 
 void GlGraphicsDevice::SetBlend(Blend blend) {
-  switch (blend) {
-    case Blend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-    case Blend::InvSrcColour: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR); break;
-    case Blend::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-  }
+  mBlend = static_cast<uint32_t>(blend);
+  Record(Command::kBlend, mBlend);
 }
 
 void GlGraphicsDevice::SetFilter(Filter filter) {
-  const GLint mode = filter == Filter::Point ? GL_NEAREST : GL_LINEAR;
-  glSamplerParameteri(mSampler, GL_TEXTURE_MAG_FILTER, mode);
-  glSamplerParameteri(mSampler, GL_TEXTURE_MIN_FILTER, mode);
+  mFilter = static_cast<uint32_t>(filter);
+  Record(Command::kFilter, mFilter);
 }
 
 void GlGraphicsDevice::SetAddress(Address address) {
-  const GLint mode = address == Address::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-  glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_S, mode);
-  glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_T, mode);
-  glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_R, mode);
+  mAddress = static_cast<uint32_t>(address);
+  Record(Command::kAddress, mAddress);
 }
 
 bool GlGraphicsDevice::SetRenderTarget(unsigned texture) {
   int width = 0;
   int height = 0;
   if (texture) {
-    auto it = mFramebuffers.find(texture);
-    if (it == mFramebuffers.end()) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, it->second);
-    width = mTargetSizes[texture].first;
-    height = mTargetSizes[texture].second;
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (mWindow) mWindow->GetDrawableSize(width, height);
+    auto it = mTargetSizes.find(texture);
+    if (it == mTargetSizes.end()) return false;
+    width = it->second.first;
+    height = it->second.second;
+  } else if (mWindow) {
+    mWindow->GetDrawableSize(width, height);
   }
   mTarget = texture;
-  if (width > 0 && height > 0) glViewport(0, 0, width, height);
-  UploadProjection();
+  mTargetWidth = width;
+  mTargetHeight = height;
+  Record(Command::kTarget, texture, static_cast<uint32_t>(std::max(width, 0)),
+         static_cast<uint32_t>(std::max(height, 0)));
   return true;
 }
 
@@ -283,35 +293,193 @@ void GlGraphicsDevice::SetProjection(const float matrix[16]) {
     std::fill(std::begin(mProjection), std::end(mProjection), 0.0f);
     mProjection[0] = mProjection[5] = mProjection[10] = mProjection[15] = 1.0f;
   }
-  UploadProjection();
+  // A caller that never finishes its frames still gets them drawn in parts.
+  if (mFrame.commands.size() > kMaxFrameCommands) FlushNow();
+  const auto first = static_cast<uint32_t>(mFrame.matrices.size());
+  mFrame.matrices.insert(mFrame.matrices.end(), std::begin(mProjection), std::end(mProjection));
+  Record(Command::kProjection, 0, first);
 }
 
-void GlGraphicsDevice::UploadProjection() {
+void GlGraphicsDevice::Clear(uint32_t argb) {
+  if (mTarget) {
+    if (std::find(mClearedTargets.begin(), mClearedTargets.end(), mTarget) == mClearedTargets.end())
+      mClearedTargets.push_back(mTarget);
+  } else {
+    mBackBufferCleared = true;
+  }
+  ++mPendingDraws;
+  Record(Command::kClear, argb);
+}
+
+void GlGraphicsDevice::CheckDrawReadsOnlyThisFrame() {
+  if (!mRepeatable) return;
+  const auto clearedThisFrame = [this](unsigned target) {
+    return std::find(mClearedTargets.begin(), mClearedTargets.end(), target) != mClearedTargets.end();
+  };
+  // Blending reads the target, and a render target may be sampled: either
+  // holds pixels of an earlier frame unless this frame cleared it first.
+  const bool targetFresh = mTarget ? clearedThisFrame(mTarget) : mBackBufferCleared;
+  const bool textureFresh = !mBoundIsTarget || clearedThisFrame(mBoundTexture);
+  if (!targetFresh || !textureFresh) mRepeatable = false;
+}
+
+void GlGraphicsDevice::DrawQuads(const RenderVertex* vertices, unsigned quadCount) {
+  quadCount = std::min({quadCount, kMaxQuads, kMaxVertices / 4});
+  if (!mReady || quadCount == 0) return;
+  if (mFrame.vertices.size() + quadCount * 4 > kMaxFrameVertices || mFrame.commands.size() > kMaxFrameCommands)
+    FlushNow();
+  CheckDrawReadsOnlyThisFrame();
+  const auto first = static_cast<uint32_t>(mFrame.vertices.size());
+  mFrame.vertices.insert(mFrame.vertices.end(), vertices, vertices + quadCount * 4);
+  ++mPendingDraws;
+  Record(Command::kQuads, 0, first, quadCount);
+}
+
+void GlGraphicsDevice::DrawLines(const RenderVertex* vertices, unsigned lineCount) {
+  lineCount = std::min(lineCount, kMaxVertices / 2);
+  if (!mReady || lineCount == 0) return;
+  if (mFrame.vertices.size() + lineCount * 2 > kMaxFrameVertices || mFrame.commands.size() > kMaxFrameCommands)
+    FlushNow();
+  CheckDrawReadsOnlyThisFrame();
+  const auto first = static_cast<uint32_t>(mFrame.vertices.size());
+  mFrame.vertices.insert(mFrame.vertices.end(), vertices, vertices + lineCount * 2);
+  ++mPendingDraws;
+  Record(Command::kLines, 0, first, lineCount);
+}
+
+bool GlGraphicsDevice::Frame::SameAs(const Frame& other) const {
+  const auto same = [](const auto& a, const auto& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+  };
+  return same(commands, other.commands) && same(vertices, other.vertices) && same(matrices, other.matrices);
+}
+
+void GlGraphicsDevice::Frame::Clear() {
+  commands.clear();
+  vertices.clear();
+  matrices.clear();
+}
+
+void GlGraphicsDevice::StartFrame() {
+  mFrame.Clear();
+  mPendingDraws = 0;
+  mRepeatable = true;
+  mBackBufferCleared = false;
+  mClearedTargets.clear();
+  Record(Command::kTexture, mBoundTexture);
+  Record(Command::kBlend, mBlend);
+  Record(Command::kFilter, mFilter);
+  Record(Command::kAddress, mAddress);
+  Record(Command::kTarget, mTarget, static_cast<uint32_t>(std::max(mTargetWidth, 0)),
+         static_cast<uint32_t>(std::max(mTargetHeight, 0)));
+  const auto first = static_cast<uint32_t>(mFrame.matrices.size());
+  mFrame.matrices.insert(mFrame.matrices.end(), std::begin(mProjection), std::end(mProjection));
+  Record(Command::kProjection, 0, first);
+}
+
+bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
+  const bool repeat = mayRepeat && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
+  if (!repeat) {
+    Execute();
+    // Only a frame drawn whole from its own start can stand for the screen.
+    mPreviousValid = mRepeatable;
+    if (mPreviousValid) std::swap(mFrame, mPrevious);
+  }
+  StartFrame();
+  return !repeat;
+}
+
+void GlGraphicsDevice::FlushNow() {
+  Execute();
+  mRepeatable = false;
+  // The rest of the frame goes on in the same states, recorded afresh.
+  const bool backBufferCleared = mBackBufferCleared;
+  std::vector<unsigned> cleared;
+  cleared.swap(mClearedTargets);
+  StartFrame();
+  mRepeatable = false;
+  mBackBufferCleared = backBufferCleared;
+  mClearedTargets.swap(cleared);
+}
+
+void GlGraphicsDevice::ForgetGlBindings() {
+  mGlTexture = mGlBlend = mGlFilter = mGlAddress = mGlFramebuffer = kUnknown;
+  mGlViewportWidth = mGlViewportHeight = -1;
+  mGlMatrixKnown = false;
+}
+
+void GlGraphicsDevice::ApplyTexture(unsigned texture) {
+  if (mGlTexture == texture) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : mWhiteTexture);
+  mGlTexture = texture;
+}
+
+void GlGraphicsDevice::ApplyBlend(uint32_t blend) {
+  if (blend == kUnknown || mGlBlend == blend) return;
+  switch (static_cast<Blend>(blend)) {
+    case Blend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case Blend::InvSrcColour: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR); break;
+    case Blend::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+  }
+  mGlBlend = blend;
+}
+
+void GlGraphicsDevice::ApplyFilter(uint32_t filter) {
+  if (filter == kUnknown || mGlFilter == filter) return;
+  const GLint mode = static_cast<Filter>(filter) == Filter::Point ? GL_NEAREST : GL_LINEAR;
+  glSamplerParameteri(mSampler, GL_TEXTURE_MAG_FILTER, mode);
+  glSamplerParameteri(mSampler, GL_TEXTURE_MIN_FILTER, mode);
+  mGlFilter = filter;
+}
+
+void GlGraphicsDevice::ApplyAddress(uint32_t address) {
+  if (address == kUnknown || mGlAddress == address) return;
+  const GLint mode = static_cast<Address>(address) == Address::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_S, mode);
+  glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_T, mode);
+  glSamplerParameteri(mSampler, GL_TEXTURE_WRAP_R, mode);
+  mGlAddress = address;
+}
+
+void GlGraphicsDevice::ApplyTarget(unsigned texture, int width, int height) {
+  unsigned framebuffer = 0;
+  if (texture) {
+    auto it = mFramebuffers.find(texture);
+    if (it == mFramebuffers.end()) return;
+    framebuffer = it->second;
+  }
+  if (mGlFramebuffer != framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    mGlFramebuffer = framebuffer;
+  }
+  mGlTarget = texture;
+  if (width > 0 && height > 0 && (width != mGlViewportWidth || height != mGlViewportHeight)) {
+    glViewport(0, 0, width, height);
+    mGlViewportWidth = width;
+    mGlViewportHeight = height;
+  }
+  ApplyProjection();
+}
+
+void GlGraphicsDevice::ApplyProjection() {
   if (!mProgram) return;
   float matrix[16];
-  std::copy(std::begin(mProjection), std::end(mProjection), matrix);
-  if (mTarget) {
+  std::copy(std::begin(mGlRecordedProjection), std::end(mGlRecordedProjection), matrix);
+  if (mGlTarget) {
     // A framebuffer's first row is the bottom of clip space; turning y over
     // puts the logical top into the texture's first row, where images have
     // theirs, so render textures are sampled like any other texture.
     for (int column = 0; column < 4; ++column) matrix[column * 4 + 1] = -matrix[column * 4 + 1];
   }
+  if (mGlMatrixKnown && std::equal(std::begin(matrix), std::end(matrix), std::begin(mGlMatrix))) return;
   glUseProgram(mProgram);
   glUniformMatrix4fv(mProjectionLocation, 1, GL_FALSE, matrix);
-}
-
-void GlGraphicsDevice::Clear(uint32_t argb) {
-  const float a = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
-  const float r = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
-  const float g = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
-  const float b = static_cast<float>(argb & 0xFF) / 255.0f;
-  glClearColor(r, g, b, a);
-  glClear(GL_COLOR_BUFFER_BIT);
+  std::copy(std::begin(matrix), std::end(matrix), mGlMatrix);
+  mGlMatrixKnown = true;
 }
 
 int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
-  glBindVertexArray(mVertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(RenderVertex));
   if (mStreamOffset + bytes > kStreamBytes) {
     // Orphaning hands the driver a fresh store, as a discard lock would;
@@ -325,25 +493,68 @@ int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
   return static_cast<int>(offset / static_cast<GLintptr>(sizeof(RenderVertex)));
 }
 
-void GlGraphicsDevice::DrawQuads(const RenderVertex* vertices, unsigned quadCount) {
-  quadCount = std::min({quadCount, kMaxQuads, kMaxVertices / 4});
-  if (!mReady || quadCount == 0) return;
-  const int first = Upload(vertices, quadCount * 4);
-  // The index range keeps the driver from fetching the whole stream.
-  glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, quadCount * 4 - 1, static_cast<GLsizei>(quadCount * 6),
-                                GL_UNSIGNED_SHORT, nullptr, first);
-}
-
-void GlGraphicsDevice::DrawLines(const RenderVertex* vertices, unsigned lineCount) {
-  lineCount = std::min(lineCount, kMaxVertices / 2);
-  if (!mReady || lineCount == 0) return;
-  const int first = Upload(vertices, lineCount * 2);
-  glDrawArrays(GL_LINES, first, static_cast<GLsizei>(lineCount * 2));
+void GlGraphicsDevice::Execute() {
+  if (!mProgram) return;
+  if (mPendingDraws && mReady) {
+    glBindVertexArray(mVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
+  }
+  for (const Command& command : mFrame.commands) {
+    switch (command.kind) {
+      case Command::kFixedStates:
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        glUseProgram(mProgram);
+        glBindVertexArray(mVertexArray);
+        glBindSampler(0, mSampler);
+        glUniform1i(mAlphaTestLocation, 1);
+        break;
+      case Command::kTexture: ApplyTexture(command.value); break;
+      case Command::kBlend: ApplyBlend(command.value); break;
+      case Command::kFilter: ApplyFilter(command.value); break;
+      case Command::kAddress: ApplyAddress(command.value); break;
+      case Command::kTarget:
+        ApplyTarget(command.value, static_cast<int>(command.first), static_cast<int>(command.count));
+        break;
+      case Command::kProjection:
+        std::copy(mFrame.matrices.begin() + command.first, mFrame.matrices.begin() + command.first + 16,
+                  mGlRecordedProjection);
+        ApplyProjection();
+        break;
+      case Command::kClear: {
+        const uint32_t argb = command.value;
+        glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                     static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        break;
+      }
+      case Command::kQuads: {
+        // Each batch goes into the stream on its own: Mesa's software
+        // rasterizer copies the whole buffer per draw, so a frame-sized one
+        // costs more than many small uploads.
+        const int first = Upload(mFrame.vertices.data() + command.first, command.count * 4);
+        // The index range keeps the driver from fetching the whole stream.
+        glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, command.count * 4 - 1, static_cast<GLsizei>(command.count * 6),
+                                      GL_UNSIGNED_SHORT, nullptr, first);
+        break;
+      }
+      case Command::kLines: {
+        const int first = Upload(mFrame.vertices.data() + command.first, command.count * 2);
+        glDrawArrays(GL_LINES, first, static_cast<GLsizei>(command.count * 2));
+        break;
+      }
+      default: break;
+    }
+  }
 }
 
 bool GlGraphicsDevice::ReadPixels(unsigned target, int x, int y, int width, int height,
                                   std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0) return false;
+  // What is recorded is part of the picture being read.
+  FlushNow();
   int targetHeight = 0;
   GLuint framebuffer = 0;
   if (target) {
@@ -354,6 +565,9 @@ bool GlGraphicsDevice::ReadPixels(unsigned target, int x, int y, int width, int 
     int targetWidth = 0;
     if (mWindow) mWindow->GetDrawableSize(targetWidth, targetHeight);
   }
+  // The software rasterizer may still be drawing a render target whose
+  // scene it has queued, and does not always wait for it before a read.
+  glFinish();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
@@ -367,7 +581,7 @@ bool GlGraphicsDevice::ReadPixels(unsigned target, int x, int y, int width, int 
       std::swap_ranges(rgba.begin() + top * row, rgba.begin() + (top + 1) * row, rgba.begin() + bottom * row);
     }
   }
-  const unsigned current = mTarget ? mFramebuffers[mTarget] : 0;
+  const unsigned current = mGlFramebuffer != kUnknown ? mGlFramebuffer : 0;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, current);
   return glGetError() == GL_NO_ERROR;
 }

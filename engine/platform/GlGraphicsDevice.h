@@ -1,12 +1,20 @@
 #pragma once
-// The graphics device on OpenGL 3.3 core: one streaming vertex buffer that
-// batches fill one after another and that is orphaned only when full (about
-// once a frame for a busy scene), so neither a draw waits for the previous
-// one nor a flush reallocates; a static index buffer of kMaxQuads quads, one shader pair doing
-// texture x vertex colour with the alpha test as discard, a sampler for the
-// filter and address states, and framebuffer objects for render targets.
+// The graphics device on OpenGL 3.3 core: a static index buffer of kMaxQuads
+// quads, one shader pair doing texture x vertex colour with the alpha test
+// as discard, a sampler for the filter and address states, and framebuffer
+// objects for render targets.
+//
+// States and draws are recorded through the frame and sent to GL when the
+// frame finishes (or earlier, when a read-back or a texture's end needs
+// them), with no state set twice. Batches stream into one vertex buffer that
+// is orphaned only when full, so no draw waits for the previous one. A frame that repeats the previous one call for call, vertex for
+// vertex, and that reads nothing left over from earlier frames, would draw
+// the same pixels again; it is dropped when the caller says the screen
+// still shows the previous picture.
 // Needs the window's GL context current on the calling thread.
+#include <cstddef>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/GraphicsDevice.h"
 
@@ -42,16 +50,54 @@ class GlGraphicsDevice : public GraphicsDevice {
   void DrawLines(const RenderVertex* vertices, unsigned lineCount) override;
 
   bool ReadPixels(unsigned target, int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
+  bool FinishFrame(bool mayRepeat) override;
 
   std::string GetVendor() const override;
   std::string GetRenderer() const override;
   std::string GetVersion() const override;
 
  private:
+  // One recorded call. Frames are compared as bytes, so no padding.
+  struct Command {
+    enum Kind : uint32_t { kFixedStates, kTexture, kBlend, kFilter, kAddress, kTarget, kProjection, kClear, kQuads, kLines };
+    uint32_t kind = 0;
+    uint32_t value = 0;  // texture, state, target or colour
+    uint32_t first = 0;  // first vertex, first matrix float, or viewport width
+    uint32_t count = 0;  // quads, lines, or viewport height
+  };
+  static_assert(sizeof(Command) == 16);
+  struct Frame {
+    std::vector<Command> commands;
+    std::vector<RenderVertex> vertices;
+    std::vector<float> matrices;
+    bool SameAs(const Frame& other) const;
+    void Clear();
+  };
+  // Beyond this many vertices a frame is drawn in parts as it goes.
+  static constexpr std::size_t kMaxFrameVertices = 64u * kMaxVertices;
+  static constexpr std::size_t kMaxFrameCommands = 65536;
+  static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+
   unsigned MakeTexture(int width, int height, const uint8_t* rgba, int format);
   bool CreateProgram();
   bool CreateBuffers();
-  void UploadProjection();
+  void Record(uint32_t kind, uint32_t value, uint32_t first = 0, uint32_t count = 0);
+  // A new frame opens with the states it inherits, so two frames that match
+  // also started alike.
+  void StartFrame();
+  // Sends what is recorded to GL.
+  void Execute();
+  // Sends it now, mid-frame; such a frame is never dropped.
+  void FlushNow();
+  // Whether the next draw would read pixels this frame has not made.
+  void CheckDrawReadsOnlyThisFrame();
+  void ApplyTexture(unsigned texture);
+  void ApplyBlend(uint32_t blend);
+  void ApplyFilter(uint32_t filter);
+  void ApplyAddress(uint32_t address);
+  void ApplyTarget(unsigned texture, int width, int height);
+  void ApplyProjection();
+  void ForgetGlBindings();
   // Copies a batch into the stream and returns the index of its first vertex.
   int Upload(const RenderVertex* vertices, unsigned count);
 
@@ -62,20 +108,50 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mAlphaTestLocation = -1;
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
-  // Room for four full batches. Measured on Mesa's software rasterizer: a
-  // stream many times larger costs more per draw, and orphaning a batch-sized
-  // buffer on every flush twice as much on scenes of one-quad batches.
+  // Room for four full batches, filled one after another and orphaned only
+  // when full. Measured on Mesa's software rasterizer: a stream many times
+  // larger costs more per draw, and orphaning a batch-sized buffer on every
+  // flush twice as much on scenes of one-quad batches.
   static constexpr long kStreamBytes = 4L * kMaxVertices * sizeof(RenderVertex);
   long mStreamOffset = 0;  // where the next batch goes
   unsigned mIndexBuffer = 0;
   unsigned mSampler = 0;
   unsigned mWhiteTexture = 0;  // bound for "no texture", so colour = diffuse
-  unsigned mBoundTexture = 0;  // what SetTexture asked for; 0 for white
   int mMaxTextureSize = 0;
-  unsigned mTarget = 0;        // render target texture, 0 for the back buffer
-  float mProjection[16] = {};
   std::unordered_map<unsigned, unsigned> mFramebuffers;  // render target texture -> FBO
   std::unordered_map<unsigned, std::pair<int, int>> mTargetSizes;
+
+  // The states as recorded: what the next recorded draw will use.
+  unsigned mBoundTexture = 0;  // what SetTexture asked for; 0 for white
+  bool mBoundIsTarget = false;
+  uint32_t mBlend = kUnknown;
+  uint32_t mFilter = kUnknown;
+  uint32_t mAddress = kUnknown;
+  unsigned mTarget = 0;  // render target texture, 0 for the back buffer
+  int mTargetWidth = 0;
+  int mTargetHeight = 0;
+  float mProjection[16] = {};
+
+  Frame mFrame;
+  Frame mPrevious;         // the last frame drawn whole, when it can be repeated
+  bool mPreviousValid = false;
+  bool mRepeatable = true;  // false once this frame cannot be dropped
+  bool mBackBufferCleared = false;
+  unsigned mPendingDraws = 0;  // clears and draws recorded and not yet sent
+  std::vector<unsigned> mClearedTargets;  // render targets cleared this frame
+
+  // The states GL holds, kUnknown where GL may differ from what was last sent.
+  uint32_t mGlTexture = kUnknown;
+  uint32_t mGlBlend = kUnknown;
+  uint32_t mGlFilter = kUnknown;
+  uint32_t mGlAddress = kUnknown;
+  uint32_t mGlFramebuffer = kUnknown;
+  int mGlViewportWidth = -1;
+  int mGlViewportHeight = -1;
+  unsigned mGlTarget = 0;
+  float mGlRecordedProjection[16] = {};
+  float mGlMatrix[16] = {};  // as uploaded, turned over for render targets
+  bool mGlMatrixKnown = false;
 };
 
 }  // namespace Orvik::Platform

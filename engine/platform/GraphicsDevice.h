@@ -60,6 +60,15 @@ class GraphicsDevice {
   virtual bool ReadPixels(unsigned target, int x, int y, int width, int height,
                           std::vector<uint8_t>& rgba) = 0;
 
+  // Ends the frame: everything recorded since the last call is drawn. With
+  // mayRepeat (the screen still shows the last presented picture) a frame
+  // that would draw exactly that picture again may be dropped instead;
+  // false means it was, and there is nothing new to present.
+  virtual bool FinishFrame(bool mayRepeat) {
+    (void)mayRepeat;
+    return true;
+  }
+
   // What the driver says about itself, for the system report.
   virtual std::string GetVendor() const = 0;
   virtual std::string GetRenderer() const = 0;

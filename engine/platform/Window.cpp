@@ -10,6 +10,8 @@ namespace Orvik::Platform {
 
 namespace {
 std::string gLastError;
+// Where each SDL window keeps a pointer to its Window.
+constexpr const char* kWindowData = "Orvik.Window";
 
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -38,6 +40,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     gLastError = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return nullptr;
   }
+  SDL_SetWindowData(window->mWindow, kWindowData, window.get());
   window->mContext = SDL_GL_CreateContext(window->mWindow);
   if (!window->mContext) {
     gLastError = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
@@ -57,13 +60,25 @@ Window::~Window() {
   if (mWindow) SDL_DestroyWindow(mWindow);
 }
 
-void Window::Show() { SDL_ShowWindow(mWindow); }
+Window* Window::FromId(unsigned id) {
+  SDL_Window* window = SDL_GetWindowFromID(id);
+  return window ? static_cast<Window*>(SDL_GetWindowData(window, kWindowData)) : nullptr;
+}
 
-void Window::Hide() { SDL_HideWindow(mWindow); }
+void Window::Show() {
+  LosePicture();
+  SDL_ShowWindow(mWindow);
+}
+
+void Window::Hide() {
+  LosePicture();
+  SDL_HideWindow(mWindow);
+}
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(mWindow, title.c_str()); }
 
 void Window::PlaceWindowed(int x, int y, int width, int height) {
+  LosePicture();
   SDL_SetWindowFullscreen(mWindow, 0);
   SDL_SetWindowBordered(mWindow, SDL_TRUE);
   SDL_SetWindowSize(mWindow, width, height);
@@ -73,13 +88,17 @@ void Window::PlaceWindowed(int x, int y, int width, int height) {
 }
 
 void Window::PlaceFullscreen() {
+  LosePicture();
   // A borderless window over the desktop; the display mode never changes.
   SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(mWindow);
   ReadRefreshRate();
 }
 
-void Window::Minimise() { SDL_MinimizeWindow(mWindow); }
+void Window::Minimise() {
+  LosePicture();
+  SDL_MinimizeWindow(mWindow);
+}
 
 void Window::GetClientSize(int& width, int& height) const { SDL_GetWindowSize(mWindow, &width, &height); }
 
@@ -121,7 +140,16 @@ void Window::SwapBuffers() {
   const auto now = [] { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   const double start = now();
   SDL_GL_SwapWindow(mWindow);
+  mPictureKept.store(true, std::memory_order_relaxed);
   const double wait = mPacer.AfterSwap(start, now());
+  if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
+}
+
+void Window::SkipSwap() {
+  using Seconds = std::chrono::duration<double>;
+  // A swap that returned at once: the pacer sleeps out the period, vsync or not.
+  const double at = Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const double wait = mPacer.AfterSwap(at, at);
   if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
 }
 
@@ -154,6 +182,7 @@ void Window::SetIcon(int width, int height, const uint8_t* rgba) {
 
 void Window::Raise() {
   if (!mWindow) return;
+  LosePicture();
   if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(mWindow);
   SDL_RaiseWindow(mWindow);
 }

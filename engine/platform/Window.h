@@ -3,6 +3,7 @@
 // device's swap chain: one SDL window with an OpenGL 3.3 core context.
 // The context is current on the creating thread; a loader thread takes it
 // with MakeCurrent after the main thread has called ReleaseCurrent.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,17 @@ class Window {
   // Presents the back buffer, then waits out the refresh period when vsync
   // did not.
   void SwapBuffers();
+  // A frame that shows nothing new: nothing is swapped, but the loop is
+  // paced as if it had been.
+  void SkipSwap();
+  // True while the screen still shows the last swapped picture: it was
+  // swapped, and since then the window has not been exposed, shown, resized
+  // or moved between modes (any of which may need a fresh picture).
+  bool KeepsPicture() const { return mPictureKept.load(std::memory_order_relaxed); }
+  void LosePicture() { mPictureKept.store(false, std::memory_order_relaxed); }
+  // The window an SDL window id belongs to, or null.
+  static Window* FromId(unsigned id);
+
   // Pacing on asks for vsync and sleeps where it is not honoured; off asks
   // for no swap interval and never waits.
   void SetFramePacing(bool on);
@@ -73,6 +85,7 @@ class Window {
   SDL_Window* mWindow = nullptr;
   void* mContext = nullptr;
   FramePacer mPacer;
+  std::atomic<bool> mPictureKept{false};  // the loader thread swaps too
 
   void ReadRefreshRate();
 };

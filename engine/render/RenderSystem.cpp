@@ -302,8 +302,16 @@ void RenderSystem::SetMatrices(unsigned width, unsigned height) {
 }
 
 void RenderSystem::Present() {
-  if (!IsUsable() || !mWindow) return;
-  mWindow->SwapBuffers();
+  if (!IsUsable()) return;
+  // A frame that repeats the picture still on screen is neither drawn nor
+  // swapped again; the window only paces the loop.
+  const bool drawn = mDevice->FinishFrame(mWindow && mWindow->KeepsPicture());
+  if (!mWindow) return;
+  if (drawn) {
+    mWindow->SwapBuffers();
+  } else {
+    mWindow->SkipSwap();
+  }
 }
 
 }  // namespace Orvik

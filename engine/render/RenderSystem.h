@@ -54,7 +54,8 @@ class RenderSystem : public Singleton<RenderSystem> {
   // next call, so callers copy it.
   const Vector2& ScreenToVirtual(const Vector2& point);
   void SetMatrices(unsigned width, unsigned height);
-  // Shows the back buffer (the application's present after each frame).
+  // Finishes the frame and shows the back buffer (the application's present
+  // after each frame); a frame that repeats the picture on screen is dropped.
   void Present();
 
   // The output size and letterbox offsets for the current mode, given the

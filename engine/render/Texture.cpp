@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -24,21 +25,21 @@ bool IsPng(const uint8_t* bytes, std::size_t size) {
 
 bool IsJpeg(const uint8_t* bytes, std::size_t size) { return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8; }
 
-// The JPEG's words (red | green << 8 | blue << 16) as RGBA bytes with the
-// given alpha per pixel (255 when there is no companion).
-std::vector<uint8_t> ToRgba(const JpegImage& image, const JpegImage* alpha) {
+// The JPEG's words (red | green << 8 | blue << 16) become RGBA bytes in
+// place: on a little-endian machine each word already lies in memory as red,
+// green, blue, 0, so only its top byte takes the alpha (the companion's
+// first byte: its red channel, the grey level of a greyscale companion;
+// 255 when there is none). No second copy of a large picture is made.
+static_assert(std::endian::native == std::endian::little, "JPEG words are read as RGBA bytes");
+const uint8_t* ToRgba(JpegImage& image, const JpegImage* alpha) {
   const std::size_t count = static_cast<std::size_t>(image.mWidth) * image.mHeight;
-  std::vector<uint8_t> rgba(count * 4);
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint32_t word = image.mPixels[i];
-    rgba[4 * i + 0] = static_cast<uint8_t>(word);
-    rgba[4 * i + 1] = static_cast<uint8_t>(word >> 8);
-    rgba[4 * i + 2] = static_cast<uint8_t>(word >> 16);
-    // The companion's first byte: its red channel, the grey level of a
-    // greyscale companion.
-    rgba[4 * i + 3] = alpha ? static_cast<uint8_t>(alpha->mPixels[i]) : 255;
+  uint32_t* words = image.mPixels.get();
+  if (alpha) {
+    for (std::size_t i = 0; i < count; ++i) words[i] = (words[i] & 0xFFFFFFu) | (alpha->mPixels[i] & 0xFFu) << 24;
+  } else {
+    for (std::size_t i = 0; i < count; ++i) words[i] |= 0xFF000000u;
   }
-  return rgba;
+  return reinterpret_cast<const uint8_t*>(words);
 }
 }  // namespace
 
@@ -87,9 +88,9 @@ bool Texture::LoadWithAlphaCompanion(const std::string& file) {
   std::unique_ptr<JpegImage> image = LoadJpeg(file, LargestSide());
   if (!image || image->mWidth != alpha->mWidth || image->mHeight != alpha->mHeight) return false;
 
-  const std::vector<uint8_t> rgba = ToRgba(*image, alpha.get());
+  const uint8_t* rgba = ToRgba(*image, alpha.get());
   Release();
-  SetDeviceTexture(mDevice ? mDevice->CreateTexture(image->mWidth, image->mHeight, rgba.data()) : 0);
+  SetDeviceTexture(mDevice ? mDevice->CreateTexture(image->mWidth, image->mHeight, rgba) : 0);
   if (!mDeviceTexture) {
     Verify(false, kModule, kSource, "Create Texture *.jpg  Failed", 133);
     return false;
@@ -121,8 +122,7 @@ bool Texture::LoadFromMemory(const std::string& name, const void* data, std::siz
     }
   } else if (bytes && IsJpeg(bytes, size)) {
     if (auto image = DecodeJpeg(bytes, size, LargestSide())) {
-      const std::vector<uint8_t> rgba = ToRgba(*image, nullptr);
-      loaded = Upload(name, image->mWidth, image->mHeight, rgba.data());
+      loaded = Upload(name, image->mWidth, image->mHeight, ToRgba(*image, nullptr));
     }
   }
   if (!loaded) {
