@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/ReportAssertion.h"
+#include "game/main/Main.h"
 #include "game/profile/GameInfo.h"
 
 Map::Map() { gProgressBoardList = &mBoards; }
@@ -17,6 +18,14 @@ void Map::Load() {
   for (const MapSettingItem& level : mSettings.mItems)
     if (level.sceneryItem >= 0) items = std::max(items, static_cast<std::size_t>(level.sceneryItem) + 1);
   mItems.resize(std::max(items, mItems.size()));
+}
+
+bool Map::Update(Real) {
+  constexpr uint16_t kMapScreen = 1;
+  constexpr uint16_t kMainMenuScreen = 2;
+  Main* main = Main::Instance();
+  if (main && main->mCurrent == kMapScreen && main->Count() > kMainMenuScreen) main->SetCurrent(kMainMenuScreen);
+  return true;
 }
 
 void Map::ResetSceneryItems() {

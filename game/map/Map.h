@@ -1,7 +1,9 @@
 #pragma once
 // The level map. So far only what the profile needs of it: its settings,
 // its rival boards and which scenery items are shown. As a screen it
-// draws nothing yet: the map itself comes with the menus.
+// draws nothing yet and hands the player on to the main menu, so that
+// leaving a level never ends on an empty screen: the map itself comes with
+// the menus.
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +29,8 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   // The map settings, and one scenery item for every item they name.
   void Load() override;
   void Start() override {}
-  bool Update(Real) override { return true; }
+  // Makes the main menu current while the map is.
+  bool Update(Real) override;
   void Draw() override {}
 
   // Hides every scenery item.
