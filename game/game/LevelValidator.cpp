@@ -8,6 +8,7 @@
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/IJ.h"
+#include "game/game/LevelCodes.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ constexpr uint8_t kLastBackground = 3;
 
 bool InRange(uint16_t value, uint16_t low, uint16_t high) { return value >= low && value <= high; }
 
-int BuildingKindOfPlot(uint16_t code) { return 26 + 4 * ((code - kPlotFirst) / 4); }
+int BuildingKindOfPlot(uint16_t code) { return BuildingKindFromPlot(static_cast<uint8_t>(code - kPlotFirst)); }
 
 // The object and ground grids as the loader sees them.
 class Cells {
@@ -69,7 +70,7 @@ struct ScanResult {
   std::vector<IJ> buildings;  // the fourth cell of each plot
   std::vector<LevelProblem> plotProblems;
   int queuePlaces = 0;
-  IJ firstQueueWithoutFloor{-1, -1};
+  std::vector<IJ> queueWithoutFloor;
 };
 
 LevelProblem Problem(std::string rule, std::string text, int column, int row, bool refusal) {
@@ -133,8 +134,8 @@ ScanResult Scan(const Cells& cells) {
         if (cells.Code(column, row) != kQueueFirst + pass) continue;
         if (cells.Floor(column, row) != 0 || cells.Floor(column, row + 1) != 0 || cells.Floor(column, row - 1) != 0) {
           ++result.queuePlaces;
-        } else if (result.firstQueueWithoutFloor.i < 0) {
-          result.firstQueueWithoutFloor = IJ{column, row};
+        } else {
+          result.queueWithoutFloor.push_back(IJ{column, row});
         }
       }
     }
@@ -147,8 +148,8 @@ void AddRefusals(const LevelFile& level, const ScanResult& scan, std::vector<Lev
   for (uint8_t code : level.mBuyers) buyers += code != 0 ? 1 : 0;
   if (buyers < kBuyersNeeded) problems.push_back(Problem("buyers", "Нужно добавить 9 покупателей", -1, -1, true));
   if (scan.queuePlaces < kQueuePlaces) {
-    problems.push_back(Problem("queue", "Очередь для покупателей не полная", scan.firstQueueWithoutFloor.i,
-                               scan.firstQueueWithoutFloor.j, true));
+    const IJ cell = scan.queueWithoutFloor.empty() ? IJ{-1, -1} : scan.queueWithoutFloor.front();
+    problems.push_back(Problem("queue", "Очередь для покупателей не полная", cell.i, cell.j, true));
   }
   if (!scan.entry || !scan.exit) {
     problems.push_back(Problem("arrows", "На уровне не хватает указателей с покупателями", -1, -1, true));
@@ -217,6 +218,11 @@ void AddAuthoringRules(const LevelFile& level, const Cells& cells, const ScanRes
     problems.push_back(Problem("background", "background is not 0..3", -1, -1, false));
   }
   problems.insert(problems.end(), scan.plotProblems.begin(), scan.plotProblems.end());
+  // Even with five places elsewhere, a queue code with no floor at hand is
+  // dropped without a word.
+  for (const IJ& cell : scan.queueWithoutFloor) {
+    problems.push_back(Authoring("queue-floor", "a queue place needs a floor on, below or above its cell", cell));
+  }
 
   for (const IJ& anchor : scan.anchors) {
     if (cells.Ground(anchor.i, anchor.j) != kAnchorGround) {

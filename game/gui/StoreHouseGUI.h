@@ -8,6 +8,11 @@
 
 class StoreHouseGUI : public GameDialog {
  public:
+  // A level starts with nothing offered; each good it offers counts once.
+  void ClearOffered() { mOffered.clear(); }
+  void AddOffered(uint8_t good) { mOffered[good] = 1; }
+  bool IsOffered(uint8_t good) const { return mOffered.count(good) != 0; }
+
   // Good id -> count offered on the buy page.
   std::map<uint8_t, int> mOffered;
 };

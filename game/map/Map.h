@@ -11,12 +11,21 @@
 #include "game/map/MapSettings.h"
 #include "game/map/ProgressBoardList.h"
 
+// A scenery item of the map: shown once its level is completed, appearing
+// with an effect the first time.
+struct MapItem {
+  uint8_t mEffect = 0;
+  float mEffectTime = 0.0f;
+  uint8_t mVisible = 0;
+};
+
 class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
  public:
   Map();
   ~Map() override;
 
-  void Load() override {}
+  // The map settings, and one scenery item for every item they name.
+  void Load() override;
   void Start() override {}
   bool Update(Real) override { return true; }
   void Draw() override {}
@@ -26,8 +35,11 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   // Shows the scenery of every completed level.
   void RestoreSceneryItems();
   bool IsSceneryShown(int item) const;
+  // Null, with a report, for an index the map has no item for.
+  MapItem* GetItem(uint32_t index);
 
   MapSettings mSettings;
   ProgressBoardList mBoards;
   std::vector<uint8_t> mSceneryShown;
+  std::vector<MapItem> mItems;
 };

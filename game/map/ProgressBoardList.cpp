@@ -1,5 +1,7 @@
 #include "game/map/ProgressBoardList.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::size_t kCompetitorBytes = 45;
@@ -44,6 +46,28 @@ void ReadWriteMoney(Stream& s, ProgressBoardList::MoneyBoard& board) {
 }  // namespace
 
 ProgressBoardList::ProgressBoardList() : mCompete(FreshCompeteBoard()) {}
+
+void ProgressBoardList::Choose(int32_t board) {
+  if (board != kCompeteBoard && board != kMoneyBoard) return;
+  if (mCurrent == kCompeteBoard) mCompete.mVisible = 0;
+  if (mCurrent == kMoneyBoard) mMoney.mVisible = 0;
+  mCurrent = board;
+  if (board == kCompeteBoard) mCompete.mVisible = 1;
+  if (board == kMoneyBoard) mMoney.mVisible = 1;
+  Step(board);
+}
+
+void ProgressBoardList::Step(int32_t board) {
+  if (board == kMoneyBoard) {
+    ++mMoney.mSteps;
+    const uint64_t money = uint64_t{mMoney.mMoney} + 148ull * mMoney.mSteps;
+    mMoney.mMoney = static_cast<uint32_t>(std::min<uint64_t>(money, mMoney.mMaxMoney));
+    return;
+  }
+  // The rivals' cut-scenes come with the map; here they only move on.
+  if (board != kCompeteBoard || mCompete.mSwitching) return;
+  for (Competitor& rival : mCompete.mCompetitors) rival.mProgress = std::min(rival.mProgress + rival.mSpeed, 100.0f);
+}
 
 ProgressBoardList::CompeteBoard ProgressBoardList::FreshCompeteBoard() {
   CompeteBoard board;

@@ -57,6 +57,13 @@ class ProgressBoardList {
   // list as it was.
   void Load(Orvik::BinaryReader* file);
 
+  // A level was completed for the first time: the board becomes the shown
+  // one (the one shown so far is hidden) and advances a step.
+  void Choose(int32_t board);
+  // One completed level: the rivals gain on the competition board, the
+  // money board fills by 148 more each step.
+  void Step(int32_t board);
+
   int32_t mCurrent = kNone;
   CompeteBoard mCompete;
   MoneyBoard mMoney;

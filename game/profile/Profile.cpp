@@ -431,7 +431,9 @@ bool Profile::LoadLevel() {
   RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance();
   if (rewards) rewards->Start();
   const int level = mLevelIndex + 1;
-  if (mLinks.mStartLevel) mLinks.mStartLevel(level);
+  // A level that cannot be built has no objects to load the save into; the
+  // save stays for when it can.
+  if (mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
 
   const std::string name = GetSlotFileName(kLevel, mUserId);
   if (!SaveFile::Exists(name)) return true;
@@ -439,7 +441,7 @@ bool Profile::LoadLevel() {
   uint32_t rivalCounter = 0;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
     // The objects of a failed attempt are half loaded: build them afresh.
-    if (attempts++ > 0 && mLinks.mStartLevel) mLinks.mStartLevel(level);
+    if (attempts++ > 0 && mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
     file.ReadU32();  // the map compared the version before offering to continue
     file.ReadU32();
     rivalCounter = file.ReadU32();

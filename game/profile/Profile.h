@@ -34,7 +34,7 @@ class Profile : public Orvik::Singleton<Profile> {
     EducationHolder* mTutorial = nullptr;   // the screens' tutorial slot
     std::function<bool()> mInLevel;         // the current screen is a level
     std::function<int()> mLevelNumber;      // the running level's number
-    std::function<void(int)> mStartLevel;   // builds the level afresh
+    std::function<bool(int)> mStartLevel;   // builds the level afresh; false when refused
     std::function<void(int)> mShowDialog;   // shows a dialog by its id
     std::function<void()> mStartMainMenu;   // refreshes the menu's rewards
   };

@@ -24,11 +24,12 @@ SUFFIXES = {
     "particle": (".particle",),
     "skeleton": (".lua",),
     "gui_layout": (".gui",),
+    "level_file": (".lev",),
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
-    "sprite": ("sprite", "sky", "birds", "animal", "animbk"),
-    "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk"),
+    "sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
+    "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
     "mesh": ("mesh", "water"),
     "skeleton": ("skeleton", "figure"),
 }

@@ -10,6 +10,7 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "game/game/LevelFile.h"
+#include "game/game/LevelValidator.h"
 
 namespace {
 
@@ -182,6 +183,48 @@ INSTANTIATE_TEST_SUITE_P(LevelFile, AnimCount,
                              {"OneMoreThanTheBytesHold", 4, 3, false, 0},
                              {"Huge", 0x7fffffff, 1, false, 0},
                              {"TrailingBytesAreLeftAlone", 1, 2, true, 1},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+// Whole files whose values the loader must refuse: they read, and the rules
+// name what is wrong.
+struct DamageCase {
+  std::string name;
+  std::size_t field;  // index into the fixture's field starts
+  Bytes value;        // little-endian bytes written there
+  std::string rule;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedValue : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedValue, ReadsAndIsRefused) {
+  const DamageCase& c = GetParam();
+  Fixture f = HandLaid();
+  const std::size_t at = c.field < f.boundaries.size() ? f.boundaries[c.field] : f.bytes.size() - c.value.size();
+  std::copy(c.value.begin(), c.value.end(), f.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  Orvik::BinaryReader reader(f.bytes.data(), f.bytes.size());
+  LevelFile level;
+  ASSERT_TRUE(level.Read(reader));
+  bool named = false;
+  for (const LevelProblem& p : LevelValidator::Refusals(level)) named = named || p.rule == c.rule;
+  EXPECT_TRUE(named) << c.rule;
+}
+
+// Field starts of the fixture: 5 money, 6 first goal code, 18 thief count,
+// 19 first thief record, 21 offered count, 22 first offered code, 26 first
+// buyer code; the last four bytes are the last record's layer.
+INSTANTIATE_TEST_SUITE_P(LevelFile, DamagedValue,
+                         testing::ValuesIn(std::vector<DamageCase>{
+                             {"MoneyOf2To31", 5, {0, 0, 0, 0x80}, "money"},
+                             {"GoalCode21", 6, {21}, "goal-code"},
+                             {"ThiefInColumn16", 19, {1, 0, 16, 3}, "thief-cell"},
+                             {"OfferedCode200", 22, {200}, "offered-code"},
+                             {"BuyerCode15", 26, {15}, "buyer-code"},
+                             {"BuyerCodeZero", 26, {0}, "buyers"},
+                             {"AnimLayer4", 1000, {4, 0, 0, 0}, "anim-layer"},
+                             {"AnimLayerMinus1", 1000, {0xff, 0xff, 0xff, 0xff}, "anim-layer"},
                          }),
                          [](const auto& info) { return info.param.name; });
 

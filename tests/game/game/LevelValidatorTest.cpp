@@ -104,6 +104,7 @@ std::vector<RuleCase> RuleCases() {
        },
        "queue", 10, 16},
       {"TwoQueueCodesOfOnePlaceStillFive", Obj(10, 19, 82), ""},
+      {"SixthQueueCodeBesideNoFloor", Obj(3, 5, 81), "queue-floor", 3, 5, false},
       {"QueueCodeAboveAFloorCounts",
        [](LevelFile& l) {
          Put(l.mObjects, 10, 19, 0);

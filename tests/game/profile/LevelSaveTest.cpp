@@ -88,6 +88,7 @@ class LevelSave : public ProfileFixture {
       mStarts.push_back(level);
       mLevel.reset();
       mLevel = std::make_unique<TestLevel>(mReadsShort);
+      return mStartsLevel;
     };
     mProfile->mLinks.mShowDialog = [this](int id) { mDialogs.push_back(id); };
   }
@@ -95,6 +96,7 @@ class LevelSave : public ProfileFixture {
 
   bool mInLevel = true;
   bool mReadsShort = false;
+  bool mStartsLevel = true;
   std::unique_ptr<TestLevel> mLevel;
   std::vector<int> mStarts;
   std::vector<int> mDialogs;
@@ -133,6 +135,16 @@ TEST_F(LevelSave, ASaveOfAnotherLayoutIsDroppedAndTheLevelStartsAfresh) {
   EXPECT_EQ(mDialogs, (std::vector<int>{Profile::kNewCharacterDialog, Profile::kTaskLevelDialog}));
   EXPECT_EQ(mLevel->mSecond.mMoney, 0) << "the restarted level is fresh";
   EXPECT_TRUE(mRewards->mQueue.empty());
+}
+
+TEST_F(LevelSave, ALevelThatIsRefusedLoadsNoSave) {
+  WriteFile(SlotName(4), LevelFile());
+  mStartsLevel = false;
+  mProfile->mLevelIndex = 4;
+  EXPECT_FALSE(mProfile->LoadLevel());
+  EXPECT_EQ(mStarts, (std::vector<int>{5}));
+  EXPECT_EQ(mLevel->mFirst.mMoney, 0) << "nothing was read into the empty level";
+  EXPECT_TRUE(FileThere(SlotName(4))) << "the save waits for a level that can be built";
 }
 
 TEST_F(LevelSave, ADamagedSaveFallsBackToItsCopyInAFreshLevel) {

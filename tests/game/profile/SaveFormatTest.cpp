@@ -38,6 +38,7 @@ class SaveFormat : public ProfileFixture, public testing::WithParamInterface<For
     mProfile->mLinks.mStartLevel = [this](int) {
       mLevel.reset();
       mLevel = std::make_unique<TestLevel>();
+      return true;
     };
   }
   void TearDown() override { mLevel.reset(); }
