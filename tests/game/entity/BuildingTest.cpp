@@ -1,0 +1,367 @@
+// Production buildings driven as the game runs them: a juice press of the
+// demo data in a small level, its worker hired, errands instant, on a fixed
+// step. The cycle from an order to a stored juice, the money of orders,
+// hiring and firing, the record, and what the kind tables answer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/file/BinaryReader.h"
+#include "engine/file/BinaryWriter.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/AnimatedSprite.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityTaskManager.h"
+#include "game/game/AniMeshContainer.h"
+#include "game/game/FieldGrid.h"
+#include "game/game/Level.h"
+#include "game/game/LevelFile.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/pers/Pers.h"
+#include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
+#include "tests/engine/gui/FontWorld.h"
+#include "tests/game/entity/FixtureLevel.h"
+
+namespace {
+
+constexpr float kStep = 0.07f;
+constexpr uint8_t kCarrot = 84;
+constexpr uint8_t kJuice = 89;
+
+// The fixture level with its press at level 0 (or the level asked for),
+// its worker hired, and the demo data loaded.
+class BuildingWorld : public testing::Test {
+ protected:
+  BuildingWorld() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
+
+  void Build(uint16_t upgrade = 0, bool hired = true, int32_t money = 500, uint8_t kind = FixtureLevel::kJuicer) {
+    LevelFile file = FixtureLevel::File();
+    file.mMoney = money;
+    for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, kind + upgrade);
+    if (hired) FixtureLevel::Put(file.mObjects, 7, 13, 69);
+    // The storehouse on the press's floor, so that the worker has a way.
+    FixtureLevel::Put(file.mObjects, 2, 10, 0);
+    FixtureLevel::Put(file.mObjects, 1, 14, 10);
+    mLevel = std::make_unique<Level>();
+    mLevel->Build(1, file);
+    mLevel->mEntityManager->Load();
+    mLevel->Begin();
+    mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
+    mStore = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(EntityManager::kStorehouse));
+    ASSERT_NE(mPress, nullptr);
+    ASSERT_NE(mStore, nullptr);
+    ASSERT_NE(mPress->mWorker, nullptr);
+  }
+
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) mLevel->Update(kStep);
+  }
+  // Steps until the condition holds; the time it took, or -1.
+  template <class F>
+  float RunUntil(F done, float limit = 120.0f) {
+    float t = 0.0f;
+    while (!done()) {
+      if (t > limit) return -1.0f;
+      mLevel->Update(kStep);
+      t += kStep;
+    }
+    return t;
+  }
+  int Stored(uint8_t good) const {
+    const auto counts = mStore->mShelf.GetItemCounts();
+    const auto found = counts.find(good);
+    return found == counts.end() ? 0 : found->second;
+  }
+
+  TestSupport::FontWorld mFonts;
+  Orvik::ParticleManager mParticles;
+  TableCost mCosts;
+  std::unique_ptr<Level> mLevel;
+  EntityBuilding* mPress = nullptr;
+  EntityStorehouse* mStore = nullptr;
+};
+
+TEST_F(BuildingWorld, TheDemoPressLoadsItsArtWithoutReports) {
+  Build();
+  ASSERT_EQ(mPress->mLevels.size(), 3u);
+  for (const auto& level : mPress->mLevels) {
+    EXPECT_GT(level->mArt->mEntities.size(), 4u) << "the press is mesh 4";
+    EXPECT_EQ(level->mArt->mImages.size(), 2u);
+    EXPECT_GE(level->mDoorMesh, 0);
+    ASSERT_NE(level->mDoor, nullptr);
+    EXPECT_EQ(level->mDoor->mFrames.size(), 5u);
+    EXPECT_LE(level->mBackIndex, level->mArt->mEntities.size());
+  }
+  EXPECT_EQ(mPress->mProductCode, 2);
+  EXPECT_EQ(mPress->mDoorSide, 0) << "column 7 faces right";
+  EXPECT_EQ(mPress->mCapacity, 1);
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+TEST_F(BuildingWorld, TheFirstDecisionComesInTheFifthFrame) {
+  Build();
+  mPress->mWorker->mFirstVisit = 0;
+  for (int frame = 1; frame <= 4; ++frame) {
+    mLevel->Update(kStep);
+    EXPECT_GT(mPress->mTickTime, 0.0f) << "frame " << frame;
+  }
+  mLevel->Update(kStep);
+  EXPECT_EQ(mPress->mTickTime, 0.0f);
+}
+
+TEST_F(BuildingWorld, AnOrderBecomesAStoredJuice) {
+  Build();
+  mStore->mShelf.PutItem(kCarrot);
+  Run(1.0f);
+  EXPECT_EQ(mPress->mDoor, EntityBuilding::kDoorOpen) << "the door opens for the first order";
+  EXPECT_EQ(mPress->mWorker->mCarried, 0) << "nothing is fetched without an order";
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 430);
+  const float fetched = RunUntil([&] { return mPress->mProgress == 100.0f; });
+  ASSERT_GE(fetched, 0.0f);
+  EXPECT_LT(fetched, 1.0f);
+  EXPECT_EQ(mPress->mBatchLeft, 0);
+  EXPECT_TRUE(mPress->mOrders.empty());
+  EXPECT_EQ(Stored(kCarrot), 0) << "the carrot left the storehouse";
+  const float made = RunUntil([&] { return Stored(kJuice) == 1; });
+  // 1 s ramp, 25 s of work, then the art's stop and the door.
+  EXPECT_GT(made, 26.0f);
+  EXPECT_LT(made, 26.0f + 2.5f);
+  EXPECT_EQ(mPress->mBatchLeft, -1);
+  Run(1.5f);
+  EXPECT_EQ(mPress->mFade, 0.0f) << "switched off after the last unit";
+}
+
+TEST_F(BuildingWorld, LevelTwoWorksSixAndAQuarterSeconds) {
+  Build(2);
+  mStore->mShelf.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  ASSERT_GE(RunUntil([&] { return mPress->mProgress == 100.0f; }), 0.0f);
+  const float worked = RunUntil([&] { return mPress->mProgress == 0.0f; });
+  EXPECT_NEAR(worked, 1.0f + 6.25f, 2 * kStep);
+}
+
+TEST_F(BuildingWorld, VariantTwoMakesThreeJuicesFromOneCarrot) {
+  Build(1);
+  mStore->mShelf.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice + 2));
+  ASSERT_GE(RunUntil([&] { return Stored(kJuice) == 3; }), 0.0f);
+  EXPECT_EQ(Stored(kCarrot), 0);
+  EXPECT_EQ(mPress->mBatchLeft, -1);
+}
+
+TEST_F(BuildingWorld, AFairyNeedsBothInputs) {
+  // The roaster's fairy needs beans (114) and oil (95).
+  Build(0, true, 5000, 38);
+  EXPECT_EQ(mPress->mWorker->mTypeCode, Pers::kFairy);
+  mStore->mShelf.PutItem(114);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(115));
+  Run(1.0f);
+  EXPECT_EQ(mPress->mOrders.size(), 1u);
+  EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), 30) << "the roaster's missing input";
+  mStore->mShelf.PutItem(95);
+  Run(1.0f);
+  EXPECT_TRUE(mPress->mOrders.empty());
+  EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), -1);
+}
+
+TEST_F(BuildingWorld, CancellingASecondOrderMidWorkLeavesTheBatch) {
+  Build(1);
+  mStore->mShelf.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice + 1));
+  ASSERT_GE(RunUntil([&] { return mPress->mFade == 1.0f; }), 0.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  EXPECT_TRUE(mPress->RemoveOrder(0, true));
+  EXPECT_EQ(mPress->mBatchLeft, 1);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 - 110) << "the cancelled order is refunded";
+}
+
+TEST_F(BuildingWorld, FiringRefundsHalfTheHirePriceOnce) {
+  Build();
+  mPress->mFireProgress = 0.0f;
+  const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
+  EXPECT_NEAR(fired, 3.03f, kStep);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+  EXPECT_EQ(mPress->mFireProgress, -1.0f);
+  Run(5.0f);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+}
+
+TEST_F(BuildingWorld, NoPathDreamsAndRetries) {
+  Build();
+  // Walled in: the storehouse stands on a row no floor reaches.
+  const int32_t row = mStore->mRow;
+  mStore->mRow = 2;
+  mStore->mShelf.PutItem(kCarrot);
+  mPress->mWorker->mFirstVisit = 0;
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  ASSERT_GE(RunUntil([&] { return mPress->mWorker->GetFrameIndexDream() == EntityBuilding::kNoPathDream; }), 0.0f);
+  EXPECT_EQ(mPress->mOrders.size(), 1u);
+  mStore->mRow = row;
+  const float retried = RunUntil([&] { return mPress->mOrders.empty(); });
+  EXPECT_GE(retried, 0.0f);
+  EXPECT_LE(retried, 0.3f + 2 * kStep);
+}
+
+// ---- tables ----
+
+TEST(BuildingKinds, ElevenKindsWithTheirFiles) {
+  const std::vector<std::pair<uint8_t, std::string>> names = {
+      {26, "Mill"}, {30, "Juicer"}, {34, "TomatoB"}, {38, "Roaster"}, {42, "Confectionery"}, {46, "Bakery"},
+      {50, "OilB"}, {54, "SandwichB"}, {58, "DoughB"}, {62, "Packing"}, {66, "FriedPotatoesB"}};
+  for (const auto& [type, name] : names) {
+    const EntityBuilding::Kind* kind = EntityBuilding::FindKind(type);
+    ASSERT_NE(kind, nullptr) << name;
+    EXPECT_EQ(kind->name, name);
+  }
+  EXPECT_EQ(EntityBuilding::FindKind(66)->hintName, std::string("FriedPotatoes"));
+  EXPECT_EQ(EntityBuilding::FindKind(27), nullptr);
+}
+
+TEST(BuildingKinds, CapacityFollowsTheUpgrade) {
+  SaveLoadManager registry;
+  EntityBuilding building;
+  building.SetCurrentUpgrade(1);
+  EXPECT_EQ(building.mCapacity, 3);
+  building.SetCurrentUpgrade(2);
+  EXPECT_EQ(building.mCapacity, 5);
+}
+
+TEST(BuildingKinds, ADoorSideOtherThanZeroOrOneHasNoDoorCell) {
+  SaveLoadManager registry;
+  EntityBuilding building;
+  building.mCol = 9;
+  building.mRow = 4;
+  TargetCell cell{-7, -7, nullptr};
+  building.mDoorSide = 7;
+  EXPECT_FALSE(building.GetTargetCell(&cell, 0));
+  EXPECT_EQ(cell.i, -7);
+  building.mDoorSide = 1;
+  EXPECT_TRUE(building.GetTargetCell(&cell, 0));
+  EXPECT_EQ(cell.i, 6);
+  EXPECT_FALSE(building.GetTargetCell(&cell, 2));
+}
+
+// ---- record ----
+
+struct RecordCase {
+  std::string name;
+  std::size_t offset;  // into the building's own 47 bytes
+  std::vector<uint8_t> bytes;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+// A press at level 0 without orders: the base record (11 bytes), then the
+// building's state (38 bytes of fields, 9 of art state).
+std::vector<uint8_t> PressRecord() {
+  Orvik::BinaryWriter out;
+  out.WriteU8(1);
+  out.WriteU8(FixtureLevel::kJuicer);
+  out.WriteI32(0);
+  out.WriteU8(1);
+  out.WriteU16(0);
+  out.WriteU8(0);
+  out.WriteU8(0);
+  out.WriteF32(1.0f);    // fade
+  out.WriteF32(0.0f);    // fade rate
+  out.WriteF32(42.5f);   // progress
+  out.WriteU8(0);        // for sale
+  out.WriteF32(4.0f);    // door
+  out.WriteF32(8.0f);    // door rate
+  out.WriteF32(0.1f);    // tick
+  out.WriteU8(0);        // up art playing
+  out.WriteF32(-1.0f);   // firing
+  out.WriteF32(3.5f);    // work time
+  out.WriteI32(1);       // batch
+  out.WriteF32(1200.0f); // up art time
+  out.WriteF32(0.25f);   // art time
+  out.WriteU8(1);        // looping
+  return out.Bytes();
+}
+
+class BuildingRecord : public testing::TestWithParam<RecordCase> {};
+
+std::unique_ptr<EntityBuilding> MakePress() {
+  auto press = std::make_unique<EntityBuilding>();
+  press->SetType(FixtureLevel::kJuicer);
+  press->mDoorSide = 0;
+  press->TakeCost(FixtureLevel::kJuicer);
+  return press;
+}
+
+TEST(BuildingRecordFormat, IsFiftyEightBytesWrittenBackByteForByte) {
+  TestSupport::DrawableWorld world;
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  SaveLoadManager registry;
+  TableCost costs;
+  const std::vector<uint8_t> record = PressRecord();
+  ASSERT_EQ(record.size(), 58u);
+  auto press = MakePress();
+  press->Load("Juicer");
+  Orvik::BinaryReader in(record.data(), record.size());
+  press->Load(in);
+  EXPECT_TRUE(in.Ok());
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(press->mBatchLeft, 1);
+  EXPECT_FLOAT_EQ(press->mProgress, 42.5f);
+  Orvik::BinaryWriter out;
+  press->Save(out);
+  EXPECT_EQ(out.Bytes(), record);
+}
+
+TEST_P(BuildingRecord, AValueOutOfRangeIsAMismatch) {
+  TestSupport::DrawableWorld world;
+  SaveLoadManager registry;
+  TableCost costs;
+  std::vector<uint8_t> record = PressRecord();
+  const RecordCase& c = GetParam();
+  if (c.bytes.empty()) {
+    record.resize(11 + c.offset);
+  } else {
+    std::copy(c.bytes.begin(), c.bytes.end(), record.begin() + 11 + static_cast<long>(c.offset));
+  }
+  auto press = MakePress();
+  Orvik::BinaryReader in(record.data(), record.size());
+  press->Load(in);
+  EXPECT_FALSE(in.Ok());
+  EXPECT_EQ(press->mBatchLeft, -1) << "nothing of the building is applied";
+  EXPECT_EQ(press->mProgress, 0.0f);
+}
+
+std::vector<uint8_t> FloatBytes(float value) {
+  Orvik::BinaryWriter out;
+  out.WriteF32(value);
+  return out.Bytes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entity, BuildingRecord,
+                         testing::ValuesIn(std::vector<RecordCase>{
+                             {"BatchThree", 34, {3, 0, 0, 0}},
+                             {"BatchMinusTwo", 34, {0xFE, 0xFF, 0xFF, 0xFF}},
+                             {"NaNDoor", 13, FloatBytes(std::nanf(""))},
+                             {"DoorFive", 13, FloatBytes(5.0f)},
+                             {"ForSaleTwo", 12, {2}},
+                             {"FadeAboveOne", 0, FloatBytes(1.5f)},
+                             {"ProgressAboveHundred", 8, FloatBytes(100.5f)},
+                             {"FiringHalfBelowZero", 26, FloatBytes(-0.5f)},
+                             {"InfiniteWorkTime", 30, FloatBytes(INFINITY)},
+                             {"LoopTwo", 46, {2}},
+                             {"CutShort", 40, {}},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
