@@ -8,6 +8,9 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/FontManager.h"
+#include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiManager.h"
+#include "engine/app/InputManager.h"
 #include "engine/gui/TextAlign.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/BaseParticleSystem.h"
@@ -34,6 +37,10 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/RotateMesh.h"
 #include "game/gui/GamePanel.h"
+#include "game/main/GameFlags.h"
+#include "game/main/Main.h"
+#include "game/util/Hint.h"
+#include "game/util/HintManager.h"
 #include "game/pers/Pers.h"
 
 namespace {
@@ -654,7 +661,156 @@ void EntityBuilding::ChangeGui() {
   panel->mLevelShown = mUpgrade;
 }
 
-void EntityBuilding::OnPanelButton() {}
+bool EntityBuilding::OnClick() {
+  const Orvik::InputManager* input = Orvik::InputManager::Instance();
+  const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
+  if (!freshPress || gClickLocked || gGamePaused || mHover < 0) return false;
+  PlayOnce(mForSale ? "Board" : "Building");
+  mPanelTab = mPanelTab == 3 ? 1 : 0;
+  ChangeGui();
+  mClicked = 1;
+  if (mWorker) mWorker->mClicked = 1;
+  return true;
+}
+
+void EntityBuilding::OnPanelButton() {
+  Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
+  if (!gui || gui->mMessages.empty() || !gui->mMessages.front()) return;
+  OnPanelElement(gui->mMessages.front()->mName);
+}
+
+bool EntityBuilding::OnPanelElement(const std::string& name) {
+  const Kind* kind = GetKind();
+  LevelTaskInfo* task = LevelTaskInfo::Instance();
+  if (!kind || !task) return false;
+  Level* level = Level::Instance();
+  EntityManager* manager = level ? level->mEntityManager : nullptr;
+  if (name == "BUILDING_UPGRADE") {
+    // The step must be open before anything is paid.
+    if (mUpgrade + 1 > mCost.mBoughtStep || mUpgrade >= mCost.mLastStep || mUpgrade + 1 >= kLevels) return false;
+    if (!task->AddMoney(-static_cast<int32_t>(mCost.GetValue(mUpgrade + 1)))) return false;
+    const bool looping = CurrentLevel() && CurrentLevel()->mArt->mLoop;
+    Upgrade();
+    if (mUpgrade == 1) mCapacity = 3;
+    if (mUpgrade == 2) mCapacity = 5;
+    if (manager) {
+      const Orvik::Vector2 at = mPos + GetOffseForUpgradePS();
+      manager->AddUpgradePS(at.x, at.y);
+    }
+    if (BuildingStruct* now = CurrentLevel()) {
+      now->mArt->SetLoop(looping);
+      now->mArt->SetTime(0.0f);
+    }
+  } else if (name == "BUILDING_TASK1" || name == "BUILDING_TASK2" || name == "BUILDING_TASK3") {
+    const auto variant = static_cast<uint8_t>(name.back() - '1');
+    if (AddOrder(static_cast<uint8_t>(kind->firstProduct + variant))) {
+      PlayOnce("click_button");
+      if (mOrders.size() == 1) PlayOnce(WorkerIsFairy() ? "fairy_ok" : "boy_ok");
+    }
+  } else if (name == "CHAR_UPGRADE") {
+    if (!mWorker || mWorker->mUpgrade + 1 > mWorker->mCost.mBoughtStep) return false;
+    const uint16_t price = mWorker->mCost.GetValue(mWorker->mUpgrade + 1);
+    if (!task->AddMoney(-static_cast<int32_t>(price))) return false;
+    ++mWorker->mUpgrade;
+    PlayOnce("upgrade");
+  } else if (name == "CHAR_SALE") {
+    mFireProgress = 0.0f;
+    PlayOnce("click_button");
+  } else if (name == "CHAR_BUY") {
+    Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
+    if (!mWorker || !storehouse) return false;
+    if (!task->AddMoney(-static_cast<int32_t>(mWorker->mCost.GetValue(0)))) return false;
+    mWorker->SetIJ(storehouse->mCol, storehouse->mRow);
+    mWorker->SetActive(true);
+    PlayOnce("buy_character");
+  } else if (name == "TABBUILDING_BUY") {
+    if (!mForSale || !task->AddMoney(-static_cast<int32_t>(mCost.GetValue(0)))) return false;
+    PlayOnce("ConstructionOf");
+    mForSale = 0;
+    mUpArtPlaying = 1;
+    if (mUpArt) mUpArt->SetTime(0.0f);
+    if (mTableArt) mTableArt->SetTime(0.0f);
+    if (manager) manager->AddBuildingUpPS(mPos.x, mPos.y);
+    if (GamePanel* panel = GamePanel::Instance()) panel->SetCurrentByType(mTypeCode);
+  } else if (name == "CHAR_CANCEL_CHARACTER") {
+    mFireProgress = -1.0f;
+    PlayOnce("click_button");
+  } else {
+    return false;
+  }
+  ChangeGui();
+  return true;
+}
+
+std::string EntityBuilding::GetHintName() const {
+  const Kind* kind = GetKind();
+  const std::string name = kind ? kind->hintName : "";
+  return "Hint" + name + (mForSale ? std::string("BuyTable") : std::to_string(mUpgrade));
+}
+
+bool EntityBuilding::HitTest(const Orvik::Vector2& point) {
+  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  if (mForSale) {
+    if (!mBuyRect.Contains(point.x, point.y)) return false;
+    mHover = 1;
+    const float cx = (mBuyRect.left + mBuyRect.right) / 2.0f;
+    const float cy = (mBuyRect.top + mBuyRect.bottom) / 2.0f;
+    if (hints) hints->Show(GetHintName(), 1, Orvik::Vector2(cx, cy - 30.0f));
+    return true;
+  }
+  if (!Clickable::HitTest(point)) return false;
+  const std::string name = GetHintName();
+  Hint* hint = hints ? hints->GetByName(name) : nullptr;
+  if (!hint) {
+    // Said once, not every frame the mouse rests here.
+    if (hints && name != mMissingHint) Orvik::LogManager::LogAlways("No hint %s", name.c_str());
+    mMissingHint = name;
+    return true;
+  }
+  const float cx = (mRect.left + mRect.right) / 2.0f;
+  const float cy = (mRect.top + mRect.bottom) / 2.0f;
+  const float inset = (mRect.right - mRect.left) / 2.0f - 30.0f;
+  hint->SetPosition(cx, cy);
+  hint->mFixedCorner = 1;
+  hint->mCorner = hint->GetCornerByPosition();
+  const float x = hint->mCorner == 0 || hint->mCorner == 2 ? cx - inset : cx + inset;
+  hint->SetPosition(x, cy);
+  hints->Show(name, 1, Orvik::Vector2(x, cy));
+  hint->mFixedCorner = 0;
+  return true;
+}
+
+Orvik::Vector2 EntityBuilding::GetOffseForUpgradePS() const {
+  struct Offsets {
+    uint8_t type;
+    float right;
+    float left;
+  };
+  static constexpr Offsets kTable[] = {{26, -168, -131}, {34, -164, -134}, {38, -164, -134}, {42, -154, -144},
+                                       {46, -154, -134}, {54, -154, -139}, {58, -164, -144}, {62, -164, -139},
+                                       {66, -169, -139}};
+  if (mTypeCode == kJuicer) return Orvik::Vector2(-149.0f, 0.0f);
+  float right = 0.0f;
+  float left = 0.0f;
+  bool known = false;
+  if (mTypeCode == kOilB) {
+    known = mUpgrade == 1 || mUpgrade == 2;
+    right = mUpgrade == 1 ? -154.0f : -164.0f;
+    left = mUpgrade == 1 ? -134.0f : -129.0f;
+  } else {
+    for (const Offsets& row : kTable)
+      if (row.type == mTypeCode) {
+        known = true;
+        right = row.right;
+        left = row.left;
+      }
+  }
+  if (!known || mDoorSide > 1) {
+    Orvik::LogManager::LogAlways("! Error in EntityBuilding::GetOffseForUpgradePS()");
+    return Orvik::Vector2();
+  }
+  return Orvik::Vector2(mDoorSide == 1 ? left : right, 0.0f);
+}
 
 // ---- record ----
 

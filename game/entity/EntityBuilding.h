@@ -86,8 +86,21 @@ class EntityBuilding : public Entity {
   // batch that has not started yet.
   bool RemoveOrder(uint8_t index, bool refund) override;
 
+  // A fresh left press on the hovered building: the worker page when the
+  // worker was clicked, else the building page.
+  bool OnClick() override;
   void ChangeGui() override;
+  // The GUI manager's click message of this frame, by element name.
   void OnPanelButton() override;
+  // What a click on the named panel element does; false when nothing did.
+  bool OnPanelElement(const std::string& name);
+  // The sale board of a plot for sale, else the clickable area; a hit asks
+  // for the building's hint.
+  bool HitTest(const Orvik::Vector2& point) override;
+  // Where the upgrade effect goes from mPos.
+  Orvik::Vector2 GetOffseForUpgradePS() const;
+  // "Hint" + the kind's hint name + "BuyTable" for sale, else + the level.
+  std::string GetHintName() const;
 
   // The base record, then the building's state: a value out of its range
   // fails the reader and changes nothing of the building.
@@ -130,6 +143,7 @@ class EntityBuilding : public Entity {
   int32_t mBatchLeft = -1;
 
  private:
+  std::string mMissingHint;  // logged already
   Orvik::Vector2 ArtOrigin() const;
   void SetCompletedActive(bool on);
   void UpdateFiring(float dt);

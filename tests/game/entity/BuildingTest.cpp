@@ -365,3 +365,127 @@ INSTANTIATE_TEST_SUITE_P(Entity, BuildingRecord,
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// ---- panel ----
+
+struct MoneyCase {
+  std::string name;
+  std::string element;
+  bool forSale;
+  bool hired;
+  int32_t money;
+  int32_t spent;  // what leaves the money; 0 when refused
+};
+
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.name; }
+
+class BuildingMoney : public BuildingWorld, public testing::WithParamInterface<MoneyCase> {};
+
+TEST_P(BuildingMoney, PaysThePriceOrChangesNothing) {
+  const MoneyCase& c = GetParam();
+  Build(2, c.hired, c.money);
+  mPress->mForSale = c.forSale ? 1 : 0;
+  const bool handled = mPress->OnPanelElement(c.element);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, c.money - c.spent);
+  if (c.spent == 0 && c.element != "BUILDING_TASK1") EXPECT_FALSE(handled) << "a refused payment does nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entity, BuildingMoney,
+                         testing::ValuesIn(std::vector<MoneyCase>{
+                             {"Plot", "TABBUILDING_BUY", true, true, 500, 190},
+                             {"PlotOneShort", "TABBUILDING_BUY", true, true, 189, 0},
+                             {"OrderOne", "BUILDING_TASK1", false, true, 500, 70},
+                             {"OrderOneAtThePrice", "BUILDING_TASK1", false, true, 70, 70},
+                             {"OrderOneOneShort", "BUILDING_TASK1", false, true, 69, 0},
+                             {"OrderTwo", "BUILDING_TASK2", false, true, 500, 110},
+                             {"OrderThree", "BUILDING_TASK3", false, true, 500, 150},
+                             {"Hire", "CHAR_BUY", false, false, 500, 150},
+                             {"HireOneShort", "CHAR_BUY", false, false, 149, 0},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(BuildingWorld, UpgradeWaitsForTheBoughtStep) {
+  Build(0, true, 1000);
+  mPress->mCost.mBoughtStep = 0;
+  EXPECT_FALSE(mPress->OnPanelElement("BUILDING_UPGRADE"));
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 1000) << "nothing paid for a step not bought";
+  mPress->mCost.mBoughtStep = 1;
+  EXPECT_TRUE(mPress->OnPanelElement("BUILDING_UPGRADE"));
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 1000 - 310);
+  EXPECT_EQ(mPress->mUpgrade, 1);
+  EXPECT_EQ(mPress->mCapacity, 3);
+}
+
+TEST_F(BuildingWorld, HiringPutsTheWorkerOnTheStorehouseCell) {
+  Build(0, false);
+  EXPECT_TRUE(mPress->OnPanelElement("CHAR_BUY"));
+  EXPECT_TRUE(mPress->mWorker->mActive);
+  int i = 0;
+  int j = 0;
+  mPress->mWorker->GetIJ(i, j);
+  EXPECT_EQ(i, mStore->mCol);
+  EXPECT_EQ(j, mStore->mRow);
+  EXPECT_EQ(mPress->mWorker->mFirstVisit, 1) << "it walks to its building first";
+}
+
+TEST_F(BuildingWorld, ACancelledFiringRefundsNothing) {
+  Build();
+  EXPECT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
+  Run(1.0f);
+  EXPECT_TRUE(mPress->OnPanelElement("CHAR_CANCEL_CHARACTER"));
+  Run(5.0f);
+  EXPECT_TRUE(mPress->mWorker->mActive);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500);
+}
+
+struct OffsetCase {
+  std::string name;
+  uint8_t type;
+  uint8_t doorSide;
+  uint16_t upgrade;
+  float x;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+class UpgradeEffectOffset : public testing::TestWithParam<OffsetCase> {};
+
+TEST_P(UpgradeEffectOffset, ByKindAndDoorSide) {
+  SaveLoadManager registry;
+  EntityBuilding building;
+  building.SetType(GetParam().type);
+  building.mDoorSide = GetParam().doorSide;
+  building.mUpgrade = GetParam().upgrade;
+  const Orvik::Vector2 offset = building.GetOffseForUpgradePS();
+  EXPECT_EQ(offset.x, GetParam().x);
+  EXPECT_EQ(offset.y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entity, UpgradeEffectOffset,
+                         testing::ValuesIn(std::vector<OffsetCase>{
+                             {"MillRight", 26, 0, 1, -168},
+                             {"MillLeft", 26, 1, 1, -131},
+                             {"JuicerWithoutMarker", 30, 255, 1, -149},
+                             {"OilBLevelOneLeft", 50, 1, 1, -134},
+                             {"OilBLevelTwoRight", 50, 0, 2, -164},
+                             {"OilBLevelZero", 50, 0, 0, 0},
+                             {"FriedPotatoesLeft", 66, 1, 2, -139},
+                             {"BakeryWithoutMarker", 46, 255, 1, 0},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BuildingHints, NameByKindAndLevel) {
+  SaveLoadManager registry;
+  EntityBuilding mill;
+  mill.SetType(26);
+  mill.mUpgrade = 1;
+  EXPECT_EQ(mill.GetHintName(), "HintMill1");
+  EntityBuilding fried;
+  fried.SetType(66);
+  fried.mForSale = 1;
+  EXPECT_EQ(fried.GetHintName(), "HintFriedPotatoesBuyTable");
+}
+
+}  // namespace
