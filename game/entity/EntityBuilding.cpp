@@ -650,15 +650,23 @@ void EntityBuilding::ChangeGui() {
   GamePanel* panel = GamePanel::Instance();
   const Kind* kind = GetKind();
   if (!panel || !kind) return;
-  if (mPanelTab == 1) {
-    panel->SetCurrent(kWorkerPage);
-    panel->mPanelParam = (WorkerIsFairy() ? 6 : 3) + (mWorker ? mWorker->mUpgrade : 0);
-  } else {
+  if (mPanelTab == 0) {
     panel->SetCurrentByType(mTypeCode);
     panel->mPanelParam = kind->panelIconBase + mUpgrade;
+    panel->mLevelShown = mUpgrade;
+  } else if (mPanelTab == 1) {
+    panel->SetCurrent(kWorkerPage);
+    const int32_t base = !mWorker ? 0 : mWorker->mTypeCode == kFairy ? 6 : mWorker->mTypeCode == kWorkerBoy ? 3 : 0;
+    const int32_t level = mWorker ? mWorker->mUpgrade : 0;
+    panel->mPanelParam = base + level;
+    panel->mLevelShown = level;
+  } else {
+    return;
   }
+  panel->mStepsShown = kLevels;
   panel->mOwner = this;
-  panel->mLevelShown = mUpgrade;
+  // The HUD's sub-panels and their buttons come with the in-level
+  // interface; until then the page has no elements to fill.
 }
 
 bool EntityBuilding::OnClick() {

@@ -23,6 +23,8 @@
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/gui/GamePanel.h"
+#include "engine/app/InputManager.h"
 #include "game/pers/Pers.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
@@ -389,7 +391,9 @@ TEST_P(BuildingMoney, PaysThePriceOrChangesNothing) {
   mPress->mForSale = c.forSale ? 1 : 0;
   const bool handled = mPress->OnPanelElement(c.element);
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, c.money - c.spent);
-  if (c.spent == 0 && c.element != "BUILDING_TASK1") EXPECT_FALSE(handled) << "a refused payment does nothing more";
+  if (c.spent == 0 && c.element != "BUILDING_TASK1") {
+    EXPECT_FALSE(handled) << "a refused payment does nothing more";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entity, BuildingMoney,
@@ -486,6 +490,108 @@ TEST(BuildingHints, NameByKindAndLevel) {
   fried.SetType(66);
   fried.mForSale = 1;
   EXPECT_EQ(fried.GetHintName(), "HintFriedPotatoesBuyTable");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- self-made art ----
+
+// A roaster whose script asks for more back meshes than its art has, gives
+// a short door-offset table and a working sprite of one frame.
+class OddArt : public testing::Test {
+ protected:
+  OddArt() {
+    mWorld.Write("a.png", TestSupport::EncodePng(8, 8, TestSupport::SolidPixels(8, 8, {255, 255, 255, 255})));
+    std::string meshes = "MeshList = { \"M0\", \"M1\", \"M2\", \"M3\" }\nImageList = { \"a.png\", \"a.png\" }\n";
+    for (int i = 0; i < 4; ++i)
+      meshes += "M" + std::to_string(i) + " = { Image = \"a.png\", NumsCell = {2, 2}, MeshSize = {8, 8}, SrcRect = {0, 0, 8, 8} }\n";
+    for (const char* file : {"roaster1.building", "roaster2.building", "roaster3.building", "roaster_up.building"})
+      mWorld.Write(file, meshes);
+    std::string script = "OffHRect = {10, 20, 30, 40}\n";
+    for (int i = 1; i <= 3; ++i) {
+      const std::string n = std::to_string(i);
+      script += "BackIndex" + n + " = 99\nDoorOff" + n + " = {1, 2, 3}\n";
+      script += "Working" + n + " = { Image = \"a.png\", Animation = { FramesCols = 1, FramesRows = 1, NumFrames = 1 } }\n";
+    }
+    mWorld.Write("roaster.lua", script);
+  }
+
+  TestSupport::DrawableWorld mWorld;
+  SaveLoadManager mRegistry;
+};
+
+TEST_F(OddArt, IsClampedAndWorksOnFrameZero) {
+  EntityBuilding roaster;
+  roaster.SetType(38);
+  roaster.Load("Roaster");
+  ASSERT_EQ(roaster.mLevels.size(), 3u);
+  for (const auto& level : roaster.mLevels) {
+    EXPECT_EQ(level->mBackIndex, 4) << "no further than the art's meshes";
+    EXPECT_TRUE(level->mDoorOff.empty()) << "a short table means no offsets";
+    EXPECT_EQ(level->mDoorMesh, -1);
+  }
+  EXPECT_EQ(roaster.mOffHRect[3], 40.0f);
+  for (int i = 1; i <= 3; ++i)
+    roaster.mWorkSprites.push_back(mWorld.Sprites().CreateAnimatedSpriteFromScript("roaster.lua", "Working" + std::to_string(i)));
+  roaster.mProgress = 50.0f;
+  roaster.Update(0.5f);
+  roaster.Update(0.5f);
+  EXPECT_GT(roaster.mWorkTime, 0.0f);
+  roaster.Draw();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuildingWorld, ALevelSavedMidProductionResavesEqualBytes) {
+  Build(1);
+  mStore->mShelf.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice + 1));
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  ASSERT_GE(RunUntil([&] { return mPress->mFade == 1.0f; }), 0.0f);
+  Run(2.0f);
+  Orvik::BinaryWriter first;
+  mLevel->mSaveLoadManager->SaveAll(first);
+  const std::vector<uint8_t> saved = first.Bytes();
+  mPress = nullptr;
+  mLevel.reset();
+  Build(1);
+  Orvik::BinaryReader in(saved.data(), saved.size());
+  ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(in));
+  EXPECT_EQ(mPress->mBatchLeft, 1);
+  EXPECT_EQ(mPress->mFade, 1.0f);
+  Orvik::BinaryWriter again;
+  mLevel->mSaveLoadManager->SaveAll(again);
+  EXPECT_EQ(again.Bytes(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuildingWorld, AClickOnTheWorkerOpensItsPageOnTheBuildingTheBuildingPage) {
+  Build();
+  Orvik::InputManager input;
+  input.mLeftButton = 1;
+  input.mPrevLeftButton = 0;
+  GamePanel panel;
+  mPress->mHover = 1;
+  ASSERT_TRUE(mPress->OnClick());
+  EXPECT_EQ(mPress->mPanelTab, 0);
+  EXPECT_EQ(panel.mCurrent, 3);
+  EXPECT_EQ(panel.mPanelParam, 25) << "the Juicer's icon base at level 0";
+  EXPECT_EQ(mPress->mWorker->mClicked, 1);
+  ASSERT_TRUE(mPress->mWorker->OnClick());
+  EXPECT_EQ(mPress->mPanelTab, 1);
+  EXPECT_EQ(panel.mCurrent, 9);
+  EXPECT_EQ(panel.mPanelParam, 3) << "a worker boy at level 0";
+  mPress->mHover = 1;
+  ASSERT_TRUE(mPress->OnClick());
+  EXPECT_EQ(panel.mCurrent, 3);
 }
 
 }  // namespace
