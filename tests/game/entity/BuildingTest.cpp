@@ -14,6 +14,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/TextureManager.h"
 #include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
@@ -592,6 +593,48 @@ TEST_F(BuildingWorld, AClickOnTheWorkerOpensItsPageOnTheBuildingTheBuildingPage)
   mPress->mHover = 1;
   ASSERT_TRUE(mPress->OnClick());
   EXPECT_EQ(panel.mCurrent, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo press drawn: its wall in colour once the worker is hired, grey
+// before; the door shut while no product is made.
+TEST(BuildingPixels, TheHiredPressShowsItsColouredWall) {
+  TestSupport::DrawableWorld world(true);
+  ASSERT_TRUE(world.Gl().Ok()) << world.Gl().Error();
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  Orvik::ParticleManager particles;
+  TableCost costs;
+  LevelFile file = FixtureLevel::File();
+  for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, FixtureLevel::kJuicer);
+  FixtureLevel::Put(file.mObjects, 7, 13, 69);
+  Level level;
+  level.Build(1, file);
+  level.mEntityManager->Load();
+  level.Begin();
+  auto* press = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(FixtureLevel::kJuicer));
+  ASSERT_NE(press, nullptr);
+  Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("target");
+  ASSERT_NE(target, nullptr);
+  auto wallAt = [&] {
+    press->Update(0.01f);
+    world.Render().BeginFrame();
+    world.Render().BeginScene(target);
+    press->Draw();
+    world.Render().EndScene();
+    // A point of the wall: the art's origin, the house's place, the point in the picture.
+    const int x = static_cast<int>(press->mPos.x) - 249 + 57 + 70;
+    const int y = static_cast<int>(press->mPos.y) - 174 + 6 + 160;
+    return world.Gl().PixelAt(target, x, y);
+  };
+  const TestSupport::Rgba wall = wallAt();
+  EXPECT_TRUE(TestSupport::NearRgb(wall, TestSupport::Rgba{250, 170, 60, 255})) << wall.r << "," << wall.g << "," << wall.b;
+  press->mWorker->SetActive(false);
+  const TestSupport::Rgba grey = wallAt();
+  EXPECT_EQ(grey.r, grey.g);
+  EXPECT_EQ(grey.g, grey.b);
 }
 
 }  // namespace
