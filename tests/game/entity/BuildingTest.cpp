@@ -638,3 +638,30 @@ TEST(BuildingPixels, TheHiredPressShowsItsColouredWall) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the worker page shown the bar starts at 0.13, so the firing ends
+// sooner; the page and the selection go with the worker.
+TEST_F(BuildingWorld, FiringUnderItsShownPageEndsSoonerAndClearsThePage) {
+  Build();
+  GamePanel panel;
+  mLevel->SetSelected(mPress);
+  mPress->mClicked = 1;
+  mPress->mPanelTab = 1;
+  mPress->ChangeGui();
+  ASSERT_EQ(panel.mCurrent, 9);
+  ASSERT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
+  const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
+  // The first frame raises the bar to 0.13; 0.87 / 0.33 s are left then.
+  EXPECT_NEAR(fired, kStep + 0.87f / 0.33f, kStep);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+  EXPECT_EQ(mLevel->mSelected, nullptr);
+  EXPECT_EQ(panel.mCurrent, 0);
+  EXPECT_EQ(mPress->mClicked, -1);
+  EXPECT_EQ(mPress->mFireProgress, -1.0f) << "an ended firing is not raised again";
+  Run(1.0f);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+}
+
+}  // namespace
