@@ -1,4 +1,5 @@
-# The shop's demo art (the money coin), drawn by tools/shop/make_shop_art.py;
+# The shop's and the store cells' demo art (money coin, goods, back door),
+# drawn by tools/shop/make_shop_art.py;
 # the script's own table names the images.
 set(SHOP_ART_SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/shop/make_shop_art.py)
 set(SHOP_ART_PYTHON /usr/bin/python3)

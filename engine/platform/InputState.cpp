@@ -104,6 +104,7 @@ void InputState::KeyDown(int scancode) {
   if (!vk) return;
   if (!(mKeys[vk] & kDown)) mKeys[vk] ^= kToggled;
   mKeys[vk] |= kDown;
+  mPressedUnread[vk] = true;
 }
 
 void InputState::KeyUp(int scancode) {
@@ -112,9 +113,12 @@ void InputState::KeyUp(int scancode) {
 }
 
 void InputState::ButtonDown(int button) {
-  if (button == SDL_BUTTON_LEFT) mLeft = true;
-  if (button == SDL_BUTTON_RIGHT) mRight = true;
-  if (button == SDL_BUTTON_MIDDLE) mKeys[0x04] |= kDown;
+  if (button == SDL_BUTTON_LEFT) mLeft = mLeftUnread = true;
+  if (button == SDL_BUTTON_RIGHT) mRight = mRightUnread = true;
+  if (button == SDL_BUTTON_MIDDLE) {
+    mKeys[0x04] |= kDown;
+    mPressedUnread[0x04] = true;
+  }
 }
 
 void InputState::ButtonUp(int button) {
@@ -134,22 +138,26 @@ void InputState::TextTyped(const std::u16string& text) { mTyped += text; }
 
 void InputState::ReleaseAll() {
   for (auto& key : mKeys) key &= kToggled;
-  mLeft = mRight = false;
+  mPressedUnread.fill(false);
+  mLeft = mRight = mLeftUnread = mRightUnread = false;
   mWheel = 0;
 }
 
-void InputState::ReadKeyboard(uint8_t keys[256]) const {
-  for (int i = 0; i < 256; ++i) keys[i] = mKeys[i];
+void InputState::ReadKeyboard(uint8_t keys[256]) {
+  for (int i = 0; i < 256; ++i) keys[i] = mPressedUnread[i] ? static_cast<uint8_t>(mKeys[i] | kDown) : mKeys[i];
+  mPressedUnread.fill(false);
   for (int vk = 0xA0; vk <= 0xA5; ++vk) {
-    if (mKeys[vk] & kDown) keys[NeutralOf(static_cast<uint8_t>(vk))] |= kDown;
+    if (keys[vk] & kDown) keys[NeutralOf(static_cast<uint8_t>(vk))] |= kDown;
   }
-  if (mLeft) keys[0x01] |= kDown;
-  if (mRight) keys[0x02] |= kDown;
+  // The mouse read that follows forgets the buttons' presses.
+  if (mLeft || mLeftUnread) keys[0x01] |= kDown;
+  if (mRight || mRightUnread) keys[0x02] |= kDown;
 }
 
 void InputState::ReadMouse(uint8_t& left, uint8_t& right, float& x, float& y, float& wheel) {
-  left = mLeft ? kDown : 0;
-  right = mRight ? kDown : 0;
+  left = (mLeft || mLeftUnread) ? kDown : 0;
+  right = (mRight || mRightUnread) ? kDown : 0;
+  mLeftUnread = mRightUnread = false;
   x = mX;
   y = mY;
   wheel = static_cast<float>(mWheel);

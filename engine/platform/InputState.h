@@ -1,7 +1,9 @@
 #pragma once
 // Stands in for GetKeyboardState and the DirectInput mouse: the keyboard and
 // mouse as the event queue left them, kept by Windows virtual-key codes.
-// Events feeds it; the input manager samples it once per frame.
+// Events feeds it; the input manager samples it once per frame. A press that
+// is released before the next sample (a touchpad tap, a synthetic click)
+// still reads as down once, so no click falls between two frames.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,19 +26,24 @@ class InputState {
   void TextTyped(const std::u16string& text);
   void ReleaseAll();
 
-  // GetKeyboardState: 256 bytes, bit 0x80 down, bit 0x01 toggled.
-  void ReadKeyboard(uint8_t keys[256]) const;
+  // GetKeyboardState: 256 bytes, bit 0x80 down, bit 0x01 toggled. Forgets
+  // the keys pressed and released since the last read.
+  void ReadKeyboard(uint8_t keys[256]);
   // The mouse buttons as DirectInput reports them (0x80 when down), the
   // position in client pixels and the wheel since the last read (120 per
-  // notch, reset by the read).
+  // notch, reset by the read). Forgets the buttons pressed and released
+  // since the last read.
   void ReadMouse(uint8_t& left, uint8_t& right, float& x, float& y, float& wheel);
   // The characters typed since the last read.
   std::u16string TakeTyped();
 
  private:
   std::array<uint8_t, 256> mKeys{};
+  std::array<bool, 256> mPressedUnread{};
   bool mLeft = false;
   bool mRight = false;
+  bool mLeftUnread = false;
+  bool mRightUnread = false;
   float mX = 0.0f;
   float mY = 0.0f;
   int mWheel = 0;

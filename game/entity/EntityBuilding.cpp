@@ -313,7 +313,7 @@ bool EntityBuilding::GetTargetCell(TargetCell* out, uint8_t mode) {
     EntityManager* manager = level ? level->mEntityManager : nullptr;
     auto* storehouse = manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
     if (!storehouse) return false;
-    const StoreCellManager& cells = storehouse->mShelf;
+    const StoreCellManager& cells = storehouse->mCells;
     const bool ready = WorkerIsFairy() ? cells.HasItem(kind->fairyInputs[0]) && cells.HasItem(kind->fairyInputs[1])
                                        : cells.HasItem(kind->boyInput);
     if (!ready) {

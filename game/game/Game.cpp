@@ -1,32 +1,248 @@
 #include "game/game/Game.h"
 
-#include "engine/app/TimerManager.h"
-#include "engine/particle/ParticleManager.h"
-#include "game/game/GameParticleManager.h"
-#include "game/gui/GamePanel.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
-Game::Game() : mParticles(new GameParticleManager()) {}
+#include "engine/app/InputManager.h"
+#include "engine/file/FileData.h"
+#include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
+#include "game/game/FrameSequences.h"
+#include "game/game/GameParticleManager.h"
+#include "game/game/Level.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/game/MoneyAnimation.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/GamePanel.h"
+#include "game/main/GameFlags.h"
+#include "game/main/Main.h"
+#include "game/pers/PersAnimationManager.h"
+#include "game/map/Map.h"
+#include "game/profile/AchievementSystem.h"
+#include "game/profile/Profile.h"
+
+namespace {
+constexpr uint16_t kMainGame = 0;
+constexpr uint16_t kMainMap = 1;
+// The count of completed levels stops here; the last level is one more.
+constexpr uint16_t kMaxCompleted = GameInfo::kMaxLevelsCompleted;
+constexpr uint32_t kAchievementMoney = 5;
+constexpr uint32_t kAchievementLevels = 6;
+constexpr uint32_t kRivalCounterKept = 100;
+
+GameMenuType CurrentDialog() {
+  const Main* main = Main::Instance();
+  const GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  return dialogs ? dialogs->GetCurrentId() : GMT_NONE;
+}
+}  // namespace
+
+Game* _GetGame() { return Orvik::Singleton<Game>::Get("Game.exe", "Source\\Game\\Game", 34, "Game"); }
+
+Game::Game() : mPersAnimationManager(new PersAnimationManager()), mParticleManager(new GameParticleManager()) {
+  InitFrameSequences();
+  if (Profile* profile = Profile::Instance()) {
+    profile->mLinks.mLevelNumber = [] {
+      const LevelTaskInfo* task = LevelTaskInfo::Instance();
+      return task ? static_cast<int>(task->mLevel) : 0;
+    };
+    profile->mLinks.mStartLevel = [this](int number) {
+      return number > 0 && number <= UINT16_MAX && StartLevel(static_cast<uint16_t>(number));
+    };
+  }
+}
 
 Game::~Game() {
+  Orvik::LogManager::LogAlways("Game::~Game()");
+  if (Profile* profile = Profile::Instance()) {
+    profile->mLinks.mLevelNumber = nullptr;
+    profile->mLinks.mStartLevel = nullptr;
+  }
+  FreeFrameSequences();
   BlankList::Clear();
-  delete mParticles;
-  mParticles = nullptr;
+  mCurrentLevel = nullptr;
+  mGamePanel = nullptr;
+  delete mPersAnimationManager;
+  mPersAnimationManager = nullptr;
+  delete mParticleManager;
+  mParticleManager = nullptr;
 }
 
 void Game::Load() {
-  if (mParticles) mParticles->Load();
-  // The HUD is drawn after the level.
-  if (!Find("GamePanel")) Add("GamePanel", new GamePanel(), true);
+  if (!mCurrentLevel) {
+    mCurrentLevel = new Level();
+    Add("Level", mCurrentLevel, true);
+  }
+  if (!mGamePanel) {
+    mGamePanel = new GamePanel();
+    Add("GamePanel", mGamePanel, true);
+  }
+  static_cast<Blank*>(mCurrentLevel)->Load();
+  mGamePanel->Load();
+  mGamePanel->SetEnabled(false);
+  mGamePanel->ResetContainers();
+  if (mParticleManager) mParticleManager->Load();
 }
 
-bool Game::Update(Real) {
-  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
-  // Effects keep running on the timer's own step while a dialog pauses the level.
-  if (particles && mParticles) particles->UpdateQueue(mParticles->mQueue);
+void Game::Start() { StartList(); }
+
+bool Game::StartLevel(uint16_t number) {
+  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance()) sounds->StopMusic();
+
+  // The level exists once: the old one goes before the new one is made.
+  Blank* old = Find("Level");
+  delete old;
+  mCurrentLevel = new Level();
+  if (mMakeLevelLoadScreen) mCurrentLevel->mMakeLoadScreen = mMakeLevelLoadScreen;
+  if (old) {
+    Replace("Level", mCurrentLevel);
+  } else {
+    Add("Level", mCurrentLevel, true);
+  }
+  if (!mCurrentLevel->Load(number)) {
+    Orvik::LogManager::LogAlways("Game::StartLevel: level %u was not started", static_cast<unsigned>(number));
+    ReturnToMap();
+    return false;
+  }
+  mCurrentLevel->LoadList();
+  mCurrentLevel->Begin();
+
+  Main* main = Main::Instance();
+  Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
+  if (main && sounds && sounds->GetDevice()) {
+    const std::string name = "Track" + std::to_string(number % 3 + 1);
+    main->mCurrentMusic = sounds->GetSound(name);
+    if (main->mCurrentMusic) main->mCurrentMusic->Play(true);
+  }
+
+  if (mGamePanel) {
+    mGamePanel->SetEnabled(true);
+    mGamePanel->ResetContainers();
+  }
+  if (main) main->SetCurrent(kMainGame);
   return true;
 }
 
-void Game::Draw() {
+void Game::ReturnToMap() {
+  if (mGamePanel) mGamePanel->SetEnabled(false);
+  if (Main* main = Main::Instance()) main->SetCurrent(kMainMap);
+}
+
+LevelPassType Game::CupFor(float time, uint8_t goldMinutes, uint8_t goldSeconds, uint8_t silverMinutes,
+                           uint8_t silverSeconds) {
+  const double whole = std::isfinite(time) && time > 0.0f ? std::floor(time) : 0.0;
+  const auto t = static_cast<int32_t>(std::fmod(whole, 3600.0));
+  if (t <= goldMinutes * 60 + goldSeconds) return kGoldCup;
+  if (t <= silverMinutes * 60 + silverSeconds) return kSilverCup;
+  return kPassed;
+}
+
+void Game::LevelFinished() {
+  LevelTaskInfo* task = _GetLevelTaskInfo();
+  GameInfo* info = _GetGameInfo();
+  if (!task || !info) return;
+  const uint16_t number = task->mLevel;
+  AchievementSystem* achievements = AchievementSystem::Instance();
+
+  // The count cannot pass the last numbered level, so the level after it is
+  // won for the first time only while it has no result.
+  bool firstWin = info->mLevelsCompleted < number;
+  const bool beyondCount = number > kMaxCompleted;
+  if (firstWin && beyondCount)
+    firstWin = number <= GameInfo::kLevelCount && info->GetLevelPass(number - 1u) == kNotPassed;
+
+  if (firstWin) {
+    info->mLevelsCompleted = std::min<uint16_t>(number, kMaxCompleted);
+    Map* map = Map::Instance();
+    // The last level has no scenery of its own.
+    if (map && !beyondCount) {
+      const int32_t item = map->mSettings.GetItem(info->mLevelsCompleted - 1u).sceneryItem;
+      if (item != -1) {
+        if (MapItem* shown = map->GetItem(static_cast<uint32_t>(item))) {
+          shown->mEffectTime = 0.0f;
+          shown->mEffect = shown->mEffect ? 0 : 1;
+          shown->mVisible = shown->mVisible ? 0 : 1;
+        }
+      }
+    }
+    if (map) {
+      const int32_t count = info->mLevelsCompleted;
+      if (map->mSettings.ProgressStartLevel <= count && count < map->mSettings.ProgressSwapLevel) {
+        map->mBoards.Choose(ProgressBoardList::kMoneyBoard);
+      } else if (count >= map->mSettings.ProgressSwapLevel) {
+        map->mBoards.Choose(ProgressBoardList::kCompeteBoard);
+      }
+    }
+    if (achievements) achievements->AddProgress(kAchievementLevels, 1);
+  }
+
+  if (gRivalCounter < kRivalCounterKept) gRivalCounter = 0;
+  if (achievements) {
+    achievements->AddProgress(kAchievementMoney, static_cast<uint32_t>(std::max(task->mMoney, 0)));
+    achievements->mCompletions = 0;
+  }
+  const LevelPassType cup =
+      CupFor(task->mTime, task->mGoldMinutes, task->mGoldSeconds, task->mSilverMinutes, task->mSilverSeconds);
+  info->SetLevelPass(cup, number - 1u);
+}
+
+bool Game::Update(Real eltime) {
+  if (gGamePaused) eltime = 0.0f;
+  // Effects run on the timer's own step, also while a dialog pauses the level.
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
-  if (particles && mParticles) particles->DrawQueue(mParticles->mQueue);
+  if (particles && mParticleManager) particles->UpdateQueue(mParticleManager->mQueue);
+  if (const Orvik::InputManager* input = Orvik::InputManager::Instance())
+    if (input->mPrevLeftButton && !input->mLeftButton) gClickLocked = false;
+  if (HandleDeveloperKeys()) return true;
+  // The storehouse window stops the level and the HUD.
+  if (CurrentDialog() == GMT_STORE_HOUSE) return true;
+  return UpdateList(eltime);
+}
+
+void Game::Draw() {
+  if (CurrentDialog() == GMT_STORE_HOUSE) return;
+  DrawList();
+  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
+  if (particles && mParticleManager) particles->DrawQueue(mParticleManager->mQueue);
+  if (mCurrentLevel) mCurrentLevel->DrawOverlay();
+}
+
+bool Game::DeveloperKeysOn() {
+  const char* value = std::getenv("VERDALIA_DEBUG");
+  return value && std::strcmp(value, "1") == 0;
+}
+
+bool Game::HandleDeveloperKeys() {
+  if (!DeveloperKeysOn() || CurrentDialog() != GMT_NONE) return false;
+  const Orvik::InputManager* input = Orvik::InputManager::Instance();
+  if (!input) return false;
+  for (int number = 1; number <= 9; ++number) {
+    if (!input->IsKeyPressed('0' + number)) continue;
+    // Only the levels the data set has: a missing one would end on the map.
+    char name[16];
+    std::snprintf(name, sizeof name, "lev%02d.lev", number);
+    Orvik::FileSysManager* files = Orvik::FileSysManager::Instance();
+    Orvik::FileData data;
+    if (!files || !files->FindFileData(name, data)) return false;
+    StartLevel(static_cast<uint16_t>(number));
+    return true;
+  }
+  if (!input->IsKeyPressed(kKeyPayMoney)) return false;
+  Main* main = Main::Instance();
+  LevelTaskInfo* task = LevelTaskInfo::Instance();
+  if (!main || main->mCurrent != kMainGame || !task || !task->AddMoney(kDeveloperPayment)) return false;
+  Orvik::Vector2 point(input->mMouseX, input->mMouseY);
+  if (Orvik::RenderSystem* render = Orvik::RenderSystem::Instance()) point = render->ScreenToVirtual(point);
+  Level* level = Level::Instance();
+  auto* coins = level ? dynamic_cast<MoneyAnimation*>(level->Find("MoneyAnimation")) : nullptr;
+  if (coins) coins->Add("+" + std::to_string(kDeveloperPayment), 0.0f, point.x, point.y, Orvik::Colour(1, 1, 1, 1));
+  return false;
 }

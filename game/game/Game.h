@@ -1,21 +1,63 @@
 #pragma once
-// The level screen. A stand-in until levels are built: it owns its list of
-// level objects and the game's particle effects, loads the effects, and
-// draws nothing else yet.
+// The screen levels are played on: the level and the HUD as its two
+// children, the level's music, the pause while a dialog is open, the game's
+// particle effects, and the bookkeeping of a won level.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/util/Singleton.h"
 #include "game/main/Blank.h"
 #include "game/main/BlankList.h"
+#include "game/main/ProgressScreen.h"
+#include "game/profile/GameInfo.h"
 
+class GamePanel;
 class GameParticleManager;
+class Level;
+class PersAnimationManager;
 
-class Game : public Blank, public BlankList {
+class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
  public:
+  // Virtual-key codes of the developer keys (only with VERDALIA_DEBUG=1).
+  static constexpr int kKeyPayMoney = 'M';
+  static constexpr int32_t kDeveloperPayment = 50;
+
   Game();
   ~Game() override;
 
+  // An empty level and the HUD, both loaded; the effects' prototypes.
   void Load() override;
-  void Start() override {}
+  void Start() override;
   bool Update(Real eltime) override;
   void Draw() override;
 
-  GameParticleManager* mParticles = nullptr;  // owned
+  // Builds level number (from 1) behind its loading screen, starts its
+  // music and shows it. A level that is missing or refused is not played:
+  // the level stays empty, the map is shown, and the result is false.
+  bool StartLevel(uint16_t number);
+  void ReturnToMap();
+  // The bookkeeping of a won level: progress, scenery, the rival's boards,
+  // achievements and the cup.
+  void LevelFinished();
+
+  // The cup of a level time against the cup times; the hours of the time
+  // are dropped, as a clock within the hour shows it.
+  static LevelPassType CupFor(float time, uint8_t goldMinutes, uint8_t goldSeconds, uint8_t silverMinutes,
+                              uint8_t silverSeconds);
+  // The developer keys are on for this run.
+  static bool DeveloperKeysOn();
+  // Number keys start the demo levels, kKeyPayMoney pays into the level
+  // with a coin at the mouse. Nothing without VERDALIA_DEBUG=1. True when
+  // a level was started.
+  bool HandleDeveloperKeys();
+
+  Level* mCurrentLevel = nullptr;
+  GamePanel* mGamePanel = nullptr;
+  PersAnimationManager* mPersAnimationManager = nullptr;  // owned
+  GameParticleManager* mParticleManager = nullptr;        // owned
+  // Makes each level's loading screen; none means the level's own.
+  std::function<std::unique_ptr<ProgressScreen>()> mMakeLevelLoadScreen;
 };
+
+Game* _GetGame();

@@ -94,6 +94,12 @@ int ReportLine(const std::string& text) {
   return 0;
 }
 
+// The HUD's buyers' strip starts each level empty.
+void ClearBuyerStrip() {
+  GamePanel* panel = GamePanel::Instance();
+  if (panel && panel->mPersPanel) panel->mPersPanel->Clear();
+}
+
 StoreHouseGUI* FindStoreHouseGui() {
   Main* main = Main::Instance();
   GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
@@ -117,6 +123,7 @@ Level* _GetLevel() { return Orvik::Singleton<Level>::Get(kModule, kSource, 71, "
 
 bool Level::Load(uint16_t number) {
   mTaskInfo->mLevel = number;
+  ClearBuyerStrip();
   char name[32];
   std::snprintf(name, sizeof name, "lev%02d.lev", static_cast<unsigned>(number));
   Orvik::LogManager::LogAlways("Load level %s", name);
@@ -144,6 +151,7 @@ bool Level::Load(uint16_t number) {
 void Level::Build(uint16_t number, const LevelFile& file) {
   LevelTaskInfo& task = *mTaskInfo;
   task.mLevel = number;
+  ClearBuyerStrip();
 
   // The background, the field and the level's managers, in update order.
   const uint8_t background = file.mBackground;
@@ -192,9 +200,9 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   }
 
   if (StoreHouseGUI* store = FindStoreHouseGui()) {
-    store->mOffered.clear();
+    store->ClearOffered();
     for (uint8_t code : file.mOffered)
-      if (code != 0) store->mOffered[GoodFromLevelCode(code)] = 1;
+      if (code != 0) store->AddOffered(GoodFromLevelCode(code));
   }
 
   if (file.mBuyers.size() < kMinBuyers) Orvik::Verify(false, kModule, kSource, "Нужно добавить 9 покупателей", 586);
@@ -202,6 +210,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
     if (code == 0) continue;
     const auto kind = static_cast<uint8_t>(code + kBuyerKindBase);
     AddClickable(mPersManager->AddPers(kind));
+    if (panel && panel->mPersPanel) panel->mPersPanel->AddBuyer(kind);
     if (std::find(task.mBuyerKinds.begin(), task.mBuyerKinds.end(), kind) == task.mBuyerKinds.end())
       task.mBuyerKinds.push_back(kind);
   }
@@ -368,10 +377,16 @@ void Level::StartTutorial(uint16_t number) {
   Main* main = Main::Instance();
   GameInfo* info = GameInfo::Instance();
   if (!main || !main->mEducation || !info) return;
+  EducationHolder& holder = *main->mEducation;
   if (info->mLevelsCompleted != number - 1) {
-    delete main->mEducation->mEducation;
-    main->mEducation->mEducation = nullptr;
+    // Played before: no tutorial.
+    delete holder.mEducation;
+    holder.mEducation = nullptr;
+    return;
   }
+  static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
+  for (uint16_t level : kTutorialLevels)
+    if (level == number) holder.Start("Education" + std::to_string(number) + ".lua", 0, 1);
 }
 
 void Level::LoadList() {

@@ -60,8 +60,16 @@ std::string GamePanel::FormatClock(float seconds) {
 void GamePanel::UpdateInfo() {
   const LevelTaskInfo* info = LevelTaskInfo::Instance();
   if (mTopInfo.empty() || !mTopInfo[0] || !info) return;
-  SetText(mTopInfo[0], "Money_Text", std::to_string(static_cast<uint32_t>(info->mMoney)));
-  SetText(mTopInfo[0], "Time_Text", FormatClock(info->mTime));
+  // The texts change once a second at most; they are written only then.
+  const int64_t seconds = std::isfinite(info->mTime) ? static_cast<int64_t>(info->mTime) : 0;
+  if (!mReady || info->mMoney != mShownMoney) {
+    mShownMoney = info->mMoney;
+    SetText(mTopInfo[0], "Money_Text", std::to_string(static_cast<uint32_t>(mShownMoney)));
+  }
+  if (!mReady || seconds != mShownSeconds) {
+    mShownSeconds = seconds;
+    SetText(mTopInfo[0], "Time_Text", FormatClock(info->mTime));
+  }
   mReady = true;
 }
 

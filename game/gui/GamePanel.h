@@ -62,6 +62,10 @@ class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
 
  private:
   void ClearShown();
+
+  // What "TopInfo" shows now.
+  int32_t mShownMoney = 0;
+  int64_t mShownSeconds = 0;
 };
 
 GamePanel* _GetGamePanel();

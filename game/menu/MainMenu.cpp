@@ -8,6 +8,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/game/Game.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Main.h"
@@ -49,8 +50,12 @@ void MainMenu::Start() {
 bool MainMenu::Update(Real) {
   Main* main = Main::Instance();
   GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
-  if (dialogs && dialogs->GetCurrentId() == GMT_NONE && GameDialog::ClickedName() == "MAINMENU_EXIT")
-    dialogs->Show(GMT_EXIT);
+  if (!dialogs || dialogs->GetCurrentId() != GMT_NONE) return true;
+  Game* game = Game::Instance();
+  if (game && game->HandleDeveloperKeys()) return true;
+  const std::string clicked = GameDialog::ClickedName();
+  if (clicked == "MAINMENU_EXIT") dialogs->Show(GMT_EXIT);
+  if (clicked == "MAINMENU_PLAY" && game) game->StartLevel(kFirstLevel);
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu. A stand-in until the menus are built: a background, the
-// game's title, the menu music, and a button that opens the exit dialog.
-// No play, options or profile buttons yet.
+// game's title, the menu music, a button that plays the first level and
+// one that opens the exit dialog. No options or profile buttons yet.
+#include <cstdint>
 #include <memory>
 
 #include "game/main/Blank.h"
@@ -14,6 +15,8 @@ class Text;
 
 class MainMenu : public Blank {
  public:
+  static constexpr uint16_t kFirstLevel = 1;
+
   MainMenu();
   ~MainMenu() override;
 

@@ -29,7 +29,7 @@ EntityStorehouse* Storehouse() {
 
 StoreCellManager* Shelf() {
   EntityStorehouse* storehouse = Storehouse();
-  return storehouse ? &storehouse->mShelf : nullptr;
+  return storehouse ? &storehouse->mCells : nullptr;
 }
 
 }  // namespace

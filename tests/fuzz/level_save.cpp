@@ -7,14 +7,19 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteManager.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/fuzz/FuzzWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  Fuzz::FuzzWorld::Get().FreshSprites();
   static TableCost costs;
+  // The field's tile sheet stays loaded between inputs: every level built
+  // here would read it again.
+  static Orvik::Sprite* sheet = Fuzz::FuzzWorld::Get().FreshSprites().CreateSprite("obj1.jpg");
+  (void)sheet;
   std::unique_ptr<Level> level = FixtureLevel::Build();
   Orvik::BinaryReader reader(data, size);
   level->mSaveLoadManager->LoadAll(reader);

@@ -38,6 +38,22 @@ NAME_HINTS = {
 SLOW_FIXTURES = {"amplifying_mesh.lua", "incomplete_mesh_frames.lua", "colliding_strings.lua"}
 
 
+def store_cell_seeds():
+    """Store-cell records as the game writes them, after the grid byte: a
+    storehouse with goods resting, arriving and leaving, and an empty shelf."""
+    import struct
+    seeds = []
+    for grid, columns, rows in ((0, 3, 4), (1, 4, 3)):
+        record = struct.pack("<Biii", grid, columns, rows, columns * rows)
+        for k in range(columns * rows):
+            good, progress, rate = 0, 0.0, 0.0
+            if grid == 0 and k < 3:
+                good, progress, rate = (84, 0.5, 0.0) if k == 0 else (85, 0.25, 1.0) if k == 1 else (98, 0.125, -1.0)
+            record += struct.pack("<BHfBfff", good, 0, progress, 1, 10.0 + 30 * k, 300.0, rate)
+        seeds.append(record)
+    return seeds
+
+
 def files_under(folder):
     if not folder.is_dir():
         return []
@@ -80,6 +96,8 @@ def main():
         if target == "lua_data":
             for other in ("sprite", "animated_sprite", "mesh", "sound_list", "skeleton", "particle"):
                 inputs.extend(p.read_bytes() for p in files_under(args.seeds / other))
+        if target == "store_cells":
+            inputs.extend(store_cell_seeds())
         if target == "jpeg":
             inputs.extend(jpeg_pairs(args.media))
 

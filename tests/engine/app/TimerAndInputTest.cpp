@@ -113,6 +113,34 @@ TEST(InputManager, HeldKeysShowInBothArraysAndSidesSetTheNeutralCode) {
   EXPECT_FALSE(input.IsKeyDown(0x10));
 }
 
+// A tap released before the next frame still counts as one fresh press.
+TEST(InputManager, APressReleasedBetweenFramesIsSeenOnce) {
+  Orvik::InputManager input;
+  auto& state = Orvik::Platform::InputState::Get();
+  state.KeyDown(Key("M"));
+  state.KeyUp(Key("M"));
+  state.ButtonDown(1);  // left
+  state.ButtonUp(1);
+  state.ButtonDown(3);  // right
+  state.ButtonUp(3);
+  input.Update();
+  EXPECT_TRUE(input.IsKeyPressed('M'));
+  EXPECT_EQ(input.mLeftButton, 0x80);
+  EXPECT_EQ(input.mPrevLeftButton, 0);
+  EXPECT_EQ(input.mRightButton, 0x80);
+  EXPECT_EQ(input.mKeys[0x01] & 0x80, 0x80);
+  input.Update();
+  EXPECT_FALSE(input.IsKeyDown('M'));
+  EXPECT_EQ(input.mLeftButton, 0);
+  EXPECT_EQ(input.mRightButton, 0);
+  EXPECT_EQ(input.mKeys[0x01] & 0x80, 0);
+  // Focus lost before the sample: nothing is left pressed.
+  state.ButtonDown(1);
+  state.ReleaseAll();
+  input.Update();
+  EXPECT_EQ(input.mLeftButton, 0);
+}
+
 TEST(InputManager, WheelCountsInStepsOf120AndIsReadOnce) {
   Orvik::InputManager input;
   auto& state = Orvik::Platform::InputState::Get();

@@ -78,7 +78,7 @@ class BuildingWorld : public testing::Test {
     return t;
   }
   int Stored(uint8_t good) const {
-    const auto counts = mStore->mShelf.GetItemCounts();
+    const auto counts = mStore->mCells.GetItemCounts();
     const auto found = counts.find(good);
     return found == counts.end() ? 0 : found->second;
   }
@@ -122,7 +122,7 @@ TEST_F(BuildingWorld, TheFirstDecisionComesInTheFifthFrame) {
 
 TEST_F(BuildingWorld, AnOrderBecomesAStoredJuice) {
   Build();
-  mStore->mShelf.PutItem(kCarrot);
+  mStore->mCells.PutItem(kCarrot);
   Run(1.0f);
   EXPECT_EQ(mPress->mDoor, EntityBuilding::kDoorOpen) << "the door opens for the first order";
   EXPECT_EQ(mPress->mWorker->mCarried, 0) << "nothing is fetched without an order";
@@ -145,7 +145,7 @@ TEST_F(BuildingWorld, AnOrderBecomesAStoredJuice) {
 
 TEST_F(BuildingWorld, LevelTwoWorksSixAndAQuarterSeconds) {
   Build(2);
-  mStore->mShelf.PutItem(kCarrot);
+  mStore->mCells.PutItem(kCarrot);
   Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(kJuice));
   ASSERT_GE(RunUntil([&] { return mPress->mProgress == 100.0f; }), 0.0f);
@@ -155,7 +155,7 @@ TEST_F(BuildingWorld, LevelTwoWorksSixAndAQuarterSeconds) {
 
 TEST_F(BuildingWorld, VariantTwoMakesThreeJuicesFromOneCarrot) {
   Build(1);
-  mStore->mShelf.PutItem(kCarrot);
+  mStore->mCells.PutItem(kCarrot);
   Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(kJuice + 2));
   ASSERT_GE(RunUntil([&] { return Stored(kJuice) == 3; }), 0.0f);
@@ -167,13 +167,13 @@ TEST_F(BuildingWorld, AFairyNeedsBothInputs) {
   // The roaster's fairy needs beans (114) and oil (95).
   Build(0, true, 5000, 38);
   EXPECT_EQ(mPress->mWorker->mTypeCode, Pers::kFairy);
-  mStore->mShelf.PutItem(114);
+  mStore->mCells.PutItem(114);
   Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(115));
   Run(1.0f);
   EXPECT_EQ(mPress->mOrders.size(), 1u);
   EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), 30) << "the roaster's missing input";
-  mStore->mShelf.PutItem(95);
+  mStore->mCells.PutItem(95);
   Run(1.0f);
   EXPECT_TRUE(mPress->mOrders.empty());
   EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), -1);
@@ -181,7 +181,7 @@ TEST_F(BuildingWorld, AFairyNeedsBothInputs) {
 
 TEST_F(BuildingWorld, CancellingASecondOrderMidWorkLeavesTheBatch) {
   Build(1);
-  mStore->mShelf.PutItem(kCarrot);
+  mStore->mCells.PutItem(kCarrot);
   Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(kJuice + 1));
   ASSERT_GE(RunUntil([&] { return mPress->mFade == 1.0f; }), 0.0f);
@@ -207,7 +207,7 @@ TEST_F(BuildingWorld, NoPathDreamsAndRetries) {
   // Walled in: the storehouse stands on a row no floor reaches.
   const int32_t row = mStore->mRow;
   mStore->mRow = 2;
-  mStore->mShelf.PutItem(kCarrot);
+  mStore->mCells.PutItem(kCarrot);
   mPress->mWorker->mFirstVisit = 0;
   Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(kJuice));
@@ -549,7 +549,7 @@ namespace {
 
 TEST_F(BuildingWorld, ALevelSavedMidProductionResavesEqualBytes) {
   Build(1);
-  mStore->mShelf.PutItem(kCarrot);
+  mStore->mCells.PutItem(kCarrot);
   Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(kJuice + 1));
   ASSERT_TRUE(mPress->AddOrder(kJuice));

@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
@@ -28,7 +30,8 @@ std::vector<uint8_t> Save(Level& level) {
 }
 
 // The fixture level played a little: two orders at the press, a seed
-// ordered in the garden, the press's worker at its door.
+// ordered in the garden, the press's worker at its door, and goods in the
+// storehouse: one at rest, one arriving, one leaving.
 std::vector<uint8_t> PlayedStream() {
   std::unique_ptr<Level> level = FixtureLevel::Build();
   Entity* press = level->mEntityManager->GetByKind(FixtureLevel::kJuicer);
@@ -42,6 +45,16 @@ std::vector<uint8_t> PlayedStream() {
   EXPECT_TRUE(press->AddOrder(90));
   EXPECT_TRUE(garden->AddOrder(84));
   press->mWorkerInside = 1;
+  auto* house = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(10));
+  EXPECT_NE(house, nullptr);
+  if (!house) return {};
+  EXPECT_TRUE(house->mCells.AddItem(84));
+  EXPECT_TRUE(house->mCells.AddItem(85));
+  house->Update(0.6f);
+  EXPECT_TRUE(house->mCells.PickItemAnimatedById(85));
+  house->Update(0.2f);
+  EXPECT_TRUE(house->mCells.AddItem(86));
+  house->Update(0.1f);
   return Save(*level);
 }
 
@@ -60,6 +73,9 @@ TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
   Entity* press = level->mEntityManager->GetByKind(FixtureLevel::kJuicer);
   EXPECT_EQ(press->mOrders, (Orvik::SafeVector<uint8_t>{89, 90}));
   EXPECT_EQ(press->mWorkerInside, 1);
+  auto* house = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(10));
+  ASSERT_NE(house, nullptr);
+  EXPECT_EQ(house->mCells.GetItemCounts(), (std::map<uint8_t, int32_t>{{84, 1}, {86, 1}})) << "85 is leaving";
   EXPECT_EQ(Save(*level), saved);
   EXPECT_EQ(reports.Count(), 0u);
 }
@@ -81,7 +97,8 @@ TEST(FarmLevelSave, TheFuzzSeedIsTheRoundTripsStream) {
   EXPECT_EQ(seed, saved) << kSeed << " is stale: run this test with VERDALIA_WRITE_SEEDS=1";
 }
 
-// A record damaged inside the stream stops the load at its object.
+// A record damaged inside the stream stops the load at its object: the
+// press's base record, the storehouse's cell record.
 TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
   TestSupport::DrawableWorld world;
   const auto& reports = world.mReports;
@@ -91,15 +108,27 @@ TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
     std::unique_ptr<Level> level = FixtureLevel::Build();
     saved = Save(*level);
   }
-  // The press's record: selectable 1, type 30, no orders.
+  // The press's record: selectable 1, type 30, no orders; then capacity 0.
+  std::vector<uint8_t> press = saved;
   const std::vector<uint8_t> head = {1, FixtureLevel::kJuicer, 0, 0, 0, 0};
-  auto at = std::search(saved.begin(), saved.end(), head.begin(), head.end());
-  ASSERT_NE(at, saved.end());
-  at[6] = 0;  // capacity 0
-  std::unique_ptr<Level> level = FixtureLevel::Build();
-  Orvik::BinaryReader reader(saved.data(), saved.size());
-  EXPECT_FALSE(level->mSaveLoadManager->LoadAll(reader));
-  EXPECT_EQ(level->mEntityManager->GetByKind(FixtureLevel::kJuicer)->mCapacity, 3);
+  auto at = std::search(press.begin(), press.end(), head.begin(), head.end());
+  ASSERT_NE(at, press.end());
+  at[6] = 0;
+  // The storehouse's cell record: 3 columns, 4 rows, 12 cells; then 4 columns.
+  std::vector<uint8_t> house = saved;
+  const std::vector<uint8_t> grid = {3, 0, 0, 0, 4, 0, 0, 0, 12, 0, 0, 0};
+  at = std::search(house.begin(), house.end(), grid.begin(), grid.end());
+  ASSERT_NE(at, house.end());
+  at[0] = 4;
+  for (const std::vector<uint8_t>* stream : {&press, &house}) {
+    std::unique_ptr<Level> level = FixtureLevel::Build();
+    Orvik::BinaryReader reader(stream->data(), stream->size());
+    EXPECT_FALSE(level->mSaveLoadManager->LoadAll(reader));
+    EXPECT_EQ(level->mEntityManager->GetByKind(FixtureLevel::kJuicer)->mCapacity, 3);
+    auto* store = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(10));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->mCells.mColumns, 3);
+  }
   EXPECT_EQ(reports.Count(), 0u);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -446,6 +447,19 @@ TEST_F(StoreDrawing, BackDoorsOverOpenCellsFlapWhileAUnitMoves) {
   // turned quad's corners are no longer a plain box, so look at its height.
   EXPECT_NEAR(boxes[1].bottom - boxes[1].top, 8 * 0.875f, 0.5f);
   EXPECT_LT(boxes[1].top, 116 - 2.5f + 1.0f);
+}
+
+TEST(DemoGoods, DemoDataHasAFrameForEveryGoodAndABackDoor) {
+  TestSupport::DrawableWorld world;
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  StoreCellManager cells;
+  cells.Load();
+  ASSERT_NE(cells.mGoodsSprite, nullptr);
+  ASSERT_EQ(cells.mGoodsSprite->mFrames.size(), 28u);
+  EXPECT_EQ(cells.mGoodsSprite->mFrames[27], Orvik::Rect(6 * 44, 3 * 28, 7 * 44, 4 * 28)) << "money, the last frame";
+  ASSERT_NE(cells.mBackDoor, nullptr);
+  EXPECT_EQ(cells.mBackDoor->mSrcRect, Orvik::Rect(0, 0, 32, 20));
+  EXPECT_EQ(world.mReports.Count(), 0u) << world.mReports.Reports()[0];
 }
 
 }  // namespace
