@@ -5,3 +5,12 @@ BuildingTaskList = {
   Image = "buildingtasklist.png",
   Animation = { FramesCols = 11, FramesRows = 4, NumFrames = 43 },
 }
+
+-- The progress panel over a working building: its frame, the filling that
+-- grows upwards (100 pixels high) and the product and input icons.
+Progressbar = { Image = "progressbar.png", SrcRect = {0, 0, 40, 156} }
+Progressbar1 = { Image = "progressbar.png", SrcRect = {40, 0, 62, 100} }
+IconsProgressList = {
+  Image = "progressicons.png",
+  Animation = { FramesCols = 11, FramesRows = 4, NumFrames = 43 },
+}

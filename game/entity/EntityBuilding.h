@@ -1,36 +1,156 @@
 #pragma once
-// A production building on a plot four cells wide, with its worker.
-// A stand-in until its own issue lands: it keeps what the level loader
-// sets, takes its cost record, shows its order queue, draws nothing and
-// saves the base record.
-#include <algorithm>
+// A production building on a plot four cells wide: it takes orders, sends
+// its worker (a worker boy or a fairy) for the inputs, works for a while and
+// hands the products to the worker, who stores them. Eleven kinds share it;
+// the kind decides the name of its files, its products, inputs and icons.
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 
+#include "engine/util/Rect.h"
+#include "engine/util/SafeVector.h"
+#include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
-#include "game/entity/EntityTaskManager.h"
+
+namespace Orvik {
+class AnimatedSprite;
+class Font;
+class ParticleSystem;
+class Sprite;
+}  // namespace Orvik
+class AniMeshContainer;
 
 class EntityBuilding : public Entity {
  public:
-  EntityBuilding() = default;
+  static constexpr uint8_t kWorkerBoy = 133;
+  static constexpr uint8_t kFairy = 134;
+  static constexpr int kLevels = 3;
+  static constexpr int kDoorOffsets = 5;
+  static constexpr float kDoorOpen = 4.0f;
+  static constexpr float kDoorSpeed = 8.0f;
+  static constexpr float kDecisionPeriod = 0.3f;
+  static constexpr int kNoPathDream = 33;
 
-  // One order slot at level 0, three at level 1, five at level 2.
-  void SetCurrentUpgrade(uint16_t level) override {
-    mUpgrade = level;
-    mCapacity = static_cast<uint8_t>(2 * std::min<uint16_t>(level, 2) + 1);
-  }
-  // The level the file placed it at stays.
-  void Start() override {
-    if (mUpgrade == 0) mCapacity = 1;
-    mIconPos = Orvik::Vector2(mPos.x - 120.0f, mPos.y + 18.0f);
-    TakeCost(mTypeCode);
-    if (EntityTaskManager* queues = EntityTaskManager::Instance()) queues->Register(this);
-    if (mDoorSide > 1) mDoorSide = mCol > 8 ? 1 : 0;
-  }
+  // What the kind decides; the table's order is the product code's (1..11).
+  struct Kind {
+    uint8_t type;
+    const char* name;       // of its files
+    const char* hintName;   // of its hints
+    uint8_t firstProduct;   // orders of 1, 2 and 3 units follow on
+    uint8_t boyInput;
+    uint8_t fairyInputs[2];
+    uint8_t panelIconBase;
+    uint8_t boardPicture;
+    uint8_t orderIconBase;
+    uint8_t progressIconBase;  // the product's icon over the progress bar
+    uint8_t inputIcon;         // the input's icon under it
+    uint8_t dreamIcon;         // the worker's thought of a missing input
+    uint8_t table;             // work table 1 or 2
+  };
+  static const Kind* FindKind(uint8_t type);
 
-  bool Update(Real) override { return true; }
-  void Draw() override {}
-  void ChangeGui() override {}
-  void OnPanelButton() override {}
+  // The art of one upgrade level.
+  struct BuildingStruct {
+    BuildingStruct();
+    ~BuildingStruct();
+    BuildingStruct(const BuildingStruct&) = delete;
+    BuildingStruct& operator=(const BuildingStruct&) = delete;
 
-  uint8_t mForSale = 0;  // the plot must be bought first
+    std::unique_ptr<AniMeshContainer> mArt;
+    uint8_t mBackIndex = 0;  // the meshes before it stand behind the worker
+    Orvik::SafeVector<float> mDoorOff{"EntityBuilding::BuildingStruct::mDoorOff"};
+    Orvik::AnimatedSprite* mDoor = nullptr;  // the sprite manager's list owns it
+    int mDoorMesh = 0;
+  };
+
+  EntityBuilding();
+  ~EntityBuilding() override;
+
+  using Entity::Load;
+  // Level i = 0..2 holds 1, 3 or 5 orders.
+  void SetCurrentUpgrade(uint16_t level) override;
+  void Load() override;
+  // The art of every level, read from the kind's script and art files.
+  void Load(const std::string& name);
+  void Start() override;
+  bool Update(Real eltime) override;
+  void Draw() override;
+  void DrawFront() override;
+  void DrawHintArrow() override;
+
+  // Mode 0 the door cell, mode 1 the storehouse when the next order's
+  // inputs wait there.
+  bool GetTargetCell(TargetCell* out, uint8_t mode) override;
+  // The worker taking an order into work starts its batch; a refund ends a
+  // batch that has not started yet.
+  bool RemoveOrder(uint8_t index, bool refund) override;
+
+  // A fresh left press on the hovered building: the worker page when the
+  // worker was clicked, else the building page.
+  bool OnClick() override;
+  void ChangeGui() override;
+  // The GUI manager's click message of this frame, by element name.
+  void OnPanelButton() override;
+  // What a click on the named panel element does; false when nothing did.
+  bool OnPanelElement(const std::string& name);
+  // The sale board of a plot for sale, else the clickable area; a hit asks
+  // for the building's hint.
+  bool HitTest(const Orvik::Vector2& point) override;
+  // Where the upgrade effect goes from mPos.
+  Orvik::Vector2 GetOffseForUpgradePS() const;
+  // "Hint" + the kind's hint name + "BuyTable" for sale, else + the level.
+  std::string GetHintName() const;
+
+  // The base record, then the building's state: a value out of its range
+  // fails the reader and changes nothing of the building.
+  void Save(Orvik::BinaryWriter& file) override;
+  void Load(Orvik::BinaryReader& file) override;
+
+  const Kind* GetKind() const { return FindKind(mTypeCode); }
+  // Whether the worker is hired.
+  bool HasWorker() const;
+  bool WorkerIsFairy() const;
+  // The art of the current level, or null.
+  BuildingStruct* CurrentLevel();
+
+  float mOffHRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  std::unique_ptr<AniMeshContainer> mUpArt;
+  Orvik::SafeVector<std::unique_ptr<BuildingStruct>> mLevels{"EntityBuilding::mLevels"};
+  std::array<Orvik::Sprite*, 2> mProgressSprites{};  // the sprite manager's list owns them
+  Orvik::AnimatedSprite* mIconsSprite = nullptr;
+  Orvik::Vector2 mPanelPos;
+  float mFade = 0.0f;
+  float mFadeRate = 0.0f;
+  float mProgress = 0.0f;
+  Orvik::Rect mProgressRect;
+  uint8_t mForSale = 0;
+  float mDoor = 0.0f;
+  float mDoorRate = 0.0f;
+  Orvik::Font* mFont = nullptr;
+  Orvik::AnimatedSprite* mBoard = nullptr;
+  Orvik::Vector2 mBoardPos;
+  uint16_t mProductCode = 0;
+  Orvik::Rect mBuyRect;
+  float mTickTime = 0.0f;
+  uint8_t mUpArtPlaying = 0;
+  Orvik::ParticleSystem* mCompletedPS = nullptr;  // made by the particle manager
+  float mFireProgress = -1.0f;
+  std::unique_ptr<AniMeshContainer> mTableArt;
+  Orvik::SafeVector<Orvik::AnimatedSprite*> mWorkSprites{"EntityBuilding::mWorkSprites"};
+  float mWorkTime = 0.0f;
+  AniMeshContainer* mHintArrow = nullptr;  // owned
+  int32_t mBatchLeft = -1;
+
+ private:
+  std::string mMissingHint;  // logged already
+  Orvik::Vector2 ArtOrigin() const;
+  void SetCompletedActive(bool on);
+  void UpdateFiring(float dt);
+  void UpdateWorking(float dt);
+  void UpdateArt(float dt);
+  void GetFirstBuy(float dt);
+  void AnimateWork(float dt);
+  void DrawBoard(bool highlighted);
+  void DrawDoor(BuildingStruct& level, bool highlighted);
 };

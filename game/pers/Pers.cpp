@@ -4,13 +4,40 @@
 #include <vector>
 
 #include "game/entity/Entity.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/StoreCellManager.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/Level.h"
 #include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
+
+float Pers::sErrandTime = 0.0f;
+
+namespace {
+
+// The building kinds whose workers are fairies; the others have boys.
+bool IsFairyKind(uint8_t kind) { return kind == 38 || kind == 42 || kind == 54 || kind == 58 || kind == 66; }
+
+EntityStorehouse* Storehouse() {
+  Level* level = Level::Instance();
+  EntityManager* manager = level ? level->mEntityManager : nullptr;
+  return manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
+}
+
+StoreCellManager* Shelf() {
+  EntityStorehouse* storehouse = Storehouse();
+  return storehouse ? &storehouse->mCells : nullptr;
+}
+
+}  // namespace
 
 Pers::Pers(uint8_t kind) : mKind(kind) {
   SetType(kind);
+  if (EntityBuilding::FindKind(kind)) SetType(IsFairyKind(kind) ? kFairy : kWorkerBoy);
+  if (const TableCost* costs = TableCost::Instance()) costs->GetCost(mTypeCode, mCost);
   if (SaveLoadManager* registry = _GetSaveLoadManager()) registry->Register(this);
 }
 
@@ -20,6 +47,8 @@ void Pers::SetActive(bool on) {
   mFirstVisit = on;
   mCarried = 0;
   mDream = -1;
+  mErrand = Errand::None;
+  mBusy = 0;
   if (on) mUpgrade = 0;
 }
 
@@ -45,10 +74,112 @@ bool Pers::GoTo(const TargetCell& target, uint8_t) {
     if (path.empty()) return false;
   }
   SetIJ(to.i, to.j);
+  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
+  if (!building) return true;
+  if (building->mWorkerInside && mErrand != Errand::Product) building->mWorkerInside = 0;
+  Errand errand = Errand::Walk;
+  if (target.entity == mOwner) errand = Errand::Door;
+  if (target.entity && target.entity->mTypeCode == EntityManager::kStorehouse) errand = Errand::Store;
+  // Sent again where it already goes: the walk goes on.
+  if (errand == mErrand && target.entity == mTarget.entity) return true;
+  mErrand = errand;
+  mTarget = target;
+  mErrandLeft = sErrandTime;
   return true;
 }
 
-void Pers::DoAction(int) { mBusy = 0; }
+void Pers::DoAction(int action) {
+  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
+  if (action != 0 || !building) {
+    mBusy = 0;
+    return;
+  }
+  // In through the door, out again with one unit of the product.
+  mBusy = 1;
+  building->mWorkerInside = 1;
+  mErrand = Errand::Product;
+  mErrandLeft = sErrandTime;
+}
+
+void Pers::Update(float dt) {
+  if (mErrand == Errand::None) return;
+  mErrandLeft -= dt;
+  if (mErrandLeft > 0.0f) return;
+  Arrive();
+}
+
+void Pers::Arrive() {
+  switch (mErrand) {
+    case Errand::Store:
+      FetchInputs();
+      break;
+    case Errand::Door:
+      EnterDoor();
+      break;
+    case Errand::Product:
+      if (!StoreProduct()) return;
+      break;
+    default:
+      break;
+  }
+  mErrand = Errand::None;
+  mBusy = 0;
+}
+
+void Pers::FetchInputs() {
+  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
+  StoreCellManager* shelf = Shelf();
+  const EntityBuilding::Kind* kind = building ? building->GetKind() : nullptr;
+  if (!kind || !shelf) return;
+  const bool fairy = mTypeCode == kFairy;
+  const uint8_t first = fairy ? kind->fairyInputs[0] : kind->boyInput;
+  if (!shelf->HasItem(first) || (fairy && !shelf->HasItem(kind->fairyInputs[1]))) return;
+  shelf->PickItemAnimatedById(first);
+  if (fairy) shelf->PickItemAnimatedById(kind->fairyInputs[1]);
+  EntityTask& queue = *building;
+  queue.RemoveOrder(0, false);
+  mCarried = first;
+}
+
+void Pers::EnterDoor() {
+  mFirstVisit = 0;
+  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
+  if (!building) return;
+  building->mWorkerInside = 1;
+  if (mCarried == 0) return;
+  mCarried = 0;
+  if (building->mBatchLeft == -1) return;
+  building->mProgress = 100.0f;
+  building->mFadeRate = 1.0f;
+  building->mFade = 0.0f;
+  building->mDoorRate = -EntityBuilding::kDoorSpeed;
+  building->mWorkerInside = 0;
+}
+
+bool Pers::StoreProduct() {
+  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
+  const EntityBuilding::Kind* kind = building ? building->GetKind() : nullptr;
+  if (!kind) return true;
+  if (mCarried == 0) {
+    // Out of the door with the unit, off to the storehouse.
+    mCarried = kind->firstProduct;
+    building->mWorkerInside = 0;
+    mErrandLeft = sErrandTime;
+    if (mErrandLeft > 0.0f) return false;
+  }
+  StoreCellManager* shelf = Shelf();
+  if (!shelf || !shelf->AddItem(mCarried)) return false;
+  mCarried = 0;
+  TargetCell cell;
+  if (EntityStorehouse* storehouse = Storehouse(); storehouse && storehouse->GetTargetCell(&cell, 0))
+    SetIJ(cell.i, cell.j);
+  return true;
+}
+
+void Pers::Draw() {
+  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
+  if (mActive && building && building->mWorkerInside) building->DrawFront();
+}
 
 void Pers::ChangeGui() {
   if (mOwner) mOwner->ChangeGui();

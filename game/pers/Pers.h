@@ -1,8 +1,12 @@
 #pragma once
 // A character of the level: gardener, worker boy, fairy, thief or buyer.
 // A test double until the characters land: it keeps the fields the farm
-// objects read and write, walks nowhere (GoTo puts it on the target cell at
-// once), ends its errands in the same call and draws nothing.
+// objects read and write and walks nowhere: GoTo puts it on the target cell
+// after a set time (sErrandTime, none in tests), when it does its errand.
+// A production building's worker (type 133 a boy, 134 a fairy) fetches the
+// inputs from the storehouse, takes the order into work, drops the inputs
+// at the door and brings each product out into the storehouse. It draws
+// the building's front while it stands at the door; nothing else.
 #include <cstdint>
 
 #include "engine/util/Vector2.h"
@@ -17,6 +21,10 @@ class Pers : public Clickable, public SaveLoadObject {
  public:
   static constexpr uint8_t kGardener = 5;
   static constexpr uint8_t kThief = 136;
+  static constexpr uint8_t kWorkerBoy = 133;
+  static constexpr uint8_t kFairy = 134;
+  // How long a walk takes; the game sets about a second.
+  static float sErrandTime;
 
   // Registers with the level's save registry.
   explicit Pers(uint8_t kind);
@@ -26,11 +34,16 @@ class Pers : public Clickable, public SaveLoadObject {
   void SetActive(bool on);
   void SetIJ(int column, int row);
   void GetIJ(int& column, int& row) const;
-  bool IsMoving() const { return mBusy != 0; }
+  // Busy, or still on its way.
+  bool IsMoving() const { return mBusy != 0 || mErrand != Errand::None; }
   // False, and nothing changes, when the field knows no way there.
   bool GoTo(const TargetCell& target, uint8_t mode);
   void DoAction(int action);
   void Idle(float) {}
+  // Finishes a walk whose time is up; a product waits while the storehouse
+  // is full.
+  void Update(float dt);
+  void Draw();
   void DrawDream() {}
   void SetFrameIndexDream(int frame) { mDream = frame; }
   int GetFrameIndexDream() const { return mDream; }
@@ -54,4 +67,15 @@ class Pers : public Clickable, public SaveLoadObject {
   CostInfo mCost;
   Orvik::Vector2 mPos;
   int mDream = -1;
+
+ private:
+  enum class Errand : uint8_t { None, Walk, Store, Door, Product };
+  void Arrive();
+  void FetchInputs();
+  void EnterDoor();
+  bool StoreProduct();
+
+  Errand mErrand = Errand::None;
+  float mErrandLeft = 0.0f;
+  TargetCell mTarget;
 };

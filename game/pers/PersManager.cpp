@@ -24,6 +24,17 @@ Pers* PersManager::AddPers(uint8_t kind) {
   return pers;
 }
 
+bool PersManager::Update(Real eltime) {
+  for (const auto& pers : mPers) pers->Update(eltime);
+  return true;
+}
+
+void PersManager::Draw() {
+  // After the entity manager's second pass, which draws the buildings.
+  if (mDrawPass != 1) return;
+  for (const auto& pers : mPers) pers->Draw();
+}
+
 bool PersManager::IsCellOccupied(int32_t column, int32_t row, Pers* except) const {
   for (const auto& pers : mPers) {
     if (pers.get() == except || !pers->mActive) continue;

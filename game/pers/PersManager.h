@@ -39,8 +39,9 @@ class PersManager : public Blank,
 
   void Load() override {}
   void Start() override {}
-  bool Update(Real) override { return true; }
-  void Draw() override {}
+  // The characters' errands; the workers at a door draw its front.
+  bool Update(Real eltime) override;
+  void Draw() override;
 
   // Buyer timer, buyers out, counter busy, the queue places.
   void Save(Orvik::BinaryWriter& file) override;

@@ -19,7 +19,7 @@ SUFFIXES = {
     "sound_list": (".audio",),
     "sprite": (".lua",),
     "animated_sprite": (".lua",),
-    "mesh": (".lua",),
+    "mesh": (".lua", ".mesh", ".building"),
     "font": (".fnt",),
     "particle": (".particle",),
     "skeleton": (".lua",),
@@ -30,7 +30,7 @@ SUFFIXES = {
 NAME_HINTS = {
     "sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
     "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
-    "mesh": ("mesh", "water"),
+    "mesh": ("mesh", "water", "building"),
     "skeleton": ("skeleton", "figure"),
 }
 # Fixtures that take seconds per run by design (they load up to a cap):

@@ -1,0 +1,667 @@
+// Production buildings driven as the game runs them: a juice press of the
+// demo data in a small level, its worker hired, errands instant, on a fixed
+// step. The cycle from an order to a stored juice, the money of orders,
+// hiring and firing, the record, and what the kind tables answer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/file/BinaryReader.h"
+#include "engine/file/BinaryWriter.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/AnimatedSprite.h"
+#include "engine/render/TextureManager.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityTaskManager.h"
+#include "game/game/AniMeshContainer.h"
+#include "game/game/FieldGrid.h"
+#include "game/game/Level.h"
+#include "game/game/LevelFile.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/gui/GamePanel.h"
+#include "engine/app/InputManager.h"
+#include "game/pers/Pers.h"
+#include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
+#include "tests/engine/gui/FontWorld.h"
+#include "tests/game/entity/FixtureLevel.h"
+
+namespace {
+
+constexpr float kStep = 0.07f;
+constexpr uint8_t kCarrot = 84;
+constexpr uint8_t kJuice = 89;
+
+// The fixture level with its press at level 0 (or the level asked for),
+// its worker hired, and the demo data loaded.
+class BuildingWorld : public testing::Test {
+ protected:
+  BuildingWorld() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
+
+  void Build(uint16_t upgrade = 0, bool hired = true, int32_t money = 500, uint8_t kind = FixtureLevel::kJuicer) {
+    LevelFile file = FixtureLevel::File();
+    file.mMoney = money;
+    for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, kind + upgrade);
+    if (hired) FixtureLevel::Put(file.mObjects, 7, 13, 69);
+    // The storehouse on the press's floor, so that the worker has a way.
+    FixtureLevel::Put(file.mObjects, 2, 10, 0);
+    FixtureLevel::Put(file.mObjects, 1, 14, 10);
+    mLevel = std::make_unique<Level>();
+    mLevel->Build(1, file);
+    mLevel->mEntityManager->Load();
+    mLevel->Begin();
+    mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
+    mStore = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(EntityManager::kStorehouse));
+    ASSERT_NE(mPress, nullptr);
+    ASSERT_NE(mStore, nullptr);
+    ASSERT_NE(mPress->mWorker, nullptr);
+  }
+
+  void Run(float seconds) {
+    for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) mLevel->Update(kStep);
+  }
+  // Steps until the condition holds; the time it took, or -1.
+  template <class F>
+  float RunUntil(F done, float limit = 120.0f) {
+    float t = 0.0f;
+    while (!done()) {
+      if (t > limit) return -1.0f;
+      mLevel->Update(kStep);
+      t += kStep;
+    }
+    return t;
+  }
+  int Stored(uint8_t good) const {
+    const auto counts = mStore->mCells.GetItemCounts();
+    const auto found = counts.find(good);
+    return found == counts.end() ? 0 : found->second;
+  }
+
+  TestSupport::FontWorld mFonts;
+  Orvik::ParticleManager mParticles;
+  TableCost mCosts;
+  std::unique_ptr<Level> mLevel;
+  EntityBuilding* mPress = nullptr;
+  EntityStorehouse* mStore = nullptr;
+};
+
+TEST_F(BuildingWorld, TheDemoPressLoadsItsArtWithoutReports) {
+  Build();
+  ASSERT_EQ(mPress->mLevels.size(), 3u);
+  for (const auto& level : mPress->mLevels) {
+    EXPECT_GT(level->mArt->mEntities.size(), 4u) << "the press is mesh 4";
+    EXPECT_EQ(level->mArt->mImages.size(), 2u);
+    EXPECT_GE(level->mDoorMesh, 0);
+    ASSERT_NE(level->mDoor, nullptr);
+    EXPECT_EQ(level->mDoor->mFrames.size(), 5u);
+    EXPECT_LE(level->mBackIndex, level->mArt->mEntities.size());
+  }
+  EXPECT_EQ(mPress->mProductCode, 2);
+  EXPECT_EQ(mPress->mDoorSide, 0) << "column 7 faces right";
+  EXPECT_EQ(mPress->mCapacity, 1);
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+TEST_F(BuildingWorld, TheFirstDecisionComesInTheFifthFrame) {
+  Build();
+  mPress->mWorker->mFirstVisit = 0;
+  for (int frame = 1; frame <= 4; ++frame) {
+    mLevel->Update(kStep);
+    EXPECT_GT(mPress->mTickTime, 0.0f) << "frame " << frame;
+  }
+  mLevel->Update(kStep);
+  EXPECT_EQ(mPress->mTickTime, 0.0f);
+}
+
+TEST_F(BuildingWorld, AnOrderBecomesAStoredJuice) {
+  Build();
+  mStore->mCells.PutItem(kCarrot);
+  Run(1.0f);
+  EXPECT_EQ(mPress->mDoor, EntityBuilding::kDoorOpen) << "the door opens for the first order";
+  EXPECT_EQ(mPress->mWorker->mCarried, 0) << "nothing is fetched without an order";
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 430);
+  const float fetched = RunUntil([&] { return mPress->mProgress == 100.0f; });
+  ASSERT_GE(fetched, 0.0f);
+  EXPECT_LT(fetched, 1.0f);
+  EXPECT_EQ(mPress->mBatchLeft, 0);
+  EXPECT_TRUE(mPress->mOrders.empty());
+  EXPECT_EQ(Stored(kCarrot), 0) << "the carrot left the storehouse";
+  const float made = RunUntil([&] { return Stored(kJuice) == 1; });
+  // 1 s ramp, 25 s of work, then the art's stop and the door.
+  EXPECT_GT(made, 26.0f);
+  EXPECT_LT(made, 26.0f + 2.5f);
+  EXPECT_EQ(mPress->mBatchLeft, -1);
+  Run(1.5f);
+  EXPECT_EQ(mPress->mFade, 0.0f) << "switched off after the last unit";
+}
+
+TEST_F(BuildingWorld, LevelTwoWorksSixAndAQuarterSeconds) {
+  Build(2);
+  mStore->mCells.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  ASSERT_GE(RunUntil([&] { return mPress->mProgress == 100.0f; }), 0.0f);
+  const float worked = RunUntil([&] { return mPress->mProgress == 0.0f; });
+  EXPECT_NEAR(worked, 1.0f + 6.25f, 2 * kStep);
+}
+
+TEST_F(BuildingWorld, VariantTwoMakesThreeJuicesFromOneCarrot) {
+  Build(1);
+  mStore->mCells.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice + 2));
+  ASSERT_GE(RunUntil([&] { return Stored(kJuice) == 3; }), 0.0f);
+  EXPECT_EQ(Stored(kCarrot), 0);
+  EXPECT_EQ(mPress->mBatchLeft, -1);
+}
+
+TEST_F(BuildingWorld, AFairyNeedsBothInputs) {
+  // The roaster's fairy needs beans (114) and oil (95).
+  Build(0, true, 5000, 38);
+  EXPECT_EQ(mPress->mWorker->mTypeCode, Pers::kFairy);
+  mStore->mCells.PutItem(114);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(115));
+  Run(1.0f);
+  EXPECT_EQ(mPress->mOrders.size(), 1u);
+  EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), 30) << "the roaster's missing input";
+  mStore->mCells.PutItem(95);
+  Run(1.0f);
+  EXPECT_TRUE(mPress->mOrders.empty());
+  EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), -1);
+}
+
+TEST_F(BuildingWorld, CancellingASecondOrderMidWorkLeavesTheBatch) {
+  Build(1);
+  mStore->mCells.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice + 1));
+  ASSERT_GE(RunUntil([&] { return mPress->mFade == 1.0f; }), 0.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  EXPECT_TRUE(mPress->RemoveOrder(0, true));
+  EXPECT_EQ(mPress->mBatchLeft, 1);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 - 110) << "the cancelled order is refunded";
+}
+
+TEST_F(BuildingWorld, FiringRefundsHalfTheHirePriceOnce) {
+  Build();
+  mPress->mFireProgress = 0.0f;
+  const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
+  EXPECT_NEAR(fired, 3.03f, kStep);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+  EXPECT_EQ(mPress->mFireProgress, -1.0f);
+  Run(5.0f);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+}
+
+TEST_F(BuildingWorld, NoPathDreamsAndRetries) {
+  Build();
+  // Walled in: the storehouse stands on a row no floor reaches.
+  const int32_t row = mStore->mRow;
+  mStore->mRow = 2;
+  mStore->mCells.PutItem(kCarrot);
+  mPress->mWorker->mFirstVisit = 0;
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  ASSERT_GE(RunUntil([&] { return mPress->mWorker->GetFrameIndexDream() == EntityBuilding::kNoPathDream; }), 0.0f);
+  EXPECT_EQ(mPress->mOrders.size(), 1u);
+  mStore->mRow = row;
+  const float retried = RunUntil([&] { return mPress->mOrders.empty(); });
+  EXPECT_GE(retried, 0.0f);
+  EXPECT_LE(retried, 0.3f + 2 * kStep);
+}
+
+// ---- tables ----
+
+TEST(BuildingKinds, ElevenKindsWithTheirFiles) {
+  const std::vector<std::pair<uint8_t, std::string>> names = {
+      {26, "Mill"}, {30, "Juicer"}, {34, "TomatoB"}, {38, "Roaster"}, {42, "Confectionery"}, {46, "Bakery"},
+      {50, "OilB"}, {54, "SandwichB"}, {58, "DoughB"}, {62, "Packing"}, {66, "FriedPotatoesB"}};
+  for (const auto& [type, name] : names) {
+    const EntityBuilding::Kind* kind = EntityBuilding::FindKind(type);
+    ASSERT_NE(kind, nullptr) << name;
+    EXPECT_EQ(kind->name, name);
+  }
+  EXPECT_EQ(EntityBuilding::FindKind(66)->hintName, std::string("FriedPotatoes"));
+  EXPECT_EQ(EntityBuilding::FindKind(27), nullptr);
+}
+
+TEST(BuildingKinds, CapacityFollowsTheUpgrade) {
+  SaveLoadManager registry;
+  EntityBuilding building;
+  building.SetCurrentUpgrade(1);
+  EXPECT_EQ(building.mCapacity, 3);
+  building.SetCurrentUpgrade(2);
+  EXPECT_EQ(building.mCapacity, 5);
+}
+
+TEST(BuildingKinds, ADoorSideOtherThanZeroOrOneHasNoDoorCell) {
+  SaveLoadManager registry;
+  EntityBuilding building;
+  building.mCol = 9;
+  building.mRow = 4;
+  TargetCell cell{-7, -7, nullptr};
+  building.mDoorSide = 7;
+  EXPECT_FALSE(building.GetTargetCell(&cell, 0));
+  EXPECT_EQ(cell.i, -7);
+  building.mDoorSide = 1;
+  EXPECT_TRUE(building.GetTargetCell(&cell, 0));
+  EXPECT_EQ(cell.i, 6);
+  EXPECT_FALSE(building.GetTargetCell(&cell, 2));
+}
+
+// ---- record ----
+
+struct RecordCase {
+  std::string name;
+  std::size_t offset;  // into the building's own 47 bytes
+  std::vector<uint8_t> bytes;
+};
+
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
+// A press at level 0 without orders: the base record (11 bytes), then the
+// building's state (38 bytes of fields, 9 of art state).
+std::vector<uint8_t> PressRecord() {
+  Orvik::BinaryWriter out;
+  out.WriteU8(1);
+  out.WriteU8(FixtureLevel::kJuicer);
+  out.WriteI32(0);
+  out.WriteU8(1);
+  out.WriteU16(0);
+  out.WriteU8(0);
+  out.WriteU8(0);
+  out.WriteF32(1.0f);    // fade
+  out.WriteF32(0.0f);    // fade rate
+  out.WriteF32(42.5f);   // progress
+  out.WriteU8(0);        // for sale
+  out.WriteF32(4.0f);    // door
+  out.WriteF32(8.0f);    // door rate
+  out.WriteF32(0.1f);    // tick
+  out.WriteU8(0);        // up art playing
+  out.WriteF32(-1.0f);   // firing
+  out.WriteF32(3.5f);    // work time
+  out.WriteI32(1);       // batch
+  out.WriteF32(1200.0f); // up art time
+  out.WriteF32(0.25f);   // art time
+  out.WriteU8(1);        // looping
+  return out.Bytes();
+}
+
+class BuildingRecord : public testing::TestWithParam<RecordCase> {};
+
+std::unique_ptr<EntityBuilding> MakePress() {
+  auto press = std::make_unique<EntityBuilding>();
+  press->SetType(FixtureLevel::kJuicer);
+  press->mDoorSide = 0;
+  press->TakeCost(FixtureLevel::kJuicer);
+  return press;
+}
+
+TEST(BuildingRecordFormat, IsFiftyEightBytesWrittenBackByteForByte) {
+  TestSupport::DrawableWorld world;
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  SaveLoadManager registry;
+  TableCost costs;
+  const std::vector<uint8_t> record = PressRecord();
+  ASSERT_EQ(record.size(), 58u);
+  auto press = MakePress();
+  press->Load("Juicer");
+  Orvik::BinaryReader in(record.data(), record.size());
+  press->Load(in);
+  EXPECT_TRUE(in.Ok());
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(press->mBatchLeft, 1);
+  EXPECT_FLOAT_EQ(press->mProgress, 42.5f);
+  Orvik::BinaryWriter out;
+  press->Save(out);
+  EXPECT_EQ(out.Bytes(), record);
+}
+
+TEST_P(BuildingRecord, AValueOutOfRangeIsAMismatch) {
+  TestSupport::DrawableWorld world;
+  SaveLoadManager registry;
+  TableCost costs;
+  std::vector<uint8_t> record = PressRecord();
+  const RecordCase& c = GetParam();
+  if (c.bytes.empty()) {
+    record.resize(11 + c.offset);
+  } else {
+    std::copy(c.bytes.begin(), c.bytes.end(), record.begin() + 11 + static_cast<long>(c.offset));
+  }
+  auto press = MakePress();
+  Orvik::BinaryReader in(record.data(), record.size());
+  press->Load(in);
+  EXPECT_FALSE(in.Ok());
+  EXPECT_EQ(press->mBatchLeft, -1) << "nothing of the building is applied";
+  EXPECT_EQ(press->mProgress, 0.0f);
+}
+
+std::vector<uint8_t> FloatBytes(float value) {
+  Orvik::BinaryWriter out;
+  out.WriteF32(value);
+  return out.Bytes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Entity, BuildingRecord,
+                         testing::ValuesIn(std::vector<RecordCase>{
+                             {"BatchThree", 34, {3, 0, 0, 0}},
+                             {"BatchMinusTwo", 34, {0xFE, 0xFF, 0xFF, 0xFF}},
+                             {"NaNDoor", 13, FloatBytes(std::nanf(""))},
+                             {"DoorFive", 13, FloatBytes(5.0f)},
+                             {"ForSaleTwo", 12, {2}},
+                             {"FadeAboveOne", 0, FloatBytes(1.5f)},
+                             {"ProgressAboveHundred", 8, FloatBytes(100.5f)},
+                             {"FiringHalfBelowZero", 26, FloatBytes(-0.5f)},
+                             {"InfiniteWorkTime", 30, FloatBytes(INFINITY)},
+                             {"LoopTwo", 46, {2}},
+                             {"CutShort", 40, {}},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// ---- panel ----
+
+struct MoneyCase {
+  std::string name;
+  std::string element;
+  bool forSale;
+  bool hired;
+  int32_t money;
+  int32_t spent;  // what leaves the money; 0 when refused
+};
+
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.name; }
+
+class BuildingMoney : public BuildingWorld, public testing::WithParamInterface<MoneyCase> {};
+
+TEST_P(BuildingMoney, PaysThePriceOrChangesNothing) {
+  const MoneyCase& c = GetParam();
+  Build(2, c.hired, c.money);
+  mPress->mForSale = c.forSale ? 1 : 0;
+  const bool handled = mPress->OnPanelElement(c.element);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, c.money - c.spent);
+  if (c.spent == 0 && c.element != "BUILDING_TASK1") {
+    EXPECT_FALSE(handled) << "a refused payment does nothing more";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entity, BuildingMoney,
+                         testing::ValuesIn(std::vector<MoneyCase>{
+                             {"Plot", "TABBUILDING_BUY", true, true, 500, 190},
+                             {"PlotOneShort", "TABBUILDING_BUY", true, true, 189, 0},
+                             {"OrderOne", "BUILDING_TASK1", false, true, 500, 70},
+                             {"OrderOneAtThePrice", "BUILDING_TASK1", false, true, 70, 70},
+                             {"OrderOneOneShort", "BUILDING_TASK1", false, true, 69, 0},
+                             {"OrderTwo", "BUILDING_TASK2", false, true, 500, 110},
+                             {"OrderThree", "BUILDING_TASK3", false, true, 500, 150},
+                             {"Hire", "CHAR_BUY", false, false, 500, 150},
+                             {"HireOneShort", "CHAR_BUY", false, false, 149, 0},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(BuildingWorld, UpgradeWaitsForTheBoughtStep) {
+  Build(0, true, 1000);
+  mPress->mCost.mBoughtStep = 0;
+  EXPECT_FALSE(mPress->OnPanelElement("BUILDING_UPGRADE"));
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 1000) << "nothing paid for a step not bought";
+  mPress->mCost.mBoughtStep = 1;
+  EXPECT_TRUE(mPress->OnPanelElement("BUILDING_UPGRADE"));
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 1000 - 310);
+  EXPECT_EQ(mPress->mUpgrade, 1);
+  EXPECT_EQ(mPress->mCapacity, 3);
+}
+
+TEST_F(BuildingWorld, HiringPutsTheWorkerOnTheStorehouseCell) {
+  Build(0, false);
+  EXPECT_TRUE(mPress->OnPanelElement("CHAR_BUY"));
+  EXPECT_TRUE(mPress->mWorker->mActive);
+  int i = 0;
+  int j = 0;
+  mPress->mWorker->GetIJ(i, j);
+  EXPECT_EQ(i, mStore->mCol);
+  EXPECT_EQ(j, mStore->mRow);
+  EXPECT_EQ(mPress->mWorker->mFirstVisit, 1) << "it walks to its building first";
+}
+
+TEST_F(BuildingWorld, ACancelledFiringRefundsNothing) {
+  Build();
+  EXPECT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
+  Run(1.0f);
+  EXPECT_TRUE(mPress->OnPanelElement("CHAR_CANCEL_CHARACTER"));
+  Run(5.0f);
+  EXPECT_TRUE(mPress->mWorker->mActive);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500);
+}
+
+struct OffsetCase {
+  std::string name;
+  uint8_t type;
+  uint8_t doorSide;
+  uint16_t upgrade;
+  float x;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+class UpgradeEffectOffset : public testing::TestWithParam<OffsetCase> {};
+
+TEST_P(UpgradeEffectOffset, ByKindAndDoorSide) {
+  SaveLoadManager registry;
+  EntityBuilding building;
+  building.SetType(GetParam().type);
+  building.mDoorSide = GetParam().doorSide;
+  building.mUpgrade = GetParam().upgrade;
+  const Orvik::Vector2 offset = building.GetOffseForUpgradePS();
+  EXPECT_EQ(offset.x, GetParam().x);
+  EXPECT_EQ(offset.y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entity, UpgradeEffectOffset,
+                         testing::ValuesIn(std::vector<OffsetCase>{
+                             {"MillRight", 26, 0, 1, -168},
+                             {"MillLeft", 26, 1, 1, -131},
+                             {"JuicerWithoutMarker", 30, 255, 1, -149},
+                             {"OilBLevelOneLeft", 50, 1, 1, -134},
+                             {"OilBLevelTwoRight", 50, 0, 2, -164},
+                             {"OilBLevelZero", 50, 0, 0, 0},
+                             {"FriedPotatoesLeft", 66, 1, 2, -139},
+                             {"BakeryWithoutMarker", 46, 255, 1, 0},
+                         }),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(BuildingHints, NameByKindAndLevel) {
+  SaveLoadManager registry;
+  EntityBuilding mill;
+  mill.SetType(26);
+  mill.mUpgrade = 1;
+  EXPECT_EQ(mill.GetHintName(), "HintMill1");
+  EntityBuilding fried;
+  fried.SetType(66);
+  fried.mForSale = 1;
+  EXPECT_EQ(fried.GetHintName(), "HintFriedPotatoesBuyTable");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- self-made art ----
+
+// A roaster whose script asks for more back meshes than its art has, gives
+// a short door-offset table and a working sprite of one frame.
+class OddArt : public testing::Test {
+ protected:
+  OddArt() {
+    mWorld.Write("a.png", TestSupport::EncodePng(8, 8, TestSupport::SolidPixels(8, 8, {255, 255, 255, 255})));
+    std::string meshes = "MeshList = { \"M0\", \"M1\", \"M2\", \"M3\" }\nImageList = { \"a.png\", \"a.png\" }\n";
+    for (int i = 0; i < 4; ++i)
+      meshes += "M" + std::to_string(i) + " = { Image = \"a.png\", NumsCell = {2, 2}, MeshSize = {8, 8}, SrcRect = {0, 0, 8, 8} }\n";
+    for (const char* file : {"roaster1.building", "roaster2.building", "roaster3.building", "roaster_up.building"})
+      mWorld.Write(file, meshes);
+    std::string script = "OffHRect = {10, 20, 30, 40}\n";
+    for (int i = 1; i <= 3; ++i) {
+      const std::string n = std::to_string(i);
+      script += "BackIndex" + n + " = 99\nDoorOff" + n + " = {1, 2, 3}\n";
+      script += "Working" + n + " = { Image = \"a.png\", Animation = { FramesCols = 1, FramesRows = 1, NumFrames = 1 } }\n";
+    }
+    mWorld.Write("roaster.lua", script);
+  }
+
+  TestSupport::DrawableWorld mWorld;
+  SaveLoadManager mRegistry;
+};
+
+TEST_F(OddArt, IsClampedAndWorksOnFrameZero) {
+  EntityBuilding roaster;
+  roaster.SetType(38);
+  roaster.Load("Roaster");
+  ASSERT_EQ(roaster.mLevels.size(), 3u);
+  for (const auto& level : roaster.mLevels) {
+    EXPECT_EQ(level->mBackIndex, 4) << "no further than the art's meshes";
+    EXPECT_TRUE(level->mDoorOff.empty()) << "a short table means no offsets";
+    EXPECT_EQ(level->mDoorMesh, -1);
+  }
+  EXPECT_EQ(roaster.mOffHRect[3], 40.0f);
+  for (int i = 1; i <= 3; ++i)
+    roaster.mWorkSprites.push_back(mWorld.Sprites().CreateAnimatedSpriteFromScript("roaster.lua", "Working" + std::to_string(i)));
+  roaster.mProgress = 50.0f;
+  roaster.Update(0.5f);
+  roaster.Update(0.5f);
+  EXPECT_GT(roaster.mWorkTime, 0.0f);
+  roaster.Draw();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuildingWorld, ALevelSavedMidProductionResavesEqualBytes) {
+  Build(1);
+  mStore->mCells.PutItem(kCarrot);
+  Run(1.0f);
+  ASSERT_TRUE(mPress->AddOrder(kJuice + 1));
+  ASSERT_TRUE(mPress->AddOrder(kJuice));
+  ASSERT_GE(RunUntil([&] { return mPress->mFade == 1.0f; }), 0.0f);
+  Run(2.0f);
+  Orvik::BinaryWriter first;
+  mLevel->mSaveLoadManager->SaveAll(first);
+  const std::vector<uint8_t> saved = first.Bytes();
+  mPress = nullptr;
+  mLevel.reset();
+  Build(1);
+  Orvik::BinaryReader in(saved.data(), saved.size());
+  ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(in));
+  EXPECT_EQ(mPress->mBatchLeft, 1);
+  EXPECT_EQ(mPress->mFade, 1.0f);
+  Orvik::BinaryWriter again;
+  mLevel->mSaveLoadManager->SaveAll(again);
+  EXPECT_EQ(again.Bytes(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BuildingWorld, AClickOnTheWorkerOpensItsPageOnTheBuildingTheBuildingPage) {
+  Build();
+  Orvik::InputManager input;
+  input.mLeftButton = 1;
+  input.mPrevLeftButton = 0;
+  GamePanel panel;
+  mPress->mHover = 1;
+  ASSERT_TRUE(mPress->OnClick());
+  EXPECT_EQ(mPress->mPanelTab, 0);
+  EXPECT_EQ(panel.mCurrent, 3);
+  EXPECT_EQ(panel.mPanelParam, 25) << "the Juicer's icon base at level 0";
+  EXPECT_EQ(mPress->mWorker->mClicked, 1);
+  ASSERT_TRUE(mPress->mWorker->OnClick());
+  EXPECT_EQ(mPress->mPanelTab, 1);
+  EXPECT_EQ(panel.mCurrent, 9);
+  EXPECT_EQ(panel.mPanelParam, 3) << "a worker boy at level 0";
+  mPress->mHover = 1;
+  ASSERT_TRUE(mPress->OnClick());
+  EXPECT_EQ(panel.mCurrent, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo press drawn: its wall in colour once the worker is hired, grey
+// before; the door shut while no product is made.
+TEST(BuildingPixels, TheHiredPressShowsItsColouredWall) {
+  TestSupport::DrawableWorld world(true);
+  ASSERT_TRUE(world.Gl().Ok()) << world.Gl().Error();
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  Orvik::ParticleManager particles;
+  TableCost costs;
+  LevelFile file = FixtureLevel::File();
+  for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, FixtureLevel::kJuicer);
+  FixtureLevel::Put(file.mObjects, 7, 13, 69);
+  Level level;
+  level.Build(1, file);
+  level.mEntityManager->Load();
+  level.Begin();
+  auto* press = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(FixtureLevel::kJuicer));
+  ASSERT_NE(press, nullptr);
+  Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("target");
+  ASSERT_NE(target, nullptr);
+  auto wallAt = [&] {
+    press->Update(0.01f);
+    world.Render().BeginFrame();
+    world.Render().BeginScene(target);
+    press->Draw();
+    world.Render().EndScene();
+    // A point of the wall: the art's origin, the house's place, the point in the picture.
+    const int x = static_cast<int>(press->mPos.x) - 249 + 57 + 70;
+    const int y = static_cast<int>(press->mPos.y) - 174 + 6 + 160;
+    return world.Gl().PixelAt(target, x, y);
+  };
+  const TestSupport::Rgba wall = wallAt();
+  EXPECT_TRUE(TestSupport::NearRgb(wall, TestSupport::Rgba{250, 170, 60, 255})) << wall.r << "," << wall.g << "," << wall.b;
+  press->mWorker->SetActive(false);
+  const TestSupport::Rgba grey = wallAt();
+  EXPECT_EQ(grey.r, grey.g);
+  EXPECT_EQ(grey.g, grey.b);
+}
+
+}  // namespace
+
+namespace {
+
+// With the worker page shown the bar starts at 0.13, so the firing ends
+// sooner; the page and the selection go with the worker.
+TEST_F(BuildingWorld, FiringUnderItsShownPageEndsSoonerAndClearsThePage) {
+  Build();
+  GamePanel panel;
+  mLevel->SetSelected(mPress);
+  mPress->mClicked = 1;
+  mPress->mPanelTab = 1;
+  mPress->ChangeGui();
+  ASSERT_EQ(panel.mCurrent, 9);
+  ASSERT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
+  const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
+  // The first frame raises the bar to 0.13; 0.87 / 0.33 s are left then.
+  EXPECT_NEAR(fired, kStep + 0.87f / 0.33f, kStep);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+  EXPECT_EQ(mLevel->mSelected, nullptr);
+  EXPECT_EQ(panel.mCurrent, 0);
+  EXPECT_EQ(mPress->mClicked, -1);
+  EXPECT_EQ(mPress->mFireProgress, -1.0f) << "an ended firing is not raised again";
+  Run(1.0f);
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
+}
+
+}  // namespace
