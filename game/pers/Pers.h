@@ -7,6 +7,10 @@
 // inputs from the storehouse, takes the order into work, drops the inputs
 // at the door and brings each product out into the storehouse. It draws
 // the building's front while it stands at the door; nothing else.
+// A gardener (type 5) does its errand at once when it arrives: at an empty
+// bed it sows the garden's first seed order, at a well it takes a bucket and
+// waters the dry bed, at a ripe bed it harvests, at the storehouse it
+// stores the crop. It neither climbs nor animates.
 #include <cstdint>
 
 #include "engine/util/Vector2.h"
@@ -39,6 +43,10 @@ class Pers : public Clickable, public SaveLoadObject {
   // False, and nothing changes, when the field knows no way there.
   bool GoTo(const TargetCell& target, uint8_t mode);
   void DoAction(int action);
+  // One step up, as far as the map shop has opened; plays "upgrade".
+  bool Upgrade();
+  // What the next step costs in the level; the last step's price at the top.
+  uint16_t GetNextUpgradePrice() const;
   void Idle(float) {}
   // Finishes a walk whose time is up; a product waits while the storehouse
   // is full.
@@ -67,15 +75,21 @@ class Pers : public Clickable, public SaveLoadObject {
   CostInfo mCost;
   Orvik::Vector2 mPos;
   int mDream = -1;
+  // The gardener's: on its way to a job the garden gave, and sent to its
+  // stand cell first.
+  uint8_t mWorking = 0;
+  uint8_t mReturn = 0;
 
  private:
-  enum class Errand : uint8_t { None, Walk, Store, Door, Product };
+  enum class Errand : uint8_t { None, Walk, Store, Door, Product, Garden };
   void Arrive();
   void FetchInputs();
   void EnterDoor();
   bool StoreProduct();
+  void GardenErrand();
 
   Errand mErrand = Errand::None;
   float mErrandLeft = 0.0f;
   TargetCell mTarget;
+  uint8_t mMode = 0;
 };
