@@ -375,7 +375,7 @@ void EntityBuilding::UpdateFiring(float dt) {
   const bool shown = level && level->mSelected == this;
   // Only the building whose page is shown moves the bar; an ended firing
   // stays ended.
-  if (panel && shown && panel->mCurrent == kWorkerPage) {
+  if (panel && shown && panel->mCurrentPanel == kWorkerPage) {
     if (ended)
       ChangeGui();
     else
@@ -383,7 +383,7 @@ void EntityBuilding::UpdateFiring(float dt) {
   }
   if (ended && shown) {
     if (panel) {
-      panel->mOwner = nullptr;
+      panel->mTabOwner = nullptr;
       panel->mPanelParam = -1;
       panel->SetCurrent(0);
     }
@@ -653,18 +653,18 @@ void EntityBuilding::ChangeGui() {
   if (mPanelTab == 0) {
     panel->SetCurrentByType(mTypeCode);
     panel->mPanelParam = kind->panelIconBase + mUpgrade;
-    panel->mLevelShown = mUpgrade;
+    panel->mUpgradeLevel = mUpgrade;
   } else if (mPanelTab == 1) {
     panel->SetCurrent(kWorkerPage);
     const int32_t base = !mWorker ? 0 : mWorker->mTypeCode == kFairy ? 6 : mWorker->mTypeCode == kWorkerBoy ? 3 : 0;
     const int32_t level = mWorker ? mWorker->mUpgrade : 0;
     panel->mPanelParam = base + level;
-    panel->mLevelShown = level;
+    panel->mUpgradeLevel = level;
   } else {
     return;
   }
-  panel->mStepsShown = kLevels;
-  panel->mOwner = this;
+  panel->mUpgradeCount = kLevels;
+  panel->mTabOwner = this;
   // The HUD's sub-panels and their buttons come with the in-level
   // interface; until then the page has no elements to fill.
 }

@@ -156,6 +156,48 @@ def loading_piece(colour):
     return image
 
 
+def panel_sheet():
+    """The HUD under the field, 1024 x 512, drawn at y 635 of the screen:
+    {0, 0, 1024, 135} the strip with one raised part (x 0..188, the top
+    40 rows) for the untabbed sub-panels; {0, 136, 1024, 271} the strip
+    with two tabs (x 0..188 and 188..360); {0, 272, 1024, 367} the strip
+    alone (95 rows); {0, 368, 188, 408} the selected tab's glow; upgrade
+    dots 16 x 16 at y 410 (x 0 empty, x 16 filled); square buttons 64 x 64
+    at y 432 in the looks normal, over, pressed, disabled from x 0 by 64;
+    wide buttons 160 x 40 at y 432 in the same looks from x 256 by 160."""
+    image = Image.new("RGBA", (1024, 512), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    wood, rim, light = (150, 98, 46, 255), (92, 56, 24, 255), (196, 142, 78, 255)
+
+    def strip(top):
+        draw.rectangle([0, top, 1023, top + 94], fill=wood, outline=rim, width=4)
+        for y in range(top + 16, top + 94, 16):
+            draw.line([(6, y), (1017, y)], fill=(132, 84, 38, 255), width=2)
+        draw.line([(4, top + 5), (1019, top + 5)], fill=light, width=2)
+
+    def tab(left, right, top, fill):
+        draw.rounded_rectangle([left, top, right - 1, top + 48], radius=10, fill=fill, outline=rim, width=4)
+
+    tab(0, 188, 0, wood)
+    strip(40)
+    tab(0, 188, 136, wood)
+    tab(188, 360, 136, (128, 82, 38, 255))
+    strip(176)
+    strip(272)
+    draw.rounded_rectangle([4, 372, 183, 407], radius=8, outline=(250, 220, 90, 255), width=4)
+    draw.ellipse([2, 412, 13, 423], fill=(90, 60, 30, 255), outline=rim)
+    draw.ellipse([18, 412, 29, 423], fill=(250, 210, 60, 255), outline=rim)
+    looks = [((120, 170, 70), 0), ((150, 200, 90), 0), ((90, 140, 50), 2), ((160, 160, 160), 0)]
+    for i, (fill, drop) in enumerate(looks):
+        x = i * 64
+        draw.rounded_rectangle([x + 2, 434 + drop, x + 61, 493 + drop], radius=10, fill=fill + (255,),
+                               outline=(60, 40, 20, 255), width=3)
+        x = 256 + i * 160
+        draw.rounded_rectangle([x + 2, 434 + drop, x + 157, 469 + drop], radius=10, fill=fill + (255,),
+                               outline=(60, 40, 20, 255), width=3)
+    return image
+
+
 IMAGES = {
     "hintarrow.png": hint_arrow,
     "level_load_bg.jpg": level_load_background,
@@ -175,6 +217,7 @@ IMAGES = {
     "menu_background.jpg": menu_background,
     "icon.png": icon,
     "dialog.png": dialog_sheet,
+    "panel.png": panel_sheet,
 }
 
 

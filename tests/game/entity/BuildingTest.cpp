@@ -583,16 +583,16 @@ TEST_F(BuildingWorld, AClickOnTheWorkerOpensItsPageOnTheBuildingTheBuildingPage)
   mPress->mHover = 1;
   ASSERT_TRUE(mPress->OnClick());
   EXPECT_EQ(mPress->mPanelTab, 0);
-  EXPECT_EQ(panel.mCurrent, 3);
+  EXPECT_EQ(panel.mCurrentPanel, 3);
   EXPECT_EQ(panel.mPanelParam, 25) << "the Juicer's icon base at level 0";
   EXPECT_EQ(mPress->mWorker->mClicked, 1);
   ASSERT_TRUE(mPress->mWorker->OnClick());
   EXPECT_EQ(mPress->mPanelTab, 1);
-  EXPECT_EQ(panel.mCurrent, 9);
+  EXPECT_EQ(panel.mCurrentPanel, 9);
   EXPECT_EQ(panel.mPanelParam, 3) << "a worker boy at level 0";
   mPress->mHover = 1;
   ASSERT_TRUE(mPress->OnClick());
-  EXPECT_EQ(panel.mCurrent, 3);
+  EXPECT_EQ(panel.mCurrentPanel, 3);
 }
 
 }  // namespace
@@ -650,14 +650,14 @@ TEST_F(BuildingWorld, FiringUnderItsShownPageEndsSoonerAndClearsThePage) {
   mPress->mClicked = 1;
   mPress->mPanelTab = 1;
   mPress->ChangeGui();
-  ASSERT_EQ(panel.mCurrent, 9);
+  ASSERT_EQ(panel.mCurrentPanel, 9);
   ASSERT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
   const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
   // The first frame raises the bar to 0.13; 0.87 / 0.33 s are left then.
   EXPECT_NEAR(fired, kStep + 0.87f / 0.33f, kStep);
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
   EXPECT_EQ(mLevel->mSelected, nullptr);
-  EXPECT_EQ(panel.mCurrent, 0);
+  EXPECT_EQ(panel.mCurrentPanel, 0);
   EXPECT_EQ(mPress->mClicked, -1);
   EXPECT_EQ(mPress->mFireProgress, -1.0f) << "an ended firing is not raised again";
   Run(1.0f);
