@@ -18,6 +18,7 @@
 namespace Orvik {
 class AnimatedSprite;
 class GuiContainer;
+class GuiElement;
 class Sprite;
 }
 class Clickable;
@@ -48,6 +49,10 @@ class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
   void SetPanelParam(int32_t frame) { mPanelParam = frame; }
   // The shown sub-panel's container; null before loading.
   Orvik::GuiContainer* CurrentPanel() const;
+  // The named element of the shown sub-panel; null when it lacks one.
+  Orvik::GuiElement* GetElement(const std::string& name) const;
+  // Shown: visible and taking input; hidden: neither. Null is skipped.
+  static void ShowElement(Orvik::GuiElement* element, bool shown);
   static bool IsTabbed(uint16_t index) { return index == 1 || index == 3 || index == 8 || index == 9; }
   // The sub-panel of an object kind; a kind without one empties the panel.
   void SetCurrentByType(uint8_t type);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/TextureManager.h"
+#include "engine/script/LocaleManager.h"
 #include "game/entity/Clickable.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
@@ -20,6 +21,7 @@ class HudPixels : public testing::Test {
  protected:
   HudPixels() : mWorld(true) {
     mWorld.mDrawables.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+    mLocale.Load("strings.xml");
   }
 
   void SetUp() override {
@@ -52,6 +54,7 @@ class HudPixels : public testing::Test {
   }
 
   TestSupport::GuiWorld mWorld;
+  Orvik::LocaleManager mLocale;
   Orvik::Texture* mTarget = nullptr;
 };
 
@@ -130,7 +133,7 @@ TEST_F(HudPixels, OneSubPanelAtATimeWithItsRaisedPartAndTabs) {
   EXPECT_EQ(panel.mTabOwner, nullptr);
   EXPECT_EQ(panel.mUpgradeLevel, 0);
   EXPECT_EQ(panel.mPanelParam, -1);
-  EXPECT_EQ(mWorld.mDrawables.mReports.Count(), 0u);
+  EXPECT_EQ(mWorld.mDrawables.mReports.Count(), 0u) << (mWorld.mDrawables.mReports.Count() ? mWorld.mDrawables.mReports.Reports()[0] : "");
   panel.SetCurrent(12);
   EXPECT_EQ(mWorld.mDrawables.mReports.Count(), 1u) << "an index past the twelve is reported";
   EXPECT_EQ(panel.mCurrentPanel, 0);
