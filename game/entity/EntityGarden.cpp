@@ -11,6 +11,7 @@
 #include "engine/gui/FontManager.h"
 #include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiImage.h"
 #include "engine/gui/TextAlign.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/BaseParticleSystem.h"
@@ -48,8 +49,8 @@ namespace {
 constexpr uint8_t kGardenKind = 5;
 constexpr uint8_t kWellKind = 14;
 constexpr int32_t kGardenIcon = 49;
-constexpr int32_t kGardenPanelKind = 5;
-constexpr int32_t kCharacterPanelKind = 3;
+// The crops' pictures on the order buttons follow the padlock.
+constexpr uint16_t kFirstCropIcon = 1;
 constexpr int kFirstSaleLevel = 3;
 constexpr float kArtEnd = 1200.0f;
 constexpr float kGrowingArtSpeed = 1.4f;
@@ -458,7 +459,7 @@ void EntityGarden::UpdateSale(float dt) {
 void EntityGarden::UpdateSaleBar() {
   GamePanel* panel = GamePanel::Instance();
   // Only the garden whose page is shown moves the bar.
-  if (!panel || panel->mCurrent != kCharacterPage || panel->mOwner != this) return;
+  if (!panel || panel->mCurrentPanel != kCharacterPage || panel->mTabOwner != this) return;
   Orvik::GuiElement* bar = FarmPanel::Element("CHAR_CANCEL_PROGRESS");
   if (!bar || !bar->mVisible) return;
   if (!(mSaleProgress > -1.0f)) {
@@ -466,10 +467,11 @@ void EntityGarden::UpdateSaleBar() {
     return;
   }
   mSaleProgress = std::max(mSaleProgress, kSaleBarMin);
-  bar->mPos = Orvik::Vector2(470.0f, 53.0f);
-  if (auto* button = dynamic_cast<Orvik::GuiButton*>(bar))
-    if (button->mImage)
-      button->mImage->SetSrcRect(static_cast<int>(310.0f - 295.0f * mSaleProgress), 465, 310, 504);
+  if (auto* image = dynamic_cast<Orvik::GuiImage*>(bar)) {
+    // The bar fills leftwards as the sale runs.
+    image->mLocalPos = Orvik::Vector2(470.0f, 53.0f);
+    image->SetSrcRect(Orvik::Rect(std::trunc(310.0f - 295.0f * mSaleProgress), 465.0f, 310.0f, 504.0f));
+  }
 }
 
 void EntityGarden::UpdateArt(float dt) {
@@ -574,10 +576,9 @@ void EntityGarden::ShowGardenPage() {
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
   panel->mPanelParam = kGardenIcon;
-  panel->mKind = kGardenPanelKind;
-  panel->mLevelShown = mUpgrade;
-  panel->mStepsShown = kLevels;
-  panel->mOwner = this;
+  panel->mUpgradeLevel = mUpgrade;
+  panel->mUpgradeCount = kLevels;
+  panel->mTabOwner = this;
   const int64_t money = LevelMoney();
   if (mForSale) {
     FarmPanel::Show("GARDEN_UPGRADE", false);
@@ -605,7 +606,8 @@ void EntityGarden::ShowGardenPage() {
       FarmPanel::LockOrderButton(*task);
       continue;
     }
-    FarmPanel::ShowOrderButton(*task, GetPrice(static_cast<uint8_t>(kFirstSeed + i)), money);
+    FarmPanel::ShowOrderButton(*task, static_cast<uint16_t>(kFirstCropIcon + i),
+                               GetPrice(static_cast<uint8_t>(kFirstSeed + i)), money);
     if (!HasGardener()) {
       task->mDisabled = 1;
       task->SetAlpha(0.7f);
@@ -618,10 +620,9 @@ void EntityGarden::ShowGardenerPage() {
   if (!panel) return;
   panel->SetCurrent(kCharacterPage);
   const int32_t level = mWorker ? mWorker->mUpgrade : 0;
-  panel->mKind = kCharacterPanelKind;
   panel->mPanelParam = level;
-  panel->mLevelShown = level;
-  panel->mOwner = this;
+  panel->mUpgradeLevel = level;
+  panel->mTabOwner = this;
   const int64_t money = LevelMoney();
   if (!HasGardener()) {
     FarmPanel::Show("CHAR_UPGRADE", false);

@@ -40,7 +40,6 @@ namespace {
 
 constexpr uint8_t kRopeKind = 1;
 constexpr uint16_t kRunCode = 1;
-constexpr int32_t kPanelKind = 4;
 constexpr int32_t kPanelIcon = 62;
 constexpr float kBoardWidth = 74.0f;
 constexpr float kBoardHeight = 90.0f;
@@ -250,10 +249,9 @@ void EntityRope::ChangeGui() {
   if (!panel) return;
   const int level = SelectedLevel();
   panel->SetCurrentByType(kRopeKind);
-  panel->mLevelShown = level;
-  panel->mStepsShown = kLastKind;
-  panel->mOwner = nullptr;
-  panel->mKind = kPanelKind;
+  panel->mUpgradeLevel = level;
+  panel->mUpgradeCount = kLastKind;
+  panel->mTabOwner = nullptr;
   panel->mPanelParam = kPanelIcon + level;
   if (Orvik::GuiButton* text = FarmPanel::Button("ROPE_GARDEN_TEXT")) {
     if (level >= 0 && level <= 3)

@@ -34,7 +34,8 @@
 
 namespace {
 
-constexpr uint8_t kPanelKind = 3;
+// The buckets' pictures on the order buttons.
+constexpr uint16_t kFirstBucketIcon = 6;
 constexpr int32_t kPanelIcon = 59;
 constexpr int kWindingSequence = 33;
 constexpr int kPailSequence = 36;
@@ -191,10 +192,9 @@ void EntityWaterwell::ChangeGui() {
   GamePanel* panel = GamePanel::Instance();
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
-  panel->mOwner = this;
-  panel->mLevelShown = mUpgrade;
-  panel->mStepsShown = kLevels;
-  panel->mKind = kPanelKind;
+  panel->mTabOwner = nullptr;
+  panel->mUpgradeLevel = mUpgrade;
+  panel->mUpgradeCount = kLevels;
   panel->mPanelParam = kPanelIcon + mUpgrade;
   const LevelTaskInfo* task = LevelTaskInfo::Instance();
   const int64_t money = task ? task->mMoney : 0;
@@ -202,7 +202,8 @@ void EntityWaterwell::ChangeGui() {
     Orvik::GuiButton* button = FarmPanel::Button(kTaskButtons[i]);
     if (!button) continue;
     if (i <= mUpgrade)
-      FarmPanel::ShowOrderButton(*button, GetPrice(static_cast<uint8_t>(kWater1 + i)), money);
+      FarmPanel::ShowOrderButton(*button, static_cast<uint16_t>(kFirstBucketIcon + i),
+                                 GetPrice(static_cast<uint8_t>(kWater1 + i)), money);
     else
       FarmPanel::LockOrderButton(*button);
   }

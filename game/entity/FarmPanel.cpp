@@ -8,22 +8,20 @@
 #include "game/gui/GamePanel.h"
 
 namespace {
-constexpr uint16_t kLockedFrame = 1;
+// The padlock of the order pictures.
+constexpr uint16_t kLockedFrame = 0;
 }  // namespace
 
 Orvik::GuiElement* FarmPanel::Element(const std::string& name) {
-  // The HUD has no sub-panel containers yet.
-  (void)name;
-  return nullptr;
+  GamePanel* panel = GamePanel::Instance();
+  return panel ? panel->GetElement(name) : nullptr;
 }
 
 Orvik::GuiButton* FarmPanel::Button(const std::string& name) {
   return dynamic_cast<Orvik::GuiButton*>(Element(name));
 }
 
-void FarmPanel::Show(const std::string& name, bool shown) {
-  if (Orvik::GuiElement* element = Element(name)) element->mVisible = shown ? 1 : 0;
-}
+void FarmPanel::Show(const std::string& name, bool shown) { GamePanel::ShowElement(Element(name), shown); }
 
 const Orvik::GuiElement* FarmPanel::Message() {
   Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
@@ -32,29 +30,27 @@ const Orvik::GuiElement* FarmPanel::Message() {
 }
 
 void FarmPanel::SetCaptionOffset(Orvik::GuiButton& button, float x, float y) {
-  for (auto& caption : button.mCaptions) {
-    const float width = caption.mArea.right - caption.mArea.left;
-    const float height = caption.mArea.bottom - caption.mArea.top;
-    caption.mArea = Orvik::Rect(x, y, x + width, y + height);
-  }
+  button.mStateAnimations[Orvik::GuiButton::kDisabled].mOffset = Orvik::Vector2(x, y);
 }
 
 void FarmPanel::SetPrice(Orvik::GuiButton& button, int64_t price) {
   button.SetText(Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(price))));
 }
 
-void FarmPanel::ShowOrderButton(Orvik::GuiButton& button, uint16_t price, int64_t money) {
-  button.mVisible = 1;
+void FarmPanel::ShowOrderButton(Orvik::GuiButton& button, uint16_t icon, uint16_t price, int64_t money) {
+  GamePanel::ShowElement(&button, true);
   button.mDisabled = price > money ? 1 : 0;
   button.SetAlpha(1.0f);
-  button.SetFrame(0);
+  button.SetFrame(icon);
   SetCaptionOffset(button, 15.0f, 5.0f);
   SetPrice(button, price);
 }
 
 void FarmPanel::LockOrderButton(Orvik::GuiButton& button) {
+  GamePanel::ShowElement(&button, true);
   button.mDisabled = 1;
   button.SetFrame(kLockedFrame);
   SetCaptionOffset(button, 1.0f, 0.0f);
+  button.SetCaption("");
   button.SetText(u"");
 }

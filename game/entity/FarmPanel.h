@@ -21,8 +21,8 @@ class FarmPanel {
 
   // An order slot the level has opened: its price, usable while the money
   // covers it.
-  static void ShowOrderButton(Orvik::GuiButton& button, uint16_t price, int64_t money);
-  // A slot past the level: locked, without captions.
+  static void ShowOrderButton(Orvik::GuiButton& button, uint16_t icon, uint16_t price, int64_t money);
+  // A slot past the level: the padlock, without captions.
   static void LockOrderButton(Orvik::GuiButton& button);
   static void SetCaptionOffset(Orvik::GuiButton& button, float x, float y);
   // The price as the three captions show it.

@@ -6,7 +6,8 @@
 // A production building's worker (type 133 a boy, 134 a fairy) fetches the
 // inputs from the storehouse, takes the order into work, drops the inputs
 // at the door and brings each product out into the storehouse. It draws
-// the building's front while it stands at the door; nothing else.
+// the building's front while it stands at the door, else a labelled
+// figure where it stands.
 // A gardener (type 5) does its errand at once when it arrives: at an empty
 // bed it sows the garden's first seed order, at a well it takes a bucket and
 // waters the dry bed, at a ripe bed it harvests, at the storehouse it
@@ -19,6 +20,10 @@
 #include "game/profile/CostInfo.h"
 #include "game/profile/SaveLoadObject.h"
 
+namespace Orvik {
+class AnimatedSprite;
+class Font;
+}
 class Entity;
 
 class Pers : public Clickable, public SaveLoadObject {
@@ -43,10 +48,6 @@ class Pers : public Clickable, public SaveLoadObject {
   // False, and nothing changes, when the field knows no way there.
   bool GoTo(const TargetCell& target, uint8_t mode);
   void DoAction(int action);
-  // One step up, as far as the map shop has opened; plays "upgrade".
-  bool Upgrade();
-  // What the next step costs in the level; the last step's price at the top.
-  uint16_t GetNextUpgradePrice() const;
   void Idle(float) {}
   // Finishes a walk whose time is up; a product waits while the storehouse
   // is full.
@@ -54,6 +55,11 @@ class Pers : public Clickable, public SaveLoadObject {
   void Draw();
   void DrawDream() {}
   void SetFrameIndexDream(int frame) { mDream = frame; }
+  // One level up; false, with the level put back to the bought step, when
+  // the step is not bought yet.
+  bool Upgrade();
+  // The in-level price of the next step, or of the last when none is left.
+  uint16_t GetNextUpgradePrice() const;
   int GetFrameIndexDream() const { return mDream; }
 
   // A worker's or gardener's panel is its owner's.
@@ -82,6 +88,7 @@ class Pers : public Clickable, public SaveLoadObject {
 
  private:
   enum class Errand : uint8_t { None, Walk, Store, Door, Product, Garden };
+  void DrawFigure();
   void Arrive();
   void FetchInputs();
   void EnterDoor();
@@ -91,5 +98,7 @@ class Pers : public Clickable, public SaveLoadObject {
   Errand mErrand = Errand::None;
   float mErrandLeft = 0.0f;
   TargetCell mTarget;
+  Orvik::AnimatedSprite* mFigure = nullptr;  // owned by the sprite manager
+  Orvik::Font* mFont = nullptr;
   uint8_t mMode = 0;
 };
