@@ -46,4 +46,13 @@ HintList = {
   "HintFriedPotatoes0",
   "HintFriedPotatoes1",
   "HintFriedPotatoes2",
+  -- The gardens, the wells and the climbing places.
+  "GardenHint",
+  "BuyTableGardenHint",
+  "WaterwellHint",
+  "BuyTableRopeHint",
+  "RopeHint1",
+  "RopeHint2",
+  "RopeHint3",
+  "RopeHint4",
 }

@@ -51,6 +51,7 @@ constexpr uint8_t kWellKind = 14;
 constexpr int32_t kGardenIcon = 49;
 // The crops' pictures on the order buttons follow the padlock.
 constexpr uint16_t kFirstCropIcon = 1;
+constexpr uint16_t kGardenerPicture = 3;
 constexpr int kFirstSaleLevel = 3;
 constexpr float kArtEnd = 1200.0f;
 constexpr float kGrowingArtSpeed = 1.4f;
@@ -582,21 +583,18 @@ void EntityGarden::ShowGardenPage() {
   const int64_t money = LevelMoney();
   if (mForSale) {
     FarmPanel::Show("GARDEN_UPGRADE", false);
+    FarmPanel::Show("TABGARDEN_BUY", true);
     if (Orvik::GuiButton* buy = FarmPanel::Button("TABGARDEN_BUY")) {
-      buy->mVisible = 1;
       FarmPanel::SetPrice(*buy, mCost.GetValue(0));
       buy->mDisabled = mCost.GetValue(0) > money ? 1 : 0;
     }
     for (const char* name : kTaskButtons)
-      if (Orvik::GuiButton* task = FarmPanel::Button(name)) {
-        task->mVisible = 0;
-        task->mDisabled = 1;
-      }
+      FarmPanel::Show(name, false);
     return;
   }
   FarmPanel::Show("TABGARDEN_BUY", false);
+  FarmPanel::Show("GARDEN_UPGRADE", true);
   if (Orvik::GuiButton* upgrade = FarmPanel::Button("GARDEN_UPGRADE")) {
-    upgrade->mVisible = 1;
     SetUpgradeButton(*this, mCost.GetValue(std::min<uint16_t>(mUpgrade + 1, mCost.mLastStep)), *upgrade);
   }
   for (int i = 0; i < kLevels; ++i) {
@@ -628,10 +626,11 @@ void EntityGarden::ShowGardenerPage() {
     FarmPanel::Show("CHAR_UPGRADE", false);
     FarmPanel::Show("CHAR_SALE", false);
     for (const char* name : kCancelElements) FarmPanel::Show(name, false);
+    FarmPanel::Show("CHAR_BUY", true);
     if (Orvik::GuiButton* buy = FarmPanel::Button("CHAR_BUY")) {
-      buy->mVisible = 1;
       const uint16_t price = mWorker ? mWorker->mCost.GetValue(0) : 0;
       FarmPanel::SetPrice(*buy, price);
+      buy->SetFrame(kGardenerPicture);
       buy->mDisabled = price > money ? 1 : 0;
     }
     return;
@@ -829,6 +828,10 @@ void EntityGarden::Load(Orvik::BinaryReader& file) {
     art->SetLoop(loop != 0);
     art->SetTime(0.0f);
   }
-  for (auto& bed : mBeds) bed->Load(file);
+  for (auto& bed : mBeds) {
+    bed->mReadByGarden = false;
+    bed->Load(file);
+    bed->mReadByGarden = file.Ok();
+  }
   SetNoGardener(noGardener != 0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/gui/Font.h"
@@ -115,8 +116,11 @@ void EntityRope::Load() {
 
 bool EntityRope::Update(Real eltime) {
   UpdateHintArrow(&mHintArrow, static_cast<float>(eltime));
+  // The effects run on the timer's own step, so a pause does not freeze them.
+  const Orvik::TimerManager* timer = Orvik::TimerManager::Instance();
+  const float step = timer ? timer->mDeltaTime : static_cast<float>(eltime);
   if (!mQueue.empty())
-    if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->UpdateQueue(mQueue);
+    if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->UpdateQueue(mQueue, step);
   return true;
 }
 
@@ -263,9 +267,9 @@ void EntityRope::ChangeGui() {
   const int64_t money = task ? task->mMoney : 0;
   if (mPoints.empty() || mClicked < 1) {
     FarmPanel::Show("TABROPE_BUY", false);
+    FarmPanel::Show("ROPE_UPGRADE", true);
     Orvik::GuiButton* upgrade = FarmPanel::Button("ROPE_UPGRADE");
     if (!upgrade) return;
-    upgrade->mVisible = 1;
     const uint16_t price = mCost.GetValue(static_cast<uint16_t>(std::min<int>(level + 1, mCost.mLastStep)));
     if (level == mCost.mLastStep) {
       upgrade->SetFrame(0);
@@ -285,8 +289,8 @@ void EntityRope::ChangeGui() {
     return;
   }
   FarmPanel::Show("ROPE_UPGRADE", false);
+  FarmPanel::Show("TABROPE_BUY", true);
   if (Orvik::GuiButton* buy = FarmPanel::Button("TABROPE_BUY")) {
-    buy->mVisible = 1;
     FarmPanel::SetPrice(*buy, mCost.GetValue(0));
     buy->mDisabled = mCost.GetValue(0) > money ? 1 : 0;
   }
@@ -446,6 +450,27 @@ void EntityRope::Load(Orvik::BinaryReader& file) {
     device.top = file.ReadI32();
     device.kind = file.ReadI32();
     fits = fits && StartsRun(*field, device.column, device.top) && device.kind >= 0 && device.kind <= kLastKind;
+  }
+  // The runs come from the level file, in the order a save finds them; a
+  // built device never goes back to unbuilt, and a point still for sale
+  // has nothing built under it.
+  std::vector<IJ> runs;
+  for (int32_t c = 0; c < kFieldColumns; ++c)
+    for (int32_t r = 0; r < kFieldRows; ++r)
+      if (StartsRun(*field, c, r)) runs.push_back(IJ{c, r});
+  fits = fits && runs.size() == saved.size();
+  for (std::size_t k = 0; fits && k < saved.size(); ++k) {
+    const Device& device = saved[k];
+    bool pointThere = false;
+    for (const RopeTable& point : points) {
+      int32_t c = 0;
+      int32_t r = 0;
+      PointCell(point, c, r);
+      pointThere = pointThere || (c == device.column && r == device.top);
+    }
+    const uint8_t now = field->GetClimbType(device.column, device.top);
+    fits = runs[k] == IJ{device.column, device.top} && !(device.kind == 0 && now != 0) &&
+           !(device.kind != 0 && pointThere);
   }
   if (!file.Check(file.Ok() && fits)) {
     restore();

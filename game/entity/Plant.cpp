@@ -465,6 +465,17 @@ void Plant::Load(Orvik::BinaryReader& file) {
                    std::isfinite(delay) && delay >= 0.0f && delay <= kStartDelay && std::isfinite(sway) &&
                    sway >= 0.0f && sway <= kTwoPi && std::isfinite(shake) && shake >= 0.0f && shake <= 1.0f;
   if (!file.Check(file.Ok() && base && own)) return;
+  if (mReadByGarden) {
+    // The second copy of the same state.
+    mReadByGarden = false;
+    const bool same = selectable == mSelectable && kind == Kind() && capacity == mCapacity &&
+                      workerInside == mWorkerInside && sown == mSown && portions == mPortions &&
+                      progress == mProgress && progress2 == mProgress2 && delay == mDelay && sway == mSway &&
+                      shake == mShake && state == mState &&
+                      std::equal(orders.begin(), orders.end(), mOrders.begin(), mOrders.end());
+    file.Check(same);
+    return;
+  }
   mSelectable = selectable;
   Clickable::SetType(kind);
   mOrders.assign(orders.begin(), orders.end());

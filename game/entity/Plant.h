@@ -68,6 +68,9 @@ class Plant : public Entity {
   void Load(Orvik::BinaryReader& file) override;
 
   uint8_t Kind() const { return mTypeCode; }
+  // Set by the garden when it has read this bed's copy inside its own
+  // record: the bed's own record that follows must be the same.
+  bool mReadByGarden = false;
 
   std::array<Orvik::AnimatedSprite*, kSprites> mSprites{};  // the sprite manager's list owns them
   Orvik::AnimatedSprite* mSeeds = nullptr;

@@ -18,6 +18,10 @@ then the sale board (130 x 90) and its price plate (74 x 60), and the
 "no gardener" sign (64 x 48).
 
 ropetable.png: the price board of a rope point, 74 x 90.
+
+garden_icons.png: the order buttons' pictures, 48 x 40 in a row: 0 a
+padlock, 1..5 the seeds of carrot to wheat, 6..8 buckets of one to three
+portions.
 """
 import math
 import os
@@ -192,7 +196,25 @@ def draw_rope_table():
     return image
 
 
+def draw_icons():
+    image = Image.new("RGBA", (48 * 9, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    ink = (50, 32, 16, 255)
+    draw.arc([15, 3, 33, 25], 180, 360, fill=ink, width=4)
+    draw.rounded_rectangle([11, 15, 37, 37], radius=4, fill=(200, 160, 60, 255), outline=ink, width=2)
+    for k, colour in enumerate(SEED_COLOURS):
+        x = 48 * (k + 1)
+        draw.rounded_rectangle([x + 3, 3, x + 44, 36], radius=7, fill=(250, 240, 210, 255), outline=ink, width=2)
+        draw.ellipse([x + 12, 8, x + 36, 32], fill=colour + (255,), outline=ink)
+    for portions in range(1, 4):
+        x = 48 * (5 + portions)
+        draw.rectangle([x + 12, 8, x + 36, 34], fill=(150, 110, 60, 255), outline=ink)
+        draw.rectangle([x + 14, 34 - 8 * portions, x + 34, 33], fill=(70, 140, 230, 255))
+    return image
+
+
 IMAGES = {
+    "garden_icons.png": draw_icons,
     "plants.png": draw_plants,
     "seeds.png": draw_seeds,
     "waterwell.png": draw_waterwell,

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/particle/ParticleManager.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityWaterwell.h"
 #include "game/entity/Plant.h"
@@ -63,13 +66,20 @@ class GardenWorld : public testing::Test {
   }
   ~GardenWorld() override { FreeFrameSequences(); }
 
-  void Build(const LevelFile& file) {
+  void Build(const LevelFile& file, uint16_t number = 1) {
+    mGarden = nullptr;
+    mWells.clear();
+    mLevel.reset();
     mLevel = std::make_unique<Level>();
-    mLevel->Build(1, file);
+    mLevel->Build(number, file);
     mLevel->mEntityManager->Load();
     mLevel->Begin();
     EntityManager& manager = *mLevel->mEntityManager;
-    mGarden = dynamic_cast<EntityGarden*>(manager.GetByKind(EntityManager::kGarden));
+    // The bought garden, where a plot for sale comes first.
+    const auto [gardens, end] = manager.mEntities.equal_range(EntityManager::kGarden);
+    for (auto it = gardens; it != end; ++it)
+      if (auto* garden = dynamic_cast<EntityGarden*>(it->second); garden && (!mGarden || mGarden->mForSale))
+        mGarden = garden;
     mStore = dynamic_cast<EntityStorehouse*>(manager.GetByKind(EntityManager::kStorehouse));
     const auto [first, last] = manager.mEntities.equal_range(14);
     for (auto it = first; it != last; ++it) mWells.push_back(dynamic_cast<EntityWaterwell*>(it->second));
@@ -302,5 +312,69 @@ const Damage kDamages[] = {
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedGarden, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- the demo level ----
+
+namespace {
+
+LevelFile DemoLevel() {
+  std::ifstream in(std::filesystem::path(MEDIA_DIR) / "lev09.lev", std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  LevelFile file;
+  Orvik::BinaryReader reader(bytes.data(), bytes.size());
+  EXPECT_TRUE(file.Read(reader)) << "lev09.lev";
+  return file;
+}
+
+std::vector<uint8_t> SaveLevel(Level& level) {
+  Orvik::BinaryWriter writer;
+  level.mSaveLoadManager->SaveAll(writer);
+  return writer.Bytes();
+}
+
+TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
+  const LevelFile file = DemoLevel();
+  Build(file, 9);
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_TRUE(Gardener().mActive) << "the bought garden's gardener is hired";
+  auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(1));
+  ASSERT_NE(rope, nullptr);
+  ASSERT_EQ(rope->mPoints.size(), 3u) << "runs of two, three and five cells";
+  ASSERT_EQ(mWells.size(), 1u);
+
+  Plant& tomato = mGarden->Bed(1);
+  tomato.SetType(Plant::kTomato);
+  tomato.mSown = Plant::kTomato;
+  tomato.mPortions = 2;
+  Run(4.0f);
+  ASSERT_EQ(tomato.mState, Plant::kGrowing);
+  ASSERT_TRUE(mWells[0]->TakeOrder());
+  rope->mCost.mBoughtStep = 1;
+  rope->mClicked = 1;
+  ASSERT_TRUE(rope->OnPanelElement("TABROPE_BUY"));
+  ASSERT_TRUE(rope->OnPanelElement("ROPE_UPGRADE"));
+  Run(0.5f);
+  const std::vector<uint8_t> saved = SaveLevel(*mLevel);
+  const auto growth = tomato.mProgress;
+
+  mLevel.reset();
+  mLevel = std::make_unique<Level>();
+  mLevel->Build(9, file);
+  mLevel->mEntityManager->Load();
+  mLevel->Begin();
+  Orvik::BinaryReader reader(saved.data(), saved.size());
+  ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(reader));
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(SaveLevel(*mLevel), saved);
+  const auto [first, last] = mLevel->mEntityManager->mEntities.equal_range(EntityManager::kGarden);
+  ASSERT_EQ(std::distance(first, last), 2);
+  auto* garden = dynamic_cast<EntityGarden*>(std::next(first)->second);
+  ASSERT_NE(garden, nullptr);
+  EXPECT_EQ(garden->Bed(1).Kind(), Plant::kTomato);
+  EXPECT_EQ(garden->Bed(1).mProgress, growth);
+}
 
 }  // namespace
