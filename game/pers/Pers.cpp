@@ -304,6 +304,8 @@ void Pers::OnPanelButton() {
 
 bool Pers::OnClick() {
   if (!mOwner) return Clickable::OnClick();
+  // Only a click on the character itself stands for its owner's.
+  if (mHover < 0) return false;
   mClicked = 1;
   mOwner->mHover = 1;
   mOwner->mPanelTab = 3;

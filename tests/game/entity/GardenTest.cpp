@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/particle/ParticleManager.h"
@@ -218,6 +219,19 @@ TEST_F(GardenWorld, AGardenerIsHiredOnlyWhereAStorehouseIs) {
   EXPECT_TRUE(Gardener().mActive);
   EXPECT_EQ(Money(), money - Gardener().mCost.GetValue(0));
   EXPECT_EQ(mGarden->mNoGardener, 0);
+}
+
+TEST_F(GardenWorld, AClickOnTheWellSelectsTheWellAndNotTheHiredGardener) {
+  Build(GardenFile({{9, kFloor}}));
+  Orvik::InputManager input;
+  const Orvik::Rect& rect = mWells[0]->mRect;
+  input.mMouseX = (rect.left + rect.right) / 2;
+  input.mMouseY = (rect.top + rect.bottom) / 2;
+  input.mLeftButton = 1;
+  input.mPrevLeftButton = 0;
+  mLevel->Update(kStep);
+  EXPECT_EQ(mLevel->mSelected, mWells[0]);
+  EXPECT_EQ(mGarden->mClicked, -1);
 }
 
 // ---- the stand cell ----
