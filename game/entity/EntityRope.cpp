@@ -103,7 +103,8 @@ void EntityRope::Load() {
     mBoard = sprites->CreateSpriteFromScript("Rope.lua", "RopeTable");
   if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) mFont = fonts->GetFont("font01.fnt");
   Orvik::LuaScript script;
-  if (script.DoFile("Panel.gui")) {
+  // DoFile answers true when the file failed.
+  if (!script.DoFile("Panel.gui")) {
     Orvik::LuaStackGuard guard(script);
     for (std::size_t k = 0; k < mNames.size(); ++k) {
       const Orvik::LuaObject name = script.GetGlobal(kNameKeys[k]);

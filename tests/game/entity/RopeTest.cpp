@@ -172,6 +172,13 @@ TEST_F(RopeWorld, ALowerCellOfABuiltDeviceHoversTheWholeDevice) {
   EXPECT_EQ(mField->mHighlight[1], (IJ{-1, -1}));
 }
 
+TEST_F(RopeWorld, TheDeviceNamesComeFromTheHudLayout) {
+  Build(3);
+  EXPECT_EQ(mRope->mNames[0], "Rope");
+  EXPECT_EQ(mRope->mNames[1], "Ladder");
+  EXPECT_EQ(mRope->mNames[2], "Teleport");
+}
+
 TEST_F(RopeWorld, TheArrowMarksOnlyThePointInThatCell) {
   Build(3);
   mRope->SetHintArrow(kColumn, kTop + 1);
