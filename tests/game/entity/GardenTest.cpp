@@ -85,7 +85,6 @@ class GardenWorld : public testing::Test {
     const auto [first, last] = manager.mEntities.equal_range(14);
     for (auto it = first; it != last; ++it) mWells.push_back(dynamic_cast<EntityWaterwell*>(it->second));
     ASSERT_NE(mGarden, nullptr);
-    ASSERT_NE(mStore, nullptr);
     ASSERT_NE(mGarden->mWorker, nullptr);
   }
   void Run(float seconds) {
@@ -232,6 +231,16 @@ TEST_F(GardenWorld, AClickOnTheWellSelectsTheWellAndNotTheHiredGardener) {
   mLevel->Update(kStep);
   EXPECT_EQ(mLevel->mSelected, mWells[0]);
   EXPECT_EQ(mGarden->mClicked, -1);
+}
+
+TEST_F(GardenWorld, WithoutAStorehouseHiringPaysNothing) {
+  LevelFile file = GardenFile({{9, kFloor}}, false);
+  FixtureLevel::Put(file.mObjects, 1, kFloor, 0);
+  Build(file);
+  const int32_t money = Money();
+  EXPECT_FALSE(mGarden->OnPanelElement("CHAR_BUY"));
+  EXPECT_FALSE(Gardener().mActive);
+  EXPECT_EQ(Money(), money);
 }
 
 // ---- the stand cell ----
