@@ -14,7 +14,9 @@
 // window, in the order the game starts, to show the game's frame costs the
 // same.
 //
-//   build/bench/bench_render_frame [frames] [runs|interleaved]
+//   build/bench/bench_render_frame [frames] [runs|interleaved] [ours|sdl]
+//
+// The last argument runs one side alone, for a profiler.
 #include <SDL.h>
 
 #include <chrono>
@@ -285,11 +287,12 @@ int main(int argc, char** argv) {
     Result ours;
     Result game;
     Result sdl;
-    if (!RunOurs(quads, frames, false, ours) || !RunOurs(quads, frames, true, game)) {
+    const std::string side = argc > 3 ? argv[3] : "";
+    if (side != "sdl" && (!RunOurs(quads, frames, false, ours) || !RunOurs(quads, frames, true, game))) {
       std::fprintf(stderr, "our render system could not start\n");
       return 1;
     }
-    if (!RunSdl(quads, frames, sdl)) {
+    if (side != "ours" && !RunSdl(quads, frames, sdl)) {
       std::fprintf(stderr, "SDL's renderer could not start\n");
       return 1;
     }
