@@ -31,6 +31,7 @@
 
 #include "engine/app/TimerManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/HugePageHeap.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderSystem.h"
@@ -266,9 +267,12 @@ bool RunSdl(const Scene& scene, int frames, Result& result) {
 }
 
 // The same frame through bare OpenGL calls: every quad's vertices written
-// into one array, one upload, one draw per run of a texture, the lines in
-// one draw, the picture shown with one more quad. No renderer does less
-// with this driver, so its main-thread time is the floor of both others.
+// into one array, one draw per run of a texture, the lines in one draw, the
+// picture shown with one more quad. The buffer is orphaned once a frame and
+// each draw writes its own vertices into the next stretch of it and names
+// that range (Mesa's software rasterizer reads a draw's whole range), so
+// no renderer asks less of this driver: its main-thread time is the floor
+// for both others.
 const char* const kBareVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColour;
@@ -425,8 +429,12 @@ bool RunBareGl(const Scene& scene, int frames, Result& result) {
     vertices.push_back({1024, 768, 0.5f, 0xFFFFFFFFu, 1, 1});
     vertices.push_back({1024, 0, 0.5f, 0xFFFFFFFFu, 1, 0});
     vertices.push_back({0, 0, 0.5f, 0xFFFFFFFFu, 0, 0});
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(BareVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    const GLsizeiptr frameBytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(BareVertex));
+    glBufferData(GL_ARRAY_BUFFER, frameBytes, nullptr, GL_STREAM_DRAW);
+    const auto upload = [&](std::size_t first, std::size_t count) {
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(BareVertex)),
+                      static_cast<GLsizeiptr>(count * sizeof(BareVertex)), vertices.data() + first);
+    };
 
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, 1024, 768);
@@ -437,11 +445,14 @@ bool RunBareGl(const Scene& scene, int frames, Result& result) {
       std::size_t end = first + 1;
       while (end < scene.quads.size() && scene.quads[end].texture == scene.quads[first].texture) ++end;
       glBindTexture(GL_TEXTURE_2D, textures[scene.quads[first].texture]);
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_SHORT, nullptr,
-                               static_cast<GLint>(first * 4));
+      const std::size_t count = end - first;
+      upload(first * 4, count * 4);
+      glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(count * 4 - 1), static_cast<GLsizei>(count * 6),
+                                    GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(first * 4));
       first = end;
     }
     glBindTexture(GL_TEXTURE_2D, white);
+    upload(lineStart, scene.lines.size() * 2);
     glDrawArrays(GL_LINES, static_cast<GLint>(lineStart), static_cast<GLsizei>(scene.lines.size() * 2));
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -449,7 +460,8 @@ bool RunBareGl(const Scene& scene, int frames, Result& result) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindTexture(GL_TEXTURE_2D, picture);
-    glDrawElementsBaseVertex(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(screenStart));
+    upload(screenStart, 4);
+    glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, 3, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(screenStart));
     glFinish();
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     SDL_GL_SwapWindow(window);
@@ -475,6 +487,11 @@ void Print(const char* name, const Result& r) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  // The heap as the game has it, for all three sides: with glibc's default
+  // trimming, the driver's per-scene blocks go back to the system and fault
+  // in again, and the main-thread figures swing by a factor of five from
+  // one run to the next.
+  Orvik::Platform::HugePageHeap::Prepare();
   // Headless unless told otherwise; no vsync wait on the offscreen driver.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::printf("%d frames of %d quads (%d textures + glyphs), %d lines, 1024 x 768 render texture\n", frames,
