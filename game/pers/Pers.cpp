@@ -89,6 +89,7 @@ bool Pers::GoTo(const TargetCell& target, uint8_t) {
 }
 
 void Pers::DoAction(int action) {
+  mLastAction = action;
   auto* building = dynamic_cast<EntityBuilding*>(mOwner);
   if (action != 0 || !building) {
     mBusy = 0;

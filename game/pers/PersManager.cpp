@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityShop.h"
+#include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
@@ -16,12 +20,27 @@ PersManager::~PersManager() = default;
 Pers* PersManager::AddPers(uint8_t kind) {
   mPers.push_back(std::make_unique<Pers>(kind));
   Pers* pers = mPers.back().get();
+  // Ids follow the list, so a level rebuilt from its file gives the same.
+  pers->mPersId = static_cast<int32_t>(mPers.size() - 1);
+  if (kind > Pers::kThief) pers->mIdBuyers = static_cast<uint16_t>(++mBuyerCount);
   if (kind == Pers::kThief) {
     mThiefManager->mThieves.push_back(pers);
   } else if (kind > Pers::kThief) {
     pers->SetActive(false);
   }
   return pers;
+}
+
+bool PersManager::IsBuyer(const Pers& pers) { return pers.mKind > Pers::kThief; }
+
+void PersManager::RecalcBuyersObj() {
+  Level* level = Level::Instance();
+  auto* shop = level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
+                                              : nullptr;
+  if (!shop) return;
+  for (const auto& pers : mPers)
+    if (IsBuyer(*pers) && pers->mActive && !pers->mServed && !pers->mServedDone)
+      shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, false);
 }
 
 bool PersManager::Update(Real eltime) {

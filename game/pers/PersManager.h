@@ -33,9 +33,12 @@ class PersManager : public Blank,
   // the thieves' manager, a buyer starts inactive.
   Pers* AddPers(uint8_t kind);
   bool IsCellOccupied(int32_t column, int32_t row, Pers* except) const override;
-  // The buyers are not run yet: nothing to recount, nobody to send.
-  void RecalcBuyersObj() {}
+  // Every buyer in play and not yet served tops up its promised units at
+  // the shop (after a theft, or a buyer at the counter took one).
+  void RecalcBuyersObj();
+  // The buyers are not sent yet.
   void SendNextBuyer() {}
+  static bool IsBuyer(const Pers& pers);
 
   void Load() override {}
   void Start() override {}
@@ -54,6 +57,7 @@ class PersManager : public Blank,
   float mBuyerTimer = 0.0f;
   int32_t mBuyersOut = 0;
   uint8_t mCounterBusy = 0;
+  uint16_t mBuyerCount = 0;  // buyers are numbered from 1
 };
 
 PersManager* _GetPersManager();
