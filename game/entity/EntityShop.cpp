@@ -56,10 +56,7 @@ const char* const kSellerAnimations[] = {"idle0", "idle1", "idle2", "idle3", "id
                                          "idle7", "idle8", "idle9", "left",  "right", "left2", "right2",
                                          "left3", "right3", "left4", "right4", "drop", "red1", "red2"};
 
-void PlayOnce(const char* name) {
-  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
-    if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
+void PlayOnce(const char* name) { Orvik::SoundManager::PlayOnce(name); }
 
 template <class T>
 void DeleteSpriteOf(T*& sprite) {
@@ -88,8 +85,11 @@ void ReadOffset(Orvik::LuaScript& script, const std::string& name, Orvik::Vector
   if (table.IsTable() && table.GetFloats(values, 2)) out = Orvik::Vector2(values[0], values[1]);
 }
 
-// The button of the shop's sub-panels; none until the HUD builds them.
-Orvik::GuiButton* PanelButton(const std::string&) { return nullptr; }
+// The named button of the shown sub-panel, when it has one.
+Orvik::GuiButton* PanelButton(const std::string& name) {
+  GamePanel* panel = GamePanel::Instance();
+  return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
+}
 
 bool ReadyGood(const StoreCell& cell) { return cell.mGood != 0 && cell.IsReady(); }
 
@@ -348,19 +348,19 @@ void EntityShop::ChangeGui() {
   if (!panel) return;
   if (mClicked == 1) {
     panel->SetCurrentByType(mTypeCode);
-    panel->mLevelShown = mUpgrade;
-    panel->mStepsShown = kStallSteps;
+    panel->mUpgradeLevel = mUpgrade;
+    panel->mUpgradeCount = kStallSteps;
     panel->mPanelParam = mUpgrade + kStallPanelParam;
   } else if (mClicked == 2 || mClicked == 3) {
     const uint16_t level = mClicked == 2 ? mLeftShelfLevel : mRightShelfLevel;
     panel->SetCurrent(kShelfPanel);
-    panel->mLevelShown = level;
-    panel->mStepsShown = kShelfSteps;
+    panel->mUpgradeLevel = level;
+    panel->mUpgradeCount = kShelfSteps;
     panel->mPanelParam = level + kShelfPanelParam;
   } else {
     return;
   }
-  panel->mOwner = this;
+  panel->mTabOwner = nullptr;
   Orvik::GuiButton* button = PanelButton("SHOP_UPGRADE");
   if (!button) return;
   if (mClicked == 1) {

@@ -39,10 +39,7 @@ constexpr uint16_t kStepsShown = 4;
 constexpr int32_t kPanelParamBase = 12;
 constexpr float kFlagFramesPerSecond = 6.0f;
 
-void PlayOnce(const char* name) {
-  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
-    if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
+void PlayOnce(const char* name) { Orvik::SoundManager::PlayOnce(name); }
 
 template <class T>
 void DeleteSpriteOf(T*& sprite) {
@@ -71,9 +68,11 @@ void DrawFrameGlow(Orvik::AnimatedSprite* sprite, uint32_t frame, float x, float
   sprite->mRenderData.mBlendMode = Orvik::RenderData::kBlendAlpha;
 }
 
-// The button of the storehouse's sub-panel; none until the HUD builds its
-// sub-panels.
-Orvik::GuiButton* PanelButton(const std::string&) { return nullptr; }
+// The named button of the shown sub-panel, when it has one.
+Orvik::GuiButton* PanelButton(const std::string& name) {
+  GamePanel* panel = GamePanel::Instance();
+  return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
+}
 }  // namespace
 
 EntityStorehouse::FlagSwing& EntityStorehouse::Swing() {
@@ -252,9 +251,9 @@ void EntityStorehouse::ChangeGui() {
   GamePanel* panel = GamePanel::Instance();
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
-  panel->mOwner = this;
-  panel->mLevelShown = mUpgrade;
-  panel->mStepsShown = kStepsShown;
+  panel->mTabOwner = nullptr;
+  panel->mUpgradeLevel = mUpgrade;
+  panel->mUpgradeCount = kStepsShown;
   panel->mPanelParam = mUpgrade + kPanelParamBase;
   if (Orvik::GuiButton* button = PanelButton("STOREHOUSE_UPGRADE")) SetUpgradeButton(*this, GetUpgradePrice(), *button);
 }

@@ -3,6 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/gui/Font.h"
+#include "engine/gui/FontManager.h"
+#include "engine/gui/TextAlign.h"
+#include "engine/render/AnimatedSprite.h"
+#include "engine/render/SpriteManager.h"
+#include "engine/script/TextConversion.h"
+#include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityManager.h"
@@ -178,8 +185,46 @@ bool Pers::StoreProduct() {
 }
 
 void Pers::Draw() {
+  if (!mActive) return;
   auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (mActive && building && building->mWorkerInside) building->DrawFront();
+  if (building && building->mWorkerInside) {
+    building->DrawFront();
+    return;
+  }
+  DrawFigure();
+}
+
+void Pers::DrawFigure() {
+  if (!mFigure) {
+    if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
+      mFigure = sprites->CreateAnimatedSpriteFromScript("persstandin.lua", "Figures");
+    if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) mFont = fonts->GetFont("font01.fnt");
+  }
+  const char* label = mTypeCode == kFairy ? "Fairy" : mTypeCode == kWorkerBoy ? "Worker" : mTypeCode == kGardener ? "Gardener" : "";
+  const int frame = mTypeCode == kFairy ? 2 : mTypeCode == kWorkerBoy ? 1 : mTypeCode == kGardener ? 3 : 0;
+  // Standing on the bottom of its cell.
+  const Orvik::Vector2 feet(mPos.x + kCellWidth / 2.0f, mPos.y + kCellHeight);
+  if (mFigure) mFigure->DrawFrame(frame, static_cast<int>(feet.x) - 24, static_cast<int>(feet.y) - 40);
+  if (mFont && *label) {
+    const Orvik::Rect area(feet.x - 50.0f, feet.y - 62.0f, feet.x + 50.0f, feet.y - 40.0f);
+    mFont->DrawTextAligned(area, Orvik::AnsiToUtf16(label), Orvik::TA_HCENTER | Orvik::TA_VCENTER,
+                           mClicked > 0 ? Orvik::Colour(1.0f, 0.9f, 0.3f, 1.0f) : Orvik::Colour(1, 1, 1, 1), 1.0f);
+  }
+}
+
+bool Pers::Upgrade() {
+  ++mUpgrade;
+  if (mUpgrade > mCost.mBoughtStep) {
+    mUpgrade = mCost.mBoughtStep;
+    return false;
+  }
+  Orvik::SoundManager::PlayOnce("upgrade");
+  return true;
+}
+
+uint16_t Pers::GetNextUpgradePrice() const {
+  const uint16_t next = mUpgrade + 1u <= mCost.mLastStep ? static_cast<uint16_t>(mUpgrade + 1u) : mCost.mLastStep;
+  return mCost.GetValue(next);
 }
 
 void Pers::ChangeGui() {

@@ -375,7 +375,7 @@ TEST_P(LevelPointer, HoverAndSelection) {
     if (x->mHover == 1) hovered = name(x);
   EXPECT_EQ(hovered, c.hovered);
   EXPECT_EQ(name(level->mSelected), c.selected);
-  EXPECT_EQ(w.panel.mCurrent, c.panel);
+  EXPECT_EQ(w.panel.mCurrentPanel, c.panel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
