@@ -12,6 +12,9 @@
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+#include "engine/render/Bone.h"
+#include "engine/render/Skeleton.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedSprite.h"
@@ -32,10 +35,17 @@
 #include "game/game/GameParticleManager.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/game/MoneyAnimation.h"
 #include "game/gui/GamePanel.h"
 #include "game/main/GameFlags.h"
 #include "game/main/Main.h"
+#include "game/pers/CorrectionDataTable.h"
 #include "game/pers/Pers.h"
+#include "game/pers/PersAnimatedManager.h"
+#include "game/pers/PersAnimation.h"
+#include "game/pers/PersAnimationManager.h"
+#include "game/profile/AchievementSystem.h"
+#include "game/profile/Profile.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/TableCost.h"
 #include "game/util/HintManager.h"
@@ -121,6 +131,12 @@ EntityShop::~EntityShop() {
 }
 
 void EntityShop::Load() {
+  mSeller = std::make_unique<PersAnimatedManager>(kSellerSet, kSellerFile, &mSellerPos);
+  mSeller->mMirror = 0;
+  mSeller->SetAnimation("idle1");
+  mSellerCorrection = std::make_unique<CorrectionDataTable>();
+  mSellerCorrection->Load(kSellerFile, "ObjList");
+  mCarryBone = mSeller->FindBone("obj_right");
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
     mShop = sprites->CreateAnimatedSpriteFromScript("shop.lua", "Shop");
     mBack = sprites->CreateAnimatedSpriteFromScript("shop.lua", "Back");
@@ -170,7 +186,14 @@ void EntityShop::Start() {
 }
 
 bool EntityShop::Update(Real eltime) {
-  mSellerTime += eltime * mSellerSpeed;
+  if (mSeller && mSeller->mCurrent) {
+    PersAnimation* current = mSeller->mCurrent;
+    const uint16_t index = current->Apply(*mSeller->mState, &mSellerPos, mSeller->mSkeleton, eltime * mSellerSpeed);
+    if (!current->mKeyFrames.empty() && index == current->mKeyFrames.size() - 1) {
+      mSeller->mState->mPlayTime = 0.0f;
+      GoVosk(nullptr, 0);
+    }
+  }
   mCells.Update(eltime);
   return true;
 }
@@ -546,6 +569,7 @@ void EntityShop::Draw() {
     const Orvik::Vector2 at = mPos + mBackOffsets[level];
     DrawFrameGlow(mBack, mUpgrade, at.x, at.y, false);
   }
+  DrawSeller();
   const auto plank = [&](std::size_t index, bool glow) {
     const StoreCell& cell = mCells.mCells[index];
     DrawFrameGlow(mLock, 0, cell.mCellPos.x - 10.0f, cell.mCellPos.y + 3.0f, glow);
@@ -582,12 +606,15 @@ void EntityShop::Save(Orvik::BinaryWriter& file) {
   file.WriteF32(mSellerSpeed);
   file.WriteU32(mIStartFindCellToBuyers);
   mCells.SaveCells(file);
-  char name[kNameBytes] = {};
-  std::strncpy(name, mSellerAnimation.c_str(), kNameBytes - 1);
-  file.WriteBytes(reinterpret_cast<const uint8_t*>(name), kNameBytes);
-  file.WriteF32(mSellerPos.x);
-  file.WriteF32(mSellerPos.y);
-  file.WriteF32(mSellerTime);
+  if (mSeller) {
+    mSeller->Save(file);
+  } else {
+    const char name[kNameBytes] = {};
+    file.WriteBytes(name, kNameBytes);
+    file.WriteF32(mSellerPos.x);
+    file.WriteF32(mSellerPos.y);
+    file.WriteF32(0.0f);
+  }
   file.WriteI32(mServedBuyer ? mServedBuyer->mPersId : -1);
 }
 
@@ -610,20 +637,27 @@ void EntityShop::Load(Orvik::BinaryReader& file) {
   const std::vector<StoreCell> before(mCells.mCells.begin(), mCells.mCells.end());
   mCells.LoadCells(file);
   if (!file.Ok()) return;
-  uint8_t bytes[kNameBytes] = {};
-  file.ReadBytes(bytes, kNameBytes);
+  std::string name;
+  const bool named = PersAnimatedManager::ReadName(file, name);
   const float x = file.ReadF32();
   const float y = file.ReadF32();
   const float time = file.ReadF32();
   const int32_t persId = file.ReadI32();
-  const auto end = std::find(std::begin(bytes), std::end(bytes), uint8_t{0});
-  const std::string name(std::begin(bytes), end);
+  // A name the seller's set knows, or one of the seller's own without it.
+  bool known = name.empty();
+  if (!known && mSeller) {
+    PersAnimationManager* sets = PersAnimationManager::Instance();
+    const auto set = sets ? sets->mSets.find(kSellerSet) : decltype(sets->mSets)::iterator{};
+    known = sets && set != sets->mSets.end() && set->second->mAnimations.count(name) != 0;
+  } else if (!known) {
+    known = IsSellerAnimation(name);
+  }
   Pers* served = nullptr;
   if (persId != -1)
     if (PersManager* characters = PersManager::Instance())
       for (const auto& pers : characters->mPers)
         if (pers->mPersId == persId) served = pers.get();
-  const bool fine = file.Ok() && end != std::end(bytes) && (name.empty() || IsSellerAnimation(name)) &&
+  const bool fine = file.Ok() && named && known &&
                     std::isfinite(x) && std::isfinite(y) && std::isfinite(time) && time >= 0.0f &&
                     (busy == 1 || persId == -1);
   if (!file.Check(fine)) {
@@ -641,8 +675,169 @@ void EntityShop::Load(Orvik::BinaryReader& file) {
   // The stall level is not in the record: the seller's speed is.
   mUpgrade = static_cast<uint16_t>(stall - kSellerSpeeds.begin());
   mIStartFindCellToBuyers = searchStart;
-  mSellerAnimation = name;
   mSellerPos = Orvik::Vector2(x, y);
-  mSellerTime = time;
+  // The animation starts again from its beginning.
+  if (mSeller) {
+    mSeller->mCurrent = nullptr;
+    if (!name.empty()) mSeller->SetAnimation(name);
+  }
   mServedBuyer = served;
+}
+
+// ---- the seller and the sale ----
+
+std::string EntityShop::GetSellerAnimation() const { return mSeller ? mSeller->GetCurrentName() : std::string(); }
+
+void EntityShop::SetSellerAnimation(const std::string& name) {
+  if (mSeller) mSeller->SetAnimation(name);
+}
+
+bool EntityShop::GoVosk(Pers* buyer, uint8_t idBuyers) {
+  if (buyer && mServedBuyer) {
+    Orvik::Verify(false, "Game.exe", "Source\\Entity\\EntityShop", "EntityShop::GoVosk error pointer", 551);
+    // The newcomer goes away unserved; the sale in hand goes on.
+    buyer->DoAction(2);
+    return true;
+  }
+  mSellerPos = Orvik::Vector2(mPos.x + 42.0f, mPos.y - 30.0f);
+  if (buyer) {
+    mServedBuyer = buyer;
+    if (!RecalcStandBuyers(buyer, idBuyers)) {
+      Orvik::LogManager::LogAlways("Vosk idle4");
+      SetSellerAnimation(Orvik::Rand() % 2 == 1 ? "red1" : "red2");
+      buyer->DoAction(2);
+      return true;
+    }
+  }
+  const std::string current = GetSellerAnimation();
+  if (current == "drop" || current == "red1" || current == "red2") {
+    mBusy = 0;
+    if (mSaleGood != 0) PaySale();
+    mPickedCount = 0;
+    mSaleGood = 0;
+    mServedBuyer = nullptr;
+    mServedBuyerId = kNoBuyer;
+  }
+  if (idBuyers != 0 && mBusy == 0) {
+    mServedBuyerId = idBuyers;
+    mSellerState = 0;
+    mBusy = 1;
+    mSaleGood = 0;
+  }
+  switch (mSellerState) {
+    case 0: {
+      RecalcStandBuyers(mServedBuyer, mServedBuyerId);
+      const uint8_t side = ChooseSide(mServedBuyerId);
+      if (side == 1) {
+        SetSellerAnimation(mPickedCount > 0 ? "left2" : "left");
+        mSellerState = 1;
+        return false;
+      }
+      if (side == 2) {
+        SetSellerAnimation(mPickedCount > 0 ? "right2" : "right");
+        mSellerState = 2;
+        return false;
+      }
+      if (side != 0) {
+        Orvik::LogManager::LogAlways("Ошибка обработки стороны");
+        return false;
+      }
+      if (mPickedCount > 0) {
+        SetSellerAnimation("drop");
+        if (mServedBuyer) {
+          mServedBuyer->DoAction(1);
+          mServedBuyer->mReceivedGood = mSaleGood;
+          mServedBuyer->mReceivedSpeed = mSellerSpeed;
+        }
+        mSellerState = 3;
+        return true;
+      }
+      if (mServedBuyer) mServedBuyer->DoAction(2);
+      SetSellerAnimation(Orvik::Rand() % 2 == 1 ? "red1" : "red2");
+      mSellerState = 4;
+      return true;
+    }
+    case 1:
+    case 2: {
+      const bool left = mSellerState == 1;
+      mPickedCount += left ? PickReservedLeft(mServedBuyerId) : PickReservedRight(mServedBuyerId);
+      if (mPickedCount > 0) {
+        SetSellerAnimation(left ? "left3" : "right3");
+        if (mServedBuyer) mSaleGood = static_cast<uint8_t>(mServedBuyer->GetFrameIndexDream());
+      } else {
+        SetSellerAnimation(left ? "left4" : "right4");
+      }
+      mSellerState = 0;
+      return false;
+    }
+    case 3:
+    case 4:
+    case 5:
+      SetSellerAnimation("idle0");
+      mSellerState = 6;
+      return false;
+    case 14:
+      SetSellerAnimation("idle9");
+      mSellerState = 5;
+      return false;
+    default:
+      if (mSellerState >= 6 && mSellerState <= 13) {
+        SetSellerAnimation("idle" + std::to_string(mSellerState - 5));
+        ++mSellerState;
+      }
+      return false;
+  }
+}
+
+void EntityShop::PaySale() {
+  const uint8_t good = mSaleGood;
+  const uint32_t units = mPickedCount;
+  const TableCost* costs = TableCost::Instance();
+  const int64_t price = int64_t{costs ? costs->GetSalePrice(good) : 0} * units;
+  if (LevelTaskInfo* task = LevelTaskInfo::Instance()) {
+    task->AddMoney(static_cast<int32_t>(std::min<int64_t>(price, INT32_MAX)));
+    for (uint32_t i = 0; i < units; ++i) task->UpdateTask(-1, good);
+  }
+  if (Level* level = Level::Instance())
+    if (auto* coins = dynamic_cast<MoneyAnimation*>(level->Find("MoneyAnimation")))
+      coins->Add(std::to_string(price), 0.0f, mPos.x + 65.0f, mPos.y - 50.0f, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
+  PlayOnce("Sale");
+  // Crops alone count for the achievements and the rival's counter.
+  static constexpr uint32_t kCropAchievements[] = {7, 8, 10, 3, 1};
+  if (good < 84 || good > 88) return;
+  AchievementSystem* achievements = AchievementSystem::Instance();
+  if (achievements) {
+    achievements->AddProgress(kCropAchievements[good - 84], units);
+    achievements->AddProgress(4, 1);
+  }
+  if (gRivalCounter < 100) {
+    ++gRivalCounter;
+    if (gRivalCounter == 100 && achievements) achievements->AddProgress(13, 1);
+  }
+}
+
+void EntityShop::DrawSeller() {
+  if (!mSeller || !mSeller->mSkeleton) return;
+  Orvik::Skeleton& skeleton = *mSeller->mSkeleton;
+  if (mCarryBone < 0 || static_cast<std::size_t>(mCarryBone) >= skeleton.GetBoneCount()) {
+    // The seller still shows, empty-handed.
+    if (!mNoCarryBoneLogged) Orvik::LogManager::LogAlways("EntityShop: the seller has no bone obj_right");
+    mNoCarryBoneLogged = true;
+  } else if (Orvik::Bone* bone = skeleton.mBones[static_cast<std::size_t>(mCarryBone)]; bone->mFrame > 0.0f) {
+    const int32_t frame = GetGoodImageIndex(mSaleGood) + 1;
+    const std::string current = GetSellerAnimation();
+    const CorrectionDataTable::CorrectionData* correction =
+        mSellerCorrection ? mSellerCorrection->Get(current, frame) : nullptr;
+    if (correction) {
+      bone->mScale = Orvik::Vector2(correction->sX, correction->sY);
+      // "drope" is compared as the data has always spelt it.
+      if (current != "drope") {
+        bone->mAngle = correction->angle;
+        bone->mLocalPos = Orvik::Vector2(correction->pX, correction->pY);
+        bone->Update(false);
+      }
+      bone->mFrame = static_cast<float>(frame);
+    }
+  }
+  mSeller->DrawBones();
 }

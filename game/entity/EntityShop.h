@@ -5,6 +5,7 @@
 // shelf units that no other buyer can take; thieves take from a half.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/util/Rect.h"
@@ -17,7 +18,9 @@ namespace Orvik {
 class AnimatedSprite;
 class GuiButton;
 }  // namespace Orvik
+class CorrectionDataTable;
 class Pers;
+class PersAnimatedManager;
 
 class EntityShop : public Entity {
  public:
@@ -28,6 +31,8 @@ class EntityShop : public Entity {
   static constexpr uint8_t kNoBuyer = 255;
   static constexpr int32_t kStates = 15;
   static constexpr std::size_t kNameBytes = 50;
+  static constexpr int32_t kSellerSet = 154;
+  static constexpr const char* kSellerFile = "voskanilist.lua";
   // The seller's speed by stall level.
   static constexpr std::array<float, 5> kSellerSpeeds = {1.0f, 1.4f, 1.6f, 1.8f, 2.0f};
   // The seller's animations: the idle cycle, the walks, the hand-over and
@@ -95,6 +100,19 @@ class EntityShop : public Entity {
   uint32_t PickReservedLeft(uint8_t idBuyers);
   uint32_t PickReservedRight(uint8_t idBuyers);
 
+  // ---- the seller and the sale ----
+  // One step of the seller: a buyer at the counter (while not busy), or
+  // null at the end of each of the seller's animations. True when it
+  // refused the buyer or started the hand-over or the blush.
+  bool GoVosk(Pers* buyer, uint8_t idBuyers);
+  // The sale of the units picked: money, goals, coin, sound, achievements
+  // and the rival's counter.
+  void PaySale();
+  void DrawSeller();
+  // The seller's current animation; empty without a player.
+  std::string GetSellerAnimation() const;
+  void SetSellerAnimation(const std::string& name);
+
   // Shelf levels, seller, cells, the seller's animation, the served
   // buyer's character id; no base part. A record this shop cannot hold
   // fails the reader and changes nothing.
@@ -127,9 +145,9 @@ class EntityShop : public Entity {
   uint8_t mSaleGood = 0;
   int32_t mCarryBone = -1;
   float mSellerSpeed = 1.0f;
-  // The seller's current animation and its play time.
-  std::string mSellerAnimation = "idle1";
-  float mSellerTime = 0.0f;
+  std::unique_ptr<CorrectionDataTable> mSellerCorrection;
+  std::unique_ptr<PersAnimatedManager> mSeller;
+  bool mNoCarryBoneLogged = false;
 
   uint32_t mIStartFindCellToBuyers = 0;
 

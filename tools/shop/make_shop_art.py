@@ -22,6 +22,9 @@ level), the awning behind it (170 x 40, one frame a level), the shelf box
 (120 x 134; its cell openings where the shelf's cells show their goods),
 the plank over a closed shelf row (72 x 28) and the empty plot where the
 right shelves are not bought yet (120 x 40).
+vosk_parts.png: the seller's body parts (body 36 x 50, head 32 x 32, arm
+16 x 30); vosk_obj.png: what the seller carries, 29 frames of 44 x 28:
+frame 0 empty, then the goods pictures in the goods order.
 """
 import math
 import os
@@ -270,6 +273,33 @@ def draw_shop_foundation():
     return img
 
 
+def draw_vosk_parts():
+    img = Image.new("RGBA", (96, 50), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    # Body: an apron over a green shirt.
+    d.rounded_rectangle([2, 2, 34, 48], radius=8, fill=(60, 140, 80, 255), outline=(30, 70, 40, 255), width=2)
+    d.rectangle([10, 18, 26, 46], fill=(245, 240, 225, 255), outline=(150, 140, 120, 255))
+    # Head with a cap.
+    d.ellipse([38, 4, 66, 32], fill=(240, 200, 160, 255), outline=(140, 100, 70, 255), width=2)
+    d.pieslice([38, 0, 66, 22], 180, 360, fill=(200, 60, 40, 255))
+    d.ellipse([45, 16, 49, 20], fill=(30, 30, 30, 255))
+    d.ellipse([55, 16, 59, 20], fill=(30, 30, 30, 255))
+    # Arm.
+    d.rounded_rectangle([72, 0, 86, 29], radius=6, fill=(60, 140, 80, 255), outline=(30, 70, 40, 255), width=2)
+    d.ellipse([73, 20, 85, 30], fill=(240, 200, 160, 255))
+    return img
+
+
+def draw_vosk_obj():
+    goods = draw_goods()
+    img = Image.new("RGBA", (GOODS_W * 29, GOODS_H), (0, 0, 0, 0))
+    for frame in range(28):
+        left = (frame % GOODS_COLUMNS) * GOODS_W
+        top = (frame // GOODS_COLUMNS) * GOODS_H
+        img.paste(goods.crop((left, top, left + GOODS_W, top + GOODS_H)), ((frame + 1) * GOODS_W, 0))
+    return img
+
+
 IMAGES = {
     "backdoor.png": draw_back_door,
     "moneycoin.png": draw_money_coin,
@@ -285,6 +315,8 @@ IMAGES = {
     "storehouse_lock.png": draw_lock,
     "storehouse_pillar.png": draw_pillar,
     "storehouse_roof.png": draw_roof,
+    "vosk_obj.png": draw_vosk_obj,
+    "vosk_parts.png": draw_vosk_parts,
 }
 
 

@@ -15,11 +15,20 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/SkeletonManager.h"
+#include "engine/log/ReportAssertion.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
+#include "game/pers/CorrectionDataTable.h"
+#include "game/pers/PersAnimatedManager.h"
+#include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
+#include "game/game/Level.h"
+#include "game/profile/Achievement.h"
+#include "game/profile/AchievementSystem.h"
+#include "game/profile/Profile.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
@@ -57,6 +66,8 @@ class Shop : public testing::Test {
   TestSupport::DrawableWorld mWorld;
   TableCost mCosts;
   SaveLoadManager mRegistry;
+  Orvik::SkeletonManager mSkeletons;
+  PersAnimationManager mSets;
 };
 
 // ---- shelves ----
@@ -344,7 +355,7 @@ struct ShopRecordFields {
   bool nameEnds = true;
   float x = 442.0f;
   float y = 270.0f;
-  float time = 0.25f;
+  float time = 0.0f;
   int32_t persId = -1;
 };
 
@@ -389,6 +400,7 @@ TEST_F(Shop, RecordReadsBackByteForByteAndGivesTheStallLevelBack) {
   LevelTaskInfo task;
   task.mMoney = 5000;
   EntityShop shop;
+  shop.Load();
   shop.Start();
   shop.mCost.mBoughtStep = 4;
   Orvik::BinaryReader reader(bytes.data(), bytes.size());
@@ -398,7 +410,18 @@ TEST_F(Shop, RecordReadsBackByteForByteAndGivesTheStallLevelBack) {
   EXPECT_EQ(Record(shop), bytes);
   EXPECT_EQ(shop.mLeftShelfLevel, 1);
   EXPECT_EQ(shop.mRightShelfLevel, 2);
-  EXPECT_EQ(shop.mSellerAnimation, "left3");
+  EXPECT_EQ(shop.GetSellerAnimation(), "left3");
+  // The play time is not kept: the animation starts again.
+  ShopRecordFields played;
+  played.time = 0.25f;
+  const std::vector<uint8_t> playedBytes = BuildRecord(played);
+  Orvik::BinaryReader playedReader(playedBytes.data(), playedBytes.size());
+  EntityShop other;
+  other.Load();
+  other.Start();
+  other.Load(playedReader);
+  ASSERT_TRUE(playedReader.Ok());
+  EXPECT_EQ(Record(other), bytes);
   EXPECT_EQ(shop.mCells.mCells[1].mReservedBy, 3);
   EXPECT_EQ(shop.mUpgrade, 3) << "the level of seller speed 1.8";
   EXPECT_EQ(shop.GetUpgradePrice(1), 4000);
@@ -488,5 +511,199 @@ TEST_F(Shop, TheDemoShopLoadsAndDraws) {
   }
   EXPECT_EQ(mWorld.mReports.Count(), 0u);
 }
+
+// ---- the seller ----
+
+// The fixture level's shop with the demo seller, both halves open and the
+// achievements the sale counts.
+class Seller : public testing::Test {
+ protected:
+  Seller() {
+    mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+    LevelFile file = FixtureLevel::File();
+    file.mGoals[1] = LevelFile::Goal{2, 10};  // ten tomatoes
+    mLevel = std::make_unique<Level>();
+    mLevel->Build(1, file);
+    mLevel->mEntityManager->Load();
+    mLevel->Begin();
+    mShop = dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(17));
+    mShop->mRightCost.mBought = 1;
+    mShop->mLeftShelfLevel = 2;
+    mShop->mRightShelfLevel = 2;
+    mShop->UpdateShelfUsable();
+    for (const auto& pers : PersManager::Instance()->mPers)
+      if (PersManager::IsBuyer(*pers)) mBuyers.push_back(pers.get());
+    for (uint32_t id : {1u, 3u, 4u, 7u, 8u, 10u, 13u}) {
+      auto achievement = std::make_unique<Achievement>();
+      achievement->MaxProgress = id == 13 ? 1 : 1000;
+      mAchievements.AddAchievement(id, std::move(achievement));
+    }
+  }
+  ~Seller() override { gRivalCounter = 0; }
+
+  // A buyer wanting count units, with its wish and units promised.
+  Pers& Buyer(int32_t count) {
+    Pers& buyer = *mBuyers.at(mNextBuyer++);
+    buyer.SetActive(true);
+    buyer.mWantCount = count;
+    EXPECT_TRUE(mShop->UpdateDreamBuyers(&buyer, buyer.mIdBuyers, true));
+    return buyer;
+  }
+  // Steps until the seller is idle again, noting each new animation; the
+  // time it took.
+  float Serve(Pers& buyer, std::vector<std::string>& seen, float step = 0.05f) {
+    mShop->GoVosk(&buyer, static_cast<uint8_t>(buyer.mIdBuyers));
+    seen.push_back(mShop->GetSellerAnimation());
+    float t = 0.0f;
+    while (t < 60.0f) {
+      EXPECT_FALSE(mShop->mBusy && mShop->NothingToSteal(1, 0, 0));
+      mShop->Update(step);
+      t += step;
+      if (mShop->GetSellerAnimation() != seen.back()) seen.push_back(mShop->GetSellerAnimation());
+      if (seen.back() == "idle0") break;
+    }
+    return t;
+  }
+  int32_t TomatoesLeft() const {
+    for (const LevelTaskInfo::Obj* goal : LevelTaskInfo::Instance()->mGoals)
+      if (goal->good == kTomato) return goal->remaining;
+    return -1;
+  }
+
+  TestSupport::DrawableWorld mWorld;
+  TableCost mCosts;
+  Orvik::SkeletonManager mSkeletons;
+  PersAnimationManager mSets;
+  AchievementSystem mAchievements;
+  std::unique_ptr<Level> mLevel;
+  EntityShop* mShop = nullptr;
+  std::vector<Pers*> mBuyers;
+  std::size_t mNextBuyer = 0;
+};
+
+TEST_F(Seller, TheDemoSellerIdlesWithItsHandBone) {
+  ASSERT_NE(mShop->mSeller, nullptr);
+  ASSERT_NE(mShop->mSeller->mSkeleton, nullptr);
+  EXPECT_GE(mShop->mCarryBone, 0);
+  EXPECT_EQ(mShop->GetSellerAnimation(), "idle1");
+  ASSERT_NE(mShop->mSellerCorrection->Get("left3", 2), nullptr);
+  std::vector<std::string> seen = {"idle1"};
+  for (int i = 0; i < 400; ++i) {
+    mShop->Update(0.05f);
+    mShop->Draw();
+    if (mShop->GetSellerAnimation() != seen.back()) seen.push_back(mShop->GetSellerAnimation());
+  }
+  EXPECT_EQ((std::vector<std::string>(seen.begin(), seen.begin() + 12)),
+            (std::vector<std::string>{"idle1", "idle0", "idle1", "idle2", "idle3", "idle4", "idle5", "idle6", "idle7",
+                                      "idle8", "idle9", "idle0"}));
+  EXPECT_EQ(mWorld.mReports.Count(), 0u);
+}
+
+TEST_F(Seller, OneUnitOnEachHalfIsFetchedInTurnAndPaidOnTheHandOver) {
+  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));  // cell 0, left
+  mShop->mCells.mCells[2].mGood = kTomato;      // right
+  Pers& buyer = Buyer(2);
+  ASSERT_EQ(mShop->ChooseSide(static_cast<uint8_t>(buyer.mIdBuyers)), 1) << "a tie goes left";
+  const int32_t money = LevelTaskInfo::Instance()->mMoney;
+  const int32_t tomatoes = TomatoesLeft();
+  std::vector<std::string> seen;
+  Serve(buyer, seen);
+  EXPECT_EQ(seen, (std::vector<std::string>{"left", "left3", "right2", "right3", "drop", "idle0"}));
+  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mCosts.GetSalePrice(kTomato));
+  EXPECT_EQ(TomatoesLeft(), tomatoes - 2);
+  EXPECT_EQ(buyer.mLastAction, 1);
+  EXPECT_EQ(buyer.mReceivedGood, kTomato);
+  EXPECT_EQ(mShop->mBusy, 0);
+  EXPECT_EQ(mShop->mServedBuyer, nullptr);
+  EXPECT_EQ(mShop->mServedBuyerId, EntityShop::kNoBuyer);
+  EXPECT_EQ(mAchievements.GetAchievement(8)->mProgress, 2u);
+  EXPECT_EQ(gRivalCounter, 1u);
+}
+
+TEST_F(Seller, UnitsStolenOnTheWayLeaveTheSellerBlushingAndNothingPaid) {
+  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
+  Pers& buyer = Buyer(1);
+  const int32_t money = LevelTaskInfo::Instance()->mMoney;
+  mShop->GoVosk(&buyer, static_cast<uint8_t>(buyer.mIdBuyers));
+  EXPECT_EQ(mShop->GetSellerAnimation(), "left");
+  mShop->mCells.mCells[0].Clear();
+  std::vector<std::string> seen = {"left"};
+  for (int i = 0; i < 100 && seen.back() != "idle0"; ++i) {
+    mShop->Update(0.05f);
+    if (mShop->GetSellerAnimation() != seen.back()) seen.push_back(mShop->GetSellerAnimation());
+  }
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[1], "left4");
+  EXPECT_TRUE(seen[2] == "red1" || seen[2] == "red2") << seen[2];
+  EXPECT_EQ(buyer.mLastAction, 2);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money);
+  EXPECT_EQ(gRivalCounter, 0u);
+}
+
+TEST_F(Seller, AtStallLevelFourAServingTakesHalfTheTime) {
+  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
+  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
+  std::vector<std::string> slow;
+  const float before = Serve(Buyer(1), slow);
+  mShop->mSellerSpeed = EntityShop::kSellerSpeeds[4];
+  std::vector<std::string> fast;
+  const float after = Serve(Buyer(1), fast);
+  EXPECT_EQ(slow, fast);
+  EXPECT_NEAR(after, before / 2.0f, 0.11f);
+}
+
+TEST_F(Seller, ABuyerWhileAnotherIsServedLeavesAndTheSaleGoesOn) {
+  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
+  ASSERT_TRUE(mShop->mCells.PutItem(kCarrot));
+  Pers& first = Buyer(1);
+  Pers& second = Buyer(1);
+  mShop->GoVosk(&first, static_cast<uint8_t>(first.mIdBuyers));
+  EXPECT_TRUE(mShop->GoVosk(&second, static_cast<uint8_t>(second.mIdBuyers)));
+  EXPECT_EQ(mWorld.mReports.Count(), 1u);
+  EXPECT_EQ(second.mLastAction, 2);
+  EXPECT_EQ(mShop->mServedBuyer, &first);
+  std::vector<std::string> seen = {mShop->GetSellerAnimation()};
+  for (int i = 0; i < 200 && seen.back() != "idle0"; ++i) {
+    mShop->Update(0.05f);
+    if (mShop->GetSellerAnimation() != seen.back()) seen.push_back(mShop->GetSellerAnimation());
+  }
+  EXPECT_EQ(first.mLastAction, 1);
+  EXPECT_EQ(first.mReceivedGood, first.GetFrameIndexDream());
+}
+
+struct SaleCase {
+  const char* name;
+  uint8_t good;
+  uint32_t units;
+  uint32_t rivalBefore;
+  uint32_t cropAchievement;  // 0: none
+  uint32_t rivalAfter;
+  bool rivalDone;
+};
+
+class Sale : public Seller, public testing::WithParamInterface<SaleCase> {};
+
+TEST_P(Sale, CropsCountForTheAchievementsAndTheRival) {
+  const SaleCase& c = GetParam();
+  gRivalCounter = c.rivalBefore;
+  mShop->mSaleGood = c.good;
+  mShop->mPickedCount = c.units;
+  mShop->PaySale();
+  for (uint32_t id : {1u, 3u, 7u, 8u, 10u})
+    EXPECT_EQ(mAchievements.GetAchievement(id)->mProgress, id == c.cropAchievement ? c.units : 0u) << id;
+  EXPECT_EQ(mAchievements.GetAchievement(4)->mProgress, c.cropAchievement ? 1u : 0u);
+  EXPECT_EQ(gRivalCounter, c.rivalAfter);
+  EXPECT_EQ(mAchievements.GetAchievement(13)->IsCompleted(), c.rivalDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seller, Sale,
+                         testing::ValuesIn(std::vector<SaleCase>{
+                             {"ThreeTomatoes", kTomato, 3, 0, 8, 1, false},
+                             {"Carrot", kCarrot, 1, 5, 7, 6, false},
+                             {"JuiceCountsNothing", kJuice, 2, 5, 0, 5, false},
+                             {"TheHundredthCropSale", 88, 1, 99, 1, 100, true},
+                             {"PastTheHundred", 86, 1, 100, 10, 100, false},
+                         }),
+                         [](const testing::TestParamInfo<SaleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
