@@ -45,7 +45,51 @@ void PersManager::RecalcBuyersObj() {
 
 bool PersManager::Update(Real eltime) {
   for (const auto& pers : mPers) pers->Update(eltime);
+  mBuyerTimer += eltime;
+  if (mBuyerTimer >= kBuyerPeriod) {
+    mBuyerTimer = 0.0f;
+    SendNextBuyer();
+  }
+  ServeBuyers();
   return true;
+}
+
+namespace {
+EntityShop* LevelShop() {
+  Level* level = Level::Instance();
+  return level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
+                                        : nullptr;
+}
+bool AtCounter(const Pers& pers) { return pers.mActive && pers.mServed && !pers.mServedDone; }
+}  // namespace
+
+void PersManager::SendNextBuyer() {
+  EntityShop* shop = LevelShop();
+  if (!shop || shop->IsSoldOut()) return;
+  for (const auto& pers : mPers)
+    if (IsBuyer(*pers) && AtCounter(*pers)) return;
+  for (const auto& pers : mPers) {
+    if (!IsBuyer(*pers) || pers->mActive || pers->mServedDone) continue;
+    pers->SetActive(true);
+    if (!shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, true)) {
+      pers->SetActive(false);
+      return;
+    }
+    TargetCell counter;
+    shop->GetTargetCell(&counter, 0);
+    pers->SetIJ(counter.i, counter.j);
+    pers->mServed = 1;
+    ++mBuyersOut;
+    return;
+  }
+}
+
+void PersManager::ServeBuyers() {
+  EntityShop* shop = LevelShop();
+  if (!shop) return;
+  for (const auto& pers : mPers)
+    if (IsBuyer(*pers) && AtCounter(*pers) && shop->mBusy == 0 && shop->mServedBuyer == nullptr)
+      shop->GoVosk(pers.get(), static_cast<uint8_t>(pers->mIdBuyers));
 }
 
 void PersManager::Draw() {

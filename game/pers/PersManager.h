@@ -36,8 +36,13 @@ class PersManager : public Blank,
   // Every buyer in play and not yet served tops up its promised units at
   // the shop (after a theft, or a buyer at the counter took one).
   void RecalcBuyersObj();
-  // The buyers are not sent yet.
-  void SendNextBuyer() {}
+  // Every kBuyerPeriod seconds, while the shop has something free, the next
+  // buyer not yet out gets its wish and stands at the counter at once (the
+  // double neither walks nor queues: one buyer at a time).
+  void SendNextBuyer();
+  // The buyer at the counter calls the seller while the seller is free.
+  void ServeBuyers();
+  static constexpr float kBuyerPeriod = 5.0f;
   static bool IsBuyer(const Pers& pers);
 
   void Load() override {}

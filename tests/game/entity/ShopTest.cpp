@@ -671,6 +671,43 @@ TEST_F(Seller, ABuyerWhileAnotherIsServedLeavesAndTheSaleGoesOn) {
   EXPECT_EQ(first.mReceivedGood, first.GetFrameIndexDream());
 }
 
+TEST_F(Seller, BuyersComeOneAtATimeWhileThereIsSomethingToSell) {
+  PersManager* characters = PersManager::Instance();
+  characters->mBuyerTimer = 0.0f;
+  const int32_t money = LevelTaskInfo::Instance()->mMoney;
+  for (int i = 0; i < 95; ++i) mLevel->Update(0.05f);
+  EXPECT_EQ(characters->mBuyersOut, 0) << "nothing to sell";
+  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
+  ASSERT_TRUE(mShop->mCells.PutItem(kCarrot));
+  for (int i = 0; i < 10; ++i) mLevel->Update(0.05f);
+  ASSERT_EQ(characters->mBuyersOut, 1);
+  Pers& first = *mBuyers[0];
+  EXPECT_EQ(first.mActive, 1);
+  EXPECT_EQ(first.GetFrameIndexDream(), kTomato);
+  TargetCell counter;
+  mShop->GetTargetCell(&counter, 0);
+  int column = -1;
+  int row = -1;
+  first.GetIJ(column, row);
+  EXPECT_EQ(column, counter.i);
+  EXPECT_EQ(mShop->mBusy, 1) << "the seller took the buyer at once";
+  // Five seconds later the carrot's buyer would come, but the counter is
+  // taken until the first has gone.
+  float t = 0.0f;
+  while (first.mServedDone == 0 && t < 20.0f) {
+    mLevel->Update(0.05f);
+    t += 0.05f;
+    EXPECT_LE(characters->mBuyersOut, 1 + (first.mServedDone ? 1 : 0));
+  }
+  EXPECT_EQ(first.mLastAction, 1);
+  for (int i = 0; i < 200; ++i) mLevel->Update(0.05f);
+  EXPECT_EQ(characters->mBuyersOut, 2);
+  EXPECT_EQ(mBuyers[1]->GetFrameIndexDream(), kCarrot);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney,
+            money + mCosts.GetSalePrice(kTomato) + mCosts.GetSalePrice(kCarrot));
+  EXPECT_TRUE(mShop->IsSoldOut());
+}
+
 struct SaleCase {
   const char* name;
   uint8_t good;
