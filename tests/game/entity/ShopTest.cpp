@@ -708,6 +708,31 @@ TEST_F(Seller, BuyersComeOneAtATimeWhileThereIsSomethingToSell) {
   EXPECT_TRUE(mShop->IsSoldOut());
 }
 
+// A seller whose skeleton has no hand bone shows empty-handed and says so
+// once, not every frame.
+TEST_F(Shop, ASellerWithoutAHandDrawsAndLogsOnce) {
+  // The seller's set, already loaded under its id from another list.
+  mWorld.Write("nohand.lua", "SkeletonFile = 'figure.lua'\nSkeletonTable = 'Figure'\n"
+                             "List = { { 'idle1', 'figure_wave.lua' }, { 'idle0', 'figure_wave.lua' } }\n");
+  mSets.ReleaseSkeleton(EntityShop::kSellerSet, mSets.Load(EntityShop::kSellerSet, "nohand.lua"));
+  EntityShop shop;
+  shop.mPos = Orvik::Vector2(400.0f, 300.0f);
+  shop.Load();
+  shop.Start();
+  ASSERT_NE(shop.mSeller->mSkeleton, nullptr);
+  EXPECT_EQ(shop.mCarryBone, -1);
+  for (int i = 0; i < 10; ++i) {
+    shop.Update(0.1f);
+    shop.Draw();
+  }
+  const std::string& log = mWorld.mLog.mDebugWindow->mText;
+  const std::string line = "EntityShop: the seller has no bone obj_right";
+  const auto first = log.find(line);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find(line, first + 1), std::string::npos);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u);
+}
+
 struct SaleCase {
   const char* name;
   uint8_t good;
