@@ -27,6 +27,8 @@ constexpr float kTabTop = 635.0f;
 constexpr float kTabBottom = 675.0f;
 constexpr float kTabSplit = 188.0f;
 constexpr float kTabRight = 360.0f;
+// The glow is as wide as the second tab; over the first it sits centred.
+constexpr int kGlowLeft = 8;
 
 void SetText(Orvik::GuiContainer* container, const char* name, const std::string& text) {
   auto* element = dynamic_cast<Orvik::GuiText*>(container->GetByName(name));
@@ -137,10 +139,10 @@ void GamePanel::DrawTabs() {
   if (mTabHighlight) {
     const int shown = mTabOwner->mPanelTab == 0 ? 0 : 1;
     mTabHighlight->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-    mTabHighlight->Draw(shown == 0 ? 0 : static_cast<int>(kTabSplit), static_cast<int>(kTabTop));
+    mTabHighlight->Draw(shown == 0 ? kGlowLeft : static_cast<int>(kTabSplit), static_cast<int>(kTabTop));
     if (mHoverTab >= 0 && mHoverTab != shown) {
       mTabHighlight->SetColour(1.0f, 1.0f, 1.0f, 0.4f);
-      mTabHighlight->Draw(mHoverTab == 0 ? 0 : static_cast<int>(kTabSplit), static_cast<int>(kTabTop));
+      mTabHighlight->Draw(mHoverTab == 0 ? kGlowLeft : static_cast<int>(kTabSplit), static_cast<int>(kTabTop));
       mTabHighlight->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
     }
   }

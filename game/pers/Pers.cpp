@@ -61,6 +61,14 @@ void Pers::SetActive(bool on) {
 
 void Pers::SetIJ(int column, int row) {
   mPos = Orvik::Vector2(static_cast<float>(column * kCellWidth), static_cast<float>(row * kCellHeight + kFieldTop));
+  PlaceRect();
+}
+
+void Pers::PlaceRect() {
+  // The figure and its label, standing on the bottom of the cell.
+  const float feetX = mPos.x + kCellWidth / 2.0f;
+  const float feetY = mPos.y + kCellHeight;
+  mRect = Orvik::Rect(feetX - 24.0f, feetY - 62.0f, feetX + 24.0f, feetY);
 }
 
 void Pers::GetIJ(int& column, int& row) const {
@@ -243,6 +251,8 @@ void Pers::OnPanelButton() {
 
 bool Pers::OnClick() {
   if (!mOwner) return Clickable::OnClick();
+  // Only a click on the figure itself; the owner checks the press.
+  if (mHover < 0) return false;
   mClicked = 1;
   mOwner->mHover = 1;
   mOwner->mPanelTab = 3;
@@ -268,4 +278,5 @@ void Pers::Load(Orvik::BinaryReader& file) {
   SetActive(active != 0);
   mUpgrade = upgrade;
   mPos = Orvik::Vector2(x, y);
+  PlaceRect();
 }

@@ -96,6 +96,7 @@ class Pers : public Clickable, public SaveLoadObject {
  private:
   enum class Errand : uint8_t { None, Walk, Store, Door, Product };
   void DrawFigure();
+  void PlaceRect();
   void Arrive();
   void FetchInputs();
   void EnterDoor();

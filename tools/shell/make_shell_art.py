@@ -161,7 +161,7 @@ def panel_sheet():
     {0, 0, 1024, 135} the strip with one raised part (x 0..188, the top
     40 rows) for the untabbed sub-panels; {0, 136, 1024, 271} the strip
     with two tabs (x 0..188 and 188..360); {0, 272, 1024, 367} the strip
-    alone (95 rows); {0, 368, 188, 408} the selected tab's glow; upgrade
+    alone (95 rows); {0, 368, 172, 408} the selected tab's glow; upgrade
     dots 16 x 16 at y 410 (x 0 empty, x 16 filled); square buttons 80 x 72
     at y 432 in the looks normal, over, pressed, disabled from x 0 by 80;
     wide buttons 160 x 40 at y 432 in the same looks from x 320 by 160."""
@@ -184,7 +184,7 @@ def panel_sheet():
     tab(188, 360, 136, (128, 82, 38, 255))
     strip(176)
     strip(272)
-    draw.rounded_rectangle([4, 372, 183, 407], radius=8, outline=(250, 220, 90, 255), width=4)
+    draw.rounded_rectangle([2, 372, 169, 407], radius=8, outline=(250, 220, 90, 255), width=4)
     draw.ellipse([2, 412, 13, 423], fill=(90, 60, 30, 255), outline=rim)
     draw.ellipse([18, 412, 29, 423], fill=(250, 210, 60, 255), outline=rim)
     looks = [((120, 170, 70), 0), ((150, 200, 90), 0), ((90, 140, 50), 2), ((160, 160, 160), 0)]

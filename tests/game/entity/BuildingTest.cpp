@@ -592,6 +592,7 @@ TEST_F(BuildingWorld, AClickOnTheWorkerOpensItsPageOnTheBuildingTheBuildingPage)
   EXPECT_EQ(panel.mCurrentPanel, 3);
   EXPECT_EQ(panel.mPanelParam, 25) << "the Juicer's icon base at level 0";
   EXPECT_EQ(mPress->mWorker->mClicked, 1);
+  mPress->mWorker->mHover = 1;
   ASSERT_TRUE(mPress->mWorker->OnClick());
   EXPECT_EQ(mPress->mPanelTab, 1);
   EXPECT_EQ(panel.mCurrentPanel, 9);
