@@ -46,4 +46,8 @@ HintList = {
   "HintFriedPotatoes0",
   "HintFriedPotatoes1",
   "HintFriedPotatoes2",
+  "StorehouseHint",
+  "FlagHint",
+  "ShopHint",
+  "ShopBoxHint",
 }

@@ -93,6 +93,12 @@ Sound* SoundManager::GetSound(const std::string& name) {
   return it->second.get();
 }
 
+void SoundManager::PlayOnce(const std::string& name) {
+  SoundManager* sounds = Instance();
+  if (!sounds) return;
+  if (Sound* sound = sounds->GetSound(name)) sound->Play(false);
+}
+
 void SoundManager::SetStreamedVolume(float volume) {
   std::lock_guard lock(mStreamedMutex);
   for (Sound* sound : mStreamed) sound->SetVolume(volume);

@@ -48,6 +48,9 @@ class SoundManager : public Singleton<SoundManager> {
   // is freed.
   void Add(const std::string& name, std::unique_ptr<Sound> sound);
   Sound* GetSound(const std::string& name);
+  // Plays a listed sound once; nothing without a manager, a device or the
+  // name (which GetSound logs).
+  static void PlayOnce(const std::string& name);
 
   void SetVolume(float volume, int type);
   void StopMusic();

@@ -8,7 +8,9 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/gui/Font.h"
 #include "engine/gui/FontManager.h"
+#include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiImage.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/app/InputManager.h"
 #include "engine/gui/TextAlign.h"
@@ -84,6 +86,14 @@ void PlayOnce(const char* name) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
     if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
 }
+
+// A button of the HUD's shown sub-panel, or null.
+Orvik::GuiButton* PanelButton(const char* name) {
+  GamePanel* panel = GamePanel::Instance();
+  return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
+}
+
+std::u16string PriceText(uint32_t price) { return Orvik::AnsiToUtf16(std::to_string(price)); }
 
 Orvik::AnimatedSprite* MakeAnimated(const std::string& file, const std::string& table) {
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
@@ -375,15 +385,22 @@ void EntityBuilding::UpdateFiring(float dt) {
   const bool shown = level && level->mSelected == this;
   // Only the building whose page is shown moves the bar; an ended firing
   // stays ended.
-  if (panel && shown && panel->mCurrent == kWorkerPage) {
-    if (ended)
+  auto* bar = panel && shown && panel->mCurrentPanel == kWorkerPage
+                  ? dynamic_cast<Orvik::GuiImage*>(panel->GetElement("CHAR_CANCEL_PROGRESS"))
+                  : nullptr;
+  if (bar && bar->mVisible) {
+    if (ended) {
       ChangeGui();
-    else
+    } else {
       mFireProgress = std::max(mFireProgress, kFireBarMin);
+      // The bar fills leftwards as the firing runs.
+      bar->mLocalPos = Orvik::Vector2(470.0f, 53.0f);
+      bar->SetSrcRect(Orvik::Rect(std::trunc(310.0f - 295.0f * mFireProgress), 465.0f, 310.0f, 504.0f));
+    }
   }
   if (ended && shown) {
     if (panel) {
-      panel->mOwner = nullptr;
+      panel->mTabOwner = nullptr;
       panel->mPanelParam = -1;
       panel->SetCurrent(0);
     }
@@ -653,20 +670,111 @@ void EntityBuilding::ChangeGui() {
   if (mPanelTab == 0) {
     panel->SetCurrentByType(mTypeCode);
     panel->mPanelParam = kind->panelIconBase + mUpgrade;
-    panel->mLevelShown = mUpgrade;
+    panel->mUpgradeLevel = mUpgrade;
   } else if (mPanelTab == 1) {
     panel->SetCurrent(kWorkerPage);
     const int32_t base = !mWorker ? 0 : mWorker->mTypeCode == kFairy ? 6 : mWorker->mTypeCode == kWorkerBoy ? 3 : 0;
     const int32_t level = mWorker ? mWorker->mUpgrade : 0;
     panel->mPanelParam = base + level;
-    panel->mLevelShown = level;
+    panel->mUpgradeLevel = level;
   } else {
     return;
   }
-  panel->mStepsShown = kLevels;
-  panel->mOwner = this;
-  // The HUD's sub-panels and their buttons come with the in-level
-  // interface; until then the page has no elements to fill.
+  panel->mUpgradeCount = kLevels;
+  panel->mTabOwner = this;
+  if (!panel->CurrentPanel()) return;
+  const LevelTaskInfo* task = LevelTaskInfo::Instance();
+  const auto money = static_cast<uint32_t>(task ? std::max(task->mMoney, 0) : 0);
+  if (mPanelTab == 0)
+    FillBuildingPage(*kind, money);
+  else
+    FillWorkerPage(money);
+}
+
+void EntityBuilding::FillBuildingPage(const Kind& kind, uint32_t money) {
+  GamePanel::ShowElement(PanelButton("BUILDING_UPGRADE"), !mForSale);
+  GamePanel::ShowElement(PanelButton("TABBUILDING_BUY"), mForSale != 0);
+  static constexpr const char* kTasks[] = {"BUILDING_TASK1", "BUILDING_TASK2", "BUILDING_TASK3"};
+  for (const char* name : kTasks) GamePanel::ShowElement(PanelButton(name), !mForSale);
+  if (mForSale) {
+    if (Orvik::GuiButton* buy = PanelButton("TABBUILDING_BUY")) {
+      const uint16_t price = mCost.GetValue(0);
+      buy->SetText(PriceText(price));
+      buy->mDisabled = money < price ? 1 : 0;
+    }
+    return;
+  }
+  if (Orvik::GuiButton* upgrade = PanelButton("BUILDING_UPGRADE")) {
+    const uint16_t next = mUpgrade + 1u <= mCost.mLastStep ? static_cast<uint16_t>(mUpgrade + 1u) : mCost.mLastStep;
+    SetUpgradeButton(*this, mCost.GetValue(next), *upgrade);
+  }
+  const bool hired = HasWorker();
+  for (uint16_t i = 0; i < 3; ++i) {
+    Orvik::GuiButton* order = PanelButton(kTasks[i]);
+    if (!order) continue;
+    const uint16_t price = GetPrice(static_cast<uint8_t>(kind.firstProduct + i));
+    order->mDisabled = 0;
+    order->SetAlpha(1.0f);
+    Orvik::GuiButton::StateAnimation& locked = order->mStateAnimations[Orvik::GuiButton::kDisabled];
+    if (i <= mUpgrade) {
+      order->SetFrame(static_cast<uint16_t>(kind.orderIconBase + i));
+      locked.mOffset = Orvik::Vector2(15.0f, 5.0f);
+      order->SetText(PriceText(price));
+      if (hired) {
+        order->mDisabled = price > money ? 1 : 0;
+      } else {
+        // Greyed until the worker is hired.
+        order->mDisabled = 1;
+        order->SetAlpha(0.7f);
+      }
+    } else {
+      order->mDisabled = 1;
+      order->SetFrame(0);
+      locked.mOffset = Orvik::Vector2(1.0f, 0.0f);
+      order->SetCaption("");
+      order->SetText(u"");
+    }
+  }
+}
+
+void EntityBuilding::FillWorkerPage(uint32_t money) {
+  GamePanel* panel = GamePanel::Instance();
+  static constexpr const char* kCancel[] = {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_PROGRESS", "CHAR_CANCEL_BORDER",
+                                            "CHAR_CANCEL_PROGRESS_PANEL"};
+  const bool hired = HasWorker();
+  const bool firing = hired && mFireProgress > -1.0f;
+  GamePanel::ShowElement(PanelButton("CHAR_BUY"), !hired);
+  GamePanel::ShowElement(PanelButton("CHAR_UPGRADE"), hired && !firing);
+  GamePanel::ShowElement(PanelButton("CHAR_SALE"), hired && !firing);
+  for (const char* name : kCancel) GamePanel::ShowElement(panel->GetElement(name), firing);
+  if (!mWorker) return;
+  if (!hired) {
+    if (Orvik::GuiButton* buy = PanelButton("CHAR_BUY")) {
+      const uint16_t price = mWorker->mCost.GetValue(0);
+      buy->SetText(PriceText(price));
+      buy->SetFrame(WorkerIsFairy() ? 2 : 1);
+      buy->mDisabled = money < price ? 1 : 0;
+    }
+    return;
+  }
+  if (firing) return;
+  if (Orvik::GuiButton* sale = PanelButton("CHAR_SALE")) sale->SetText(PriceText(mWorker->mCost.GetValue(0) / 2u));
+  Orvik::GuiButton* upgrade = PanelButton("CHAR_UPGRADE");
+  if (!upgrade) return;
+  if (mWorker->mUpgrade == mWorker->mCost.mLastStep) {
+    upgrade->SetText(std::u16string(1, u'\u263A'));
+    upgrade->mDisabled = 1;
+  } else if (mWorker->mUpgrade >= mWorker->mCost.mBoughtStep) {
+    upgrade->mDisabled = 1;
+    upgrade->SetFrame(1);
+    upgrade->SetCaption("");
+    upgrade->SetText(u"");
+  } else {
+    const uint16_t price = mWorker->GetNextUpgradePrice();
+    upgrade->SetText(PriceText(price));
+    upgrade->SetFrame(0);
+    upgrade->mDisabled = price > money ? 1 : 0;
+  }
 }
 
 bool EntityBuilding::OnClick() {
@@ -716,11 +824,10 @@ bool EntityBuilding::OnPanelElement(const std::string& name) {
       if (mOrders.size() == 1) PlayOnce(WorkerIsFairy() ? "fairy_ok" : "boy_ok");
     }
   } else if (name == "CHAR_UPGRADE") {
+    // The step must be open before anything is paid.
     if (!mWorker || mWorker->mUpgrade + 1 > mWorker->mCost.mBoughtStep) return false;
-    const uint16_t price = mWorker->mCost.GetValue(mWorker->mUpgrade + 1);
-    if (!task->AddMoney(-static_cast<int32_t>(price))) return false;
-    ++mWorker->mUpgrade;
-    PlayOnce("upgrade");
+    if (!task->AddMoney(-static_cast<int32_t>(mWorker->GetNextUpgradePrice()))) return false;
+    mWorker->Upgrade();
   } else if (name == "CHAR_SALE") {
     mFireProgress = 0.0f;
     PlayOnce("click_button");

@@ -16,6 +16,7 @@
 namespace Orvik {
 class AnimatedSprite;
 class Font;
+class GuiButton;
 class ParticleSystem;
 class Sprite;
 }  // namespace Orvik
@@ -143,6 +144,10 @@ class EntityBuilding : public Entity {
   int32_t mBatchLeft = -1;
 
  private:
+  // The two pages of the panel, on the shown sub-panel.
+  void FillBuildingPage(const Kind& kind, uint32_t money);
+  void FillWorkerPage(uint32_t money);
+
   std::string mMissingHint;  // logged already
   Orvik::Vector2 ArtOrigin() const;
   void SetCompletedActive(bool on);

@@ -1,9 +1,9 @@
 #pragma once
-// The HUD under the field. A stand-in until the in-level interface is
-// built: it keeps which sub-panel is current and the values the farm
-// objects write into it, answers whether a point lies on it, keeps the
-// buyers' strip and the goal flags, and shows the level's money and clock
-// in "TopInfo" at the top of the screen.
+// The HUD under the field: the twelve sub-panels of "Panel.gui", one shown
+// at a time, which the selected object fills with its buttons and texts;
+// the two tabs of an object with a character; the buyers' strip and the
+// goal flags; and the level's money and clock in "TopInfo" at the top of
+// the screen. Icons, upgrade dots and the goal table come later.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +16,10 @@
 #include "game/main/Blank.h"
 
 namespace Orvik {
+class AnimatedSprite;
 class GuiContainer;
+class GuiElement;
+class Sprite;
 }
 class Clickable;
 
@@ -27,7 +30,8 @@ class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
   GamePanel();
   ~GamePanel() override;
 
-  // "TopInfo" from "Panel.gui", disabled until a level begins.
+  // "TopInfo" and the twelve sub-panels from "Panel.gui", all disabled
+  // until a level begins.
   void Load() override;
   void Start() override;
   bool Update(Real eltime) override;
@@ -37,7 +41,19 @@ class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
 
   // The HUD's strip (y 675..770) and the raised part of the sub-panel.
   bool Contains(const Orvik::Vector2& point) const;
+  // Shows a sub-panel; 0 also clears the panel values.
   void SetCurrent(uint16_t index);
+  // Enables sub-panel index and disables the others; an index past the
+  // end hides them all.
+  void ShowPanel(uint16_t index);
+  void SetPanelParam(int32_t frame) { mPanelParam = frame; }
+  // The shown sub-panel's container; null before loading.
+  Orvik::GuiContainer* CurrentPanel() const;
+  // The named element of the shown sub-panel; null when it lacks one.
+  Orvik::GuiElement* GetElement(const std::string& name) const;
+  // Shown: visible and taking input; hidden: neither. Null is skipped.
+  static void ShowElement(Orvik::GuiElement* element, bool shown);
+  static bool IsTabbed(uint16_t index) { return index == 1 || index == 3 || index == 8 || index == 9; }
   // The sub-panel of an object kind; a kind without one empties the panel.
   void SetCurrentByType(uint8_t type);
   // A level begins: "TopInfo" is laid out once, shown, and its elements
@@ -48,20 +64,30 @@ class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
   // "%02d:%02d" of whole seconds; the hours are dropped.
   static std::string FormatClock(float seconds);
 
-  uint16_t mCurrent = 0;
-  Clickable* mOwner = nullptr;
-  int32_t mLevelShown = 0;
-  int32_t mStepsShown = 0;
-  int32_t mKind = 0;
+  uint16_t mCurrentPanel = 0;
+  Orvik::SafeVector<Orvik::GuiContainer*> mPanels{"GuiContainer"};  // owned by the GUI manager
   int32_t mPanelParam = -1;
+  // The object whose two tabs are shown; null when the sub-panel has none.
+  Clickable* mTabOwner = nullptr;
+  // The tab under the mouse this frame: -1 none, 0 the object, 1 its character.
+  int32_t mHoverTab = -1;
+  int32_t mUpgradeLevel = 0;
+  int32_t mUpgradeCount = 0;
   std::vector<bool> mGoalFlags;
   Orvik::SafeVector<Orvik::GuiContainer*> mTopInfo{"GuiContainer"};  // owned by the GUI manager
   std::unique_ptr<GamePanelPers> mPersPanel;
   // Nothing is drawn until the top block has been filled once.
   bool mReady = false;
+  // The sub-panel ShowPanel showed last, for the whole program.
+  static uint16_t sShownLast;
 
  private:
   void ClearShown();
+  void UpdateTabs();
+  void DrawTabs();
+
+  Orvik::Sprite* mTabHighlight = nullptr;          // owned by the sprite manager
+  Orvik::AnimatedSprite* mUpgradeDots = nullptr;   // owned by the sprite manager
 
   // What "TopInfo" shows now.
   int32_t mShownMoney = 0;

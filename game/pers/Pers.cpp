@@ -3,6 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/gui/Font.h"
+#include "engine/gui/FontManager.h"
+#include "engine/gui/TextAlign.h"
+#include "engine/render/AnimatedSprite.h"
+#include "engine/render/SpriteManager.h"
+#include "engine/script/TextConversion.h"
+#include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityManager.h"
@@ -54,6 +61,14 @@ void Pers::SetActive(bool on) {
 
 void Pers::SetIJ(int column, int row) {
   mPos = Orvik::Vector2(static_cast<float>(column * kCellWidth), static_cast<float>(row * kCellHeight + kFieldTop));
+  PlaceRect();
+}
+
+void Pers::PlaceRect() {
+  // The figure and its label, standing on the bottom of the cell.
+  const float feetX = mPos.x + kCellWidth / 2.0f;
+  const float feetY = mPos.y + kCellHeight;
+  mRect = Orvik::Rect(feetX - 24.0f, feetY - 62.0f, feetX + 24.0f, feetY);
 }
 
 void Pers::GetIJ(int& column, int& row) const {
@@ -89,6 +104,13 @@ bool Pers::GoTo(const TargetCell& target, uint8_t) {
 }
 
 void Pers::DoAction(int action) {
+  mLastAction = action;
+  // A buyer handed its goods (1) or sent away (2) leaves the counter.
+  if (mKind > kThief && (action == 1 || action == 2)) {
+    mServedDone = 1;
+    mActive = 0;
+    return;
+  }
   auto* building = dynamic_cast<EntityBuilding*>(mOwner);
   if (action != 0 || !building) {
     mBusy = 0;
@@ -177,8 +199,46 @@ bool Pers::StoreProduct() {
 }
 
 void Pers::Draw() {
+  if (!mActive) return;
   auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (mActive && building && building->mWorkerInside) building->DrawFront();
+  if (building && building->mWorkerInside) {
+    building->DrawFront();
+    return;
+  }
+  DrawFigure();
+}
+
+void Pers::DrawFigure() {
+  if (!mFigure) {
+    if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
+      mFigure = sprites->CreateAnimatedSpriteFromScript("persstandin.lua", "Figures");
+    if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) mFont = fonts->GetFont("font01.fnt");
+  }
+  const char* label = mTypeCode == kFairy ? "Fairy" : mTypeCode == kWorkerBoy ? "Worker" : mTypeCode == kGardener ? "Gardener" : "";
+  const int frame = mTypeCode == kFairy ? 2 : mTypeCode == kWorkerBoy ? 1 : mTypeCode == kGardener ? 3 : 0;
+  // Standing on the bottom of its cell.
+  const Orvik::Vector2 feet(mPos.x + kCellWidth / 2.0f, mPos.y + kCellHeight);
+  if (mFigure) mFigure->DrawFrame(frame, static_cast<int>(feet.x) - 24, static_cast<int>(feet.y) - 40);
+  if (mFont && *label) {
+    const Orvik::Rect area(feet.x - 50.0f, feet.y - 62.0f, feet.x + 50.0f, feet.y - 40.0f);
+    mFont->DrawTextAligned(area, Orvik::AnsiToUtf16(label), Orvik::TA_HCENTER | Orvik::TA_VCENTER,
+                           mClicked > 0 ? Orvik::Colour(1.0f, 0.9f, 0.3f, 1.0f) : Orvik::Colour(1, 1, 1, 1), 1.0f);
+  }
+}
+
+bool Pers::Upgrade() {
+  ++mUpgrade;
+  if (mUpgrade > mCost.mBoughtStep) {
+    mUpgrade = mCost.mBoughtStep;
+    return false;
+  }
+  Orvik::SoundManager::PlayOnce("upgrade");
+  return true;
+}
+
+uint16_t Pers::GetNextUpgradePrice() const {
+  const uint16_t next = mUpgrade + 1u <= mCost.mLastStep ? static_cast<uint16_t>(mUpgrade + 1u) : mCost.mLastStep;
+  return mCost.GetValue(next);
 }
 
 void Pers::ChangeGui() {
@@ -191,6 +251,8 @@ void Pers::OnPanelButton() {
 
 bool Pers::OnClick() {
   if (!mOwner) return Clickable::OnClick();
+  // Only a click on the figure itself; the owner checks the press.
+  if (mHover < 0) return false;
   mClicked = 1;
   mOwner->mHover = 1;
   mOwner->mPanelTab = 3;
@@ -216,4 +278,5 @@ void Pers::Load(Orvik::BinaryReader& file) {
   SetActive(active != 0);
   mUpgrade = upgrade;
   mPos = Orvik::Vector2(x, y);
+  PlaceRect();
 }

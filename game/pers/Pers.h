@@ -6,7 +6,8 @@
 // A production building's worker (type 133 a boy, 134 a fairy) fetches the
 // inputs from the storehouse, takes the order into work, drops the inputs
 // at the door and brings each product out into the storehouse. It draws
-// the building's front while it stands at the door; nothing else.
+// the building's front while it stands at the door, else a labelled
+// figure where it stands.
 #include <cstdint>
 
 #include "engine/util/Vector2.h"
@@ -15,6 +16,10 @@
 #include "game/profile/CostInfo.h"
 #include "game/profile/SaveLoadObject.h"
 
+namespace Orvik {
+class AnimatedSprite;
+class Font;
+}
 class Entity;
 
 class Pers : public Clickable, public SaveLoadObject {
@@ -46,6 +51,11 @@ class Pers : public Clickable, public SaveLoadObject {
   void Draw();
   void DrawDream() {}
   void SetFrameIndexDream(int frame) { mDream = frame; }
+  // One level up; false, with the level put back to the bought step, when
+  // the step is not bought yet.
+  bool Upgrade();
+  // The in-level price of the next step, or of the last when none is left.
+  uint16_t GetNextUpgradePrice() const;
   int GetFrameIndexDream() const { return mDream; }
 
   // A worker's or gardener's panel is its owner's.
@@ -57,6 +67,9 @@ class Pers : public Clickable, public SaveLoadObject {
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
 
+  // The buyer's side, for the shop: units promised to it.
+  uint16_t GetObjBuyCount() const { return mObjBuyCount; }
+
   uint8_t mKind;
   uint8_t mActive = 0;
   Entity* mOwner = nullptr;
@@ -67,9 +80,23 @@ class Pers : public Clickable, public SaveLoadObject {
   CostInfo mCost;
   Orvik::Vector2 mPos;
   int mDream = -1;
+  // A buyer: units promised, units wanted, what the seller handed over and
+  // how fast, its number among the buyers (from 1), its character id, and
+  // whether it has been served; the last action it was told to do.
+  uint16_t mObjBuyCount = 0;
+  int32_t mWantCount = 1;
+  uint8_t mReceivedGood = 0;
+  float mReceivedSpeed = 0.0f;
+  uint16_t mIdBuyers = 0;
+  int32_t mPersId = -1;
+  uint8_t mServed = 0;
+  uint8_t mServedDone = 0;
+  int mLastAction = -1;
 
  private:
   enum class Errand : uint8_t { None, Walk, Store, Door, Product };
+  void DrawFigure();
+  void PlaceRect();
   void Arrive();
   void FetchInputs();
   void EnterDoor();
@@ -78,4 +105,6 @@ class Pers : public Clickable, public SaveLoadObject {
   Errand mErrand = Errand::None;
   float mErrandLeft = 0.0f;
   TargetCell mTarget;
+  Orvik::AnimatedSprite* mFigure = nullptr;  // owned by the sprite manager
+  Orvik::Font* mFont = nullptr;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Writes the production buildings' demo text data into media/ (run by hand
-after a change; its outputs are committed): per kind "<Name>.lua",
+"""Writes the production buildings' demo text data at build time: per kind
+"<Name>.lua",
 "<Name>1.building".."<Name>3.building" and "<Name>_up.building", and the two
 work tables. Every house comes from one template: a 256 x 192 picture with
 a door at its right end, cut into meshes at their own places, the last mesh
@@ -8,7 +8,8 @@ standing in front of the worker. Below the house (y 192..256) each picture
 holds the parts that move: a striped band (the juice press, the mill's
 wings) and four 48 x 48 working frames.
 
-usage: make_building_data.py MEDIA_DIR
+usage: make_building_data.py --list     prints the file names
+       make_building_data.py MEDIA_DIR  writes them all
 """
 import os
 import sys
@@ -130,8 +131,7 @@ def table_file(number):
             "      { 2.0, 0, 0, 64, 0, 0, 48, 64, 48 },\n    },\n  },\n}\n" % (name, name))
 
 
-def main(argv):
-    media = argv[1]
+def all_files():
     files = {}
     for kind in KINDS:
         files[kind + ".lua"] = script_file(kind)
@@ -140,8 +140,21 @@ def main(argv):
         files[kind + "_up.building"] = up_file(kind)
     files["s_table01.mesh"] = table_file(1)
     files["s_table02.mesh"] = table_file(2)
+    return {name.lower(): text for name, text in files.items()}
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write(__doc__)
+        return 2
+    files = all_files()
+    if argv[1] == "--list":
+        print(";".join(sorted(files)))
+        return 0
+    media = argv[1]
+    os.makedirs(media, exist_ok=True)
     for name, text in files.items():
-        with open(os.path.join(media, name.lower()), "w") as out:
+        with open(os.path.join(media, name), "w") as out:
             out.write(text)
     return 0
 

@@ -27,11 +27,12 @@ FONTS = {
 }
 
 # Printable ASCII, Latin-1, the euro, typographic quotes, dashes and the
-# ellipsis, and the Cyrillic block U+0400..U+045F.
+# ellipsis, the smile an upgrade button shows at the top step, and the
+# Cyrillic block U+0400..U+045F.
 CODES = (
     list(range(0x20, 0x7F))
     + list(range(0xA0, 0x100))
-    + [0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2026, 0x20AC]
+    + [0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2026, 0x20AC, 0x263A]
     + list(range(0x400, 0x460))
 )
 

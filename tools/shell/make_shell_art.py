@@ -156,6 +156,111 @@ def loading_piece(colour):
     return image
 
 
+def panel_sheet():
+    """The HUD under the field, 1024 x 512, drawn at y 635 of the screen:
+    {0, 0, 1024, 135} the strip with one raised part (x 0..188, the top
+    40 rows) for the untabbed sub-panels; {0, 136, 1024, 271} the strip
+    with two tabs (x 0..188 and 188..360); {0, 272, 1024, 367} the strip
+    alone (95 rows); {0, 368, 172, 408} the selected tab's glow; upgrade
+    dots 16 x 16 at y 410 (x 0 empty, x 16 filled); square buttons 80 x 72
+    at y 432 in the looks normal, over, pressed, disabled from x 0 by 80;
+    wide buttons 160 x 40 at y 432 in the same looks from x 320 by 160."""
+    image = Image.new("RGBA", (1024, 512), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    wood, rim, light = (150, 98, 46, 255), (92, 56, 24, 255), (196, 142, 78, 255)
+
+    def strip(top):
+        draw.rectangle([0, top, 1023, top + 94], fill=wood, outline=rim, width=4)
+        for y in range(top + 16, top + 94, 16):
+            draw.line([(6, y), (1017, y)], fill=(132, 84, 38, 255), width=2)
+        draw.line([(4, top + 5), (1019, top + 5)], fill=light, width=2)
+
+    def tab(left, right, top, fill):
+        draw.rounded_rectangle([left, top, right - 1, top + 48], radius=10, fill=fill, outline=rim, width=4)
+
+    tab(0, 188, 0, wood)
+    strip(40)
+    tab(0, 188, 136, wood)
+    tab(188, 360, 136, (128, 82, 38, 255))
+    strip(176)
+    strip(272)
+    draw.rounded_rectangle([2, 372, 169, 407], radius=8, outline=(250, 220, 90, 255), width=4)
+    draw.ellipse([2, 412, 13, 423], fill=(90, 60, 30, 255), outline=rim)
+    draw.ellipse([18, 412, 29, 423], fill=(250, 210, 60, 255), outline=rim)
+    looks = [((120, 170, 70), 0), ((150, 200, 90), 0), ((90, 140, 50), 2), ((160, 160, 160), 0)]
+    for i, (fill, drop) in enumerate(looks):
+        x = i * 80
+        draw.rounded_rectangle([x + 2, 434 + drop, x + 77, 501 + drop], radius=10, fill=fill + (255,),
+                               outline=(60, 40, 20, 255), width=3)
+        x = 320 + i * 160
+        draw.rounded_rectangle([x + 2, 434 + drop, x + 157, 469 + drop], radius=10, fill=fill + (255,),
+                               outline=(60, 40, 20, 255), width=3)
+    return image
+
+
+# The product each building makes, in the order of the building kinds
+# (Mill first), with the colour of its goods token.
+PRODUCTS = [("flour", (235, 235, 255)), ("juice", (250, 150, 40)), ("sauce", (200, 40, 40)),
+            ("coffee", (110, 70, 40)), ("cake", (250, 170, 200)), ("bread", (220, 170, 100)),
+            ("oil", (240, 200, 40)), ("snack", (200, 120, 80)), ("dough", (240, 220, 170)),
+            ("pack", (160, 110, 60)), ("fries", (250, 210, 90))]
+
+
+def panel_icons():
+    """The pictures on the HUD's buttons, 512 x 512, frames 48 x 40:
+    order icons {0, 0, 480, 160} (10 columns, 34 frames: 0 a padlock, then
+    three per building kind from frame 1, its product with x1, x2, x3);
+    characters {0, 160, 192, 200} (4 frames: none, worker boy, fairy,
+    gardener);
+    upgrade {0, 200, 96, 240} (2 frames: an arrow up, a padlock); the
+    firing's backing {0, 300, 330, 360}, border {0, 400, 305, 449} and bar
+    {15, 465, 310, 504}, which fills leftwards."""
+    image = Image.new("RGBA", (512, 512), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    ink = (50, 32, 16, 255)
+
+    def padlock(left, top):
+        draw.arc([left + 15, top + 3, left + 33, top + 25], 180, 360, fill=ink, width=4)
+        draw.rounded_rectangle([left + 11, top + 15, left + 37, top + 37], radius=4, fill=(200, 160, 60, 255),
+                               outline=ink, width=2)
+        draw.ellipse([left + 21, top + 21, left + 27, top + 27], fill=ink)
+
+    def cell(frame, columns=10, top=0):
+        return (frame % columns) * 48, top + (frame // columns) * 40
+
+    padlock(*cell(0))
+    for kind, (name, colour) in enumerate(PRODUCTS):
+        for units in range(3):
+            left, top = cell(1 + kind * 3 + units)
+            draw.rounded_rectangle([left + 3, top + 3, left + 44, top + 36], radius=7, fill=colour + (255,),
+                                   outline=ink, width=2)
+            light = sum(colour) / 3 > 140
+            text_ink = (20, 20, 20, 255) if light else (250, 250, 250, 255)
+            centred_text(draw, (left + 3, top + 4, left + 45, top + 20), name, 11, text_ink)
+            centred_text(draw, (left + 3, top + 19, left + 45, top + 35), "x" + str(units + 1), 12, text_ink)
+    # Characters: nobody (a question), the boy in blue, the fairy in violet.
+    left, top = cell(0, top=160)
+    centred_text(draw, (left, top, left + 48, top + 40), "?", 26, ink)
+    for frame, (body, hat) in ((1, ((70, 110, 200), (200, 60, 50))), (2, ((200, 120, 220), (250, 220, 90))),
+                               (3, ((80, 140, 60), (170, 120, 60)))):
+        left, top = cell(frame, top=160)
+        draw.ellipse([left + 16, top + 3, left + 32, top + 19], fill=(250, 215, 180, 255), outline=ink)
+        draw.rounded_rectangle([left + 12, top + 19, left + 36, top + 38], radius=6, fill=body + (255,), outline=ink)
+        draw.polygon([(left + 14, top + 7), (left + 34, top + 7), (left + 24, top)], fill=hat + (255,), outline=ink)
+    left, top = cell(0, top=200)
+    draw.polygon([(left + 24, top + 3), (left + 42, top + 21), (left + 31, top + 21), (left + 31, top + 37),
+                  (left + 17, top + 37), (left + 17, top + 21), (left + 6, top + 21)],
+                 fill=(120, 200, 80, 255), outline=ink)
+    padlock(*cell(1, top=200))
+    # The firing bar's backing, its border and the bar itself.
+    draw.rounded_rectangle([0, 300, 329, 359], radius=12, fill=(110, 70, 34, 255), outline=ink, width=3)
+    draw.rounded_rectangle([0, 400, 304, 448], radius=8, outline=(250, 220, 120, 255), width=5)
+    for x in range(15, 310):
+        t = (x - 15) / 295
+        draw.line([(x, 465), (x, 503)], fill=(int(230 - 60 * t), int(70 + 60 * t), 40, 255))
+    return image
+
+
 IMAGES = {
     "hintarrow.png": hint_arrow,
     "level_load_bg.jpg": level_load_background,
@@ -175,6 +280,8 @@ IMAGES = {
     "menu_background.jpg": menu_background,
     "icon.png": icon,
     "dialog.png": dialog_sheet,
+    "panel.png": panel_sheet,
+    "panel_icons.png": panel_icons,
 }
 
 

@@ -12,7 +12,13 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "engine/gui/GuiButton.h"
+#include "engine/gui/GuiImage.h"
+#include "engine/gui/GuiManager.h"
 #include "engine/particle/ParticleManager.h"
+#include "engine/platform/AudioDevice.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/TextureManager.h"
 #include "game/entity/EntityBuilding.h"
@@ -583,16 +589,17 @@ TEST_F(BuildingWorld, AClickOnTheWorkerOpensItsPageOnTheBuildingTheBuildingPage)
   mPress->mHover = 1;
   ASSERT_TRUE(mPress->OnClick());
   EXPECT_EQ(mPress->mPanelTab, 0);
-  EXPECT_EQ(panel.mCurrent, 3);
+  EXPECT_EQ(panel.mCurrentPanel, 3);
   EXPECT_EQ(panel.mPanelParam, 25) << "the Juicer's icon base at level 0";
   EXPECT_EQ(mPress->mWorker->mClicked, 1);
+  mPress->mWorker->mHover = 1;
   ASSERT_TRUE(mPress->mWorker->OnClick());
   EXPECT_EQ(mPress->mPanelTab, 1);
-  EXPECT_EQ(panel.mCurrent, 9);
+  EXPECT_EQ(panel.mCurrentPanel, 9);
   EXPECT_EQ(panel.mPanelParam, 3) << "a worker boy at level 0";
   mPress->mHover = 1;
   ASSERT_TRUE(mPress->OnClick());
-  EXPECT_EQ(panel.mCurrent, 3);
+  EXPECT_EQ(panel.mCurrentPanel, 3);
 }
 
 }  // namespace
@@ -643,21 +650,168 @@ namespace {
 
 // With the worker page shown the bar starts at 0.13, so the firing ends
 // sooner; the page and the selection go with the worker.
-TEST_F(BuildingWorld, FiringUnderItsShownPageEndsSoonerAndClearsThePage) {
+// The press with the HUD's sub-panels of the demo data and its sound
+// lists loaded: the pages as the player sees them.
+class BuildingPanel : public BuildingWorld {
+ protected:
+  BuildingPanel() {
+    mSounds.LoadScript("audiolist1", "audiolist1.audio");
+    mPanel.Load();
+    mPanel.Start();
+    mPanel.SetEnabled(true);
+  }
+
+  Orvik::GuiButton* Button(const char* name) const {
+    return dynamic_cast<Orvik::GuiButton*>(mPanel.GetElement(name));
+  }
+  static bool Shown(const Orvik::GuiElement* element) {
+    return element && element->mVisible != 0 && element->mDisabled == 0;
+  }
+  bool Playing(const char* name) {
+    Orvik::Sound* sound = mSounds.GetSound(name);
+    return sound && sound->IsPlaying();
+  }
+  void StopSounds() {
+    for (const char* name : {"click_button", "boy_ok", "fairy_ok", "upgrade", "buy_character", "ConstructionOf"})
+      if (Orvik::Sound* sound = mSounds.GetSound(name)) sound->Stop();
+  }
+  // Opens a page the way a click on the building or its worker does.
+  void Open(int32_t tab) {
+    mLevel->SetSelected(mPress);
+    mPress->mClicked = 1;
+    mPress->mPanelTab = tab;
+    mPress->ChangeGui();
+  }
+
+  Orvik::GuiManager mGui;
+  Orvik::SoundManager mSounds{std::make_unique<Orvik::Platform::AudioDevice>(), nullptr};
+  GamePanel mPanel;
+};
+
+TEST_F(BuildingPanel, AtLevelZeroOnlyTheFirstOrderIsOpenAndGreyUntilTheWorkerIsHired) {
+  Build(0, false);
+  Open(0);
+  ASSERT_EQ(mPanel.mCurrentPanel, 3);
+  EXPECT_FALSE(Shown(Button("TABBUILDING_BUY")));
+  EXPECT_EQ(Button("BUILDING_UPGRADE")->mVisible, 1);
+  Orvik::GuiButton* first = Button("BUILDING_TASK1");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->mVisible, 1);
+  EXPECT_EQ(first->mDisabled, 1) << "no worker yet";
+  EXPECT_FLOAT_EQ(first->mImage->mColour.a, 0.7f);
+  EXPECT_EQ(first->mCaptions[0].mText.mText, u"70");
+  for (const char* locked : {"BUILDING_TASK2", "BUILDING_TASK3"}) {
+    Orvik::GuiButton* button = Button(locked);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->mDisabled, 1) << locked;
+    EXPECT_EQ(button->mStateAnimations[Orvik::GuiButton::kDisabled].mSprite->mFrame, 0) << locked;
+    EXPECT_TRUE(button->mCaptions[0].mText.mText.empty()) << locked;
+  }
+
+  ASSERT_TRUE(mPress->OnPanelElement("CHAR_BUY"));
+  Open(0);
+  EXPECT_EQ(first->mDisabled, 0);
+  EXPECT_FLOAT_EQ(first->mImage->mColour.a, 1.0f);
+  EXPECT_EQ(first->mStateAnimations[Orvik::GuiButton::kNormal].mSprite->mFrame, 4) << "the Juicer's first order icon";
+  // Enabled at the price, disabled one coin short; money changes refresh it.
+  mLevel->mTaskInfo->mMoney = 71;
+  ASSERT_TRUE(mLevel->mTaskInfo->AddMoney(-1));
+  EXPECT_EQ(first->mDisabled, 0);
+  ASSERT_TRUE(mLevel->mTaskInfo->AddMoney(-1));
+  EXPECT_EQ(first->mDisabled, 1);
+}
+
+TEST_F(BuildingPanel, TheFirstOrderSoundsTheWorkersAnswerTheSecondOnlyTheClick) {
   Build();
-  GamePanel panel;
+  Open(0);
+  StopSounds();
+  ASSERT_TRUE(mPress->OnPanelElement("BUILDING_TASK1"));
+  EXPECT_TRUE(Playing("click_button"));
+  EXPECT_TRUE(Playing("boy_ok"));
+  StopSounds();
+  mPress->mCapacity = 3;
+  ASSERT_TRUE(mPress->OnPanelElement("BUILDING_TASK1"));
+  EXPECT_TRUE(Playing("click_button"));
+  EXPECT_FALSE(Playing("boy_ok"));
+  StopSounds();
+  mLevel->mTaskInfo->mMoney = 0;
+  const int32_t orders = static_cast<int32_t>(mPress->mOrders.size());
+  mPress->OnPanelElement("BUILDING_TASK1");
+  EXPECT_EQ(static_cast<int32_t>(mPress->mOrders.size()), orders) << "a refused order";
+  EXPECT_FALSE(Playing("click_button"));
+}
+
+TEST_F(BuildingPanel, ThePlotForSaleShowsOnlyItsPriceAndGoesUpWhenBought) {
+  Build(0, false, 189);
+  mPress->mForSale = 1;
+  Open(0);
+  Orvik::GuiButton* buy = Button("TABBUILDING_BUY");
+  ASSERT_TRUE(buy);
+  EXPECT_EQ(buy->mVisible, 1);
+  EXPECT_EQ(buy->mDisabled, 1) << "one coin short of 190";
+  EXPECT_EQ(buy->mCaptions[0].mText.mText, u"190");
+  for (const char* name : {"BUILDING_UPGRADE", "BUILDING_TASK1", "BUILDING_TASK2", "BUILDING_TASK3"})
+    EXPECT_EQ(Button(name)->mVisible, 0) << name;
+  ASSERT_TRUE(mLevel->mTaskInfo->AddMoney(1));
+  EXPECT_EQ(buy->mDisabled, 0);
+  ASSERT_TRUE(mPress->OnPanelElement("TABBUILDING_BUY"));
+  EXPECT_EQ(mLevel->mTaskInfo->mMoney, 0);
+  EXPECT_FALSE(Shown(buy));
+  EXPECT_EQ(Button("BUILDING_UPGRADE")->mVisible, 1);
+  EXPECT_EQ(Button("BUILDING_TASK1")->mVisible, 1);
+  EXPECT_FLOAT_EQ(Button("BUILDING_TASK1")->mImage->mColour.a, 0.7f) << "grey until the worker is hired";
+}
+
+TEST_F(BuildingPanel, TheWorkerPageHiresUpgradesAndFires) {
+  Build(0, false);
+  Open(1);
+  ASSERT_EQ(mPanel.mCurrentPanel, 9);
+  Orvik::GuiButton* hire = Button("CHAR_BUY");
+  ASSERT_TRUE(Shown(hire));
+  EXPECT_EQ(hire->mCaptions[0].mText.mText, u"150");
+  EXPECT_EQ(hire->mStateAnimations[0].mSprite->mFrame, 1) << "a boy's building";
+  for (const char* name : {"CHAR_UPGRADE", "CHAR_SALE", "CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_PROGRESS"})
+    EXPECT_FALSE(Shown(mPanel.GetElement(name))) << name;
+
+  ASSERT_TRUE(mPress->OnPanelElement("CHAR_BUY"));
+  EXPECT_FALSE(Shown(hire));
+  EXPECT_TRUE(Shown(Button("CHAR_SALE")));
+  EXPECT_EQ(Button("CHAR_SALE")->mCaptions[0].mText.mText, u"75");
+  ASSERT_EQ(Button("CHAR_UPGRADE")->mVisible, 1);
+
+  ASSERT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
+  for (const char* name : {"CHAR_UPGRADE", "CHAR_SALE"}) EXPECT_FALSE(Shown(mPanel.GetElement(name))) << name;
+  for (const char* name : {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_PROGRESS", "CHAR_CANCEL_BORDER",
+                           "CHAR_CANCEL_PROGRESS_PANEL"})
+    EXPECT_TRUE(Shown(mPanel.GetElement(name))) << name;
+  Run(kStep);
+  auto* bar = dynamic_cast<Orvik::GuiImage*>(mPanel.GetElement("CHAR_CANCEL_PROGRESS"));
+  ASSERT_NE(bar, nullptr);
+  // The first frame raises it to 0.13; then it grows 0.33 a second, leftwards.
+  const float left = bar->mSprite->mSrcRect.left;
+  EXPECT_NEAR(left, std::trunc(310.0f - 295.0f * 0.13f), 1.0f);
+  Run(1.0f);
+  EXPECT_LT(bar->mSprite->mSrcRect.left, left - 90.0f);
+  ASSERT_TRUE(mPress->OnPanelElement("CHAR_CANCEL_CHARACTER"));
+  EXPECT_TRUE(Shown(Button("CHAR_SALE")));
+  EXPECT_FALSE(Shown(mPanel.GetElement("CHAR_CANCEL_PROGRESS")));
+}
+
+TEST_F(BuildingPanel, FiringUnderItsShownPageEndsSoonerAndClearsThePage) {
+  Build();
+  GamePanel& panel = mPanel;
   mLevel->SetSelected(mPress);
   mPress->mClicked = 1;
   mPress->mPanelTab = 1;
   mPress->ChangeGui();
-  ASSERT_EQ(panel.mCurrent, 9);
+  ASSERT_EQ(panel.mCurrentPanel, 9);
   ASSERT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
   const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
   // The first frame raises the bar to 0.13; 0.87 / 0.33 s are left then.
   EXPECT_NEAR(fired, kStep + 0.87f / 0.33f, kStep);
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
   EXPECT_EQ(mLevel->mSelected, nullptr);
-  EXPECT_EQ(panel.mCurrent, 0);
+  EXPECT_EQ(panel.mCurrentPanel, 0);
   EXPECT_EQ(mPress->mClicked, -1);
   EXPECT_EQ(mPress->mFireProgress, -1.0f) << "an ended firing is not raised again";
   Run(1.0f);
