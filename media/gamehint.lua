@@ -55,4 +55,8 @@ HintList = {
   "RopeHint2",
   "RopeHint3",
   "RopeHint4",
+  "StorehouseHint",
+  "FlagHint",
+  "ShopHint",
+  "ShopBoxHint",
 }

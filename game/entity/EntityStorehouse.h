@@ -1,14 +1,21 @@
 #pragma once
 // The storehouse: the goods the workers bring wait here in twelve cells,
-// three columns by four rows, one row more open per upgrade level.
-// A stand-in until its own issue lands: it keeps what the level loader
-// sets, places, opens, animates, draws and saves its cells, and is its own
-// target cell. No house, panel, flag or theft yet. With VERDALIA_DEBUG=1
-// the developer key B buys a good into it.
+// three columns by four rows, one row more open per upgrade level. Its
+// flag opens the storehouse window; thieves take from it. With
+// VERDALIA_DEBUG=1 the developer key B buys a good into it.
 #include <cstdint>
+#include <string>
 
+#include "engine/util/Rect.h"
 #include "game/entity/Entity.h"
 #include "game/entity/StoreCellManager.h"
+
+namespace Orvik {
+class AnimatedSprite;
+class GuiButton;
+class Sprite;
+}  // namespace Orvik
+class AniMeshContainer;
 
 class EntityStorehouse : public Entity {
  public:
@@ -16,14 +23,32 @@ class EntityStorehouse : public Entity {
   static constexpr int32_t kRows = 4;
 
   EntityStorehouse();
+  ~EntityStorehouse() override;
+  EntityStorehouse(const EntityStorehouse&) = delete;
+  EntityStorehouse& operator=(const EntityStorehouse&) = delete;
 
   void Load() override;
-  // Each level starts the storehouse at level 0.
+  // Each level starts the storehouse at level 0; a continued level gets its
+  // level back from the record afterwards.
   void Start() override;
   bool Update(Real eltime) override;
   void Draw() override;
-  void ChangeGui() override {}
-  void OnPanelButton() override {}
+
+  bool Upgrade() override;
+  bool NothingToSteal(uint8_t side, int32_t column, int32_t row) override;
+  bool Steal(uint8_t side, int32_t column, int32_t row) override;
+  // Mode 50 (a thief) stands beside the house on its flag's far side.
+  bool GetTargetCell(TargetCell* out, uint8_t mode) override;
+
+  bool HitTest(const Orvik::Vector2& point) override;
+  // The flag opens the window and selects nothing; the house selects it.
+  bool OnClick() override;
+  void ChangeGui() override;
+  void OnPanelButton() override;
+  // What a click on the named panel element does; false when nothing did.
+  bool OnPanelElement(const std::string& name);
+  // The price of the next level: 400, 800 and 2000 for levels 0, 1 and 2.
+  uint16_t GetUpgradePrice() const;
 
   // Opens the rows of the upgrade level: cell i while i < 3 x (level + 1).
   void UpdateUsable();
@@ -36,11 +61,34 @@ class EntityStorehouse : public Entity {
   // Cell i's place: three columns 34.5 pixels apart, rows 33 apart.
   void PlaceCells();
 
-  // The cell record alone: the storehouse's own part is not saved.
+  // The cell record alone. Reading it back also gives back the level the
+  // player paid for: its open rows minus one. Open cells that are not one
+  // to four whole rows from the top fail the reader.
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
   using Entity::Load;
 
+  // The flag's swing is one for the whole run, whichever storehouse shows.
+  struct FlagSwing {
+    uint8_t kind = 0;  // 0 still, 1 from frame 0, 2 from frame 10
+    float frame = 0.0f;
+    float timer = 0.0f;
+  };
+  static FlagSwing& Swing();
+
   StoreCellManager mCells;
+  Orvik::Sprite* mHouse = nullptr;  // the sprite manager owns the sprites
+  Orvik::AnimatedSprite* mFoundation = nullptr;
+  Orvik::AnimatedSprite* mRoof = nullptr;
+  Orvik::AnimatedSprite* mPillar = nullptr;
+  Orvik::AnimatedSprite* mFlag = nullptr;
+  Orvik::AnimatedSprite* mLock = nullptr;
+  float mLastTimeStep = 0.0f;
+  uint8_t mMirrored = 0;
+  Orvik::Rect mFlagRect;
+  AniMeshContainer* mHintArrow = nullptr;  // owned
   uint8_t mFull = 0;  // no open cell is free
+
+ private:
+  void DrawPillarAndFlag(bool glow);
 };

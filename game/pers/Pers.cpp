@@ -115,6 +115,13 @@ bool Pers::GoTo(const TargetCell& target, uint8_t mode) {
 }
 
 void Pers::DoAction(int action) {
+  mLastAction = action;
+  // A buyer handed its goods (1) or sent away (2) leaves the counter.
+  if (mKind > kThief && (action == 1 || action == 2)) {
+    mServedDone = 1;
+    mActive = 0;
+    return;
+  }
   auto* building = dynamic_cast<EntityBuilding*>(mOwner);
   if (action != 0 || !building) {
     mBusy = 0;

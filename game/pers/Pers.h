@@ -71,6 +71,9 @@ class Pers : public Clickable, public SaveLoadObject {
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
 
+  // The buyer's side, for the shop: units promised to it.
+  uint16_t GetObjBuyCount() const { return mObjBuyCount; }
+
   uint8_t mKind;
   uint8_t mActive = 0;
   Entity* mOwner = nullptr;
@@ -85,6 +88,18 @@ class Pers : public Clickable, public SaveLoadObject {
   // stand cell first.
   uint8_t mWorking = 0;
   uint8_t mReturn = 0;
+  // A buyer: units promised, units wanted, what the seller handed over and
+  // how fast, its number among the buyers (from 1), its character id, and
+  // whether it has been served; the last action it was told to do.
+  uint16_t mObjBuyCount = 0;
+  int32_t mWantCount = 1;
+  uint8_t mReceivedGood = 0;
+  float mReceivedSpeed = 0.0f;
+  uint16_t mIdBuyers = 0;
+  int32_t mPersId = -1;
+  uint8_t mServed = 0;
+  uint8_t mServedDone = 0;
+  int mLastAction = -1;
 
  private:
   enum class Errand : uint8_t { None, Walk, Store, Door, Product, Garden };

@@ -1,7 +1,50 @@
 #pragma once
-// The characters' animation sets and their pooled skeletons, shared by every
-// character of every level. With the character test double no set is
-// loaded yet.
-#include "engine/util/Singleton.h"
+// The characters' animation sets, each loaded once from its list file, and
+// the skeletons lent to the players of each set, given back when a player
+// goes and lent again to the next. Lives as long as the Game screen.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-class PersAnimationManager : public Orvik::Singleton<PersAnimationManager> {};
+#include "engine/util/Singleton.h"
+#include "game/pers/PersAnimation.h"
+
+namespace Orvik {
+class Skeleton;
+}
+class PersAnimation;
+
+class PersAnimationManager : public Orvik::Singleton<PersAnimationManager> {
+ public:
+  struct PersAnimationSet {
+    std::map<std::string, std::unique_ptr<PersAnimation>> mAnimations;
+    std::string mSkeletonTable;
+    std::string mSkeletonFile;
+  };
+
+  PersAnimationManager() = default;
+  ~PersAnimationManager();
+  PersAnimationManager(const PersAnimationManager&) = delete;
+  PersAnimationManager& operator=(const PersAnimationManager&) = delete;
+
+  // A skeleton for a new player of the set; the set's list file is read the
+  // first time its id is asked for.
+  Orvik::Skeleton* Load(int32_t id, const std::string& file);
+  // Reads "SkeletonFile", "SkeletonTable" and "List" of the list file;
+  // skeleton receives the set's first skeleton.
+  PersAnimationSet* LoadSet(const std::string& file, int32_t id, Orvik::Skeleton*& skeleton);
+  // False, with a report, when the set or the animation is missing.
+  bool Get(int32_t id, const std::string& name, PersAnimation*& out);
+  Orvik::Skeleton* TakeSkeleton(int32_t id);
+  void ReleaseSkeleton(int32_t id, Orvik::Skeleton* skeleton);
+
+  std::map<int32_t, std::unique_ptr<PersAnimationSet>> mSets;
+  std::map<int32_t, std::vector<Orvik::Skeleton*>> mPool;
+
+ private:
+  Orvik::Skeleton* NewSkeleton(const PersAnimationSet& set);
+};
+
+PersAnimationManager* _GetPersAnimationManager();

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityShop.h"
+#include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
@@ -16,6 +20,9 @@ PersManager::~PersManager() = default;
 Pers* PersManager::AddPers(uint8_t kind) {
   mPers.push_back(std::make_unique<Pers>(kind));
   Pers* pers = mPers.back().get();
+  // Ids follow the list, so a level rebuilt from its file gives the same.
+  pers->mPersId = static_cast<int32_t>(mPers.size() - 1);
+  if (kind > Pers::kThief) pers->mIdBuyers = static_cast<uint16_t>(++mBuyerCount);
   if (kind == Pers::kThief) {
     mThiefManager->mThieves.push_back(pers);
   } else if (kind > Pers::kThief) {
@@ -24,9 +31,65 @@ Pers* PersManager::AddPers(uint8_t kind) {
   return pers;
 }
 
+bool PersManager::IsBuyer(const Pers& pers) { return pers.mKind > Pers::kThief; }
+
+void PersManager::RecalcBuyersObj() {
+  Level* level = Level::Instance();
+  auto* shop = level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
+                                              : nullptr;
+  if (!shop) return;
+  for (const auto& pers : mPers)
+    if (IsBuyer(*pers) && pers->mActive && !pers->mServed && !pers->mServedDone)
+      shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, false);
+}
+
 bool PersManager::Update(Real eltime) {
   for (const auto& pers : mPers) pers->Update(eltime);
+  mBuyerTimer += eltime;
+  if (mBuyerTimer >= kBuyerPeriod) {
+    mBuyerTimer = 0.0f;
+    SendNextBuyer();
+  }
+  ServeBuyers();
   return true;
+}
+
+namespace {
+EntityShop* LevelShop() {
+  Level* level = Level::Instance();
+  return level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
+                                        : nullptr;
+}
+bool AtCounter(const Pers& pers) { return pers.mActive && pers.mServed && !pers.mServedDone; }
+}  // namespace
+
+void PersManager::SendNextBuyer() {
+  EntityShop* shop = LevelShop();
+  if (!shop || shop->IsSoldOut()) return;
+  for (const auto& pers : mPers)
+    if (IsBuyer(*pers) && AtCounter(*pers)) return;
+  for (const auto& pers : mPers) {
+    if (!IsBuyer(*pers) || pers->mActive || pers->mServedDone) continue;
+    pers->SetActive(true);
+    if (!shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, true)) {
+      pers->SetActive(false);
+      return;
+    }
+    TargetCell counter;
+    shop->GetTargetCell(&counter, 0);
+    pers->SetIJ(counter.i, counter.j);
+    pers->mServed = 1;
+    ++mBuyersOut;
+    return;
+  }
+}
+
+void PersManager::ServeBuyers() {
+  EntityShop* shop = LevelShop();
+  if (!shop) return;
+  for (const auto& pers : mPers)
+    if (IsBuyer(*pers) && AtCounter(*pers) && shop->mBusy == 0 && shop->mServedBuyer == nullptr)
+      shop->GoVosk(pers.get(), static_cast<uint8_t>(pers->mIdBuyers));
 }
 
 void PersManager::Draw() {

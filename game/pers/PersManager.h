@@ -33,9 +33,17 @@ class PersManager : public Blank,
   // the thieves' manager, a buyer starts inactive.
   Pers* AddPers(uint8_t kind);
   bool IsCellOccupied(int32_t column, int32_t row, Pers* except) const override;
-  // The buyers are not run yet: nothing to recount, nobody to send.
-  void RecalcBuyersObj() {}
-  void SendNextBuyer() {}
+  // Every buyer in play and not yet served tops up its promised units at
+  // the shop (after a theft, or a buyer at the counter took one).
+  void RecalcBuyersObj();
+  // Every kBuyerPeriod seconds, while the shop has something free, the next
+  // buyer not yet out gets its wish and stands at the counter at once (the
+  // double neither walks nor queues: one buyer at a time).
+  void SendNextBuyer();
+  // The buyer at the counter calls the seller while the seller is free.
+  void ServeBuyers();
+  static constexpr float kBuyerPeriod = 5.0f;
+  static bool IsBuyer(const Pers& pers);
 
   void Load() override {}
   void Start() override {}
@@ -54,6 +62,7 @@ class PersManager : public Blank,
   float mBuyerTimer = 0.0f;
   int32_t mBuyersOut = 0;
   uint8_t mCounterBusy = 0;
+  uint16_t mBuyerCount = 0;  // buyers are numbered from 1
 };
 
 PersManager* _GetPersManager();

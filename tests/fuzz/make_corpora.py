@@ -25,6 +25,7 @@ SUFFIXES = {
     "skeleton": (".lua",),
     "gui_layout": (".gui",),
     "level_file": (".lev",),
+    "pers_animation": (".lua",),
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
@@ -33,6 +34,7 @@ NAME_HINTS = {
                         "garden"),
     "mesh": ("mesh", "water", "building"),
     "skeleton": ("skeleton", "figure"),
+    "pers_animation": ("anilist",),
 }
 # Fixtures that take seconds per run by design (they load up to a cap):
 # as seeds they would spend the fuzzer's time on their mutations.

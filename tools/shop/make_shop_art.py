@@ -12,6 +12,19 @@ backdoor.png: the wooden flap over each open store cell, 32 x 20.
 moneycoin.png: the coin that rises where money is paid, eight 32 x 32
 frames in one row, turning once about its upright axis: frame 0 shows the
 face with its "V", frames 2 and 6 the edge, frame 4 the plain back.
+storehouse*.png: the storehouse's demo art: the barn front (120 x 134) with
+its twelve cell openings where the cells show their goods, a foundation
+(126 x 20) and a roof (132 x 22) with one frame a level, the flag's pole
+(30 x 160), the flag (60 x 34, 20 frames of one swing) and the lock planks
+over a closed row (114 x 32, one frame a level).
+shop*.png: the shop's demo art: the stall (140 x 190, one frame a stall
+level), the awning behind it (170 x 40, one frame a level), the shelf box
+(120 x 134; its cell openings where the shelf's cells show their goods),
+the plank over a closed shelf row (72 x 28) and the empty plot where the
+right shelves are not bought yet (120 x 40).
+vosk_parts.png: the seller's body parts (body 36 x 50, head 32 x 32, arm
+16 x 30); vosk_obj.png: what the seller carries, 29 frames of 44 x 28:
+frame 0 empty, then the goods pictures in the goods order.
 """
 import math
 import os
@@ -107,10 +120,203 @@ def draw_back_door():
     return big.resize((32, 20), Image.LANCZOS)
 
 
+WOOD = (150, 96, 52, 255)
+WOOD_DARK = (96, 58, 28, 255)
+WOOD_LIGHT = (190, 130, 72, 255)
+ROOF_COLOURS = [(170, 60, 40), (60, 110, 170), (70, 140, 70), (200, 160, 40)]
+
+
+def draw_storehouse():
+    img = Image.new("RGBA", (120, 134), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 0, 119, 133], fill=WOOD, outline=WOOD_DARK, width=2)
+    for x in range(10, 120, 12):
+        d.line([(x, 2), (x, 131)], fill=(136, 86, 46, 255))
+    # The cells' openings, where the goods show.
+    for row in range(4):
+        for col in range(3):
+            left = 13 + 34.5 * col
+            top = 3 + 33 * row
+            d.rectangle([left - 1, top - 1, left + 30, top + 27], fill=(40, 26, 14, 255), outline=WOOD_DARK)
+    return img
+
+
+def frames_down(width, height, count, painter):
+    img = Image.new("RGBA", (width, height * count), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for k in range(count):
+        painter(d, 0, height * k, k)
+    return img
+
+
+def draw_foundation():
+    def paint(d, x, y, k):
+        stone = (130 + 15 * k, 130 + 15 * k, 125 + 15 * k, 255)
+        d.rectangle([x, y, x + 125, y + 19], fill=stone, outline=(70, 70, 70, 255))
+        for bx in range(0, 126, 21):
+            d.line([(x + bx, y + 1), (x + bx, y + 18)], fill=(90, 90, 90, 255))
+    return frames_down(126, 20, 4, paint)
+
+
+def draw_roof():
+    def paint(d, x, y, k):
+        colour = ROOF_COLOURS[k] + (255,)
+        d.polygon([(x, y + 21), (x + 12, y), (x + 119, y), (x + 131, y + 21)], fill=colour,
+                  outline=(40, 20, 10, 255))
+        for stars in range(k + 1):
+            cx = x + 66 + (stars - k / 2) * 14
+            d.ellipse([cx - 4, y + 7, cx + 4, y + 15], fill=(255, 240, 150, 255))
+    return frames_down(132, 22, 4, paint)
+
+
+def draw_pillar():
+    img = Image.new("RGBA", (30, 160), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle([18, 4, 24, 159], fill=(110, 80, 50, 255), outline=(60, 40, 20, 255))
+    d.ellipse([16, 0, 26, 10], fill=(236, 184, 40, 255))
+    return img
+
+
+def draw_flag():
+    columns, rows, w, h = 5, 4, 60, 34
+    img = Image.new("RGBA", (w * columns, h * rows), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for k in range(columns * rows):
+        left, top = (k % columns) * w, (k // columns) * h
+        wave = math.sin(2 * math.pi * k / 10)
+        points = []
+        for i in range(11):
+            px = left + i * 5
+            points.append((px, top + 4 + wave * 4 * math.sin(math.pi * i / 10)))
+        for i in range(10, -1, -1):
+            px = left + i * 5
+            points.append((px, top + 28 + wave * 4 * math.sin(math.pi * i / 10)))
+        d.polygon(points, fill=(210, 40, 40, 255), outline=(120, 20, 20, 255))
+    return img
+
+
+def draw_lock():
+    def paint(d, x, y, k):
+        for plank in range(2):
+            top = y + 4 + plank * 13
+            d.rectangle([x, top, x + 113, top + 10], fill=WOOD_LIGHT, outline=WOOD_DARK)
+        d.line([(x + 6, y + 2), (x + 107, y + 29)], fill=WOOD_DARK, width=4)
+    return frames_down(114, 32, 4, paint)
+
+
+STALL_COLOURS = [(200, 60, 60), (60, 120, 200), (70, 160, 80), (220, 160, 40), (160, 80, 190)]
+
+
+def draw_shop():
+    w, h = 140, 190
+    img = Image.new("RGBA", (w * 5, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for k in range(5):
+        left = k * w
+        colour = STALL_COLOURS[k] + (255,)
+        # Posts, a striped roof and the counter.
+        d.rectangle([left + 6, 40, left + 14, 189], fill=WOOD_DARK)
+        d.rectangle([left + 126, 40, left + 134, 189], fill=WOOD_DARK)
+        for i in range(7):
+            stripe = colour if i % 2 == 0 else (250, 245, 235, 255)
+            d.polygon([(left + i * 20, 10), (left + i * 20 + 20, 10), (left + i * 20 + 20, 46),
+                       (left + i * 20, 46)], fill=stripe)
+        d.rectangle([left, 4, left + 139, 12], fill=colour, outline=(60, 20, 20, 255))
+        d.rectangle([left + 4, 140, left + 135, 189], fill=WOOD, outline=WOOD_DARK, width=2)
+        d.rectangle([left + 4, 136, left + 135, 144], fill=WOOD_LIGHT, outline=WOOD_DARK)
+        for star in range(k + 1):
+            cx = left + 70 + (star - k / 2) * 16
+            d.ellipse([cx - 5, 160, cx + 5, 170], fill=(255, 230, 120, 255))
+    return img
+
+
+def draw_shop_back():
+    w, h = 170, 40
+    img = Image.new("RGBA", (w, h * 5), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for k in range(5):
+        top = k * h
+        colour = tuple(int(c * 0.7) for c in STALL_COLOURS[k]) + (255,)
+        d.polygon([(0, top + 39), (20, top), (149, top), (169, top + 39)], fill=colour, outline=(40, 20, 10, 255))
+    return img
+
+
+def draw_shop_box():
+    img = Image.new("RGBA", (120, 134), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle([34, 2, 118, 132], fill=WOOD, outline=WOOD_DARK, width=2)
+    for row in range(3):
+        for col in range(2):
+            # Where the cell shows its unit: cell x - 8 .. + 17, y + 3 .. + 31.
+            left = 36 + 31.5 * col + 2 * row
+            top = 8 + 33 * row
+            d.rectangle([left, top, left + 27, top + 29], fill=(40, 26, 14, 255), outline=WOOD_DARK)
+    return img
+
+
+def draw_shop_lock():
+    img = Image.new("RGBA", (72, 28), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for plank in range(2):
+        top = 2 + plank * 12
+        d.rectangle([0, top, 71, top + 10], fill=WOOD_LIGHT, outline=WOOD_DARK)
+    d.line([(4, 2), (67, 25)], fill=WOOD_DARK, width=3)
+    return img
+
+
+def draw_shop_foundation():
+    img = Image.new("RGBA", (120, 40), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rectangle([0, 20, 119, 39], fill=(150, 140, 120, 255), outline=(80, 70, 60, 255))
+    for x in range(4, 120, 24):
+        d.rectangle([x, 8, x + 6, 20], fill=WOOD_DARK)
+    return img
+
+
+def draw_vosk_parts():
+    img = Image.new("RGBA", (96, 50), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    # Body: an apron over a green shirt.
+    d.rounded_rectangle([2, 2, 34, 48], radius=8, fill=(60, 140, 80, 255), outline=(30, 70, 40, 255), width=2)
+    d.rectangle([10, 18, 26, 46], fill=(245, 240, 225, 255), outline=(150, 140, 120, 255))
+    # Head with a cap.
+    d.ellipse([38, 4, 66, 32], fill=(240, 200, 160, 255), outline=(140, 100, 70, 255), width=2)
+    d.pieslice([38, 0, 66, 22], 180, 360, fill=(200, 60, 40, 255))
+    d.ellipse([45, 16, 49, 20], fill=(30, 30, 30, 255))
+    d.ellipse([55, 16, 59, 20], fill=(30, 30, 30, 255))
+    # Arm.
+    d.rounded_rectangle([72, 0, 86, 29], radius=6, fill=(60, 140, 80, 255), outline=(30, 70, 40, 255), width=2)
+    d.ellipse([73, 20, 85, 30], fill=(240, 200, 160, 255))
+    return img
+
+
+def draw_vosk_obj():
+    goods = draw_goods()
+    img = Image.new("RGBA", (GOODS_W * 29, GOODS_H), (0, 0, 0, 0))
+    for frame in range(28):
+        left = (frame % GOODS_COLUMNS) * GOODS_W
+        top = (frame // GOODS_COLUMNS) * GOODS_H
+        img.paste(goods.crop((left, top, left + GOODS_W, top + GOODS_H)), ((frame + 1) * GOODS_W, 0))
+    return img
+
+
 IMAGES = {
     "backdoor.png": draw_back_door,
     "moneycoin.png": draw_money_coin,
+    "shop.png": draw_shop,
+    "shop_back.png": draw_shop_back,
+    "shop_box.png": draw_shop_box,
+    "shop_foundation.png": draw_shop_foundation,
+    "shop_lock.png": draw_shop_lock,
     "shopgoods.png": draw_goods,
+    "storehouse.png": draw_storehouse,
+    "storehouse_flag.png": draw_flag,
+    "storehouse_foundation.png": draw_foundation,
+    "storehouse_lock.png": draw_lock,
+    "storehouse_pillar.png": draw_pillar,
+    "storehouse_roof.png": draw_roof,
+    "vosk_obj.png": draw_vosk_obj,
+    "vosk_parts.png": draw_vosk_parts,
 }
 
 

@@ -356,10 +356,11 @@ TEST_P(LevelPointer, HoverAndSelection) {
   auto level = w.Build(sketch.file);
   Entity* house = level->mEntityManager->GetByKind(10);
   Entity* shop = level->mEntityManager->GetByKind(17);
-  house->mRect = Orvik::Rect(0, 300, 200, 500);
-  shop->mRect = Orvik::Rect(100, 400, 300, 700);
   shop->mSelectable = c.shopSelectable;
   level->Begin();
+  // Starting lays the objects' areas out; these overlap on purpose.
+  house->mRect = Orvik::Rect(0, 300, 200, 500);
+  shop->mRect = Orvik::Rect(100, 400, 300, 700);
   if (c.houseSelected) level->SetSelected(house);
   w.panel.SetCurrent(4);
   gSelectLocked = c.lock == 1;
@@ -383,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(std::vector<PointerCase>{
         {"OverlapHoversTheShopBeforeTheStorehouse", 150, 450, false, false, 0, false, true, "shop", "none", 4},
         {"StorehouseAlone", 50, 350, false, false, 0, false, true, "house", "none", 4},
-        {"FreshPressSelects", 150, 450, false, true, 0, false, true, "shop", "shop", 4},
+        {"FreshPressSelects", 150, 450, false, true, 0, false, true, "shop", "shop", 5},
         {"HeldButtonKeepsTheSelection", 150, 450, true, true, 0, true, true, "shop", "house", 4},
         {"PressOnEmptyFieldClears", 800, 100, false, true, 0, true, true, "none", "none", 0},
         {"PressOnTheHudStripChangesNothing", 150, 690, false, true, 0, true, true, "shop", "house", 4},

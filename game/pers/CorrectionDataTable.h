@@ -1,0 +1,33 @@
+#pragma once
+// How a figure holds a carried object: per animation and per picture frame
+// of the object, the angle, scale and offset of the bone that carries it.
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Orvik {
+class LuaObject;
+}
+
+class CorrectionDataTable {
+ public:
+  struct CorrectionData {
+    float angle = 0.0f;
+    float sX = 0.0f;
+    float sY = 0.0f;
+    float pX = 0.0f;
+    float pY = 0.0f;
+  };
+
+  virtual ~CorrectionDataTable() = default;
+
+  // Records {name = ..., data = {{id = frame, angle, sX, sY, pX, pY}, ...}}
+  // of the named table; the first record of a name or frame stays.
+  void Load(const std::string& file, const std::string& tableName);
+  // The record of that animation and frame, or null.
+  const CorrectionData* Get(const std::string& name, int32_t frame) const;
+  // The numbers the entry has; the others stay 0.
+  static void ParseRecord(CorrectionData& record, const Orvik::LuaObject& entry);
+
+  std::map<std::string, std::map<int32_t, CorrectionData>> mTable;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// One figure's player of one animation set: switches animations by name,
+// advances the play time and poses the lent skeleton; at the end of a cycle
+// the owner moves to where the root bone went.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/util/Vector2.h"
+#include "game/profile/SaveLoadObject.h"
+
+namespace Orvik {
+class Skeleton;
+}
+class PersAnimation;
+
+class PersAnimatedManager : public SaveLoadObject {
+ public:
+  static constexpr std::size_t kNameBytes = 50;
+
+  PersAnimatedManager(int32_t setId, const std::string& file, Orvik::Vector2* owner);
+  // Gives the skeleton back to the set's pool.
+  ~PersAnimatedManager() override;
+  PersAnimatedManager(const PersAnimatedManager&) = delete;
+  PersAnimatedManager& operator=(const PersAnimatedManager&) = delete;
+
+  // True when it switched; the current one keeps running.
+  bool SetAnimation(const std::string& name);
+  std::string GetCurrentName() const;
+  // True when the animation completed a cycle; direction 0 or 1 moves the
+  // owner along x, any other along y.
+  bool Update(float dt, uint8_t direction);
+  // The bone of that name, the last of it; -1 when none.
+  int32_t FindBone(const std::string& name) const;
+  void DrawBones();
+
+  // Name (50 bytes), owner x and y, play time; a loaded player starts its
+  // animation again from the beginning.
+  void Save(Orvik::BinaryWriter& file) override;
+  void Load(Orvik::BinaryReader& file) override;
+  // The name of a record, or false when it holds no terminated name.
+  static bool ReadName(Orvik::BinaryReader& file, std::string& name);
+
+  Orvik::Skeleton* mSkeleton = nullptr;
+  Orvik::Vector2* mOwner = nullptr;
+  PersAnimation* mCurrent = nullptr;
+  std::unique_ptr<PersAnimation> mState;
+  uint8_t mMirror = 0;
+  int32_t mSetId = 0;
+};
