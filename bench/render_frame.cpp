@@ -14,10 +14,14 @@
 // window, in the order the game starts, to show the game's frame costs the
 // same.
 //
-//   build/bench/bench_render_frame [frames] [runs|interleaved]
+//   build/bench/bench_render_frame [frames] [runs|interleaved] [ours|sdl|bare]
+//
+// The last argument runs one side alone, for a profiler.
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -27,6 +31,7 @@
 
 #include "engine/app/TimerManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/HugePageHeap.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderSystem.h"
@@ -261,6 +266,218 @@ bool RunSdl(const Scene& scene, int frames, Result& result) {
   return true;
 }
 
+// The same frame through bare OpenGL calls: every quad's vertices written
+// into one array, one draw per run of a texture, the lines in one draw, the
+// picture shown with one more quad. The buffer is orphaned once a frame and
+// each draw writes its own vertices into the next stretch of it and names
+// that range (Mesa's software rasterizer reads a draw's whole range), so
+// no renderer asks less of this driver: its main-thread time is the floor
+// for both others.
+const char* const kBareVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 2) in vec2 aTexCoord;
+uniform mat4 uProjection;
+out vec4 vColour;
+out vec2 vTexCoord;
+void main() {
+  gl_Position = uProjection * vec4(aPosition.xy, 0.0, 1.0);
+  vColour = aColour.bgra;
+  vTexCoord = aTexCoord;
+}
+)";
+
+const char* const kBareFragmentShader = R"(#version 330 core
+in vec4 vColour;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 oColour;
+void main() {
+  vec4 c = texture(uTexture, vTexCoord) * vColour;
+  if (c.a < 0.5 / 255.0) discard;
+  oColour = c;
+}
+)";
+
+struct BareVertex {
+  float x, y, z;
+  uint32_t argb;
+  float u, v;
+};
+
+GLuint BareProgram() {
+  auto compile = [](GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+  };
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, compile(GL_VERTEX_SHADER, kBareVertexShader));
+  glAttachShader(program, compile(GL_FRAGMENT_SHADER, kBareFragmentShader));
+  glLinkProgram(program);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  return ok ? program : 0;
+}
+
+void Ortho(float width, float height, bool flipY, float matrix[16]) {
+  std::fill(matrix, matrix + 16, 0.0f);
+  matrix[0] = 2.0f / width;
+  matrix[5] = (flipY ? 2.0f : -2.0f) / height;
+  matrix[10] = 1.0f;
+  matrix[12] = -1.0f;
+  matrix[13] = flipY ? -1.0f : 1.0f;
+  matrix[15] = 1.0f;
+}
+
+bool RunBareGl(const Scene& scene, int frames, Result& result) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window = SDL_CreateWindow("bench bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  if (!window) return false;
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    SDL_DestroyWindow(window);
+    return false;
+  }
+  SDL_GL_SetSwapInterval(0);
+  const GLuint program = BareProgram();
+  if (!program) return false;
+  glUseProgram(program);
+  const GLint projection = glGetUniformLocation(program, "uProjection");
+  glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+
+  GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+  glGenVertexArrays(1, &vertexArray);
+  glBindVertexArray(vertexArray);
+  glGenBuffers(1, &vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+  const GLsizei stride = sizeof(BareVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BareVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(BareVertex, argb)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BareVertex, u)));
+  const std::size_t quadCount = scene.quads.size() + 1;
+  std::vector<uint16_t> indices;
+  for (std::size_t k = 0; k < quadCount && 4 * k + 3 < 65536; ++k) {
+    const auto n = static_cast<uint16_t>(4 * k);
+    for (uint16_t i : {n, uint16_t(n + 1), uint16_t(n + 2), uint16_t(n + 2), uint16_t(n + 3), n}) indices.push_back(i);
+  }
+  glGenBuffers(1, &indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
+
+  std::vector<GLuint> textures(kTextures + 2, 0);
+  glGenTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  for (int i = 0; i <= kTextures; ++i) {
+    const bool glyphs = i == kTextures;
+    const std::vector<uint8_t> pixels = glyphs ? GlyphSheet() : TexturePixels(i);
+    const int size = glyphs ? 256 : kTextureSize;
+    glBindTexture(GL_TEXTURE_2D, textures[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  const GLuint white = textures[kTextures + 1];
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glBindTexture(GL_TEXTURE_2D, white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  GLuint picture = 0, framebuffer = 0;
+  glGenTextures(1, &picture);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 1024, 768, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture, 0);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  std::vector<BareVertex> vertices;
+  vertices.reserve(quadCount * 4 + scene.lines.size() * 2);
+  float toPicture[16], toScreen[16];
+  Ortho(1024.0f, 768.0f, true, toPicture);
+  Ortho(1024.0f, 768.0f, false, toScreen);
+  uint8_t pixel[4] = {};
+  result = Measure(frames, [&] {
+    vertices.clear();
+    for (const Quad& q : scene.quads) {
+      vertices.push_back({q.x, q.y + q.h, 0.5f, q.argb, q.u0, q.v1});
+      vertices.push_back({q.x + q.w, q.y + q.h, 0.5f, q.argb, q.u1, q.v1});
+      vertices.push_back({q.x + q.w, q.y, 0.5f, q.argb, q.u1, q.v0});
+      vertices.push_back({q.x, q.y, 0.5f, q.argb, q.u0, q.v0});
+    }
+    const std::size_t lineStart = vertices.size();
+    for (const Line& l : scene.lines) {
+      vertices.push_back({l.x1, l.y1, 0.5f, l.argb, 0, 0});
+      vertices.push_back({l.x2, l.y2, 0.5f, l.argb, 0, 0});
+    }
+    const std::size_t screenStart = vertices.size();
+    vertices.push_back({0, 768, 0.5f, 0xFFFFFFFFu, 0, 1});
+    vertices.push_back({1024, 768, 0.5f, 0xFFFFFFFFu, 1, 1});
+    vertices.push_back({1024, 0, 0.5f, 0xFFFFFFFFu, 1, 0});
+    vertices.push_back({0, 0, 0.5f, 0xFFFFFFFFu, 0, 0});
+    const GLsizeiptr frameBytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(BareVertex));
+    glBufferData(GL_ARRAY_BUFFER, frameBytes, nullptr, GL_STREAM_DRAW);
+    const auto upload = [&](std::size_t first, std::size_t count) {
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(BareVertex)),
+                      static_cast<GLsizeiptr>(count * sizeof(BareVertex)), vertices.data() + first);
+    };
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, 1024, 768);
+    glUniformMatrix4fv(projection, 1, GL_FALSE, toPicture);
+    glClearColor(0.0f, 0.3f, 0.6f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (std::size_t first = 0; first < scene.quads.size();) {
+      std::size_t end = first + 1;
+      while (end < scene.quads.size() && scene.quads[end].texture == scene.quads[first].texture) ++end;
+      glBindTexture(GL_TEXTURE_2D, textures[scene.quads[first].texture]);
+      const std::size_t count = end - first;
+      upload(first * 4, count * 4);
+      glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(count * 4 - 1), static_cast<GLsizei>(count * 6),
+                                    GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(first * 4));
+      first = end;
+    }
+    glBindTexture(GL_TEXTURE_2D, white);
+    upload(lineStart, scene.lines.size() * 2);
+    glDrawArrays(GL_LINES, static_cast<GLint>(lineStart), static_cast<GLsizei>(scene.lines.size() * 2));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glUniformMatrix4fv(projection, 1, GL_FALSE, toScreen);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    upload(screenStart, 4);
+    glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, 3, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(screenStart));
+    glFinish();
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    SDL_GL_SwapWindow(window);
+  });
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteTextures(1, &picture);
+  glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+  glDeleteBuffers(1, &indexBuffer);
+  glDeleteBuffers(1, &vertexBuffer);
+  glDeleteVertexArrays(1, &vertexArray);
+  glDeleteProgram(program);
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  return true;
+}
+
 void Print(const char* name, const Result& r) {
   std::printf("%-28s %9.1f fps   %7.3f ms CPU/frame (all threads)   %7.3f ms CPU/frame (main thread)\n", name,
               r.fps, r.cpuMsPerFrame, r.threadCpuMsPerFrame);
@@ -270,6 +487,11 @@ void Print(const char* name, const Result& r) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+  // The heap as the game has it, for all three sides: with glibc's default
+  // trimming, the driver's per-scene blocks go back to the system and fault
+  // in again, and the main-thread figures swing by a factor of five from
+  // one run to the next.
+  Orvik::Platform::HugePageHeap::Prepare();
   // Headless unless told otherwise; no vsync wait on the offscreen driver.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   std::printf("%d frames of %d quads (%d textures + glyphs), %d lines, 1024 x 768 render texture\n", frames,
@@ -285,11 +507,17 @@ int main(int argc, char** argv) {
     Result ours;
     Result game;
     Result sdl;
-    if (!RunOurs(quads, frames, false, ours) || !RunOurs(quads, frames, true, game)) {
+    const std::string side = argc > 3 ? argv[3] : "";
+    if (side != "sdl" && side != "bare" && (!RunOurs(quads, frames, false, ours) || !RunOurs(quads, frames, true, game))) {
       std::fprintf(stderr, "our render system could not start\n");
       return 1;
     }
-    if (!RunSdl(quads, frames, sdl)) {
+    Result bare;
+    if (side != "ours" && side != "sdl" && !RunBareGl(quads, frames, bare)) {
+      std::fprintf(stderr, "bare OpenGL could not start\n");
+      return 1;
+    }
+    if (side != "ours" && side != "bare" && !RunSdl(quads, frames, sdl)) {
       std::fprintf(stderr, "SDL's renderer could not start\n");
       return 1;
     }
@@ -297,9 +525,12 @@ int main(int argc, char** argv) {
     Print("Orvik RenderSystem", ours);
     Print("Orvik, timer made first", game);
     Print("SDL_RenderGeometry", sdl);
+    Print("bare OpenGL (driver floor)", bare);
     std::printf("ratio ours/SDL: %.2fx fps, %.2fx CPU time per frame (all threads), %.2fx (main thread)\n",
                 ours.fps / sdl.fps, ours.cpuMsPerFrame / sdl.cpuMsPerFrame,
                 ours.threadCpuMsPerFrame / sdl.threadCpuMsPerFrame);
+    std::printf("driver floor, main thread: %.2fx SDL's, ours %.2fx the floor\n",
+                bare.threadCpuMsPerFrame / sdl.threadCpuMsPerFrame, ours.threadCpuMsPerFrame / bare.threadCpuMsPerFrame);
   }
   SDL_Quit();
   return 0;

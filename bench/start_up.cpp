@@ -5,7 +5,10 @@
 // see the same machine; the same probe (LD_PRELOAD) stamps the first swap
 // and ends either program there. Prints the medians and their ratio.
 //
-//   build/bench/bench_start_up [runs]
+//   build/bench/bench_start_up [runs] [game binary]
+//
+// A second game binary (another build's `verdalia`, run from its own
+// folder) compares two builds on the same machine state.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +62,7 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  const std::string gameBinary = argc > 2 ? std::filesystem::absolute(argv[2]).string() : VERDALIA_BINARY;
   // Headless unless told otherwise; both programs see the same drivers.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -69,7 +73,7 @@ int main(int argc, char** argv) {
   std::vector<double> game;
   std::vector<double> bare;
   for (int i = 0; i < runs; ++i) {
-    const double g = TimeToFirstFrame(VERDALIA_BINARY, stampFile);
+    const double g = TimeToFirstFrame(gameBinary, stampFile);
     const double b = TimeToFirstFrame(PEER_BINARY, stampFile);
     if (g < 0 || b < 0) {
       std::fprintf(stderr, "run %d: a program ended before its first frame\n", i + 1);
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
   const double g = Median(game);
   const double b = Median(bare);
   std::printf("exec to first presented frame, median of %d alternating runs\n", runs);
-  std::printf("%-32s %8.1f ms\n", "verdalia", g);
+  std::printf("%-32s %8.1f ms\n", gameBinary == VERDALIA_BINARY ? "verdalia" : gameBinary.c_str(), g);
   std::printf("%-32s %8.1f ms\n", "bare SDL2 + OpenGL program", b);
   std::printf("ratio verdalia/bare: %.2fx\n", g / b);
   return 0;

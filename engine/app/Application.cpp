@@ -15,6 +15,7 @@
 #include "engine/platform/Debugger.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/HugePageHeap.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/platform/SystemInfo.h"
@@ -78,6 +79,8 @@ void Application::DeleteManagers() {
 }
 
 int Application::Run(const std::string& title, bool windowed) {
+  // Before the driver and the first pictures take their large blocks.
+  Platform::HugePageHeap::Prepare();
   mTimerManager = std::make_unique<TimerManager>();
   mTitle = title;
   mWindowed = windowed;

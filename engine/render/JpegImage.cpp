@@ -2,6 +2,7 @@
 
 // <cstdio> must come before <jpeglib.h>.
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
@@ -15,6 +16,8 @@
 namespace Orvik {
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "RGBX bytes are read as red | green << 8 | blue << 16");
 
 // The standard error manager with a way back: a fatal error jumps to the
 // point set before decoding instead of ending the process, and warnings are
@@ -56,7 +59,10 @@ bool Decode(const unsigned char* data, unsigned long size, JDIMENSION limit, Jpe
   // end marker and never reads past the data.
   jpeg_mem_src(&info, data, size);
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = info.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+  // libjpeg-turbo writes red, green, blue and a filler byte straight into
+  // our words (a greyscale picture repeats its level), a batch of rows per
+  // call; only the filler is cleared afterwards, while the rows are warm.
+  info.out_color_space = JCS_EXT_RGBX;
   jpeg_calc_output_dimensions(&info);
   const JDIMENSION width = info.output_width;
   const JDIMENSION height = info.output_height;
@@ -72,24 +78,19 @@ bool Decode(const unsigned char* data, unsigned long size, JDIMENSION limit, Jpe
     return false;
   }
   jpeg_start_decompress(&info);
-  const int components = info.output_components;
   uint32_t* const target = pixels;
-  JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                             width * static_cast<JDIMENSION>(components), 1);
+  constexpr JDIMENSION kRowsPerCall = 16;
+  JSAMPROW rows[kRowsPerCall];
   while (info.output_scanline < height) {
     const JDIMENSION y = info.output_scanline;
-    if (jpeg_read_scanlines(&info, row, 1) != 1) break;
-    uint32_t* out = target + static_cast<std::size_t>(y) * width;
-    const JSAMPLE* in = row[0];
-    for (JDIMENSION x = 0; x < width; ++x) {
-      if (components == 1) {
-        const uint32_t g = in[x];
-        out[x] = g | g << 8 | g << 16;
-      } else {
-        const JSAMPLE* p = in + 3 * x;
-        out[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
-      }
-    }
+    const JDIMENSION wanted = std::min(kRowsPerCall, height - y);
+    for (JDIMENSION i = 0; i < wanted; ++i)
+      rows[i] = reinterpret_cast<JSAMPROW>(target + static_cast<std::size_t>(y + i) * width);
+    const JDIMENSION read = jpeg_read_scanlines(&info, rows, wanted);
+    if (read == 0) break;
+    uint32_t* const first = target + static_cast<std::size_t>(y) * width;
+    const std::size_t words = static_cast<std::size_t>(read) * width;
+    for (std::size_t i = 0; i < words; ++i) first[i] &= 0x00FFFFFFu;
   }
   jpeg_finish_decompress(&info);
   // A truncated or damaged file decodes with warnings and a grey fill;

@@ -6,18 +6,27 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
 
-void LogoScreen::Load() {
+namespace {
+constexpr const char* kFiles[LogoScreen::kFileCount] = {"logo1.jpg", "logo2.jpg", "logo3.jpg", "logo4.jpg"};
+}  // namespace
+
+void LogoScreen::LoadFrom(bool firstOnly) {
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
-  if (sprites) {
-    for (const char* file : {"logo1.jpg", "logo2.jpg", "logo3.jpg", "logo4.jpg"}) {
-      Orvik::Sprite* logo = sprites->CreateSprite(file);
-      if (logo && logo->GetTexture()) {
-        mLogos.push_back(logo);
-      } else if (logo) {
-        sprites->DeleteSprite(logo);
-      }
+  while (mNextFile < kFileCount) {
+    const char* file = kFiles[mNextFile++];
+    Orvik::Sprite* logo = sprites ? sprites->CreateSprite(file) : nullptr;
+    if (logo && logo->GetTexture()) {
+      mLogos.push_back(logo);
+      if (firstOnly) return;
+    } else if (logo) {
+      sprites->DeleteSprite(logo);
     }
   }
+}
+
+void LogoScreen::Load() {
+  mNextFile = 0;
+  LoadFrom(true);
   if (mLogos.empty()) {
     mActive = false;
   } else {
@@ -27,7 +36,10 @@ void LogoScreen::Load() {
 
 bool LogoScreen::Update(Real eltime) {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
-  if (input && input->mLeftButton && !input->mPrevLeftButton) {
+  const bool clicked = input && input->mLeftButton && !input->mPrevLeftButton;
+  // The rest are in place before anything can move on to the next logo.
+  if (mNextFile < kFileCount && (mDrawn || clicked || mTime + eltime > kLogoSeconds)) LoadFrom(false);
+  if (clicked) {
     ++mIndex;
     mTime = 0.0f;
     mAlpha = 0.0f;
@@ -52,4 +64,5 @@ bool LogoScreen::Update(Real eltime) {
 void LogoScreen::Draw() {
   if (!mActive || mIndex < 0 || AtEnd()) return;
   mLogos[static_cast<std::size_t>(mIndex)]->Draw(0, 0);
+  mDrawn = true;
 }

@@ -23,6 +23,9 @@ GlTestContext::GlTestContext(int width, int height, bool windowed) {
     mError = Orvik::Platform::Window::LastError();
     return;
   }
+  // A test that ran a whole application in between left its own context
+  // current, or none.
+  gWindow->MakeCurrent();
   // Pictures are read back, never watched: no frame waits for the display.
   gWindow->SetFramePacing(false);
   int clientWidth = 0;

@@ -100,12 +100,14 @@ struct LoadCase {
   const char* name;
   std::vector<const char*> files;
   std::size_t logos;
+  std::size_t beforeFirstFrame;  // decoded by Load, before anything is drawn
 };
 
 const LoadCase kLoadCases[] = {
-    {"NoneAtAllSkipsTheSequence", {}, 0},
-    {"OnlyTheSecondIsShownAlone", {"logo2.jpg"}, 1},
-    {"TheFirstAndTheFourth", {"logo1.jpg", "logo4.jpg"}, 2},
+    {"NoneAtAllSkipsTheSequence", {}, 0, 0},
+    {"OnlyTheSecondIsShownAlone", {"logo2.jpg"}, 1, 1},
+    {"TheFirstAndTheFourth", {"logo1.jpg", "logo4.jpg"}, 2, 1},
+    {"AllFourInOrder", {"logo1.jpg", "logo2.jpg", "logo3.jpg", "logo4.jpg"}, 4, 1},
 };
 
 class LogoLoad : public ::testing::TestWithParam<LoadCase> {};
@@ -121,16 +123,52 @@ TEST_P(LogoLoad, KeepsTheLogosThatExist) {
   for (const char* file : GetParam().files) here.Dir().Write(file, jpeg);
   LogoScreen logos;
   logos.Load();
-  ASSERT_EQ(logos.mLogos.size(), GetParam().logos);
+  ASSERT_EQ(logos.mLogos.size(), GetParam().beforeFirstFrame);
   EXPECT_EQ(logos.mActive, GetParam().logos > 0);
   EXPECT_EQ(logos.mIndex, GetParam().logos > 0 ? 0 : -1);
-  if (GetParam().logos == 1) {
-    for (int i = 0; i < 79; ++i) logos.Update(kStep);
+  // The first frame shows the first logo; the next update brings the rest.
+  logos.Draw();
+  if (logos.mActive) logos.Update(kStep);
+  ASSERT_EQ(logos.mLogos.size(), GetParam().logos);
+  for (std::size_t i = 0; i < logos.mLogos.size(); ++i) {
+    EXPECT_EQ(logos.mLogos[i]->GetTexture()->mKey, GetParam().files[i]) << "logo " << i;
+  }
+  if (GetParam().logos > 0) {
+    // Four seconds a logo from the first update on, however many there are
+    // (a logo ends on the 80th or 81st step of 0.05 s, as the sum rounds).
+    const int logosShown = static_cast<int>(GetParam().logos);
+    int updates = 1;
+    for (; updates < logosShown * 80 - 1; ++updates) logos.Update(kStep);
     EXPECT_TRUE(logos.mActive);
-    logos.Update(kStep);
-    logos.Update(kStep);
+    for (; updates < logosShown * 81; ++updates) logos.Update(kStep);
     EXPECT_FALSE(logos.mActive);
   }
+}
+
+// A click before anything is drawn still finds every logo: it moves to the
+// second, not past the end.
+TEST(LogoScreen, AClickBeforeTheFirstFrameMovesToTheSecondLogo) {
+  TestSupport::ScopedCurrentDir here;
+  TestSupport::AssertionRecorder recorder;
+  TestSupport::GlTestContext gl;
+  ASSERT_TRUE(gl.Ok()) << gl.Error();
+  Orvik::FileSysManager files;
+  Orvik::SpriteManager sprites;
+  Orvik::InputManager input;
+  const std::string jpeg = TestSupport::EncodeJpeg(8, 6, 3, TestSupport::SolidPixels(8, 6, {200, 40, 40}));
+  for (const char* file : {"logo1.jpg", "logo3.jpg"}) here.Dir().Write(file, jpeg);
+  LogoScreen logos;
+  logos.Load();
+  TestSupport::ScriptedInput::SetLeftButton(true);
+  input.Update();
+  logos.Update(kStep);
+  TestSupport::ScriptedInput::SetLeftButton(false);
+  input.Update();
+  TestSupport::ScriptedInput::Reset();
+  EXPECT_TRUE(logos.mActive);
+  EXPECT_EQ(logos.mIndex, 1);
+  ASSERT_EQ(logos.mLogos.size(), 2u);
+  EXPECT_EQ(logos.mLogos[1]->GetTexture()->mKey, "logo3.jpg");
 }
 
 INSTANTIATE_TEST_SUITE_P(LogoScreen, LogoLoad, ::testing::ValuesIn(kLoadCases),
