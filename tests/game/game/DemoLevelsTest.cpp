@@ -1,0 +1,85 @@
+// The demo levels as a player meets them: once the ropes a level sells are
+// bought, every production building's door and every garden reach the
+// storehouse, so that each worker and gardener can do its errands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/file/BinaryReader.h"
+#include "engine/particle/ParticleManager.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/game/GameField.h"
+#include "game/game/Level.h"
+#include "game/game/LevelFile.h"
+#include "game/profile/TableCost.h"
+#include "tests/engine/gui/FontWorld.h"
+
+namespace {
+
+class DemoLevels : public testing::TestWithParam<const char*> {
+ protected:
+  DemoLevels() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
+
+  TestSupport::FontWorld mFonts;
+  Orvik::ParticleManager mParticles;
+  TableCost mCosts;
+};
+
+TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
+  std::ifstream in(std::string(MEDIA_DIR) + "/" + GetParam() + ".lev", std::ios::binary);
+  ASSERT_TRUE(in) << GetParam();
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  Orvik::BinaryReader reader(bytes.data(), bytes.size());
+  LevelFile file;
+  ASSERT_TRUE(file.Read(reader));
+  Level level;
+  level.Build(1, file);
+  level.mEntityManager->Load();
+  level.Begin();
+  auto* field = dynamic_cast<GameField*>(level.Find("GameField"));
+  auto* storehouse = level.mEntityManager->GetByKind(EntityManager::kStorehouse);
+  ASSERT_TRUE(field && storehouse);
+  TargetCell store;
+  ASSERT_TRUE(storehouse->GetTargetCell(&store, 0));
+
+  for (const auto& [kind, entity] : level.mEntityManager->mEntities) {
+    if (auto* rope = dynamic_cast<EntityRope*>(entity)) {
+      for (const EntityRope::RopeTable& point : rope->mPoints) {
+        int32_t column = 0;
+        int32_t row = 0;
+        EntityRope::PointCell(point, column, row);
+        EntityRope::BuildRun(*field, column, EntityRope::RunTop(*field, column, row));
+      }
+    }
+  }
+  int workplaces = 0;
+  for (const auto& [kind, entity] : level.mEntityManager->mEntities) {
+    if (!dynamic_cast<EntityBuilding*>(entity) && !dynamic_cast<EntityGarden*>(entity)) continue;
+    TargetCell from;
+    from.i = entity->mCol;
+    from.j = entity->mRow;
+    if (auto* building = dynamic_cast<EntityBuilding*>(entity)) ASSERT_TRUE(building->GetTargetCell(&from, 0));
+    std::vector<IJ> path;
+    field->FindPath(path, IJ{from.i, from.j}, IJ{store.i, store.j});
+    EXPECT_FALSE(path.empty()) << GetParam() << ": kind " << int(kind) << " at " << from.i << "," << from.j
+                               << " to the storehouse at " << store.i << "," << store.j;
+    ++workplaces;
+  }
+  EXPECT_GT(workplaces, 0) << GetParam();
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DemoLevels, testing::Values("lev01", "lev02", "lev05", "lev06", "lev07", "lev09"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+}  // namespace
