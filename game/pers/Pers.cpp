@@ -288,7 +288,7 @@ void Pers::DrawFigure() {
   const Orvik::Vector2 feet(mPos.x + kCellWidth / 2.0f, mPos.y + kCellHeight);
   if (mFigure) mFigure->DrawFrame(frame, static_cast<int>(feet.x) - 24, static_cast<int>(feet.y) - 40);
   if (mFont && *label) {
-    const Orvik::Rect area(feet.x - 50.0f, feet.y - 62.0f, feet.x + 50.0f, feet.y - 40.0f);
+    const Orvik::Rect area(feet.x - 60.0f, feet.y - 62.0f, feet.x + 60.0f, feet.y - 40.0f);
     mFont->DrawTextAligned(area, Orvik::AnsiToUtf16(label), Orvik::TA_HCENTER | Orvik::TA_VCENTER,
                            mClicked > 0 ? Orvik::Colour(1.0f, 0.9f, 0.3f, 1.0f) : Orvik::Colour(1, 1, 1, 1), 1.0f);
   }
