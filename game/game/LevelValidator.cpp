@@ -214,7 +214,8 @@ void AddAuthoringRules(const LevelFile& level, const Cells& cells, const ScanRes
       problems.push_back(Authoring("rope-anchor", "Веревка - не тот тайл", anchor));
     }
     const uint16_t code = cells.Code(anchor.i, anchor.j);
-    if (code != 0) {
+    // Code 1 there is the top of the run itself, which the rope builds from.
+    if (code != 0 && code != TE_ROPE) {
       problems.push_back(Authoring("anchor-code", "a rope's top cell hides its own code " + std::to_string(code), anchor));
     }
   }

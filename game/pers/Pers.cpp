@@ -1,5 +1,6 @@
 #include "game/pers/Pers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityWaterwell.h"
+#include "game/entity/Plant.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
@@ -76,7 +80,7 @@ void Pers::GetIJ(int& column, int& row) const {
   row = static_cast<int>((mPos.y - kFieldTop) / kCellHeight);
 }
 
-bool Pers::GoTo(const TargetCell& target, uint8_t) {
+bool Pers::GoTo(const TargetCell& target, uint8_t mode) {
   Level* level = Level::Instance();
   GameField* field = level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
   if (!field) return false;
@@ -89,6 +93,13 @@ bool Pers::GoTo(const TargetCell& target, uint8_t) {
     if (path.empty()) return false;
   }
   SetIJ(to.i, to.j);
+  if (dynamic_cast<EntityGarden*>(mOwner)) {
+    mErrand = Errand::Garden;
+    mTarget = target;
+    mMode = mode;
+    mErrandLeft = sErrandTime;
+    return true;
+  }
   auto* building = dynamic_cast<EntityBuilding*>(mOwner);
   if (!building) return true;
   if (building->mWorkerInside && mErrand != Errand::Product) building->mWorkerInside = 0;
@@ -140,6 +151,12 @@ void Pers::Arrive() {
       break;
     case Errand::Product:
       if (!StoreProduct()) return;
+      break;
+    case Errand::Garden:
+      mErrand = Errand::None;
+      GardenErrand();
+      // A bucket drawn at the well sends it on to the bed.
+      if (mErrand != Errand::None) return;
       break;
     default:
       break;
@@ -196,6 +213,57 @@ bool Pers::StoreProduct() {
   if (EntityStorehouse* storehouse = Storehouse(); storehouse && storehouse->GetTargetCell(&cell, 0))
     SetIJ(cell.i, cell.j);
   return true;
+}
+
+void Pers::GardenErrand() {
+  auto* garden = dynamic_cast<EntityGarden*>(mOwner);
+  if (!garden) return;
+  mWorking = 0;
+  Entity* at = mTarget.entity;
+  if (at == garden) {
+    Plant* bed = nullptr;
+    for (int k = 0; k < EntityGarden::kBeds; ++k)
+      if (garden->Bed(k).mCol == mTarget.i && garden->Bed(k).mRow == mTarget.j) bed = &garden->Bed(k);
+    if (!bed) {
+      mReturn = 0;  // at its stand cell
+      return;
+    }
+    if (mMode == 1) {
+      // Sow the first seed order into the first empty bed.
+      const uint8_t seed = garden->GetOrder(0);
+      if (seed == 0) return;
+      for (int k = 0; k < EntityGarden::kBeds; ++k)
+        if (garden->Bed(k).Kind() == Plant::kNone) {
+          garden->Bed(k).SetType(seed);
+          break;
+        }
+      garden->RemoveOrder(0, false);
+      garden->SowBed();
+    } else if (mCarried >= EntityWaterwell::kWater1 && mCarried <= EntityWaterwell::kWater3) {
+      garden->WaterBed(static_cast<uint8_t>(mCarried - EntityWaterwell::kWater1 + 1));
+      mCarried = 0;
+    } else if (mCarried == 0) {
+      uint8_t portions = 0;
+      const uint8_t crop = garden->GetRipeCrop(portions);
+      if (crop == 0) return;
+      garden->HarvestCurrentBed();
+      mCarried = crop;
+    }
+    return;
+  }
+  if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
+    if (well->mOrders.empty()) return;
+    mCarried = well->GetOrder(0);
+    well->TakeOrder();
+    well->Release();
+    TargetCell bed;
+    if (garden->GetTargetCell(&bed, 2)) GoTo(bed, 0);
+    return;
+  }
+  if (at && at->mTypeCode == EntityManager::kStorehouse && mCarried != 0) {
+    StoreCellManager* shelf = Shelf();
+    if (shelf && shelf->AddItem(mCarried)) mCarried = 0;
+  }
 }
 
 void Pers::Draw() {

@@ -8,6 +8,10 @@
 // at the door and brings each product out into the storehouse. It draws
 // the building's front while it stands at the door, else a labelled
 // figure where it stands.
+// A gardener (type 5) does its errand at once when it arrives: at an empty
+// bed it sows the garden's first seed order, at a well it takes a bucket and
+// waters the dry bed, at a ripe bed it harvests, at the storehouse it
+// stores the crop. It neither climbs nor animates.
 #include <cstdint>
 
 #include "engine/util/Vector2.h"
@@ -80,6 +84,10 @@ class Pers : public Clickable, public SaveLoadObject {
   CostInfo mCost;
   Orvik::Vector2 mPos;
   int mDream = -1;
+  // The gardener's: on its way to a job the garden gave, and sent to its
+  // stand cell first.
+  uint8_t mWorking = 0;
+  uint8_t mReturn = 0;
   // A buyer: units promised, units wanted, what the seller handed over and
   // how fast, its number among the buyers (from 1), its character id, and
   // whether it has been served; the last action it was told to do.
@@ -94,17 +102,19 @@ class Pers : public Clickable, public SaveLoadObject {
   int mLastAction = -1;
 
  private:
-  enum class Errand : uint8_t { None, Walk, Store, Door, Product };
+  enum class Errand : uint8_t { None, Walk, Store, Door, Product, Garden };
   void DrawFigure();
   void PlaceRect();
   void Arrive();
   void FetchInputs();
   void EnterDoor();
   bool StoreProduct();
+  void GardenErrand();
 
   Errand mErrand = Errand::None;
   float mErrandLeft = 0.0f;
   TargetCell mTarget;
   Orvik::AnimatedSprite* mFigure = nullptr;  // owned by the sprite manager
   Orvik::Font* mFont = nullptr;
+  uint8_t mMode = 0;
 };

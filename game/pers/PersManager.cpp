@@ -60,7 +60,9 @@ EntityShop* LevelShop() {
   return level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
                                         : nullptr;
 }
-bool AtCounter(const Pers& pers) { return pers.mActive && pers.mServed && !pers.mServedDone; }
+// A buyer is in play only at the counter; one continued from a save stands
+// there still, though its served bytes were not kept.
+bool AtCounter(const Pers& pers) { return pers.mActive && !pers.mServedDone; }
 }  // namespace
 
 void PersManager::SendNextBuyer() {

@@ -29,8 +29,9 @@ SUFFIXES = {
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
-    "sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
-    "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop"),
+    "sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop", "rope"),
+    "animated_sprite": ("sprite", "sky", "birds", "animal", "animbk", "shop", "plants", "seeds", "waterwell",
+                        "garden"),
     "mesh": ("mesh", "water", "building"),
     "skeleton": ("skeleton", "figure"),
     "pers_animation": ("anilist",),

@@ -171,7 +171,9 @@ TEST_F(BuildingWorld, VariantTwoMakesThreeJuicesFromOneCarrot) {
 
 TEST_F(BuildingWorld, AFairyNeedsBothInputs) {
   // The roaster's fairy needs beans (114) and oil (95).
-  Build(0, true, 5000, 38);
+  // Below the fixture's money goal of 5000, which the well's free buckets
+  // would otherwise complete at the start.
+  Build(0, true, 4000, 38);
   EXPECT_EQ(mPress->mWorker->mTypeCode, Pers::kFairy);
   mStore->mCells.PutItem(114);
   Run(1.0f);

@@ -733,6 +733,21 @@ TEST_F(Shop, ASellerWithoutAHandDrawsAndLogsOnce) {
   EXPECT_EQ(mWorld.mReports.Count(), 0u);
 }
 
+// A continued level brings a buyer back at the counter without its served
+// bytes: it is still the one served, and no other comes meanwhile.
+TEST_F(Seller, ABuyerContinuedAtTheCounterIsStillServed) {
+  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
+  ASSERT_TRUE(mShop->mCells.PutItem(kCarrot));
+  Pers& buyer = Buyer(1);
+  buyer.mServed = 0;
+  PersManager* characters = PersManager::Instance();
+  characters->mBuyerTimer = 4.9f;
+  for (int i = 0; i < 100 && buyer.mServedDone == 0; ++i) mLevel->Update(0.05f);
+  EXPECT_EQ(buyer.mServedDone, 1);
+  EXPECT_EQ(buyer.mLastAction, 1);
+  EXPECT_EQ(characters->mBuyersOut, 0) << "nobody else came while it stood there";
+}
+
 struct SaleCase {
   const char* name;
   uint8_t good;

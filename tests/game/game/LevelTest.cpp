@@ -327,7 +327,8 @@ TEST(Level, RegistrationOrderAndIds) {
   }
   EXPECT_EQ(order,
             "task characters thieves bags p136 e0#0 p139 p140 p141 p142 p143 p144 p145 p146 p147 e1#8 "
-            "e5#1 p5 e26#2 p26 e14#3 e2#4 e10#5 e17#6 e3#7 ");
+            "e5#1 e0#0 e0#0 p5 e26#2 p26 e14#3 e2#4 e10#5 e17#6 e3#7 ")
+      << "a garden's two beds follow it";
 }
 
 struct PointerCase {
