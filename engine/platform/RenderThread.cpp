@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/platform/CrashHandler.h"
+
 namespace Orvik::Platform {
 
 RenderThread::RenderThread(std::function<bool()> take, std::function<void()> release)
@@ -17,6 +19,8 @@ bool RenderThread::Start() {
   std::unique_lock lock(mMutex);
   mStopping = false;
   mThread = std::thread([this, &taken, &answered] {
+    // A fault while drawing is recorded like one on the main thread.
+    CrashHandler::AddThreadStack();
     const bool ok = mTake();
     {
       std::lock_guard guard(mMutex);
@@ -45,9 +49,6 @@ void RenderThread::Stop() {
   }
   mWake.notify_all();
   mThread.join();
-  std::lock_guard guard(mMutex);
-  mRunning = false;
-  mId = {};
 }
 
 bool RenderThread::IsRunning() const {
@@ -59,7 +60,12 @@ void RenderThread::Loop() {
   std::unique_lock lock(mMutex);
   for (;;) {
     mWake.wait(lock, [this] { return mStopping || !mQueue.empty(); });
-    if (mQueue.empty()) break;  // stopping, and nothing left to do
+    if (mQueue.empty()) {
+      // Stopping, and nothing left to do: from here work runs in place.
+      mRunning = false;
+      mId = {};
+      break;
+    }
     std::function<void()> work = std::move(mQueue.front());
     mQueue.pop_front();
     mBusy = true;
