@@ -10,9 +10,10 @@
 // no swap interval; neither side is pinned to a processor. Two scenes:
 // "runs", where textures come in runs of 100 quads (the batcher's best
 // case), and "interleaved", where neighbouring quads use different sheets,
-// as depth-sorted sprites do. A third run of ours makes the timer before the
-// window, in the order the game starts, to show the game's frame costs the
-// same.
+// as depth-sorted sprites do. Ours runs as the game does, with frames sent
+// to GL on the render thread, and once more sending them from the calling
+// thread; a third run makes the timer before the window, in the order the
+// game starts, to show the game's frame costs the same.
 //
 //   build/bench/bench_render_frame [frames] [runs|interleaved] [ours|sdl|bare]
 //
@@ -139,7 +140,7 @@ Result Measure(int frames, Frame&& frame) {
   return {frames / seconds, 1000.0 * cpuSeconds / frames, 1000.0 * threadSeconds / frames};
 }
 
-bool RunOurs(const Scene& scene, int frames, bool timerFirst, Result& result) {
+bool RunOurs(const Scene& scene, int frames, bool timerFirst, bool renderThread, Result& result) {
   // The game makes its timer before the window and keeps it to the end.
   std::unique_ptr<Orvik::TimerManager> timer;
   if (timerFirst) timer = std::make_unique<Orvik::TimerManager>();
@@ -152,6 +153,7 @@ bool RunOurs(const Scene& scene, int frames, bool timerFirst, Result& result) {
   auto render = std::make_unique<Orvik::RenderSystem>(std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get()),
                                                       window.get(), 1024u, 768u, true);
   if (!render->IsUsable()) return false;
+  if (renderThread && !window->StartRenderThread()) return false;
   Orvik::Platform::GraphicsDevice& device = *render->mDevice;
 
   std::vector<std::unique_ptr<Orvik::Texture>> textures;
@@ -505,10 +507,12 @@ int main(int argc, char** argv) {
     if (!only.empty() && only != scene.name) continue;
     const Scene quads = MakeScene(scene.order);
     Result ours;
+    Result callingThread;
     Result game;
     Result sdl;
     const std::string side = argc > 3 ? argv[3] : "";
-    if (side != "sdl" && side != "bare" && (!RunOurs(quads, frames, false, ours) || !RunOurs(quads, frames, true, game))) {
+    if (side != "sdl" && side != "bare" && (!RunOurs(quads, frames, false, true, ours) || !RunOurs(quads, frames, false, false, callingThread) ||
+         !RunOurs(quads, frames, true, true, game))) {
       std::fprintf(stderr, "our render system could not start\n");
       return 1;
     }
@@ -523,12 +527,15 @@ int main(int argc, char** argv) {
     }
     std::printf("\nscene: textures %s\n", scene.name);
     Print("Orvik RenderSystem", ours);
+    Print("Orvik, GL on calling thread", callingThread);
     Print("Orvik, timer made first", game);
     Print("SDL_RenderGeometry", sdl);
     Print("bare OpenGL (driver floor)", bare);
     std::printf("ratio ours/SDL: %.2fx fps, %.2fx CPU time per frame (all threads), %.2fx (main thread)\n",
                 ours.fps / sdl.fps, ours.cpuMsPerFrame / sdl.cpuMsPerFrame,
                 ours.threadCpuMsPerFrame / sdl.threadCpuMsPerFrame);
+    std::printf("  GL on the calling thread: %.2fx fps, %.2fx (main thread)\n", callingThread.fps / sdl.fps,
+                callingThread.threadCpuMsPerFrame / sdl.threadCpuMsPerFrame);
     std::printf("driver floor, main thread: %.2fx SDL's, ours %.2fx the floor\n",
                 bare.threadCpuMsPerFrame / sdl.threadCpuMsPerFrame, ours.threadCpuMsPerFrame / bare.threadCpuMsPerFrame);
   }

@@ -144,6 +144,10 @@ void Application::PumpMessages() {
 
 bool Application::TakeGraphics() { return mWindow && mWindow->MakeCurrent(); }
 
+void Application::ResumeRenderThread() {
+  if (mWindow) mWindow->StartRenderThread();
+}
+
 void Application::ReleaseGraphics() {
   if (mRenderSystem) mRenderSystem->Flush();
   if (mWindow) mWindow->ReleaseCurrent();
@@ -163,6 +167,9 @@ bool Application::CreateMainWindow() {
   if (!mRenderSystem->IsUsable()) return false;
   ApplyIcon();
   mWindow->Show();
+  // Frames go to GL on their own thread from here on; where it cannot take
+  // the context they are sent from this one, as before.
+  if (!mWindow->StartRenderThread()) LogManager::LogAlways("No render thread: frames are drawn on the main thread");
   return true;
 }
 

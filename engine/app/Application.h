@@ -58,6 +58,9 @@ class Application {
   // releases it, the loader takes it, and back.
   bool TakeGraphics();
   void ReleaseGraphics();
+  // On the main thread once it holds the context again: hands it back to
+  // the render thread that ReleaseGraphics stopped.
+  void ResumeRenderThread();
   void UpdateFps(float elapsed);
   bool CreateMainWindow();
   void PlaceWindow();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/log/LogManager.h"
+#include "engine/platform/RenderThread.h"
 #include "engine/platform/Window.h"
 
 namespace Orvik::Platform {
@@ -70,6 +71,10 @@ GlGraphicsDevice::GlGraphicsDevice(Window* window) : mWindow(window) {
 }
 
 GlGraphicsDevice::~GlGraphicsDevice() {
+  OnGl([this] { DeleteGlObjects(); });
+}
+
+void GlGraphicsDevice::DeleteGlObjects() {
   for (auto& [texture, framebuffer] : mFramebuffers) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
@@ -169,6 +174,12 @@ unsigned GlGraphicsDevice::MakeTexture(int width, int height, const uint8_t* rgb
   // A new texture may take a name a recorded frame knew as another one.
   mRepeatable = false;
   mPreviousValid = false;
+  unsigned made = 0;
+  OnGl([&] { made = MakeGlTexture(width, height, rgba, format); });
+  return made;
+}
+
+unsigned GlGraphicsDevice::MakeGlTexture(int width, int height, const uint8_t* rgba, int format) {
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint texture = 0;
@@ -192,6 +203,14 @@ unsigned GlGraphicsDevice::CreateRenderTarget(int width, int height) {
   // drawn into it samples as opaque when it is shown.
   const unsigned texture = MakeTexture(width, height, nullptr, GL_RGB8);
   if (!texture) return 0;
+  bool complete = false;
+  OnGl([&] { complete = MakeFramebuffer(texture); });
+  if (!complete) return 0;
+  mTargetSizes[texture] = {width, height};
+  return texture;
+}
+
+bool GlGraphicsDevice::MakeFramebuffer(unsigned texture) {
   GLuint framebuffer = 0;
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -208,11 +227,11 @@ unsigned GlGraphicsDevice::CreateRenderTarget(int width, int height) {
     glDeleteFramebuffers(1, &framebuffer);
     GLuint name = texture;
     glDeleteTextures(1, &name);
-    return 0;
+    return false;
   }
+  // Written while the render thread is between frames: nothing reads it.
   mFramebuffers[texture] = framebuffer;
-  mTargetSizes[texture] = {width, height};
-  return texture;
+  return true;
 }
 
 void GlGraphicsDevice::DestroyTexture(unsigned texture) {
@@ -222,19 +241,23 @@ void GlGraphicsDevice::DestroyTexture(unsigned texture) {
   if (mPendingDraws) FlushNow();
   mRepeatable = false;
   mPreviousValid = false;
-  if (auto it = mFramebuffers.find(texture); it != mFramebuffers.end()) {
+  if (mFramebuffers.count(texture)) {
     if (mTarget == texture) SetRenderTarget(0);
-    // Deleting a bound framebuffer binds the back buffer's.
-    if (mGlFramebuffer == it->second) mGlFramebuffer = kUnknown;
-    glDeleteFramebuffers(1, &it->second);
-    mFramebuffers.erase(it);
     mTargetSizes.erase(texture);
     std::erase(mClearedTargets, texture);
   }
   if (texture == mBoundTexture) SetTexture(0);
-  if (mGlTexture == texture) mGlTexture = kUnknown;
-  GLuint name = texture;
-  glDeleteTextures(1, &name);
+  OnGl([this, texture] {
+    if (auto it = mFramebuffers.find(texture); it != mFramebuffers.end()) {
+      // Deleting a bound framebuffer binds the back buffer's.
+      if (mGlFramebuffer == it->second) mGlFramebuffer = kUnknown;
+      glDeleteFramebuffers(1, &it->second);
+      mFramebuffers.erase(it);
+    }
+    if (mGlTexture == texture) mGlTexture = kUnknown;
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+  });
 }
 
 void GlGraphicsDevice::Record(uint32_t kind, uint32_t value, uint32_t first, uint32_t count) {
@@ -377,20 +400,42 @@ void GlGraphicsDevice::StartFrame() {
   Record(Command::kProjection, 0, first);
 }
 
+void GlGraphicsDevice::OnGl(const std::function<void()>& work) const {
+  if (RenderThread* thread = mWindow ? mWindow->GetRenderThread() : nullptr) {
+    thread->Call(work);
+  } else {
+    work();
+  }
+}
+
+void GlGraphicsDevice::WaitForGl() const {
+  if (RenderThread* thread = mWindow ? mWindow->GetRenderThread() : nullptr) thread->Wait();
+}
+
 bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
+  // One frame in flight: the last one is drawn and swapped before this one
+  // goes, and its record is free to compare with and to reuse.
+  WaitForGl();
   const bool repeat = mayRepeat && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
   if (!repeat) {
-    Execute();
+    // The frame sent stays whole in mPrevious until the next one is finished.
+    std::swap(mFrame, mPrevious);
+    const bool bind = mPendingDraws != 0;
+    if (RenderThread* thread = mWindow ? mWindow->GetRenderThread() : nullptr) {
+      thread->Post([this, bind] { Execute(mPrevious, bind); });
+    } else {
+      Execute(mPrevious, bind);
+    }
     // Only a frame drawn whole from its own start can stand for the screen.
     mPreviousValid = mRepeatable;
-    if (mPreviousValid) std::swap(mFrame, mPrevious);
   }
   StartFrame();
   return !repeat;
 }
 
 void GlGraphicsDevice::FlushNow() {
-  Execute();
+  const bool bind = mPendingDraws != 0;
+  OnGl([this, bind] { Execute(mFrame, bind); });
   mRepeatable = false;
   // The rest of the frame goes on in the same states, recorded afresh.
   const bool backBufferCleared = mBackBufferCleared;
@@ -493,13 +538,13 @@ int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
   return static_cast<int>(offset / static_cast<GLintptr>(sizeof(RenderVertex)));
 }
 
-void GlGraphicsDevice::Execute() {
+void GlGraphicsDevice::Execute(const Frame& frame, bool bind) {
   if (!mProgram) return;
-  if (mPendingDraws && mReady) {
+  if (bind && mReady) {
     glBindVertexArray(mVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   }
-  for (const Command& command : mFrame.commands) {
+  for (const Command& command : frame.commands) {
     switch (command.kind) {
       case Command::kFixedStates:
         glDisable(GL_CULL_FACE);
@@ -519,7 +564,7 @@ void GlGraphicsDevice::Execute() {
         ApplyTarget(command.value, static_cast<int>(command.first), static_cast<int>(command.count));
         break;
       case Command::kProjection:
-        std::copy(mFrame.matrices.begin() + command.first, mFrame.matrices.begin() + command.first + 16,
+        std::copy(frame.matrices.begin() + command.first, frame.matrices.begin() + command.first + 16,
                   mGlRecordedProjection);
         ApplyProjection();
         break;
@@ -534,14 +579,14 @@ void GlGraphicsDevice::Execute() {
         // Each batch goes into the stream on its own: Mesa's software
         // rasterizer copies the whole buffer per draw, so a frame-sized one
         // costs more than many small uploads.
-        const int first = Upload(mFrame.vertices.data() + command.first, command.count * 4);
+        const int first = Upload(frame.vertices.data() + command.first, command.count * 4);
         // The index range keeps the driver from fetching the whole stream.
         glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, command.count * 4 - 1, static_cast<GLsizei>(command.count * 6),
                                       GL_UNSIGNED_SHORT, nullptr, first);
         break;
       }
       case Command::kLines: {
-        const int first = Upload(mFrame.vertices.data() + command.first, command.count * 2);
+        const int first = Upload(frame.vertices.data() + command.first, command.count * 2);
         glDrawArrays(GL_LINES, first, static_cast<GLsizei>(command.count * 2));
         break;
       }
@@ -555,6 +600,13 @@ bool GlGraphicsDevice::ReadPixels(unsigned target, int x, int y, int width, int 
   if (width <= 0 || height <= 0) return false;
   // What is recorded is part of the picture being read.
   FlushNow();
+  bool ok = false;
+  OnGl([&] { ok = ReadGlPixels(target, x, y, width, height, rgba); });
+  return ok;
+}
+
+bool GlGraphicsDevice::ReadGlPixels(unsigned target, int x, int y, int width, int height,
+                                    std::vector<uint8_t>& rgba) {
   int targetHeight = 0;
   GLuint framebuffer = 0;
   if (target) {
@@ -587,18 +639,27 @@ bool GlGraphicsDevice::ReadPixels(unsigned target, int x, int y, int width, int 
 }
 
 std::string GlGraphicsDevice::GetVendor() const {
-  const auto* text = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-  return text ? text : "";
+  std::string text;
+  OnGl([&text] {
+    if (const auto* gl = reinterpret_cast<const char*>(glGetString(GL_VENDOR))) text = gl;
+  });
+  return text;
 }
 
 std::string GlGraphicsDevice::GetRenderer() const {
-  const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return text ? text : "";
+  std::string text;
+  OnGl([&text] {
+    if (const auto* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) text = gl;
+  });
+  return text;
 }
 
 std::string GlGraphicsDevice::GetVersion() const {
-  const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return text ? text : "";
+  std::string text;
+  OnGl([&text] {
+    if (const auto* gl = reinterpret_cast<const char*>(glGetString(GL_VERSION))) text = gl;
+  });
+  return text;
 }
 
 }  // namespace Orvik::Platform

@@ -11,8 +11,12 @@
 // vertex, and that reads nothing left over from earlier frames, would draw
 // the same pixels again; it is dropped when the caller says the screen
 // still shows the previous picture.
-// Needs the window's GL context current on the calling thread.
+// Needs the window's GL context current on the calling thread, or on the
+// window's render thread: then a finished frame is sent and swapped there
+// while the next one is recorded (one frame in flight), and whatever else
+// needs GL (textures, read-backs) waits for that thread and runs on it.
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -79,14 +83,24 @@ class GlGraphicsDevice : public GraphicsDevice {
   static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 
   unsigned MakeTexture(int width, int height, const uint8_t* rgba, int format);
+  // The GL halves, run where the context is.
+  unsigned MakeGlTexture(int width, int height, const uint8_t* rgba, int format);
+  bool MakeFramebuffer(unsigned texture);
+  bool ReadGlPixels(unsigned target, int x, int y, int width, int height, std::vector<uint8_t>& rgba);
+  void DeleteGlObjects();
   bool CreateProgram();
   bool CreateBuffers();
   void Record(uint32_t kind, uint32_t value, uint32_t first = 0, uint32_t count = 0);
   // A new frame opens with the states it inherits, so two frames that match
   // also started alike.
   void StartFrame();
-  // Sends what is recorded to GL.
-  void Execute();
+  // Sends a recorded frame to GL; bind when it holds clears or draws.
+  void Execute(const Frame& frame, bool bind);
+  // Runs GL work where the context is: on the render thread when there is
+  // one, after the frame in flight, else here.
+  void OnGl(const std::function<void()>& work) const;
+  // Returns once the frame in flight is drawn and swapped.
+  void WaitForGl() const;
   // Sends it now, mid-frame; such a frame is never dropped.
   void FlushNow();
   // Whether the next draw would read pixels this frame has not made.

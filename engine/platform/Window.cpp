@@ -56,6 +56,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 }
 
 Window::~Window() {
+  // The context is let go on the render thread before it is deleted here.
+  mRenderThread.reset();
   if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
   if (mWindow) SDL_DestroyWindow(mWindow);
 }
@@ -136,6 +138,17 @@ void Window::GetFrameSize(int& frame, int& caption) const {
 }
 
 void Window::SwapBuffers() {
+  if (RenderThread* thread = GetRenderThread()) {
+    // Kept from now on: whatever loses the picture comes later, on this
+    // thread, and a frame finished next waits for this swap anyway.
+    mPictureKept.store(true, std::memory_order_relaxed);
+    thread->Post([this] { Swap(); });
+    return;
+  }
+  Swap();
+}
+
+void Window::Swap() {
   using Seconds = std::chrono::duration<double>;
   const auto now = [] { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   const double start = now();
@@ -146,6 +159,14 @@ void Window::SwapBuffers() {
 }
 
 void Window::SkipSwap() {
+  if (RenderThread* thread = GetRenderThread()) {
+    thread->Post([this] { PaceSkipped(); });
+    return;
+  }
+  PaceSkipped();
+}
+
+void Window::PaceSkipped() {
   using Seconds = std::chrono::duration<double>;
   // A swap that returned at once: the pacer sleeps out the period, vsync or not.
   const double at = Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -155,20 +176,32 @@ void Window::SkipSwap() {
 
 void Window::SetFramePacing(bool on) {
   ReadRefreshRate();
-  if (on) {
-    mPacer.SetVsync(SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0);
-  } else {
-    SDL_GL_SetSwapInterval(0);
-    mPacer.SetVsync(false);
-  }
-  mPacer.SetEnabled(on);
+  // The swap interval belongs to the context, so it is set where that is.
+  OnContextThread([this, on] {
+    if (on) {
+      mPacer.SetVsync(SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0);
+    } else {
+      SDL_GL_SetSwapInterval(0);
+      mPacer.SetVsync(false);
+    }
+    mPacer.SetEnabled(on);
+  });
 }
 
 void Window::ReadRefreshRate() {
   SDL_DisplayMode mode{};
   const int display = mWindow ? SDL_GetWindowDisplayIndex(mWindow) : -1;
   const bool known = display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0;
-  mPacer.SetRefreshRate(known ? mode.refresh_rate : 0);
+  const int rate = known ? mode.refresh_rate : 0;
+  OnContextThread([this, rate] { mPacer.SetRefreshRate(rate); });
+}
+
+void Window::OnContextThread(const std::function<void()>& work) {
+  if (RenderThread* thread = GetRenderThread()) {
+    thread->Call(work);
+  } else {
+    work();
+  }
 }
 
 void Window::SetIcon(int width, int height, const uint8_t* rgba) {
@@ -191,7 +224,27 @@ bool Window::MakeCurrent() {
   return SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) == 0;
 }
 
-void Window::ReleaseCurrent() { SDL_GL_MakeCurrent(mWindow, nullptr); }
+void Window::ReleaseCurrent() {
+  if (RenderThread* thread = GetRenderThread()) {
+    thread->Stop();
+    return;
+  }
+  SDL_GL_MakeCurrent(mWindow, nullptr);
+}
+
+bool Window::StartRenderThread() {
+  if (!mWindow || !mContext) return false;
+  if (!mRenderThread) {
+    mRenderThread = std::make_unique<RenderThread>(
+        [this] { return SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) == 0; },
+        [this] { SDL_GL_MakeCurrent(mWindow, nullptr); });
+  }
+  return mRenderThread->Start();
+}
+
+RenderThread* Window::GetRenderThread() {
+  return mRenderThread && mRenderThread->IsRunning() ? mRenderThread.get() : nullptr;
+}
 
 void Window::ShowSystemCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 

@@ -1,14 +1,17 @@
 #pragma once
 // Stands in for the Win32 window of class "Verdalia" and the Direct3D
 // device's swap chain: one SDL window with an OpenGL 3.3 core context.
-// The context is current on the creating thread; a loader thread takes it
-// with MakeCurrent after the main thread has called ReleaseCurrent.
+// The context is current on the creating thread; StartRenderThread moves it
+// to a render thread that then swaps and paces. A loader thread takes it
+// with MakeCurrent after the main thread has called ReleaseCurrent (which
+// stops the render thread).
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/RenderThread.h"
 
 struct SDL_Window;
 
@@ -70,6 +73,11 @@ class Window {
   const FramePacer& GetFramePacer() const { return mPacer; }
   bool MakeCurrent();
   void ReleaseCurrent();
+  // Moves the context from the calling thread to the render thread; false
+  // when it stays on the caller. Swaps then go to that thread too.
+  bool StartRenderThread();
+  // The render thread while it holds the context, else null.
+  RenderThread* GetRenderThread();
 
   // The system arrow over the client area; the game draws its own cursor.
   static void ShowSystemCursor(bool show);
@@ -87,7 +95,13 @@ class Window {
   FramePacer mPacer;
   std::atomic<bool> mPictureKept{false};  // the loader thread swaps too
 
+  std::unique_ptr<RenderThread> mRenderThread;
+
   void ReadRefreshRate();
+  // Runs work where the context is current (the pacer belongs there too).
+  void OnContextThread(const std::function<void()>& work);
+  void Swap();
+  void PaceSkipped();
 };
 
 }  // namespace Orvik::Platform

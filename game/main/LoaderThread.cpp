@@ -33,7 +33,7 @@ void LoaderThread::Run(std::function<void()> work) {
     Pause();
   }
   if (mThread.joinable()) mThread.join();
-  if (app) app->TakeGraphics();
+  if (app && app->TakeGraphics()) app->ResumeRenderThread();
 }
 
 bool LoaderThread::Finish() {
