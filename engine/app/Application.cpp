@@ -167,9 +167,10 @@ bool Application::CreateMainWindow() {
   if (!mRenderSystem->IsUsable()) return false;
   ApplyIcon();
   mWindow->Show();
-  // Frames go to GL on their own thread from here on; where it cannot take
-  // the context they are sent from this one, as before.
-  if (!mWindow->StartRenderThread()) LogManager::LogAlways("No render thread: frames are drawn on the main thread");
+  // Frames go to GL on their own thread once the first one is out (moving
+  // the context would delay it); where the thread cannot take the context
+  // they are sent from this one, as before.
+  mRenderThreadPending = true;
   return true;
 }
 
@@ -242,6 +243,11 @@ bool Application::Frame() {
     mRenderSystem->BeginFrame();
     Render();
     mRenderSystem->Present();
+    if (mRenderThreadPending) {
+      mRenderThreadPending = false;
+      if (mWindow && !mWindow->StartRenderThread())
+        LogManager::LogAlways("No render thread: frames are drawn on the main thread");
+    }
   } else {
     Render();
   }

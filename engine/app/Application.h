@@ -98,6 +98,8 @@ class Application {
 
   bool mWindowed = true;
   bool mRunning = false;
+  // The render thread starts after the first presented frame.
+  bool mRenderThreadPending = false;
   int mFps = 0;
   std::string mFpsText;
   bool mActive = false;
