@@ -9,11 +9,15 @@ bool Clickable::HitTest(const Orvik::Vector2& point) {
   return true;
 }
 
-bool Clickable::OnClick() {
+bool Clickable::IsClickAccepted() const {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
   // Only the frame the button goes down counts: a held button is no click.
   const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
-  if (!freshPress || gClickLocked || gGamePaused || mHover <= -1) return false;
+  return freshPress && !gClickLocked && !gGamePaused && mHover > -1;
+}
+
+bool Clickable::OnClick() {
+  if (!IsClickAccepted()) return false;
   ChangeGui();
   mClicked = 1;
   return true;

@@ -21,6 +21,8 @@ class Clickable {
   virtual bool HitTest(const Orvik::Vector2& point);
   // Accepts a fresh press on an unlocked, hovered object.
   virtual bool OnClick();
+  // A fresh press of the left button on this object while clicks are open.
+  bool IsClickAccepted() const;
   virtual void SetType(uint8_t type) { mTypeCode = type; }
 
   int32_t mHover = -1;

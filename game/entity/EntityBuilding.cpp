@@ -778,9 +778,7 @@ void EntityBuilding::FillWorkerPage(uint32_t money) {
 }
 
 bool EntityBuilding::OnClick() {
-  const Orvik::InputManager* input = Orvik::InputManager::Instance();
-  const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
-  if (!freshPress || gClickLocked || gGamePaused || mHover < 0) return false;
+  if (!IsClickAccepted()) return false;
   PlayOnce(mForSale ? "Board" : "Building");
   mPanelTab = mPanelTab == 3 ? 1 : 0;
   ChangeGui();

@@ -763,9 +763,7 @@ bool EntityGarden::HitTest(const Orvik::Vector2& point) {
 }
 
 bool EntityGarden::OnClick() {
-  const Orvik::InputManager* input = Orvik::InputManager::Instance();
-  const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
-  if (!freshPress || gClickLocked || gGamePaused || mHover < 0) return false;
+  if (!IsClickAccepted()) return false;
   PlayOnce(mForSale ? "Board" : "Garden");
   mPanelTab = mPanelTab == 3 ? 1 : 0;
   ChangeGui();

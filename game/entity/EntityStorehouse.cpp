@@ -232,9 +232,7 @@ bool EntityStorehouse::OnClick() {
       if (GameGuiManager* dialogs = main->GetGameGuiManager()) dialogs->Show(GMT_STORE_HOUSE);
     return false;
   }
-  const Orvik::InputManager* input = Orvik::InputManager::Instance();
-  const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
-  if (!freshPress || gClickLocked || gGamePaused || mHover <= -1) return false;
+  if (!IsClickAccepted()) return false;
   ChangeGui();
   mClicked = 1;
   ChangeGui();

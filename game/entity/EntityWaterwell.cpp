@@ -245,9 +245,7 @@ bool EntityWaterwell::HitTest(const Orvik::Vector2& point) {
 }
 
 bool EntityWaterwell::OnClick() {
-  const Orvik::InputManager* input = Orvik::InputManager::Instance();
-  const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
-  if (!freshPress || gClickLocked || gGamePaused || mHover < 0) return false;
+  if (!IsClickAccepted()) return false;
   ChangeGui();
   mClicked = 1;
   PlayOnce("WaterWell");
