@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/game/Game.h"
+#include "game/main/Game.h"
 #include "game/main/GameApplication.h"
 #include "game/main/LevelLoadScreen.h"
 #include "game/main/LogoScreen.h"

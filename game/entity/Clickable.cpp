@@ -1,7 +1,7 @@
 #include "game/entity/Clickable.h"
 
 #include "engine/app/InputManager.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 
 bool Clickable::HitTest(const Orvik::Vector2& point) {
   if (!mRect.Contains(point.x, point.y)) return false;

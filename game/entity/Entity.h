@@ -9,9 +9,9 @@
 #include "game/entity/Clickable.h"
 #include "game/entity/EntityTask.h"
 #include "game/entity/TargetCell.h"
-#include "game/main/Blank.h"
 #include "game/profile/CostInfo.h"
 #include "game/profile/SaveLoadObject.h"
+#include "game/util/Blank.h"
 
 namespace Orvik {
 class GuiButton;

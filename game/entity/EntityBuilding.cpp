@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/gui/Font.h"
@@ -12,7 +13,6 @@
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiImage.h"
 #include "engine/gui/GuiManager.h"
-#include "engine/app/InputManager.h"
 #include "engine/gui/TextAlign.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/BaseParticleSystem.h"
@@ -39,11 +39,11 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/RotateMesh.h"
 #include "game/gui/GamePanel.h"
-#include "game/main/GameFlags.h"
 #include "game/main/Main.h"
+#include "game/pers/Pers.h"
+#include "game/util/GameFlags.h"
 #include "game/util/Hint.h"
 #include "game/util/HintManager.h"
-#include "game/pers/Pers.h"
 
 namespace {
 

@@ -38,9 +38,9 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
-#include "game/main/GameFlags.h"
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
+#include "game/util/GameFlags.h"
 #include "game/util/Hint.h"
 #include "game/util/HintManager.h"
 

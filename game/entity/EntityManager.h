@@ -9,7 +9,7 @@
 
 #include "engine/particle/ParticleQueue.h"
 #include "engine/particle/ParticleSystem.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 class Entity;
 

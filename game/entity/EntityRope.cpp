@@ -33,8 +33,8 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
-#include "game/main/GameFlags.h"
 #include "game/main/Main.h"
+#include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
 namespace {

@@ -20,16 +20,16 @@
 #include "engine/util/Rect.h"
 #include "game/entity/EntityManager.h"
 #include "game/game/AniMeshContainer.h"
-#include "game/game/Game.h"
 #include "game/game/GameParticleManager.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/StoreHouseGUI.h"
-#include "game/main/GameFlags.h"
+#include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/profile/TableCost.h"
+#include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
 namespace {

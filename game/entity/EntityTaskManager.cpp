@@ -8,7 +8,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteManager.h"
 #include "game/entity/EntityTask.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 
 namespace {
 

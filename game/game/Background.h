@@ -10,7 +10,7 @@
 
 #include "engine/util/Array.h"
 #include "game/game/BackgroundBird.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 namespace Orvik {
 class AnimatedSprite;

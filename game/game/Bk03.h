@@ -1,7 +1,7 @@
 #pragma once
 // The third farm: a river and a pond, a water wheel, birds and animals.
 #include "game/game/Background.h"
-#include "game/map/AnimatedObject.h"
+#include "game/util/AnimatedObject.h"
 
 class Bk03 : public Background {
  public:

@@ -16,7 +16,7 @@
 #include "game/game/FieldGrid.h"
 #include "game/game/IJ.h"
 #include "game/game/PathFinder.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 namespace Orvik {
 class AnimatedMesh;

@@ -28,11 +28,10 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/LevelValidator.h"
 #include "game/game/MoneyAnimation.h"
-#include "game/gui/GameGuiManager.h"
 #include "game/gui/EducationHolder.h"
+#include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/StoreHouseGUI.h"
-#include "game/main/GameFlags.h"
 #include "game/main/LevelLoadScreen.h"
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
@@ -41,6 +40,7 @@
 #include "game/pers/ThiefBagList.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/SaveLoadManager.h"
+#include "game/util/GameFlags.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/util/Singleton.h"
-#include "game/main/Blank.h"
-#include "game/main/BlankList.h"
-#include "game/main/LoaderThread.h"
+#include "game/util/Blank.h"
+#include "game/util/BlankList.h"
+#include "game/util/LoaderThread.h"
 
 class Clickable;
 class Entity;

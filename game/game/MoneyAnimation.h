@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/util/Colour.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 namespace Orvik {
 class AnimatedSprite;

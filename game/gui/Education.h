@@ -7,8 +7,8 @@
 
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
-#include "game/main/Blank.h"
 #include "game/profile/SaveLoadObject.h"
+#include "game/util/Blank.h"
 
 struct EducationEvent {
   int32_t eventType = 0;

@@ -1,6 +1,6 @@
 #include "game/gui/ExitGui.h"
 
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 
 void ExitGui::OnClick(const std::string& name) {
   if (name == "EXIT_GAME_OK") Close(kLeave);

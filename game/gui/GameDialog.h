@@ -4,7 +4,7 @@
 // layout is a stand-in that shows nothing yet.
 #include <string>
 
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 class GuiWindow;
 

@@ -17,7 +17,7 @@
 #include "game/gui/TaskLevelGui.h"
 #include "game/gui/TypeNameGui.h"
 #include "game/gui/YesNoAlertGui.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 
 GameGuiManager::GameGuiManager() {
   mDialogs[GMT_STORE_HOUSE] = new StoreHouseGUI();

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <map>
 
-#include "game/gui/GameMenuType.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
+#include "game/util/GameMenuType.h"
 
 class RewardAlertSystemGui;
 

@@ -14,7 +14,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Clickable.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 
 namespace {
 constexpr const char* kLayout = "Panel.gui";

@@ -13,7 +13,7 @@
 #include "engine/util/Singleton.h"
 #include "engine/util/Vector2.h"
 #include "game/gui/GamePanelPers.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 namespace Orvik {
 class AnimatedSprite;

@@ -6,10 +6,10 @@
 
 #include "engine/gui/GuiText.h"
 #include "engine/script/TextConversion.h"
-#include "game/game/Game.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/GuiWindow.h"
+#include "game/main/Game.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/profile/TableCost.h"

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/log/LogManager.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/CursorManager.h"
 #include "engine/render/LetterboxPresenter.h"
@@ -17,17 +19,15 @@
 #include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
-#include "engine/app/TimerManager.h"
-#include "engine/log/LogManager.h"
-#include "game/game/Game.h"
 #include "game/gui/GameGuiManager.h"
-#include "game/main/GameFlags.h"
+#include "game/main/Game.h"
 #include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/ScriptMoview.h"
 #include "game/profile/Profile.h"
+#include "game/util/GameFlags.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/util/Vector2.h"
-#include "game/main/ProgressScreen.h"
+#include "game/util/ProgressScreen.h"
 
 namespace Orvik {
 class Sprite;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 namespace Orvik {
 class Sprite;

@@ -13,12 +13,12 @@
 #include "engine/sound/SoundManager.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
-#include "game/main/GameFlags.h"
 #include "game/main/MainLoadScreen.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/profile/TableCost.h"
+#include "game/util/GameFlags.h"
 #include "game/util/Hint.h"
 #include "game/util/HintManager.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/util/Singleton.h"
-#include "game/main/BlankList.h"
-#include "game/main/LoaderThread.h"
+#include "game/util/BlankList.h"
+#include "game/util/LoaderThread.h"
 
 namespace Orvik {
 class Sound;

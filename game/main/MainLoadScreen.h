@@ -3,7 +3,7 @@
 // left with the loaded fraction, and the panel over it ("main_load.lua").
 #include "engine/util/Rect.h"
 #include "engine/util/Vector2.h"
-#include "game/main/ProgressScreen.h"
+#include "game/util/ProgressScreen.h"
 
 namespace Orvik {
 class Sprite;

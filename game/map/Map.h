@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/util/Singleton.h"
-#include "game/main/Blank.h"
-#include "game/main/BlankList.h"
 #include "game/map/MapSettings.h"
 #include "game/map/ProgressBoardList.h"
+#include "game/util/Blank.h"
+#include "game/util/BlankList.h"
 
 // A scenery item of the map: shown once its level is completed, appearing
 // with an effect the first time.

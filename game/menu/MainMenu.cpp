@@ -8,9 +8,9 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
-#include "game/game/Game.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/profile/Profile.h"
 

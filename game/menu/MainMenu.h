@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 namespace Orvik {
 class GuiContainer;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/util/Singleton.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 class ScriptMoview : public Blank, public Orvik::Singleton<ScriptMoview> {
  public:

@@ -8,8 +8,8 @@
 
 #include "engine/util/Singleton.h"
 #include "game/game/CellOccupancy.h"
-#include "game/main/Blank.h"
 #include "game/profile/SaveLoadObject.h"
+#include "game/util/Blank.h"
 
 class Pers;
 class PersThiefManager;

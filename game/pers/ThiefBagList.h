@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "game/entity/Clickable.h"
-#include "game/main/Blank.h"
 #include "game/profile/SaveLoadObject.h"
+#include "game/util/Blank.h"
 
 class ThiefBagList : public Blank, public Clickable, public SaveLoadObject {
  public:

@@ -22,7 +22,6 @@
 #include "game/gui/NewCharacterGui.h"
 #include "game/gui/RewardAlertSystemGui.h"
 #include "game/main/GameApplication.h"
-#include "game/main/GameFlags.h"
 #include "game/map/Map.h"
 #include "game/map/ProgressBoardList.h"
 #include "game/profile/AchievementSystem.h"
@@ -30,6 +29,7 @@
 #include "game/profile/SaveFile.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
+#include "game/util/GameFlags.h"
 
 using Orvik::BinaryReader;
 using Orvik::BinaryWriter;

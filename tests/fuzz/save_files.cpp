@@ -10,12 +10,12 @@
 #include <string>
 
 #include "game/gui/RewardAlertSystemGui.h"
-#include "game/main/GameFlags.h"
 #include "game/map/Map.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/profile/TableCost.h"
+#include "game/util/GameFlags.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/app/InputManager.h"
 #include "game/entity/Clickable.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 #include "tests/support/ScriptedInput.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/entity/Clickable.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 #include "tests/engine/gui/GuiWorld.h"
 
 namespace {

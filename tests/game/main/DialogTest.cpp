@@ -6,7 +6,7 @@
 #include "engine/file/FileSysManager.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 #include "tests/game/main/ShellProbe.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/ScopedCurrentDir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 using Journal = std::vector<std::string>;
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "game/main/GameApplication.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 
 namespace ProfileTest {
 

@@ -1,6 +1,6 @@
 // Creating, selecting and deleting players, and what a lost user list may
 // never cost them.
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 #include "tests/game/profile/SaveFixtures.h"
 
 namespace ProfileTest {

@@ -1,4 +1,4 @@
-#include "game/game/Game.h"
+#include "game/main/Game.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +22,12 @@
 #include "game/game/MoneyAnimation.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
-#include "game/main/GameFlags.h"
 #include "game/main/Main.h"
-#include "game/pers/PersAnimationManager.h"
 #include "game/map/Map.h"
+#include "game/pers/PersAnimationManager.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/Profile.h"
+#include "game/util/GameFlags.h"
 
 namespace {
 constexpr uint16_t kMainGame = 0;

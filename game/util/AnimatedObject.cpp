@@ -1,4 +1,4 @@
-#include "game/map/AnimatedObject.h"
+#include "game/util/AnimatedObject.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/AnimatedSprite.h"
 #include "engine/util/Random.h"
-#include "game/map/AnimatedObject.h"
+#include "game/util/AnimatedObject.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "game/main/LoaderThread.h"
+#include "game/util/LoaderThread.h"
 
 #include <chrono>
 
 #include "engine/app/Application.h"
 #include "engine/platform/CrashHandler.h"
 #include "engine/sound/SoundManager.h"
-#include "game/main/GameFlags.h"
+#include "game/util/GameFlags.h"
 
 namespace {
 // A polling wait gives the processor away between looks.

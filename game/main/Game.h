@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "engine/util/Singleton.h"
-#include "game/main/Blank.h"
-#include "game/main/BlankList.h"
-#include "game/main/ProgressScreen.h"
 #include "game/profile/GameInfo.h"
+#include "game/util/Blank.h"
+#include "game/util/BlankList.h"
+#include "game/util/ProgressScreen.h"
 
 class GamePanel;
 class GameParticleManager;

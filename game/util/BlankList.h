@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/util/SafeVector.h"
-#include "game/main/Blank.h"
+#include "game/util/Blank.h"
 
 class BlankList {
  public:

@@ -1,4 +1,4 @@
-#include "game/main/BlankList.h"
+#include "game/util/BlankList.h"
 
 #include <algorithm>
 #include <set>

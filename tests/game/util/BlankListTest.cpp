@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "game/main/BlankList.h"
+#include "game/util/BlankList.h"
 #include "tests/game/main/ShellProbe.h"
 
 namespace {
