@@ -87,6 +87,10 @@ class EntityBuilding : public Entity {
   // batch that has not started yet.
   bool RemoveOrder(uint8_t index, bool refund) override;
 
+  // The worker's errands: inputs from the storehouse, in through the door,
+  // out with a product and into the storehouse.
+  bool RunErrand(Pers& worker, PersErrand errand) override;
+
   // A fresh left press on the hovered building: the worker page when the
   // worker was clicked, else the building page.
   bool OnClick() override;
@@ -147,6 +151,9 @@ class EntityBuilding : public Entity {
   // The two pages of the panel, on the shown sub-panel.
   void FillBuildingPage(const Kind& kind, uint32_t money);
   void FillWorkerPage(uint32_t money);
+  void FetchInputs(Pers& worker);
+  void EnterDoor(Pers& worker);
+  bool StoreProduct(Pers& worker);
 
   std::string mMissingHint;  // logged already
   Orvik::Vector2 ArtOrigin() const;

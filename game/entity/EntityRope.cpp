@@ -30,10 +30,10 @@
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
@@ -67,7 +67,7 @@ void PlayOnce(const char* name) {
 
 GameField* Field() {
   Level* level = Level::Instance();
-  return level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+  return level ? level->mField : nullptr;
 }
 
 bool IsRun(const GameField& field, int32_t column, int32_t row) {
@@ -198,7 +198,7 @@ void EntityRope::ResetClick() {
 bool EntityRope::HitTest(const Orvik::Vector2& point) {
   GameField* field = Field();
   if (!field) return false;
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  HintManager* hints = _GetLevelShell().GetHintManager();
   for (std::size_t k = 0; k < mPoints.size(); ++k) {
     const RopeTable& p = mPoints[k];
     if (point.x < p.x || point.x > p.x + kBoardWidth || point.y < p.y || point.y > p.y + kBoardHeight) continue;
@@ -250,7 +250,7 @@ int EntityRope::SelectedLevel() const {
 }
 
 void EntityRope::ChangeGui() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   const int level = SelectedLevel();
   panel->SetCurrentByType(kRopeKind);

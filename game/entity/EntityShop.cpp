@@ -33,11 +33,11 @@
 #include "game/game/FrameSequences.h"
 #include "game/game/GameField.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersAnimatedManager.h"
@@ -97,7 +97,7 @@ void ReadOffset(Orvik::LuaScript& script, const std::string& name, Orvik::Vector
 
 // The named button of the shown sub-panel, when it has one.
 Orvik::GuiButton* PanelButton(const std::string& name) {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
 }
 
@@ -301,7 +301,7 @@ bool EntityShop::GetTargetCell(TargetCell* out, uint8_t mode) {
   // A thief stands two cells off the stall where there is ground, else one.
   const auto groundAt = [](int32_t i, int32_t j) {
     Level* level = Level::Instance();
-    auto* field = level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+    auto* field = level ? level->mField : nullptr;
     return field && IsInField(i, j) && field->GetGroundTile(i, j) != 0;
   };
   if (mode == 0) {
@@ -318,7 +318,7 @@ bool EntityShop::GetTargetCell(TargetCell* out, uint8_t mode) {
 // ---- mouse and panel ----
 
 bool EntityShop::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  HintManager* hints = _GetLevelShell().GetHintManager();
   const auto show = [&](const char* name, const Orvik::Rect& rect) {
     if (hints) hints->Show(name, 1, Orvik::Vector2((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f));
   };
@@ -367,7 +367,7 @@ void EntityShop::SetShelfButton(uint16_t level, const CostInfo& cost, uint16_t p
 }
 
 void EntityShop::ChangeGui() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   if (mClicked == 1) {
     panel->SetCurrentByType(mTypeCode);
@@ -799,7 +799,7 @@ void EntityShop::PaySale() {
     for (uint32_t i = 0; i < units; ++i) task->UpdateTask(-1, good);
   }
   if (Level* level = Level::Instance())
-    if (auto* coins = dynamic_cast<MoneyAnimation*>(level->Find("MoneyAnimation")))
+    if (auto* coins = level->mMoneyAnimation)
       coins->Add(std::to_string(price), 0.0f, mPos.x + 65.0f, mPos.y - 50.0f, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
   PlayOnce("Sale");
   // Crops alone count for the achievements and the rival's counter.

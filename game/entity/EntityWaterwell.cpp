@@ -24,10 +24,10 @@
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/profile/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
@@ -189,7 +189,7 @@ void EntityWaterwell::DrawHintArrow() {
 }
 
 void EntityWaterwell::ChangeGui() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
   panel->mTabOwner = nullptr;
@@ -238,7 +238,7 @@ bool EntityWaterwell::OnPanelElement(const std::string& name) {
 bool EntityWaterwell::HitTest(const Orvik::Vector2& point) {
   if (!mRect.Contains(point.x, point.y)) return false;
   mHover = 1;
-  if (HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr)
+  if (HintManager* hints = _GetLevelShell().GetHintManager())
     hints->Show("WaterwellHint", 1,
                 Orvik::Vector2((mRect.left + mRect.right) / 2.0f, (mRect.top + mRect.bottom) / 2.0f));
   return true;

@@ -23,17 +23,13 @@
 #include "game/game/Background.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
+#include "game/game/HudPanel.h"
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelFile.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/LevelValidator.h"
 #include "game/game/MoneyAnimation.h"
-#include "game/gui/EducationHolder.h"
-#include "game/gui/GameGuiManager.h"
-#include "game/gui/GamePanel.h"
-#include "game/gui/StoreHouseGUI.h"
-#include "game/main/LevelLoadScreen.h"
-#include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersThiefManager.h"
@@ -41,6 +37,7 @@
 #include "game/profile/GameInfo.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
+#include "game/util/ProgressScreen.h"
 
 namespace {
 
@@ -75,18 +72,6 @@ int ReportLine(const std::string& text) {
   return 0;
 }
 
-// The HUD's buyers' strip starts each level empty.
-void ClearBuyerStrip() {
-  GamePanel* panel = GamePanel::Instance();
-  if (panel && panel->mPersPanel) panel->mPersPanel->Clear();
-}
-
-StoreHouseGUI* FindStoreHouseGui() {
-  Main* main = Main::Instance();
-  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
-  return dialogs ? dynamic_cast<StoreHouseGUI*>(dialogs->Get(GMT_STORE_HOUSE)) : nullptr;
-}
-
 }  // namespace
 
 Level::Level() : mSaveLoadManager(std::make_unique<SaveLoadManager>()), mTaskInfo(std::make_unique<LevelTaskInfo>()) {}
@@ -104,7 +89,7 @@ Level* _GetLevel() { return Orvik::Singleton<Level>::Get(kModule, kSource, 71, "
 
 bool Level::Load(uint16_t number) {
   mTaskInfo->mLevel = number;
-  ClearBuyerStrip();
+  _GetLevelShell().ClearBuyerStrip();
   char name[32];
   std::snprintf(name, sizeof name, "lev%02d.lev", static_cast<unsigned>(number));
   Orvik::LogManager::LogAlways("Load level %s", name);
@@ -132,14 +117,18 @@ bool Level::Load(uint16_t number) {
 void Level::Build(uint16_t number, const LevelFile& file) {
   LevelTaskInfo& task = *mTaskInfo;
   task.mLevel = number;
-  ClearBuyerStrip();
+  LevelShell& shell = _GetLevelShell();
+  shell.ClearBuyerStrip();
 
   // The background, the field and the level's managers, in update order.
   const uint8_t background = file.mBackground;
-  Add("Background", Background::Create(background).release(), true);
+  mBackground = Background::Create(background).release();
+  Add("Background", mBackground, true);
   task.mBackgroundType = background;
-  Add("EntityTaskManager", new EntityTaskManager(), false);
+  auto* tasks = new EntityTaskManager();
+  Add("EntityTaskManager", tasks, false);
   auto* field = new GameField();
+  mField = field;
   Add("GameField", field, true);
   field->SetBackground(background);
   mEntityManager = new EntityManager();
@@ -148,11 +137,12 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   AddToDrawList(mEntityManager);
   mPersManager = new PersManager();
   Add("PersManager", mPersManager, true);
-  AddToDrawList(Find("EntityTaskManager"));
+  AddToDrawList(tasks);
   AddToDrawList(mPersManager);
   AddToDrawList(mEntityManager);
   AddToDrawList(mPersManager);
-  Add("MoneyAnimation", new MoneyAnimation(), true);
+  mMoneyAnimation = new MoneyAnimation();
+  Add("MoneyAnimation", mMoneyAnimation, true);
   auto* bags = new ThiefBagList();
   Add("ThiefBagList", bags, true);
   AddClickable(bags);
@@ -168,8 +158,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   task.mBuyerKinds.clear();
   for (const LevelFile::Goal& goal : file.mGoals)
     if (goal.code != 0) task.AddGoal(static_cast<int32_t>(goal.amount), GoodFromLevelCode(goal.code));
-  GamePanel* panel = GamePanel::Instance();
-  if (panel) panel->mGoalFlags.assign(task.mGoals.size(), true);
+  if (HudPanel* panel = shell.GetPanel()) panel->mGoalFlags.assign(task.mGoals.size(), true);
 
   // Thieves: the record is minute, second, column, row; the start takes
   // minute, column, row, second.
@@ -180,18 +169,16 @@ void Level::Build(uint16_t number, const LevelFile& file) {
     pers->SetActive(false);
   }
 
-  if (StoreHouseGUI* store = FindStoreHouseGui()) {
-    store->ClearOffered();
-    for (uint8_t code : file.mOffered)
-      if (code != 0) store->AddOffered(GoodFromLevelCode(code));
-  }
+  shell.ClearOfferedGoods();
+  for (uint8_t code : file.mOffered)
+    if (code != 0) shell.AddOfferedGood(GoodFromLevelCode(code));
 
   if (file.mBuyers.size() < kBuyersNeeded) Orvik::Verify(false, kModule, kSource, "Нужно добавить 9 покупателей", 586);
   for (uint8_t code : file.mBuyers) {
     if (code == 0) continue;
     const auto kind = static_cast<uint8_t>(code + kBuyerKindBase);
     AddClickable(mPersManager->AddPers(kind));
-    if (panel && panel->mPersPanel) panel->mPersPanel->AddBuyer(kind);
+    shell.AddBuyerToStrip(kind);
     if (std::find(task.mBuyerKinds.begin(), task.mBuyerKinds.end(), kind) == task.mBuyerKinds.end())
       task.mBuyerKinds.push_back(kind);
   }
@@ -355,19 +342,17 @@ void Level::PlaceQueue(GameField& field) {
 }
 
 void Level::StartTutorial(uint16_t number) {
-  Main* main = Main::Instance();
   GameInfo* info = GameInfo::Instance();
-  if (!main || !main->mEducation || !info) return;
-  EducationHolder& holder = *main->mEducation;
+  if (!info) return;
+  LevelShell& shell = _GetLevelShell();
   if (info->mLevelsCompleted != number - 1) {
     // Played before: no tutorial.
-    delete holder.mEducation;
-    holder.mEducation = nullptr;
+    shell.StopTutorial();
     return;
   }
   static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
   for (uint16_t level : kTutorialLevels)
-    if (level == number) holder.Start("Education" + std::to_string(number) + ".lua", 0, 1);
+    if (level == number) shell.StartTutorial("Education" + std::to_string(number) + ".lua", 0, 1);
 }
 
 void Level::LoadList() {
@@ -377,7 +362,7 @@ void Level::LoadList() {
 void Level::LoaderThread() {
   ::LoaderThread::AcquireDevice();
   std::unique_ptr<ProgressScreen> screen =
-      mMakeLoadScreen ? mMakeLoadScreen() : std::make_unique<LevelLoadScreen>();
+      mMakeLoadScreen ? mMakeLoadScreen() : _GetLevelShell().MakeLevelLoadScreen();
   auto progress = [&screen](float p) {
     if (screen) screen->DrawProgress(p);
   };
@@ -412,6 +397,10 @@ void Level::AddClickable(Clickable* c) {
   mSelected = nullptr;
 }
 
+EntityStorehouse* Level::GetStorehouse() const {
+  return mEntityManager ? dynamic_cast<EntityStorehouse*>(mEntityManager->GetByKind(TE_STOREHOUSE)) : nullptr;
+}
+
 void Level::SetSelected(Clickable* c) {
   const bool known = std::find(mClickables.begin(), mClickables.end(), c) != mClickables.end();
   mSelected = known ? c : nullptr;
@@ -443,7 +432,7 @@ bool Level::Update(Real eltime) {
     for (Clickable* c : mClickables)
       if (c->mSelectable && c->HitTest(point)) break;
 
-    GamePanel* panel = GamePanel::Instance();
+    HudPanel* panel = _GetLevelShell().GetPanel();
     const bool freshPress = input && input->mLeftButton && !input->mPrevLeftButton;
     if (freshPress && !(panel && panel->Contains(point))) {
       for (Clickable* c : mClickables) c->ResetClick();
@@ -469,8 +458,7 @@ bool Level::Update(Real eltime) {
       mWinDelay += eltime;
       if (mWinDelay > kWinDelaySeconds) {
         if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) sound->StopMusic();
-        Main* main = Main::Instance();
-        if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr) dialogs->Show(GMT_LEVEL_STATISTICS);
+        _GetLevelShell().ShowDialog(GMT_LEVEL_STATISTICS);
         return false;
       }
     }

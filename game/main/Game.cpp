@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/app/InputManager.h"
@@ -213,11 +211,6 @@ void Game::Draw() {
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (particles && mParticleManager) particles->DrawQueue(mParticleManager->mQueue);
   if (mCurrentLevel) mCurrentLevel->DrawOverlay();
-}
-
-bool Game::DeveloperKeysOn() {
-  const char* value = std::getenv("VERDALIA_DEBUG");
-  return value && std::strcmp(value, "1") == 0;
 }
 
 bool Game::HandleDeveloperKeys() {

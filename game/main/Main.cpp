@@ -13,6 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/main/GameShell.h"
 #include "game/main/MainLoadScreen.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
@@ -36,6 +37,7 @@ void DeleteOwned(T*& owned) {
 Main& _GetMain() { return *Orvik::Singleton<Main>::Get(kModule, kSource, 37, "Main"); }
 
 Main::Main() {
+  GameShell::Install();
   mTableCost = new TableCost();
   mGameInfo = new GameInfo();
   mAchievements = new AchievementSystem();
