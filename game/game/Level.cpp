@@ -78,6 +78,8 @@ Level::Level() : mSaveLoadManager(std::make_unique<SaveLoadManager>()), mTaskInf
 
 Level::~Level() {
   Orvik::LogManager::LogAlways("Level::~Level()");
+  // A loader still at work finishes before what it loads goes.
+  mLoader.Finish();
   // The children go first: their objects reach for the registry and the
   // goals while they are deleted.
   BlankList::Clear();
@@ -196,9 +198,11 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   AddClickable(rope);
   mEntityManager->Add(TE_ROPE, rope);
 
+  std::vector<GameField::AnimBackgroundInfo> anims;
+  anims.reserve(file.mAnims.size());
   for (const LevelFile::AnimBackground& anim : file.mAnims)
-    field->AddAnimBackground(
-        GameField::AnimBackgroundInfo{anim.name, anim.x, anim.y, anim.meshFlag, static_cast<int32_t>(anim.layer)});
+    anims.push_back({anim.name, anim.x, anim.y, anim.meshFlag, static_cast<int32_t>(anim.layer)});
+  field->AddAnimBackgrounds(anims);
 
   StartTutorial(number);
   mPersManager->mThiefManager->ClearStartCells();
@@ -370,6 +374,8 @@ void Level::LoaderThread() {
   progress(0.02f);
   const int count = Count();
   for (int k = 0; k < count; ++k) {
+    // Asked to quit: the rest is never shown.
+    if (gQuit) break;
     mUpdateList[k]->Load();
     progress(static_cast<float>(k + 1) / static_cast<float>(count));
   }

@@ -111,6 +111,11 @@ bool Game::StartLevel(uint16_t number) {
     return false;
   }
   mCurrentLevel->LoadList();
+  if (gQuit) {
+    // Closed while it loaded: the level is never played, nor saved.
+    ReturnToMap();
+    return false;
+  }
   mCurrentLevel->Begin();
 
   Main* main = Main::Instance();

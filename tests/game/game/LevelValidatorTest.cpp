@@ -135,6 +135,9 @@ std::vector<RuleCase> RuleCases() {
       {"AnimLayerNegativeInTheFile", [](LevelFile& l) { l.mAnims.push_back({"Flag", 0, 0, 0, 0xffffffffu}); },
        "anim-layer"},
       {"AnimLayer3", [](LevelFile& l) { l.mAnims.push_back({"Flag", 0, 0, 1, 3}); }, ""},
+      // Each record used to sort the whole list again: 20,000 froze the load.
+      {"TwentyThousandAnims", [](LevelFile& l) { l.mAnims.assign(20000, {"Flag", 0, 0, 0, 1}); }, "anim-count"},
+      {"AnimsOnePerCell", [](LevelFile& l) { l.mAnims.assign(kFieldCells, {"Flag", 0, 0, 0, 1}); }, ""},
       // What only the authoring tool holds a source to.
       {"Background4", [](LevelFile& l) { l.mBackground = 4; }, "background", -1, -1, false},
       {"PlotOfThree", Obj(2, 13, 0), "plot", 3, 13, false},
