@@ -160,11 +160,64 @@ bool CheckVersion(BinaryReader& file, const char* message) {
 
 constexpr const char* kWrongVersion = "Wrong program version";
 
-// A parser that only checks the version and that the reader kept in bounds:
-// enough to decide whether a file is worth keeping as the copy.
-bool HasVersion(BinaryReader& file) { return file.ReadU32() == gSaveVersion && file.Ok(); }
+bool ParseSettings(BinaryReader& file, SettingsData& out) {
+  out = SettingsData();
+  if (!CheckVersion(file, nullptr)) return false;
+  out.ReadWrite(file);
+  return file.Ok() && file.AtEnd();
+}
 
-// The id in a slot file's name ("Save12_3.dat", also with ".bak" or ".tmp").
+struct Bought {
+  uint16_t mStep = 0;
+  uint8_t mBought = 0;
+};
+
+bool ParseShopState(BinaryReader& file, const TableCost& costs, std::vector<Bought>& bought,
+                    ProgressBoardList& boards) {
+  bought.clear();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  for (const auto& [kind, cost] : costs.GetCosts()) {
+    const uint16_t step = file.ReadU16();
+    const uint8_t flag = file.ReadU8();
+    // A step past the last would send the map shop past its steps.
+    file.Check(step <= cost.mLastStep && flag <= 1);
+    bought.push_back({step, flag});
+  }
+  boards.Load(&file);
+  return file.Ok() && file.AtEnd();
+}
+
+// The level save's records can be checked only by loading them into the
+// level; alone, its header is what can be checked.
+bool IsLevelSave(BinaryReader& file) {
+  if (!CheckVersion(file, nullptr)) return false;
+  file.ReadU32();  // the level index
+  file.ReadU32();  // the rival counter
+  return file.Ok();
+}
+
+bool ParseProgress(BinaryReader& file, ProgressData& out) {
+  out = ProgressData();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  out.ReadWrite(file);
+  return file.Ok() && file.AtEnd();
+}
+
+bool ParseBestTimes(BinaryReader& file, std::vector<TimeScoreItem>& times) {
+  times.clear();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  for (std::size_t i = 0; i < GameInfo::kLevelCount && file.Ok(); ++i) {
+    TimeScoreItem item;
+    file.IoUtf16<uint32_t>(item.mName, Profile::kMaxNameUnits);
+    item.mMinutes = file.ReadI32();
+    item.mSeconds = file.ReadI32();
+    times.push_back(std::move(item));
+  }
+  return file.Ok() && file.AtEnd();
+}
+
+// The id in a slot file's name ("Save12_3.dat", also with ".bak", ".tmp" or
+// ".damaged").
 std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
   if (name.rfind("Save", 0) != 0) return std::nullopt;
   std::size_t pos = 4;
@@ -287,7 +340,9 @@ bool Profile::SaveSettings() {
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
   data.ReadWrite(writer);
-  if (name.empty() || !SaveFile::Write(name, writer.Bytes(), HasVersion)) {
+  SettingsData check;
+  const auto isGood = [&](BinaryReader& file) { return ParseSettings(file, check); };
+  if (name.empty() || !SaveFile::Write(name, writer.Bytes(), isGood)) {
     Orvik::Verify(false, "Game.exe", "Source\\Profile", "Failed to save settings file", 359);
     return false;
   }
@@ -297,18 +352,15 @@ bool Profile::SaveSettings() {
 bool Profile::LoadSettings(bool apply) {
   SettingsData data;
   const std::string name = GetSlotFileName(kSettings, mUserId);
-  const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
-    data = SettingsData();
-    if (!CheckVersion(file, nullptr)) return false;
-    data.ReadWrite(file);
-    return file.Ok() && file.AtEnd();
-  });
+  // Asked first: a damaged file is moved aside by the read.
+  const bool there = SaveFile::Exists(name);
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseSettings(file, data); });
   if (source != SaveFile::Source::None) {
     data.mSound = ClampVolume(data.mSound);
     data.mMusic = ClampVolume(data.mMusic);
     gPrettyCursor = data.mPrettyCursor != 0;
     mStartWindowed = data.mWindowed;
-  } else if (SaveFile::Exists(name)) {
+  } else if (there) {
     return false;  // there, but of another version or damaged: nothing applied
   } else if (apply) {
     ApplyDefaultSettings(data.mMusic, data.mSound);
@@ -368,7 +420,10 @@ bool Profile::SaveShopState() {
   } else {
     ProgressBoardList().Save(writer);  // the boards at their start
   }
-  return SaveFile::Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(), HasVersion);
+  std::vector<Bought> bought;
+  ProgressBoardList boards;
+  return SaveFile::Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(),
+                         [&](BinaryReader& file) { return ParseShopState(file, *costs, bought, boards); });
 }
 
 bool Profile::LoadShopState() {
@@ -377,25 +432,10 @@ bool Profile::LoadShopState() {
   costs->Reset();
   if (gProgressBoardList) gProgressBoardList->Load(nullptr);
 
-  struct Bought {
-    uint16_t mStep;
-    uint8_t mBought;
-  };
   std::vector<Bought> bought;
   ProgressBoardList boards;
-  const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId), [&](BinaryReader& file) {
-    bought.clear();
-    if (!CheckVersion(file, kWrongVersion)) return false;
-    for (const auto& [kind, cost] : costs->GetCosts()) {
-      const uint16_t step = file.ReadU16();
-      const uint8_t flag = file.ReadU8();
-      // A step past the last would send the map shop past its steps.
-      file.Check(step <= cost.mLastStep && flag <= 1);
-      bought.push_back({step, flag});
-    }
-    boards.Load(&file);
-    return file.Ok() && file.AtEnd();
-  });
+  const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId),
+                                     [&](BinaryReader& file) { return ParseShopState(file, *costs, bought, boards); });
   if (source == SaveFile::Source::None) return true;
   std::size_t index = 0;
   for (auto& [kind, cost] : costs->GetCosts()) {
@@ -422,7 +462,7 @@ bool Profile::SaveLevel() {
   } else {
     writer.WriteU32(0);
   }
-  return SaveFile::Write(GetSlotFileName(kLevel, mUserId), writer.Bytes(), HasVersion);
+  return SaveFile::Write(GetSlotFileName(kLevel, mUserId), writer.Bytes(), IsLevelSave);
 }
 
 bool Profile::LoadLevel() {
@@ -494,7 +534,9 @@ bool Profile::SaveProgress() {
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
   data.ReadWrite(writer);
-  return SaveFile::Write(GetSlotFileName(kProgress, mUserId), writer.Bytes(), HasVersion);
+  ProgressData check;
+  return SaveFile::Write(GetSlotFileName(kProgress, mUserId), writer.Bytes(),
+                         [&](BinaryReader& file) { return ParseProgress(file, check); });
 }
 
 bool Profile::LoadProgress() {
@@ -509,12 +551,8 @@ bool Profile::LoadProgress() {
   gStartHintDone = 0;
 
   ProgressData data;
-  const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId), [&](BinaryReader& file) {
-    data = ProgressData();
-    if (!CheckVersion(file, kWrongVersion)) return false;
-    data.ReadWrite(file);
-    return file.Ok() && file.AtEnd();
-  });
+  const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId),
+                                     [&](BinaryReader& file) { return ParseProgress(file, data); });
   if (source == SaveFile::Source::None) return false;
 
   gStartHintDone = data.mStartHintDone;
@@ -544,23 +582,15 @@ bool Profile::SaveBestTimes() {
     LogManager::LogAlways("Profile: a best-time name is too long to save");
     return false;
   }
-  return SaveFile::Write(GetBestTimesFileName(), writer.Bytes(), HasVersion);
+  std::vector<TimeScoreItem> check;
+  return SaveFile::Write(GetBestTimesFileName(), writer.Bytes(),
+                         [&](BinaryReader& file) { return ParseBestTimes(file, check); });
 }
 
 bool Profile::LoadBestTimes() {
   std::vector<TimeScoreItem> times;
-  const auto source = SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) {
-    times.clear();
-    if (!CheckVersion(file, kWrongVersion)) return false;
-    for (std::size_t i = 0; i < GameInfo::kLevelCount && file.Ok(); ++i) {
-      TimeScoreItem item;
-      file.IoUtf16<uint32_t>(item.mName, kMaxNameUnits);
-      item.mMinutes = file.ReadI32();
-      item.mSeconds = file.ReadI32();
-      times.push_back(std::move(item));
-    }
-    return file.Ok() && file.AtEnd();
-  });
+  const auto source =
+      SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, times); });
   if (source == SaveFile::Source::None || gTimeScores.size() != times.size()) return false;
   std::move(times.begin(), times.end(), gTimeScores.begin());
   return true;

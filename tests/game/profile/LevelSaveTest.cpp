@@ -157,7 +157,8 @@ TEST_F(LevelSave, ADamagedSaveFallsBackToItsCopyInAFreshLevel) {
   EXPECT_EQ(mStarts, (std::vector<int>{5, 5}));
   EXPECT_EQ(mLevel->mFirst.mMoney, 250);
   EXPECT_EQ(mLevel->mSecond.mMoney, -3);
-  EXPECT_TRUE(FileThere(SlotName(4)));
+  EXPECT_EQ(ReadFile(SlotName(4) + ".damaged"), damaged) << "the damaged save is kept aside";
+  EXPECT_EQ(ReadFile(SlotName(4) + ".bak"), LevelFile());
 }
 
 TEST_F(LevelSave, DeletingTheSaveTakesItsCopyToo) {

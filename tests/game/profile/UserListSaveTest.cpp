@@ -46,7 +46,8 @@ TEST_F(UserFiles, ADamagedListNeverCostsAnotherPlayerTheirFiles) {
   EXPECT_FALSE(mProfile->LoadUsers(true));
   mProfile->LoadAll();
   ASSERT_TRUE(mProfile->SaveAll());
-  EXPECT_EQ(ReadFile("Users.dat"), before.at("Users.dat")) << "an unread list must not be written over";
+  EXPECT_FALSE(FileThere("Users.dat")) << "an unread list must not be written over";
+  EXPECT_EQ(ReadFile("Users.dat.damaged"), before.at("Users.dat")) << "the damaged list is kept aside";
 
   MakeUsers({u"ghi"});
   EXPECT_EQ(mProfile->mUserId, 2u) << "the new id must be above every id that has files";
