@@ -477,27 +477,33 @@ bool Profile::LoadLevel() {
 
   const std::string name = GetSlotFileName(kLevel, mUserId);
   if (!SaveFile::Exists(name)) return true;
-  int attempts = 0;
+  bool touched = false;
+  bool otherLevel = false;
   uint32_t rivalCounter = 0;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
-    // The objects of a failed attempt are half loaded: build them afresh.
-    if (attempts++ > 0 && mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
-    file.ReadU32();  // the map compared the version before offering to continue
-    file.ReadU32();
+    if (!CheckVersion(file, kWrongVersion)) return false;
+    // A save of another level is whole, only not this level's: it is not
+    // loaded, and neither is its copy.
+    otherLevel = file.ReadU32() != static_cast<uint32_t>(mLevelIndex);
     rivalCounter = file.ReadU32();
+    if (file.Failed()) return false;
+    if (otherLevel) return true;
+    // The objects of a failed attempt are half loaded: build them afresh.
+    if (touched && mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
+    touched = true;
     SaveLoadManager* manager = SaveLoadManager::Instance();
-    if (file.Failed() || !manager || !manager->LoadAll(file)) return false;
+    if (!manager || !manager->LoadAll(file)) return false;
     if (rewards) rewards->LoadQueue(file);
     return file.Ok();
   });
-  if (source != SaveFile::Source::None) {
+  if (source != SaveFile::Source::None && !otherLevel) {
     gRivalCounter = rivalCounter;
     return true;
   }
-  // The save does not fit this level: it is dropped and the level starts
-  // afresh, with its task shown.
-  LogManager::LogAlways("Profile: the saved level %d does not match; it starts afresh", level);
-  DeleteLevelSave();
+  // Nothing of the save is used: a damaged one was moved aside by the read,
+  // one of another level is left as it is. The level starts afresh, with its
+  // task shown.
+  LogManager::LogAlways("Profile: no save of level %d can be continued; it starts afresh", level);
   if (mLinks.mStartLevel) mLinks.mStartLevel(level);
   if (rewards) rewards->Start();
   if (mLinks.mShowDialog) mLinks.mShowDialog(kTaskLevelDialog);
