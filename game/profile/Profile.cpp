@@ -41,7 +41,6 @@ constexpr std::size_t kChecksumBytes = 8;
 constexpr std::size_t kUsersHeaderBytes = 16;
 // A user record holds at least its name length and its id.
 constexpr std::size_t kMinUserBytes = 2 + 4;
-constexpr int kDeletedSlots = 6;
 constexpr int kUserSlots = 5;
 
 // ---- "Users.dat" ----
@@ -231,6 +230,11 @@ std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
   return static_cast<uint32_t>(id);
 }
 
+// mNextUserId as the file keeps it. Past the last id it stays at the last:
+// that id is in use, so the next new user is refused rather than given an
+// id that wrapped round to someone else's.
+uint32_t StoredNextId(uint64_t next) { return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX)); }
+
 }  // namespace
 
 std::string Profile::GetSaveFolder() const {
@@ -245,7 +249,7 @@ std::string Profile::GetSlotFileName(int slot, uint32_t userId) const {
   return GetSaveFolder() + "/Save" + std::to_string(userId) + "_" + std::to_string(slot) + ".dat";
 }
 
-uint32_t Profile::FirstFreeId(int skipListIndex) const {
+uint64_t Profile::FirstFreeId(int skipListIndex) const {
   uint64_t next = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), error)) {
@@ -255,7 +259,7 @@ uint32_t Profile::FirstFreeId(int skipListIndex) const {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (static_cast<int>(i) != skipListIndex) next = std::max<uint64_t>(next, items[i].mId + uint64_t{1});
   }
-  return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX));
+  return next;
 }
 
 // ---- users ----
@@ -286,7 +290,7 @@ bool Profile::LoadUsers(bool fillList) {
   UsersData data;
   const auto source = SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return ParseUsers(file, data); });
   if (source == SaveFile::Source::None) {
-    mNextUserId = std::max(mNextUserId, FirstFreeId());
+    mNextUserId = StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
     return false;
   }
   if (fillList) {
@@ -298,7 +302,7 @@ bool Profile::LoadUsers(bool fillList) {
   }
   // A selection outside the list means its first user, as the list shows it.
   if (!data.mUsers.empty()) mUserId = data.mUsers[data.mSelected < data.mUsers.size() ? data.mSelected : 0].mId;
-  mNextUserId = std::max(data.mNextId, FirstFreeId());
+  mNextUserId = StoredNextId(std::max<uint64_t>(data.mNextId, FirstFreeId()));
   // A list without users has no current user whose files could be saved:
   // the menu asks for a name, as on a first run.
   gUsersLoaded = !data.mUsers.empty();
@@ -643,15 +647,19 @@ bool Profile::LoadAll() {
   return true;
 }
 
-void Profile::CreateUser() {
+bool Profile::CreateUser() {
   UserList::Item* created = mUserList.GetSelectedItem();
-  if (!created) return;
-  // The dialog gave it mNextUserId; should files or another user hold that
-  // id (a lost list), it takes the first free one instead.
-  const uint32_t freeId = FirstFreeId(mUserList.GetSelected());
-  if (created->mId < freeId && !mCreatedIds.count(created->mId)) created->mId = std::max(freeId, mNextUserId);
-  mCreatedIds.insert(created->mId);
-  mNextUserId = std::max(mNextUserId, created->mId + 1);
+  if (!created) return false;
+  // The dialog gave it mNextUserId; it takes an id above every id that a
+  // listed user or a file holds, so it never shares one with anybody.
+  const uint64_t id = std::max<uint64_t>(FirstFreeId(mUserList.GetSelected()), mNextUserId);
+  if (id > UINT32_MAX) {
+    LogManager::LogAlways("Profile: no user id is left above the ones in use; no new player is made");
+    ForgetNewItem();
+    return false;
+  }
+  created->mId = static_cast<uint32_t>(id);
+  mNextUserId = StoredNextId(id + 1);
 
   const bool hadUser = gUsersLoaded;
   gUsersLoaded = true;
@@ -659,13 +667,21 @@ void Profile::CreateUser() {
   // Only a user who was current has files to save; without one, mUserId is
   // no one's and saving would write over the files of whoever had that id.
   if (hadUser) SaveAll();
+  // No file holds the new id, so there are no stale files to clear.
   SelectListedUser();
-  if (mCreatedIds.count(mUserId)) {
-    for (int slot = 1; slot <= kDeletedSlots; ++slot) SaveFile::Remove(GetSlotFileName(slot, mUserId));
-  }
   SaveUsers();
   LoadAllSteps();
   if (!gLoading.load()) SaveAllSteps();
+  return true;
+}
+
+void Profile::ForgetNewItem() {
+  mUserList.RemoveItem(static_cast<std::size_t>(mUserList.GetSelected()));
+  if (!gUsersLoaded) return;
+  const auto& items = mUserList.Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].mId == mUserId) mUserList.Select(static_cast<int>(i));
+  }
 }
 
 void Profile::DeleteUser() {
