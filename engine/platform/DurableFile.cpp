@@ -93,7 +93,6 @@ bool DurableFile::Rename(const std::string& from, const std::string& to, std::st
     return Fail(error, "cannot rename onto", to);
   }
   if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, "cannot rename", from);
-  SyncFolderOf(to);
   return true;
 }
 

@@ -29,8 +29,10 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
-// Moves a file that failed its checks to the first free damaged name.
-bool KeepAside(const std::string& path) {
+// Moves a file that failed its checks to the first free damaged name. Before
+// a save takes its name the move must last (beforeWrite); a move by a read
+// that a crash undoes is simply made again by the next read.
+bool KeepAside(const std::string& path, bool beforeWrite) {
   for (int n = 1; n <= SaveFile::kMaxDamagedCopies; ++n) {
     const std::string aside = SaveFile::DamagedName(path, n);
     if (DurableFile::Exists(aside)) continue;
@@ -40,6 +42,7 @@ bool KeepAside(const std::string& path) {
       return false;
     }
     LogManager::LogAlways("SaveFile: %s is damaged; kept as %s", path.c_str(), aside.c_str());
+    if (beforeWrite) DurableFile::SyncFolderOf(aside);
     return true;
   }
   LogManager::LogAlways("SaveFile: %s is damaged and stays where it is: %d damaged copies are kept already",
@@ -51,7 +54,7 @@ bool KeepAside(const std::string& path) {
 // aside first. False when it cannot, so that it is not written over.
 bool ClearBackup(const std::string& backup, const SaveFile::Parser& isGood) {
   if (!isGood || !DurableFile::Exists(backup) || ParseFile(backup, isGood)) return true;
-  return KeepAside(backup);
+  return KeepAside(backup, true);
 }
 
 }  // namespace
@@ -65,13 +68,13 @@ SaveFile::Source SaveFile::Read(const std::string& path, const Parser& parse) {
   const bool mainThere = DurableFile::Exists(path);
   if (mainThere) {
     if (ParseFile(path, parse)) return Source::Main;
-    KeepAside(path);
+    KeepAside(path, false);
   }
   const std::string backup = BackupName(path);
   if (!DurableFile::Exists(backup)) return Source::None;
   if (mainThere) LogManager::LogAlways("SaveFile: %s is damaged; reading %s", path.c_str(), backup.c_str());
   if (ParseFile(backup, parse)) return Source::Backup;
-  KeepAside(backup);
+  KeepAside(backup, false);
   return Source::None;
 }
 
@@ -86,7 +89,7 @@ bool SaveFile::Write(const std::string& path, const Bytes& bytes, const Parser& 
   bool rotate = false;
   if (DurableFile::Exists(path)) {
     rotate = DurableFile::ReadAll(path, old, kMaxBytes) && Holds(old, isGood);
-    if (!rotate && !KeepAside(path)) {
+    if (!rotate && !KeepAside(path, true)) {
       LogManager::LogAlways("SaveFile: %s is not saved over", path.c_str());
       return false;
     }
