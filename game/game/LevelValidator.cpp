@@ -19,6 +19,7 @@ constexpr uint32_t kLastAnimLayer = 3;
 // times over: no level shows that many, and a file that claims it only
 // makes the load crawl.
 constexpr std::size_t kMaxAnimBackgrounds = static_cast<std::size_t>(kFieldCells);
+// Money and goal amounts are signed 32-bit values in the level.
 constexpr uint32_t kMoneyLimit = 0x80000000u;
 constexpr uint8_t kLastBackground = 3;
 
@@ -154,6 +155,13 @@ void AddRefusals(const LevelFile& level, const ScanResult& scan, std::vector<Lev
   for (const LevelFile::Goal& goal : level.mGoals) {
     if (goal.code > kLastGoodCode) {
       problems.push_back(Problem("goal-code", "goal good code " + std::to_string(goal.code) + " is above 20", -1, -1, true));
+    }
+    // The goal keeps its amount as a signed 32-bit count: above that it
+    // would start below zero and never be met.
+    if (goal.code != 0 && goal.amount >= kMoneyLimit) {
+      problems.push_back(Problem("goal-amount",
+                                 "goal amount " + std::to_string(goal.amount) + " does not fit a signed 32-bit value",
+                                 -1, -1, true));
     }
   }
   for (uint8_t code : level.mOffered) {
