@@ -51,8 +51,9 @@ class Entity : public Blank, public Clickable, public EntityTask, public SaveLoa
   // The kind's cost record into mCost; logs "Don't find cost" without one.
   bool TakeCost(uint8_t kind);
 
-  // The base record, first in every farm object's own: selectable, type,
-  // orders, capacity, upgrade, door side, worker inside.
+  // The base record, first in a farm object's own: selectable, type,
+  // orders, capacity, upgrade, door side, worker inside. Each object's
+  // record holds it and is read whole, checked whole, then applied.
   struct Record {
     uint8_t mSelectable = 0;
     uint8_t mType = 0;
@@ -76,7 +77,8 @@ class Entity : public Blank, public Clickable, public EntityTask, public SaveLoa
   Record MakeRecord() const;
   // typeFits replaces the rule that the type is the built kind.
   bool FitsRecord(const Record& record, bool (*typeFits)(uint8_t type) = nullptr) const;
-  // All but the type, which the check found equal or the owner applies.
+  // All but the type and the door side: the check found them equal to the
+  // object's, or the owner applies its own type rule.
   void ApplyRecord(const Record& record);
 
   CostInfo mCost;

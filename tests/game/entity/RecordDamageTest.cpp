@@ -213,115 +213,124 @@ std::vector<Field> BaseFields(int orders) {
 
 // Each kind's own fields; a field no value is wrong for (a spare word) is
 // left out.
-std::vector<Field> OwnFields(Kind kind) {
-  switch (kind) {
-    case Kind::kRope:
-      return {
-          {"PointCountPastTheRecord", At::kOwn, 0, I32(3)},
-          {"PointCountNegative", At::kOwn, 0, I32(-1)},
-          {"PointArrowTwo", At::kOwn, 4, {2}},
-          {"PointOffTheField", At::kOwn, 5, F32(1024.0f)},
-          {"PointNotANumber", At::kOwn, 9, kNaN},
-          {"DeviceCountPastTheRecord", At::kOwn, 13, I32(2)},
-          {"DeviceCountNegative", At::kOwn, 13, I32(-1)},
-          {"DeviceOnNoRun", At::kOwn, 17, I32(3)},
-          {"DeviceBelowTheTopOfItsRun", At::kOwn, 21, I32(3)},
-          {"DeviceKindFive", At::kOwn, 25, I32(5)},
-          {"DeviceBuiltUnderAPointForSale", At::kOwn, 25, I32(1)}};
-    case Kind::kPress:
-      // A refusal here leaves the base part too: the played press has its
-      // orders and its worker inside.
-      return {
-          {"FadeAboveOne", At::kOwn, 0, F32(2.0f)},
-          {"FadeRateNotANumber", At::kOwn, 4, kNaN},
-          {"ProgressPastAHundred", At::kOwn, 8, F32(101.0f)},
-          {"ForSaleTwo", At::kOwn, 12, {2}},
-          {"DoorPastOpen", At::kOwn, 13, F32(5.0f)},
-          {"DoorRateInfinite", At::kOwn, 17, kInfinity},
-          {"TickNotANumber", At::kOwn, 21, kNaN},
-          {"UpArtPlayingTwo", At::kOwn, 25, {2}},
-          {"FiringBelowNone", At::kOwn, 26, F32(-0.5f)},
-          {"WorkTimeInfinite", At::kOwn, 30, kInfinity},
-          {"BatchThree", At::kOwn, 34, I32(3)},
-          {"BatchBelowNone", At::kOwn, 34, I32(-2)},
-          {"UpArtTimeNotANumber", At::kOwn, 38, kNaN},
-          {"ArtTimeInfinite", At::kOwn, 42, kInfinity},
-          {"ArtLoopTwo", At::kOwn, 46, {2}}};
-    case Kind::kGarden:
-      // The beds' records follow at 16 and 66, 50 bytes each; a bed refused
-      // leaves the garden's own fields and the other bed too.
-      return {
-          {"AnOrderNotASeed", At::kRecord, 6, {89}},
-          {"TimerNotANumber", At::kOwn, 0, kNaN},
-          {"ForSaleTwo", At::kOwn, 4, {2}},
-          {"SaleProgressTwo", At::kOwn, 5, F32(2.0f)},
-          {"ConstructingTwo", At::kOwn, 9, {2}},
-          {"NoGardenerTwo", At::kOwn, 10, {2}},
-          {"CurrentBedThree", At::kOwn, 11, I32(3)},
-          {"ArtLoopTwo", At::kOwn, 15, {2}},
-          {"FirstBedKindNoCrop", At::kOwn, 17, {83}},
-          {"FirstBedPortionsFour", At::kOwn, 28, {4}},
-          {"SecondBedStateNine", At::kOwn, 115, {9}}};
-    case Kind::kBed:
-      return {
-          {"SownNoCrop", At::kOwn, 0, {89}},
-          {"PortionsFour", At::kOwn, 1, {4}},
-          {"ProgressPastTheSequence", At::kOwn, 2, F32(50.0f)},
-          {"SecondProgressNotANumber", At::kOwn, 14, kNaN},
-          {"DelayNegative", At::kOwn, 26, F32(-1.0f)},
-          {"SwayPastAFullTurn", At::kOwn, 30, F32(7.0f)},
-          {"ShakeTwo", At::kOwn, 34, F32(2.0f)},
-          {"CarrotStateOne", At::kOwn, 38, {1}}};
-    case Kind::kWell:
-      return {
-          {"AnOrderNotWater", At::kRecord, 6, {84}},
-          {"BusyTwo", At::kOwn, 0, {2}},
-          {"BucketThree", At::kOwn, 1, {3}},
-          {"WindingPastWound", At::kOwn, 2, F32(18.0f)},
-          {"WindingNotANumber", At::kOwn, 2, kNaN}};
-    case Kind::kStorehouse:
-      // The first cell at 12: good, reservation, progress, flag, place, rate,
-      // 20 bytes a cell; the played house has its first two rows open.
-      return {
-          {"ColumnsFour", At::kRecord, 0, I32(4)},
-          {"RowsThree", At::kRecord, 4, I32(3)},
-          {"CountThirteen", At::kRecord, 8, I32(13)},
-          {"CountNegative", At::kRecord, 8, I32(-1)},
-          {"GoodWithoutAPicture", At::kRecord, 12, {200}},
-          {"ProgressPastTheAnimation", At::kRecord, 15, F32(1.0f)},
-          {"UsableTwo", At::kRecord, 19, {2}},
-          {"PlaceNotANumber", At::kRecord, 20, kNaN},
-          {"RateTwo", At::kRecord, 28, F32(2.0f)},
-          {"OpenCellsNotWholeRows", At::kRecord, 79, {0}}};
-    case Kind::kShop:
-      // The cells at 23, the seller's name at 275, its place at 325.
-      return {
-          {"LeftShelfThree", At::kRecord, 0, {3, 0}},
-          {"RightShelfThree", At::kRecord, 2, {3, 0}},
-          {"SellerStateFifteen", At::kRecord, 4, I32(15)},
-          {"SellerStateNegative", At::kRecord, 4, I32(-1)},
-          {"PickedThirteen", At::kRecord, 8, I32(13)},
-          {"ServedBuyerWithoutASale", At::kRecord, 12, {5}},
-          {"BusyTwo", At::kRecord, 13, {2}},
-          {"SaleGoodWithoutAPicture", At::kRecord, 14, {200}},
-          {"SpeedOfNoStall", At::kRecord, 15, F32(1.5f)},
-          {"SearchStartTwelve", At::kRecord, 19, I32(12)},
-          {"CellColumnsThree", At::kRecord, 23, I32(3)},
-          {"CellCountThirteen", At::kRecord, 31, I32(13)},
-          {"CellRateTwo", At::kRecord, 51, F32(2.0f)},
-          {"SellerNameWithoutEnd", At::kRecord, 275, Bytes(50, 'x')},
-          {"SellerNameUnknown", At::kRecord, 275, {'z', 'z', 0}},
-          {"SellerPlaceNotANumber", At::kRecord, 325, kNaN},
-          {"SellerTimeNegative", At::kRecord, 333, F32(-1.0f)},
-          {"ServedCharacterWithoutASale", At::kRecord, 337, I32(3)}};
-    case Kind::kTask:
-      return {
-          {"MoneyNegative", At::kRecord, 0, I32(-1)},
-          {"TimeNotANumber", At::kRecord, 6, kNaN},
-          {"TimeNegative", At::kRecord, 6, F32(-1.0f)}};
-    default:
-      return {};
-  }
+std::vector<Field> RopeFields() {
+  return {
+      {"PointCountPastTheRecord", At::kOwn, 0, I32(3)},
+      {"PointCountNegative", At::kOwn, 0, I32(-1)},
+      {"PointArrowTwo", At::kOwn, 4, {2}},
+      {"PointOffTheField", At::kOwn, 5, F32(1024.0f)},
+      {"PointNotANumber", At::kOwn, 9, kNaN},
+      {"DeviceCountPastTheRecord", At::kOwn, 13, I32(2)},
+      {"DeviceCountNegative", At::kOwn, 13, I32(-1)},
+      {"DeviceOnNoRun", At::kOwn, 17, I32(3)},
+      {"DeviceBelowTheTopOfItsRun", At::kOwn, 21, I32(3)},
+      {"DeviceKindFive", At::kOwn, 25, I32(5)},
+      {"DeviceBuiltUnderAPointForSale", At::kOwn, 25, I32(1)}};
+}
+
+std::vector<Field> PressFields() {
+  // A refusal here leaves the base part too: the played press has its
+  // orders and its worker inside.
+  return {
+      {"FadeAboveOne", At::kOwn, 0, F32(2.0f)},
+      {"FadeRateNotANumber", At::kOwn, 4, kNaN},
+      {"ProgressPastAHundred", At::kOwn, 8, F32(101.0f)},
+      {"ForSaleTwo", At::kOwn, 12, {2}},
+      {"DoorPastOpen", At::kOwn, 13, F32(5.0f)},
+      {"DoorRateInfinite", At::kOwn, 17, kInfinity},
+      {"TickNotANumber", At::kOwn, 21, kNaN},
+      {"UpArtPlayingTwo", At::kOwn, 25, {2}},
+      {"FiringBelowNone", At::kOwn, 26, F32(-0.5f)},
+      {"WorkTimeInfinite", At::kOwn, 30, kInfinity},
+      {"BatchThree", At::kOwn, 34, I32(3)},
+      {"BatchBelowNone", At::kOwn, 34, I32(-2)},
+      {"UpArtTimeNotANumber", At::kOwn, 38, kNaN},
+      {"ArtTimeInfinite", At::kOwn, 42, kInfinity},
+      {"ArtLoopTwo", At::kOwn, 46, {2}}};
+}
+
+std::vector<Field> GardenFields() {
+  // The beds' records follow at 16 and 66, 50 bytes each; a bed refused
+  // leaves the garden's own fields and the other bed too.
+  return {
+      {"AnOrderNotASeed", At::kRecord, 6, {89}},
+      {"TimerNotANumber", At::kOwn, 0, kNaN},
+      {"ForSaleTwo", At::kOwn, 4, {2}},
+      {"SaleProgressTwo", At::kOwn, 5, F32(2.0f)},
+      {"ConstructingTwo", At::kOwn, 9, {2}},
+      {"NoGardenerTwo", At::kOwn, 10, {2}},
+      {"CurrentBedThree", At::kOwn, 11, I32(3)},
+      {"ArtLoopTwo", At::kOwn, 15, {2}},
+      {"FirstBedKindNoCrop", At::kOwn, 17, {83}},
+      {"FirstBedPortionsFour", At::kOwn, 28, {4}},
+      {"SecondBedStateNine", At::kOwn, 115, {9}}};
+}
+
+std::vector<Field> BedFields() {
+  return {
+      {"SownNoCrop", At::kOwn, 0, {89}},
+      {"PortionsFour", At::kOwn, 1, {4}},
+      {"ProgressPastTheSequence", At::kOwn, 2, F32(50.0f)},
+      {"SecondProgressNotANumber", At::kOwn, 14, kNaN},
+      {"DelayNegative", At::kOwn, 26, F32(-1.0f)},
+      {"SwayPastAFullTurn", At::kOwn, 30, F32(7.0f)},
+      {"ShakeTwo", At::kOwn, 34, F32(2.0f)},
+      {"CarrotStateOne", At::kOwn, 38, {1}}};
+}
+
+std::vector<Field> WellFields() {
+  return {
+      {"AnOrderNotWater", At::kRecord, 6, {84}},
+      {"BusyTwo", At::kOwn, 0, {2}},
+      {"BucketThree", At::kOwn, 1, {3}},
+      {"WindingPastWound", At::kOwn, 2, F32(18.0f)},
+      {"WindingNotANumber", At::kOwn, 2, kNaN}};
+}
+
+std::vector<Field> StorehouseFields() {
+  // The first cell at 12: good, reservation, progress, flag, place, rate,
+  // 20 bytes a cell; the played house has its first two rows open.
+  return {
+      {"ColumnsFour", At::kRecord, 0, I32(4)},
+      {"RowsThree", At::kRecord, 4, I32(3)},
+      {"CountThirteen", At::kRecord, 8, I32(13)},
+      {"CountNegative", At::kRecord, 8, I32(-1)},
+      {"GoodWithoutAPicture", At::kRecord, 12, {200}},
+      {"ProgressPastTheAnimation", At::kRecord, 15, F32(1.0f)},
+      {"UsableTwo", At::kRecord, 19, {2}},
+      {"PlaceNotANumber", At::kRecord, 20, kNaN},
+      {"RateTwo", At::kRecord, 28, F32(2.0f)},
+      {"OpenCellsNotWholeRows", At::kRecord, 79, {0}}};
+}
+
+std::vector<Field> ShopFields() {
+  // The cells at 23, the seller's name at 275, its place at 325.
+  return {
+      {"LeftShelfThree", At::kRecord, 0, {3, 0}},
+      {"RightShelfThree", At::kRecord, 2, {3, 0}},
+      {"SellerStateFifteen", At::kRecord, 4, I32(15)},
+      {"SellerStateNegative", At::kRecord, 4, I32(-1)},
+      {"PickedThirteen", At::kRecord, 8, I32(13)},
+      {"ServedBuyerWithoutASale", At::kRecord, 12, {5}},
+      {"BusyTwo", At::kRecord, 13, {2}},
+      {"SaleGoodWithoutAPicture", At::kRecord, 14, {200}},
+      {"SpeedOfNoStall", At::kRecord, 15, F32(1.5f)},
+      {"SearchStartTwelve", At::kRecord, 19, I32(12)},
+      {"CellColumnsThree", At::kRecord, 23, I32(3)},
+      {"CellCountThirteen", At::kRecord, 31, I32(13)},
+      {"CellRateTwo", At::kRecord, 51, F32(2.0f)},
+      {"SellerNameWithoutEnd", At::kRecord, 275, Bytes(50, 'x')},
+      {"SellerNameUnknown", At::kRecord, 275, {'z', 'z', 0}},
+      {"SellerPlaceNotANumber", At::kRecord, 325, kNaN},
+      {"SellerTimeNegative", At::kRecord, 333, F32(-1.0f)},
+      {"ServedCharacterWithoutASale", At::kRecord, 337, I32(3)}};
+}
+
+std::vector<Field> TaskFields() {
+  return {
+      {"MoneyNegative", At::kRecord, 0, I32(-1)},
+      {"TimeNotANumber", At::kRecord, 6, kNaN},
+      {"TimeNegative", At::kRecord, 6, F32(-1.0f)}};
 }
 
 std::vector<Damage> Damages() {
@@ -329,17 +338,26 @@ std::vector<Damage> Damages() {
     const char* name;
     Kind kind;
     int orders;  // -1: no base record
+    std::vector<Field> (*own)();
   };
-  const KindRow kinds[] = {{"EntryArrow", Kind::kEntryArrow, 2}, {"ExitArrow", Kind::kExitArrow, 2},
-                           {"ThiefBush", Kind::kThiefBush, 2},   {"Rope", Kind::kRope, 2},
-                           {"Press", Kind::kPress, 2},           {"Garden", Kind::kGarden, 1},
-                           {"Bed", Kind::kBed, 0},               {"Well", Kind::kWell, 2},
-                           {"Storehouse", Kind::kStorehouse, -1}, {"Shop", Kind::kShop, -1},
-                           {"Task", Kind::kTask, -1}};
+  const auto none = []() { return std::vector<Field>(); };
+  const KindRow kinds[] = {
+      {"EntryArrow", Kind::kEntryArrow, 2, none},
+      {"ExitArrow", Kind::kExitArrow, 2, none},
+      {"ThiefBush", Kind::kThiefBush, 2, none},
+      {"Rope", Kind::kRope, 2, RopeFields},
+      {"Press", Kind::kPress, 2, PressFields},
+      {"Garden", Kind::kGarden, 1, GardenFields},
+      {"Bed", Kind::kBed, 0, BedFields},
+      {"Well", Kind::kWell, 2, WellFields},
+      {"Storehouse", Kind::kStorehouse, -1, StorehouseFields},
+      {"Shop", Kind::kShop, -1, ShopFields},
+      {"Task", Kind::kTask, -1, TaskFields},
+  };
   std::vector<Damage> damages;
   for (const KindRow& row : kinds) {
     std::vector<Field> fields = row.orders >= 0 ? BaseFields(row.orders) : std::vector<Field>();
-    for (Field& field : OwnFields(row.kind)) fields.push_back(std::move(field));
+    for (Field& field : row.own()) fields.push_back(std::move(field));
     fields.push_back({"CutShort", At::kFromEnd, 1, {}});
     for (const Field& field : fields)
       damages.push_back({std::string(row.name) + "_" + field.name, row.kind, field.at, field.offset, field.bytes});
