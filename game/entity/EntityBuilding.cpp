@@ -991,62 +991,65 @@ Orvik::Vector2 EntityBuilding::GetOffseForUpgradePS() const {
 
 // ---- record ----
 
-void EntityBuilding::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteF32(mFade);
-  file.WriteF32(mFadeRate);
-  file.WriteF32(mProgress);
-  file.WriteU8(mForSale);
-  file.WriteF32(mDoor);
-  file.WriteF32(mDoorRate);
-  file.WriteF32(mTickTime);
-  file.WriteU8(mUpArtPlaying);
-  file.WriteF32(mFireProgress);
-  file.WriteF32(mWorkTime);
-  file.WriteI32(mBatchLeft);
-  file.WriteF32(mUpArt ? mUpArt->mTime : 0.0f);
-  BuildingStruct* level = CurrentLevel();
-  file.WriteF32(level ? level->mArt->mTime : 0.0f);
-  file.WriteU8(level ? level->mArt->mLoop : 0);
+template <class Stream>
+void EntityBuilding::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  s.Io(mFade);
+  s.Io(mFadeRate);
+  s.Io(mProgress);
+  s.Io(mForSale);
+  s.Io(mDoor);
+  s.Io(mDoorRate);
+  s.Io(mTickTime);
+  s.Io(mUpArtPlaying);
+  s.Io(mFireProgress);
+  s.Io(mWorkTime);
+  s.Io(mBatchLeft);
+  s.Io(mUpArtTime);
+  s.Io(mArtTime);
+  s.Io(mArtLoop);
 }
 
-void EntityBuilding::Load(Orvik::BinaryReader& file) {
-  Entity::Load(file);
-  if (!file.Ok()) return;
-  const float fade = file.ReadF32();
-  const float fadeRate = file.ReadF32();
-  const float progress = file.ReadF32();
-  const uint8_t forSale = file.ReadU8();
-  const float door = file.ReadF32();
-  const float doorRate = file.ReadF32();
-  const float tickTime = file.ReadF32();
-  const uint8_t upArtPlaying = file.ReadU8();
-  const float fire = file.ReadF32();
-  const float workTime = file.ReadF32();
-  const int32_t batch = file.ReadI32();
-  const float upTime = file.ReadF32();
-  const float artTime = file.ReadF32();
-  const uint8_t loop = file.ReadU8();
-  const bool fits = InRange(fade, 0.0f, 1.0f) && std::isfinite(fadeRate) && InRange(progress, 0.0f, 100.0f) &&
-                    forSale <= 1 && InRange(door, 0.0f, kDoorOpen) && std::isfinite(doorRate) &&
-                    std::isfinite(tickTime) && upArtPlaying <= 1 && (fire == -1.0f || InRange(fire, 0.0f, 1.0f)) &&
-                    std::isfinite(workTime) && batch >= -1 && batch <= 2 && std::isfinite(upTime) &&
-                    std::isfinite(artTime) && loop <= 1 && mUpgrade < kLevels;
-  if (!file.Check(file.Ok() && fits)) return;
-  mFade = fade;
-  mFadeRate = fadeRate;
-  mProgress = progress;
-  mForSale = forSale;
-  mDoor = door;
-  mDoorRate = doorRate;
-  mTickTime = tickTime;
-  mUpArtPlaying = upArtPlaying;
-  mFireProgress = fire;
-  mWorkTime = workTime;
-  mBatchLeft = batch;
-  if (mUpArt) mUpArt->SetTime(upTime);
+void EntityBuilding::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityBuilding::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityBuilding::Record EntityBuilding::MakeRecord() {
+  BuildingStruct* level = CurrentLevel();
+  return Record{.mBase = Entity::MakeRecord(), .mFade = mFade, .mFadeRate = mFadeRate, .mProgress = mProgress,
+                .mForSale = mForSale, .mDoor = mDoor, .mDoorRate = mDoorRate, .mTickTime = mTickTime,
+                .mUpArtPlaying = mUpArtPlaying, .mFireProgress = mFireProgress, .mWorkTime = mWorkTime,
+                .mBatchLeft = mBatchLeft, .mUpArtTime = mUpArt ? mUpArt->mTime : 0.0f,
+                .mArtTime = level ? level->mArt->mTime : 0.0f,
+                .mArtLoop = static_cast<uint8_t>(level ? level->mArt->mLoop : 0)};
+}
+
+bool EntityBuilding::FitsRecord(const Record& r) const {
+  return Entity::FitsRecord(r.mBase) && r.mBase.mUpgrade < kLevels && InRange(r.mFade, 0.0f, 1.0f) &&
+         std::isfinite(r.mFadeRate) && InRange(r.mProgress, 0.0f, 100.0f) && r.mForSale <= 1 &&
+         InRange(r.mDoor, 0.0f, kDoorOpen) && std::isfinite(r.mDoorRate) && std::isfinite(r.mTickTime) &&
+         r.mUpArtPlaying <= 1 && (r.mFireProgress == -1.0f || InRange(r.mFireProgress, 0.0f, 1.0f)) &&
+         std::isfinite(r.mWorkTime) && r.mBatchLeft >= -1 && r.mBatchLeft <= 2 && std::isfinite(r.mUpArtTime) &&
+         std::isfinite(r.mArtTime) && r.mArtLoop <= 1;
+}
+
+void EntityBuilding::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  mFade = record.mFade;
+  mFadeRate = record.mFadeRate;
+  mProgress = record.mProgress;
+  mForSale = record.mForSale;
+  mDoor = record.mDoor;
+  mDoorRate = record.mDoorRate;
+  mTickTime = record.mTickTime;
+  mUpArtPlaying = record.mUpArtPlaying;
+  mFireProgress = record.mFireProgress;
+  mWorkTime = record.mWorkTime;
+  mBatchLeft = record.mBatchLeft;
+  if (mUpArt) mUpArt->SetTime(record.mUpArtTime);
+  // The art of the level just applied.
   if (BuildingStruct* level = CurrentLevel()) {
-    level->mArt->SetTime(artTime);
-    level->mArt->SetLoop(loop != 0);
+    level->mArt->SetTime(record.mArtTime);
+    level->mArt->SetLoop(record.mArtLoop != 0);
   }
 }

@@ -107,10 +107,34 @@ class EntityBuilding : public Entity {
   // "Hint" + the kind's hint name + "BuyTable" for sale, else + the level.
   std::string GetHintName() const;
 
-  // The base record, then the building's state: a value out of its range
-  // fails the reader and changes nothing of the building.
+  // The base record, then the building's state and its art's clocks: a
+  // value out of its range fails the reader and changes nothing of the
+  // building, its base included.
+  struct Record {
+    Entity::Record mBase;
+    float mFade = 0.0f;
+    float mFadeRate = 0.0f;
+    float mProgress = 0.0f;
+    uint8_t mForSale = 0;
+    float mDoor = 0.0f;
+    float mDoorRate = 0.0f;
+    float mTickTime = 0.0f;
+    uint8_t mUpArtPlaying = 0;
+    float mFireProgress = 0.0f;
+    float mWorkTime = 0.0f;
+    int32_t mBatchLeft = 0;
+    float mUpArtTime = 0.0f;
+    float mArtTime = 0.0f;
+    uint8_t mArtLoop = 0;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord();
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   const Kind* GetKind() const { return FindKind(mTypeCode); }
   // Whether the worker is hired.

@@ -833,62 +833,56 @@ bool EntityGarden::OnClick() {
 
 // ---- record ----
 
-void EntityGarden::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteF32(mUpdateTimer);
-  file.WriteU8(mForSale);
-  file.WriteF32(mSaleProgress);
-  file.WriteU8(mConstructing);
-  file.WriteU8(mNoGardener);
-  file.WriteU32(mCurrentBed);
-  AniMeshContainer* art = CurrentMeshes();
-  file.WriteU8(art && art->mLoop ? 1 : 0);
-  for (auto& bed : mBeds) bed->Save(file);
+template <class Stream>
+void EntityGarden::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  s.Io(mUpdateTimer);
+  s.Io(mForSale);
+  s.Io(mSaleProgress);
+  s.Io(mConstructing);
+  s.Io(mNoGardener);
+  s.Io(mCurrentBed);
+  s.Io(mArtLoop);
+  for (Plant::Record& bed : mBeds) bed.ReadWrite(s);
 }
 
-void EntityGarden::Load(Orvik::BinaryReader& file) {
-  const auto orders = mOrders;
-  const uint8_t selectable = mSelectable;
-  const uint8_t capacity = mCapacity;
-  const uint16_t upgrade = mUpgrade;
-  const uint8_t inside = mWorkerInside;
-  const auto restore = [&]() {
-    mOrders = orders;
-    mSelectable = selectable;
-    mCapacity = capacity;
-    mUpgrade = upgrade;
-    mWorkerInside = inside;
-  };
-  Entity::Load(file);
-  const float timer = file.ReadF32();
-  const uint8_t forSale = file.ReadU8();
-  const float sale = file.ReadF32();
-  const uint8_t constructing = file.ReadU8();
-  const uint8_t noGardener = file.ReadU8();
-  const uint32_t currentBed = file.ReadU32();
-  const uint8_t loop = file.ReadU8();
-  bool seeds = true;
-  for (uint8_t good : mOrders) seeds = seeds && good >= kFirstSeed && good <= kLastSeed;
-  const bool fits = seeds && mUpgrade < kLevels && std::isfinite(timer) && forSale <= 1 &&
-                    (sale == -1.0f || InRange(sale, 0.0f, 1.0f)) && constructing <= 1 && noGardener <= 1 &&
-                    currentBed <= kBeds && loop <= 1;
-  if (!file.Check(file.Ok() && fits)) {
-    restore();
-    return;
-  }
-  mUpdateTimer = timer;
-  mForSale = forSale;
-  mSaleProgress = sale;
-  mConstructing = constructing;
-  mCurrentBed = currentBed;
+void EntityGarden::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityGarden::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityGarden::Record EntityGarden::MakeRecord() {
+  AniMeshContainer* art = CurrentMeshes();
+  Record record{.mBase = Entity::MakeRecord(), .mUpdateTimer = mUpdateTimer, .mForSale = mForSale,
+                .mSaleProgress = mSaleProgress, .mConstructing = mConstructing, .mNoGardener = mNoGardener,
+                .mCurrentBed = mCurrentBed, .mArtLoop = static_cast<uint8_t>(art && art->mLoop ? 1 : 0),
+                .mBeds = {}};
+  for (int k = 0; k < kBeds; ++k) record.mBeds[k] = mBeds[k]->MakeRecord();
+  return record;
+}
+
+bool EntityGarden::FitsRecord(const Record& r) const {
+  bool fits = Entity::FitsRecord(r.mBase) && r.mBase.mUpgrade < kLevels && std::isfinite(r.mUpdateTimer) &&
+              r.mForSale <= 1 && (r.mSaleProgress == -1.0f || InRange(r.mSaleProgress, 0.0f, 1.0f)) &&
+              r.mConstructing <= 1 && r.mNoGardener <= 1 && r.mCurrentBed <= kBeds && r.mArtLoop <= 1;
+  for (uint8_t good : r.mBase.mOrders) fits = fits && good >= kFirstSeed && good <= kLastSeed;
+  for (int k = 0; k < kBeds; ++k) fits = fits && mBeds[k]->FitsRecord(r.mBeds[k]);
+  return fits;
+}
+
+void EntityGarden::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  mUpdateTimer = record.mUpdateTimer;
+  mForSale = record.mForSale;
+  mSaleProgress = record.mSaleProgress;
+  mConstructing = record.mConstructing;
+  mCurrentBed = record.mCurrentBed;
   if (AniMeshContainer* art = CurrentMeshes()) {
-    art->SetLoop(loop != 0);
+    art->SetLoop(record.mArtLoop != 0);
     art->SetTime(0.0f);
   }
-  for (auto& bed : mBeds) {
-    bed->mReadByGarden = false;
-    bed->Load(file);
-    bed->mReadByGarden = file.Ok();
+  for (int k = 0; k < kBeds; ++k) {
+    mBeds[k]->ApplyRecord(record.mBeds[k]);
+    mBeds[k]->mReadByGarden = true;
   }
-  SetNoGardener(noGardener != 0);
+  SetNoGardener(record.mNoGardener != 0);
 }

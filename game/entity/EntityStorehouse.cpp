@@ -339,20 +339,34 @@ void EntityStorehouse::Draw() {
 
 // ---- record ----
 
-void EntityStorehouse::Save(Orvik::BinaryWriter& file) { mCells.SaveCells(file); }
+namespace {
 
-void EntityStorehouse::Load(Orvik::BinaryReader& file) {
-  const std::vector<StoreCell> before(mCells.mCells.begin(), mCells.mCells.end());
-  mCells.LoadCells(file);
-  if (!file.Ok()) return;
-  // The level is not in the record: the rows it opened are.
+// The cells open from the first on.
+std::size_t OpenCells(const StoreCellManager::Record& cells) {
   std::size_t open = 0;
-  while (open < mCells.mCells.size() && mCells.mCells[open].mUsable == 1) ++open;
+  while (open < cells.mCells.size() && cells.mCells[open].mUsable == 1) ++open;
+  return open;
+}
+
+}  // namespace
+
+void EntityStorehouse::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityStorehouse::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityStorehouse::Record EntityStorehouse::MakeRecord() const { return Record{mCells.MakeRecord()}; }
+
+bool EntityStorehouse::FitsRecord(const Record& record) const {
+  if (!mCells.FitsRecord(record.mCells)) return false;
+  // The level is not in the record: the rows it opened are.
+  const std::vector<StoreCell>& cells = record.mCells.mCells;
+  const std::size_t open = OpenCells(record.mCells);
   bool whole = open >= static_cast<std::size_t>(kColumns) && open % kColumns == 0;
-  for (std::size_t i = open; i < mCells.mCells.size(); ++i) whole = whole && mCells.mCells[i].mUsable == 0;
-  if (!file.Check(whole)) {
-    mCells.mCells.assign(before.begin(), before.end());
-    return;
-  }
-  mUpgrade = static_cast<uint16_t>(open / kColumns - 1);
+  for (std::size_t i = open; i < cells.size(); ++i) whole = whole && cells[i].mUsable == 0;
+  return whole;
+}
+
+void EntityStorehouse::ApplyRecord(const Record& record) {
+  mCells.ApplyRecord(record.mCells);
+  mUpgrade = static_cast<uint16_t>(OpenCells(record.mCells) / kColumns - 1);
 }
