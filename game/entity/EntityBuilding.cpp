@@ -711,7 +711,8 @@ bool EntityBuilding::StoreProduct(Pers& worker) {
   const Kind* kind = GetKind();
   if (!kind) return true;
   if (worker.mCarried == 0) {
-    // Out of the door with the unit, off to the storehouse.
+    // Out of the door with the unit, off to the storehouse (or there at
+    // once when walks take no time).
     worker.mCarried = kind->firstProduct;
     mWorkerInside = 0;
     if (worker.WalkOn()) return false;
@@ -720,8 +721,6 @@ bool EntityBuilding::StoreProduct(Pers& worker) {
   EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
   if (!storehouse || !storehouse->mCells.AddItem(worker.mCarried)) return false;
   worker.mCarried = 0;
-  TargetCell cell;
-  if (storehouse->GetTargetCell(&cell, 0)) worker.SetIJ(cell.i, cell.j);
   return true;
 }
 
