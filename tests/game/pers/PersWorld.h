@@ -89,10 +89,12 @@ class PersWorld {
     mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
   }
 
-  // Builds the level, loads its characters and starts it.
-  Level& Build(const LevelFile& file = File()) {
+  // Builds the level, loads its characters (and its farm objects when
+  // asked) and starts it.
+  Level& Build(const LevelFile& file = File(), bool loadEntities = false) {
     mLevel = std::make_unique<Level>();
     mLevel->Build(1, file);
+    if (loadEntities) mLevel->mEntityManager->Load();
     mLevel->mPersManager->Load();
     mLevel->Begin();
     return *mLevel;
