@@ -22,7 +22,8 @@ std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
   return out;
 }
 
-std::string EncodeJpeg(int width, int height, int components, const std::vector<uint8_t>& pixels, int quality) {
+std::string EncodeJpeg(int width, int height, int components, const std::vector<uint8_t>& pixels, int quality,
+                       JpegScans scans) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -38,6 +39,21 @@ std::string EncodeJpeg(int width, int height, int components, const std::vector<
   jpeg_set_quality(&info, quality, TRUE);
   // No chroma subsampling, so sharp colour edges stay where they are.
   for (int i = 0; i < info.num_components; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+  jpeg_scan_info leanest[1 + 3] = {};
+  if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+  if (scans == JpegScans::LeanestProgressive) {
+    leanest[0].comps_in_scan = info.num_components;
+    for (int i = 0; i < info.num_components; ++i) {
+      leanest[0].component_index[i] = i;
+      jpeg_scan_info& ac = leanest[1 + i];
+      ac.comps_in_scan = 1;
+      ac.component_index[0] = i;
+      ac.Ss = 1;
+      ac.Se = 63;
+    }
+    info.scan_info = leanest;
+    info.num_scans = 1 + info.num_components;
+  }
   jpeg_start_compress(&info, TRUE);
   const int stride = width * components;
   while (info.next_scanline < info.image_height) {
