@@ -18,29 +18,39 @@ namespace {
 constexpr uint64_t kMostInflation = 1032;
 
 struct PngLayout {
+  uint32_t mWidth = 0;
+  uint32_t mHeight = 0;
   uint8_t mBitDepth = 0;
   uint8_t mColourType = 0;
   bool mInterlaced = false;
-  uint64_t mImageData = 0;  // bytes of IDAT chunks the file holds
+  uint64_t mImageData = 0;   // bytes of IDAT chunks the file holds
+  uint32_t mCutLength = 0;   // the length of a chunk before the image data that runs past the end
 };
 
-// The header's pixel format, and the image data chunks added up, counting no
-// more of a chunk than the file holds. libpng has checked that the header
-// comes first.
+// The header, and the image data chunks added up, counting no more of a
+// chunk than the file holds.
 PngLayout ReadLayout(const void* data, std::size_t size) {
   PngLayout layout;
   BinaryReader reader(data, size);
-  reader.Skip(8 + 8 + 8);  // signature, header length and type, width and height
+  reader.Skip(8 + 8);  // signature, header length and type
+  layout.mWidth = reader.ReadBigU32();
+  layout.mHeight = reader.ReadBigU32();
   layout.mBitDepth = reader.ReadU8();
   layout.mColourType = reader.ReadU8();
   reader.Skip(2);  // compression and filter methods
   layout.mInterlaced = reader.ReadU8() != 0;
   reader.Skip(4);  // checksum
+  bool inImage = false;
   while (reader.Ok() && !reader.AtEnd()) {
     const uint32_t length = reader.ReadBigU32();
     char type[4];
     reader.ReadBytes(type, sizeof type);
     if (reader.Failed() || std::memcmp(type, "IEND", 4) == 0) break;
+    inImage = inImage || std::memcmp(type, "IDAT", 4) == 0;
+    if (!inImage && static_cast<uint64_t>(length) + 4 > reader.Remaining()) {
+      layout.mCutLength = length;
+      break;
+    }
     const std::size_t held = std::min<std::size_t>(length, reader.Remaining());
     if (std::memcmp(type, "IDAT", 4) == 0) layout.mImageData += held;
     reader.Skip(std::min<std::size_t>(held + 4, reader.Remaining()));  // data and checksum
@@ -84,9 +94,16 @@ std::unique_ptr<PngImage> DecodePng(const void* data, std::size_t size, int32_t 
   png_image reader{};
   reader.version = PNG_IMAGE_VERSION;
   ReaderGuard guard{reader};
+  const PngLayout layout = ReadLayout(data, size);
+  // libpng takes a buffer of a chunk's claimed length before it finds the
+  // file too short for it.
+  if (layout.mCutLength) {
+    LogManager::LogAlways("PNG of %u x %u refused: a chunk of %u bytes runs past the end", layout.mWidth,
+                          layout.mHeight, layout.mCutLength);
+    return nullptr;
+  }
   if (!png_image_begin_read_from_memory(&reader, data, size)) return nullptr;
   if (!ImageFile::SizeAllowed("PNG", reader.width, reader.height, maxSide)) return nullptr;
-  const PngLayout layout = ReadLayout(data, size);
   if (layout.mImageData * kMostInflation < InflatedSize(reader.width, reader.height, layout)) {
     LogManager::LogAlways("PNG of %u x %u refused: %llu bytes of image data cannot hold it", reader.width,
                           reader.height, static_cast<unsigned long long>(layout.mImageData));

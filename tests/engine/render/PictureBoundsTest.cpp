@@ -56,22 +56,24 @@ std::string Claiming(std::string bytes, uint32_t side) {
   return bytes;
 }
 
-long PeakResidentKb() {
+// The peak resident ("VmHWM") or mapped ("VmPeak") size of this process.
+long PeakKb(const std::string& field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
   }
   return -1;
 }
 
 struct Outcome {
   bool loaded = false;
-  long growthKb = -1;
+  long growthKb = -1;         // of the resident peak
+  long mappedGrowthKb = -1;   // of the mapped peak: memory taken, touched or not
   std::string log;
 };
 
-// Loads the file in a child process, so that the peak measured is what this
-// one load took (a fork starts its peak at what it holds).
+// Loads the file in a child process, so that the peaks measured are what
+// this one load took (a fork starts its peaks at what it holds).
 Outcome LoadInChild(const std::filesystem::path& folder, const std::string& file) {
   int out[2];
   if (pipe(out) != 0) return {};
@@ -85,10 +87,11 @@ Outcome LoadInChild(const std::filesystem::path& folder, const std::string& file
     TestSupport::RecordingDevice device;
     device.mMaxTextureSize = 16384;
     Orvik::Texture texture(&device);
-    const long before = PeakResidentKb();
+    const long resident = PeakKb("VmHWM");
+    const long mapped = PeakKb("VmPeak");
     const bool loaded = texture.Load(file);
-    const long growth = PeakResidentKb() - before;
-    const std::string report = std::to_string(loaded) + " " + std::to_string(growth) + "\n" + log.mDebugWindow->mText;
+    const std::string report = std::to_string(loaded) + " " + std::to_string(PeakKb("VmHWM") - resident) + " " +
+                               std::to_string(PeakKb("VmPeak") - mapped) + "\n" + log.mDebugWindow->mText;
     for (std::size_t sent = 0; sent < report.size();) {
       const ssize_t wrote = write(out[1], report.data() + sent, report.size() - sent);
       if (wrote <= 0) break;
@@ -106,7 +109,7 @@ Outcome LoadInChild(const std::filesystem::path& folder, const std::string& file
   Outcome outcome;
   std::istringstream lines(report);
   int loaded = 0;
-  lines >> loaded >> outcome.growthKb;
+  lines >> loaded >> outcome.growthKb >> outcome.mappedGrowthKb;
   lines.ignore(1);
   outcome.loaded = loaded != 0;
   outcome.log.assign(std::istreambuf_iterator<char>(lines), {});
@@ -144,6 +147,7 @@ const HostileCase kHostileCases[] = {
     {"CutPngWithinTheSide", "huge_claim_cut.png", 4096, "PNG of 4096 x 4096", kPngTooShort},
     {"BaselineJpegWithinTheSide", "huge_claim_baseline.jpg", 4096, "JPEG of 4096 x 4096", kJpegTooShort},
     {"ProgressiveJpegWithinTheSide", "huge_claim_progressive.jpg", 4096, "JPEG of 4096 x 4096", kJpegTooShort},
+    {"PngChunkLongerThanTheFile", "huge_chunk.png", 0, "PNG of 120 x 40", "a chunk of 1073741824 bytes runs past"},
 };
 
 class HostilePicture : public testing::TestWithParam<HostileCase> {};
@@ -161,6 +165,7 @@ TEST_P(HostilePicture, IsRefusedWithOneLineAndLittleMemory) {
   EXPECT_FALSE(outcome.loaded);
   EXPECT_GE(outcome.growthKb, 0);
   EXPECT_LT(outcome.growthKb, kPeakGrowthLimitKb);
+  EXPECT_LT(outcome.mappedGrowthKb, kPeakGrowthLimitKb);
   EXPECT_EQ(Count(outcome.log, " refused"), 1u) << outcome.log;
   EXPECT_EQ(Count(outcome.log, std::string(c.claim) + " refused"), 1u) << outcome.log;
   EXPECT_EQ(Count(outcome.log, c.why), 1u) << outcome.log;
@@ -180,6 +185,7 @@ TEST(HostileCompanion, IsRefusedAndThePictureLoadsOpaque) {
   const Outcome outcome = LoadInChild(dir.Path(), "leaf.jpg");
   EXPECT_TRUE(outcome.loaded);
   EXPECT_LT(outcome.growthKb, kPeakGrowthLimitKb);
+  EXPECT_LT(outcome.mappedGrowthKb, kPeakGrowthLimitKb);
   EXPECT_EQ(Count(outcome.log, " refused"), 1u) << outcome.log;
   EXPECT_EQ(Count(outcome.log, "JPEG of 16384 x 16384 refused"), 1u) << outcome.log;
   EXPECT_EQ(Count(outcome.log, "Create Texture: leaf.jpg"), 1u) << outcome.log;
