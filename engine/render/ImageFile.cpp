@@ -18,7 +18,7 @@ bool ImageFile::Read(const std::string& file, std::vector<uint8_t>& bytes) {
 bool ImageFile::SizeAllowed(const char* format, uint32_t width, uint32_t height, int32_t maxSide) {
   const auto limit = static_cast<uint32_t>(std::clamp(maxSide, 1, kMaxSide));
   if (width >= 1 && height >= 1 && width <= limit && height <= limit) return true;
-  LogManager::LogAlways("%s of %u x %u refused: the largest picture is %u x %u", format, width, height, limit, limit);
+  LogManager::LogAlways("%s of %u x %u refused: the largest side is %u", format, width, height, limit);
   return false;
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -31,29 +30,6 @@ std::string Fixture(const std::string& name) {
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
-}
-
-void PutBig(std::string& bytes, std::size_t at, uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (width - 1 - i)));
-}
-
-// The same picture with another size in its header (IHDR, whose checksum
-// follows, or the JPEG frame header).
-std::string Claiming(std::string bytes, uint32_t side) {
-  if (bytes.compare(1, 3, "PNG") == 0) {
-    PutBig(bytes, 16, side, 4);
-    PutBig(bytes, 20, side, 4);
-    const auto* header = reinterpret_cast<const Bytef*>(bytes.data() + 12);
-    PutBig(bytes, 29, static_cast<uint32_t>(crc32(0, header, 17)), 4);
-    return bytes;
-  }
-  for (const char* frame : {"\xFF\xC0", "\xFF\xC2"}) {
-    const std::size_t at = bytes.find(frame, 0, 2);
-    if (at == std::string::npos) continue;
-    PutBig(bytes, at + 5, side, 2);
-    PutBig(bytes, at + 7, side, 2);
-  }
-  return bytes;
 }
 
 // The peak resident ("VmHWM") or mapped ("VmPeak") size of this process.
@@ -132,7 +108,7 @@ struct HostileCase {
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr const char* kTooLarge = "refused: the largest picture is 4096 x 4096";
+constexpr const char* kTooLarge = "refused: the largest side is 4096";
 constexpr const char* kPngTooShort = "bytes of image data cannot hold it";
 constexpr const char* kJpegTooShort = "bytes of scans cannot hold it";
 
@@ -156,7 +132,7 @@ TEST_P(HostilePicture, IsRefusedWithOneLineAndLittleMemory) {
   const HostileCase& c = GetParam();
   std::string bytes = Fixture(c.fixture);
   ASSERT_FALSE(bytes.empty()) << c.fixture;
-  if (c.claimedSide) bytes = Claiming(bytes, c.claimedSide);
+  if (c.claimedSide) bytes = TestSupport::ClaimingSize(bytes, c.claimedSide);
   TestSupport::TempDir dir;
   const std::string file = std::string("picture") + (c.fixture + std::strlen(c.fixture) - 4);
   dir.Write(file, bytes);
