@@ -32,6 +32,7 @@
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityTaskManager.h"
+#include "game/entity/HintPlacement.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/GameParticleManager.h"
@@ -42,8 +43,6 @@
 #include "game/game/RotateMesh.h"
 #include "game/pers/Pers.h"
 #include "game/util/GameFlags.h"
-#include "game/util/Hint.h"
-#include "game/util/HintManager.h"
 
 namespace {
 
@@ -926,34 +925,15 @@ std::string EntityBuilding::GetHintName() const {
 }
 
 bool EntityBuilding::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = _GetLevelShell().GetHintManager();
   if (mForSale) {
     if (!mBuyRect.Contains(point.x, point.y)) return false;
     mHover = 1;
-    const float cx = (mBuyRect.left + mBuyRect.right) / 2.0f;
-    const float cy = (mBuyRect.top + mBuyRect.bottom) / 2.0f;
-    if (hints) hints->Show(GetHintName(), 1, Orvik::Vector2(cx, cy - 30.0f));
+    // Above the board's middle, clear of its price.
+    HintPlacement::ShowAt(GetHintName(), HintPlacement::Centre(mBuyRect) - Orvik::Vector2(0.0f, 30.0f));
     return true;
   }
   if (!Clickable::HitTest(point)) return false;
-  const std::string name = GetHintName();
-  Hint* hint = hints ? hints->GetByName(name) : nullptr;
-  if (!hint) {
-    // Said once, not every frame the mouse rests here.
-    if (hints && name != mMissingHint) Orvik::LogManager::LogAlways("No hint %s", name.c_str());
-    mMissingHint = name;
-    return true;
-  }
-  const float cx = (mRect.left + mRect.right) / 2.0f;
-  const float cy = (mRect.top + mRect.bottom) / 2.0f;
-  const float inset = (mRect.right - mRect.left) / 2.0f - 30.0f;
-  hint->SetPosition(cx, cy);
-  hint->mFixedCorner = 1;
-  hint->mCorner = hint->GetCornerByPosition();
-  const float x = hint->mCorner == 0 || hint->mCorner == 2 ? cx - inset : cx + inset;
-  hint->SetPosition(x, cy);
-  hints->Show(name, 1, Orvik::Vector2(x, cy));
-  hint->mFixedCorner = 0;
+  mHint.ShowBeside(GetHintName(), mRect);
   return true;
 }
 

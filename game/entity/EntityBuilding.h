@@ -12,6 +12,7 @@
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
+#include "game/entity/HintPlacement.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -179,7 +180,7 @@ class EntityBuilding : public Entity {
   void EnterDoor(Pers& worker);
   bool StoreProduct(Pers& worker);
 
-  std::string mMissingHint;  // logged already
+  HintPlacement mHint;  // the hint bubble beside the object
   Orvik::Vector2 ArtOrigin() const;
   void SetCompletedActive(bool on);
   void UpdateFiring(float dt);

@@ -29,6 +29,7 @@
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/EntityWaterwell.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/AniMeshContainer.h"
@@ -41,8 +42,6 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
 #include "game/util/GameFlags.h"
-#include "game/util/Hint.h"
-#include "game/util/HintManager.h"
 
 namespace {
 
@@ -793,31 +792,14 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
 // ---- pointing ----
 
 bool EntityGarden::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = _GetLevelShell().GetHintManager();
-  const float cx = (mRect.left + mRect.right) / 2.0f;
-  const float cy = (mRect.top + mRect.bottom) / 2.0f;
   if (mForSale) {
     if (!mRect.Contains(point.x, point.y)) return false;
     mHover = 1;
-    if (hints) hints->Show("BuyTableGardenHint", 1, Orvik::Vector2(cx, cy));
+    HintPlacement::ShowAt("BuyTableGardenHint", HintPlacement::Centre(mRect));
     return true;
   }
   if (!Clickable::HitTest(point)) return false;
-  Hint* hint = hints ? hints->GetByName("GardenHint") : nullptr;
-  if (!hint) {
-    // Said once, not every frame the mouse rests here.
-    if (hints && mMissingHint.empty()) Orvik::LogManager::LogAlways("No hint GardenHint");
-    mMissingHint = "GardenHint";
-    return true;
-  }
-  const float inset = (mRect.right - mRect.left) / 2.0f - 30.0f;
-  hint->SetPosition(cx, cy);
-  hint->mFixedCorner = 1;
-  hint->mCorner = hint->GetCornerByPosition();
-  const float x = hint->mCorner == 0 || hint->mCorner == 2 ? cx - inset : cx + inset;
-  hint->SetPosition(x, cy);
-  hints->Show("GardenHint", 1, Orvik::Vector2(x, cy));
-  hint->mFixedCorner = 0;
+  mHint.ShowBeside("GardenHint", mRect);
   return true;
 }
 
