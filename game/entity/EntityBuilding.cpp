@@ -33,6 +33,7 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/HintPlacement.h"
+#include "game/entity/WorkerPage.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/GameParticleManager.h"
@@ -75,7 +76,6 @@ constexpr float kMirrorShift = 128.0f;
 constexpr float kScreenRight = 1014.0f;
 constexpr float kArtEnd = 1200.0f;
 constexpr float kFireRate = 0.33f;
-constexpr float kFireBarMin = 0.13f;
 constexpr uint16_t kWorkerPage = 9;
 // Production speed and art speed by upgrade level.
 constexpr float kWorkRate[] = {4.0f, 8.0f, 16.0f};
@@ -388,14 +388,10 @@ void EntityBuilding::UpdateFiring(float dt) {
                   ? dynamic_cast<Orvik::GuiImage*>(panel->GetElement("CHAR_CANCEL_PROGRESS"))
                   : nullptr;
   if (bar && bar->mVisible) {
-    if (ended) {
+    if (ended)
       ChangeGui();
-    } else {
-      mFireProgress = std::max(mFireProgress, kFireBarMin);
-      // The bar fills leftwards as the firing runs.
-      bar->mLocalPos = Orvik::Vector2(470.0f, 53.0f);
-      bar->SetSrcRect(Orvik::Rect(std::trunc(310.0f - 295.0f * mFireProgress), 465.0f, 310.0f, 504.0f));
-    }
+    else
+      WorkerPage::ShowFiring(*bar, mFireProgress);
   }
   if (ended && shown) {
     if (panel) {
@@ -751,7 +747,7 @@ void EntityBuilding::ChangeGui() {
   if (mPanelTab == 0)
     FillBuildingPage(*kind, money);
   else
-    FillWorkerPage(money);
+    WorkerPage::Fill(mWorker, mFireProgress, money, WorkerLook());
 }
 
 void EntityBuilding::FillBuildingPage(const Kind& kind, uint32_t money) {
@@ -800,44 +796,11 @@ void EntityBuilding::FillBuildingPage(const Kind& kind, uint32_t money) {
   }
 }
 
-void EntityBuilding::FillWorkerPage(uint32_t money) {
-  HudPanel* panel = _GetLevelShell().GetPanel();
-  static constexpr const char* kCancel[] = {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_PROGRESS", "CHAR_CANCEL_BORDER",
-                                            "CHAR_CANCEL_PROGRESS_PANEL"};
-  const bool hired = HasWorker();
-  const bool firing = hired && mFireProgress > -1.0f;
-  HudPanel::ShowElement(PanelButton("CHAR_BUY"), !hired);
-  HudPanel::ShowElement(PanelButton("CHAR_UPGRADE"), hired && !firing);
-  HudPanel::ShowElement(PanelButton("CHAR_SALE"), hired && !firing);
-  for (const char* name : kCancel) HudPanel::ShowElement(panel->GetElement(name), firing);
-  if (!mWorker) return;
-  if (!hired) {
-    if (Orvik::GuiButton* buy = PanelButton("CHAR_BUY")) {
-      const uint16_t price = mWorker->mCost.GetValue(0);
-      buy->SetText(PriceText(price));
-      buy->SetFrame(WorkerIsFairy() ? 2 : 1);
-      buy->mDisabled = money < price ? 1 : 0;
-    }
-    return;
-  }
-  if (firing) return;
-  if (Orvik::GuiButton* sale = PanelButton("CHAR_SALE")) sale->SetText(PriceText(mWorker->mCost.GetValue(0) / 2u));
-  Orvik::GuiButton* upgrade = PanelButton("CHAR_UPGRADE");
-  if (!upgrade) return;
-  if (mWorker->mUpgrade == mWorker->mCost.mLastStep) {
-    upgrade->SetText(std::u16string(1, u'\u263A'));
-    upgrade->mDisabled = 1;
-  } else if (mWorker->mUpgrade >= mWorker->mCost.mBoughtStep) {
-    upgrade->mDisabled = 1;
-    upgrade->SetFrame(1);
-    upgrade->SetCaption("");
-    upgrade->SetText(u"");
-  } else {
-    const uint16_t price = mWorker->GetNextUpgradePrice();
-    upgrade->SetText(PriceText(price));
-    upgrade->SetFrame(0);
-    upgrade->mDisabled = price > money ? 1 : 0;
-  }
+WorkerPage::Look EntityBuilding::WorkerLook() const {
+  // The hire button shows the boy or the fairy; at the last step the
+  // upgrade button keeps the picture it shows.
+  return WorkerPage::Look{.hirePicture = static_cast<uint16_t>(WorkerIsFairy() ? 2 : 1), .firstFireLevel = 0,
+                          .topKeepsFrame = true};
 }
 
 bool EntityBuilding::OnClick() {
@@ -860,6 +823,15 @@ bool EntityBuilding::OnPanelElement(const std::string& name) {
   const Kind* kind = GetKind();
   LevelTaskInfo* task = LevelTaskInfo::Instance();
   if (!kind || !task) return false;
+  switch (WorkerPage::OnElement(name, mWorker, mFireProgress)) {
+    case WorkerPage::Click::Refused:
+      return false;
+    case WorkerPage::Click::None:
+      break;
+    default:
+      ChangeGui();
+      return true;
+  }
   Level* level = Level::Instance();
   EntityManager* manager = level ? level->mEntityManager : nullptr;
   if (name == "BUILDING_UPGRADE") {
@@ -884,21 +856,6 @@ bool EntityBuilding::OnPanelElement(const std::string& name) {
       PlayOnce("click_button");
       if (mOrders.size() == 1) PlayOnce(WorkerIsFairy() ? "fairy_ok" : "boy_ok");
     }
-  } else if (name == "CHAR_UPGRADE") {
-    // The step must be open before anything is paid.
-    if (!mWorker || mWorker->mUpgrade + 1 > mWorker->mCost.mBoughtStep) return false;
-    if (!task->AddMoney(-static_cast<int32_t>(mWorker->GetNextUpgradePrice()))) return false;
-    mWorker->Upgrade();
-  } else if (name == "CHAR_SALE") {
-    mFireProgress = 0.0f;
-    PlayOnce("click_button");
-  } else if (name == "CHAR_BUY") {
-    Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
-    if (!mWorker || !storehouse) return false;
-    if (!task->AddMoney(-static_cast<int32_t>(mWorker->mCost.GetValue(0)))) return false;
-    mWorker->SetIJ(storehouse->mCol, storehouse->mRow);
-    mWorker->SetActive(true);
-    PlayOnce("buy_character");
   } else if (name == "TABBUILDING_BUY") {
     if (!mForSale || !task->AddMoney(-static_cast<int32_t>(mCost.GetValue(0)))) return false;
     PlayOnce("ConstructionOf");
@@ -908,9 +865,6 @@ bool EntityBuilding::OnPanelElement(const std::string& name) {
     if (mTableArt) mTableArt->SetTime(0.0f);
     if (manager) manager->AddBuildingUpPS(mPos.x, mPos.y);
     if (HudPanel* panel = _GetLevelShell().GetPanel()) panel->SetCurrentByType(mTypeCode);
-  } else if (name == "CHAR_CANCEL_CHARACTER") {
-    mFireProgress = -1.0f;
-    PlayOnce("click_button");
   } else {
     return false;
   }

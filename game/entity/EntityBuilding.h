@@ -13,6 +13,7 @@
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
 #include "game/entity/HintPlacement.h"
+#include "game/entity/WorkerPage.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -173,9 +174,9 @@ class EntityBuilding : public Entity {
   int32_t mBatchLeft = -1;
 
  private:
-  // The two pages of the panel, on the shown sub-panel.
+  // The building page of the panel, and how the worker page looks.
   void FillBuildingPage(const Kind& kind, uint32_t money);
-  void FillWorkerPage(uint32_t money);
+  WorkerPage::Look WorkerLook() const;
   void FetchInputs(Pers& worker);
   void EnterDoor(Pers& worker);
   bool StoreProduct(Pers& worker);

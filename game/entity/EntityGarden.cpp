@@ -32,6 +32,7 @@
 #include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
 #include "game/entity/StoreCellManager.h"
+#include "game/entity/WorkerPage.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
@@ -54,7 +55,6 @@ constexpr uint16_t kGardenerPicture = 3;
 constexpr int kFirstSaleLevel = 3;
 constexpr float kArtEnd = 1200.0f;
 constexpr float kGrowingArtSpeed = 1.4f;
-constexpr float kSaleBarMin = 0.13f;
 // The bed tiles, with and without a gardener, and the row under them.
 constexpr uint16_t kBedTile = 98;
 constexpr uint16_t kBedTileBelow = 114;
@@ -65,8 +65,6 @@ constexpr float kArtDx = -185.0f;
 constexpr float kArtDy = -175.0f;
 constexpr const char* kTaskButtons[] = {"GARDEN_TASK1", "GARDEN_TASK2", "GARDEN_TASK3", "GARDEN_TASK4",
                                         "GARDEN_TASK5"};
-constexpr const char* kCancelElements[] = {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_BORDER", "CHAR_CANCEL_PROGRESS",
-                                           "CHAR_CANCEL_PROGRESS_PANEL"};
 
 void PlayOnce(const char* name) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
@@ -525,12 +523,7 @@ void EntityGarden::UpdateSaleBar() {
     ChangeGui();
     return;
   }
-  mSaleProgress = std::max(mSaleProgress, kSaleBarMin);
-  if (auto* image = dynamic_cast<Orvik::GuiImage*>(bar)) {
-    // The bar fills leftwards as the sale runs.
-    image->mLocalPos = Orvik::Vector2(470.0f, 53.0f);
-    image->SetSrcRect(Orvik::Rect(std::trunc(310.0f - 295.0f * mSaleProgress), 465.0f, 310.0f, 504.0f));
-  }
+  if (auto* image = dynamic_cast<Orvik::GuiImage*>(bar)) WorkerPage::ShowFiring(*image, mSaleProgress);
 }
 
 void EntityGarden::UpdateArt(float dt) {
@@ -679,48 +672,9 @@ void EntityGarden::ShowGardenerPage() {
   panel->mPanelParam = level;
   panel->mUpgradeLevel = level;
   panel->mTabOwner = this;
-  const int64_t money = LevelMoney();
-  if (!HasGardener()) {
-    FarmPanel::Show("CHAR_UPGRADE", false);
-    FarmPanel::Show("CHAR_SALE", false);
-    for (const char* name : kCancelElements) FarmPanel::Show(name, false);
-    FarmPanel::Show("CHAR_BUY", true);
-    if (Orvik::GuiButton* buy = FarmPanel::Button("CHAR_BUY")) {
-      const uint16_t price = mWorker ? mWorker->mCost.GetValue(0) : 0;
-      FarmPanel::SetPrice(*buy, price);
-      buy->SetFrame(kGardenerPicture);
-      buy->mDisabled = price > money ? 1 : 0;
-    }
-    return;
-  }
-  Pers& gardener = *mWorker;
-  FarmPanel::Show("CHAR_BUY", false);
-  const bool selling = mSaleProgress > -1.0f;
-  FarmPanel::Show("CHAR_UPGRADE", !selling);
-  FarmPanel::Show("CHAR_SALE", !selling);
-  for (const char* name : kCancelElements) FarmPanel::Show(name, selling);
-  if (selling) return;
-  if (Orvik::GuiButton* sale = FarmPanel::Button("CHAR_SALE")) {
-    FarmPanel::SetPrice(*sale, gardener.mCost.GetValue(0) >> 1);
-    const LevelTaskInfo* task = LevelTaskInfo::Instance();
-    sale->mDisabled = !task || task->mLevel < kFirstSaleLevel ? 1 : 0;
-  }
-  if (Orvik::GuiButton* upgrade = FarmPanel::Button("CHAR_UPGRADE")) {
-    if (gardener.mUpgrade >= gardener.mCost.mLastStep) {
-      upgrade->SetFrame(0);
-      upgrade->SetText(u"\u263A");
-      upgrade->mDisabled = 1;
-    } else if (gardener.mUpgrade >= gardener.mCost.mBoughtStep) {
-      upgrade->SetFrame(1);
-      upgrade->SetText(u"");
-      upgrade->mDisabled = 1;
-    } else {
-      const uint16_t price = gardener.GetNextUpgradePrice();
-      upgrade->SetFrame(0);
-      FarmPanel::SetPrice(*upgrade, price);
-      upgrade->mDisabled = price > money ? 1 : 0;
-    }
-  }
+  WorkerPage::Fill(mWorker, mSaleProgress, LevelMoney(),
+                   WorkerPage::Look{.hirePicture = kGardenerPicture, .firstFireLevel = kFirstSaleLevel,
+                                    .topKeepsFrame = false});
 }
 
 void EntityGarden::OnPanelButton() {
@@ -728,7 +682,19 @@ void EntityGarden::OnPanelButton() {
 }
 
 bool EntityGarden::OnPanelElement(const std::string& name) {
-  EntityManager* manager = Manager();
+  switch (WorkerPage::OnElement(name, mWorker, mSaleProgress)) {
+    case WorkerPage::Click::Refused:
+      return false;
+    case WorkerPage::Click::None:
+      break;
+    case WorkerPage::Click::Hired:
+      SetNoGardener(false);
+      ChangeGui();
+      return true;
+    case WorkerPage::Click::Done:
+      ChangeGui();
+      return true;
+  }
   if (name == "GARDEN_UPGRADE") {
     // Nothing is paid for a step the map shop has not opened.
     if (mForSale || mUpgrade + 1 > mCost.mBoughtStep || mUpgrade >= mCost.mLastStep || mUpgrade + 1 >= kLevels)
@@ -752,24 +718,6 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
       PlayOnce("click_button");
       if (mOrders.size() == 1) PlayOnce("gardener_ok");
     }
-  } else if (name == "CHAR_UPGRADE") {
-    if (!mWorker || mWorker->mUpgrade + 1 > mWorker->mCost.mBoughtStep) return false;
-    if (!Pay(mWorker->GetNextUpgradePrice())) return false;
-    mWorker->Upgrade();
-  } else if (name == "CHAR_SALE") {
-    if (!HasGardener()) return false;
-    mSaleProgress = 0.0f;
-    PlayOnce("click_button");
-  } else if (name == "CHAR_BUY") {
-    // A gardener starts at the storehouse: without one there is nowhere to
-    // put it, and nothing is paid.
-    Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
-    if (!mWorker || HasGardener() || !storehouse) return false;
-    if (!Pay(mWorker->mCost.GetValue(0))) return false;
-    mWorker->SetIJ(storehouse->mCol, storehouse->mRow);
-    mWorker->SetActive(true);
-    SetNoGardener(false);
-    PlayOnce("buy_character");
   } else if (name == "TABGARDEN_BUY") {
     if (!mForSale || !Pay(mCost.GetValue(0))) return false;
     PlayOnce("ConstructionOf");
@@ -779,9 +727,6 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
     mSign->SetTime(0.0f);
     if (mBuildingUpPS)
       if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mBuildingUpPS);
-  } else if (name == "CHAR_CANCEL_CHARACTER") {
-    mSaleProgress = -1.0f;
-    PlayOnce("click_button");
   } else {
     return false;
   }
