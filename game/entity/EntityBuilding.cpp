@@ -33,6 +33,7 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/HintPlacement.h"
+#include "game/entity/PlotPage.h"
 #include "game/entity/WorkerPage.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/AniMeshContainer.h"
@@ -85,14 +86,6 @@ void PlayOnce(const char* name) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
     if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
 }
-
-// A button of the HUD's shown sub-panel, or null.
-Orvik::GuiButton* PanelButton(const char* name) {
-  HudPanel* panel = _GetLevelShell().GetPanel();
-  return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
-}
-
-std::u16string PriceText(uint32_t price) { return Orvik::AnsiToUtf16(std::to_string(price)); }
 
 Orvik::AnimatedSprite* MakeAnimated(const std::string& file, const std::string& table) {
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
@@ -745,55 +738,16 @@ void EntityBuilding::ChangeGui() {
   const LevelTaskInfo* task = LevelTaskInfo::Instance();
   const auto money = static_cast<uint32_t>(task ? std::max(task->mMoney, 0) : 0);
   if (mPanelTab == 0)
-    FillBuildingPage(*kind, money);
+    PlotPage::Fill(*this, mForSale != 0, HasWorker(), money, PlotLayout(*kind));
   else
     WorkerPage::Fill(mWorker, mFireProgress, money, WorkerLook());
 }
 
-void EntityBuilding::FillBuildingPage(const Kind& kind, uint32_t money) {
-  HudPanel::ShowElement(PanelButton("BUILDING_UPGRADE"), !mForSale);
-  HudPanel::ShowElement(PanelButton("TABBUILDING_BUY"), mForSale != 0);
-  static constexpr const char* kTasks[] = {"BUILDING_TASK1", "BUILDING_TASK2", "BUILDING_TASK3"};
-  for (const char* name : kTasks) HudPanel::ShowElement(PanelButton(name), !mForSale);
-  if (mForSale) {
-    if (Orvik::GuiButton* buy = PanelButton("TABBUILDING_BUY")) {
-      const uint16_t price = mCost.GetValue(0);
-      buy->SetText(PriceText(price));
-      buy->mDisabled = money < price ? 1 : 0;
-    }
-    return;
-  }
-  if (Orvik::GuiButton* upgrade = PanelButton("BUILDING_UPGRADE")) {
-    const uint16_t next = mUpgrade + 1u <= mCost.mLastStep ? static_cast<uint16_t>(mUpgrade + 1u) : mCost.mLastStep;
-    SetUpgradeButton(*this, mCost.GetValue(next), *upgrade);
-  }
-  const bool hired = HasWorker();
-  for (uint16_t i = 0; i < 3; ++i) {
-    Orvik::GuiButton* order = PanelButton(kTasks[i]);
-    if (!order) continue;
-    const uint16_t price = GetPrice(static_cast<uint8_t>(kind.firstProduct + i));
-    order->mDisabled = 0;
-    order->SetAlpha(1.0f);
-    Orvik::GuiButton::StateAnimation& locked = order->mStateAnimations[Orvik::GuiButton::kDisabled];
-    if (i <= mUpgrade) {
-      order->SetFrame(static_cast<uint16_t>(kind.orderIconBase + i));
-      locked.mOffset = Orvik::Vector2(15.0f, 5.0f);
-      order->SetText(PriceText(price));
-      if (hired) {
-        order->mDisabled = price > money ? 1 : 0;
-      } else {
-        // Greyed until the worker is hired.
-        order->mDisabled = 1;
-        order->SetAlpha(0.7f);
-      }
-    } else {
-      order->mDisabled = 1;
-      order->SetFrame(0);
-      locked.mOffset = Orvik::Vector2(1.0f, 0.0f);
-      order->SetCaption("");
-      order->SetText(u"");
-    }
-  }
+PlotPage::Layout EntityBuilding::PlotLayout(const Kind& kind) {
+  static constexpr const char* kOrders[] = {"BUILDING_TASK1", "BUILDING_TASK2", "BUILDING_TASK3"};
+  return PlotPage::Layout{.upgrade = "BUILDING_UPGRADE", .buy = "TABBUILDING_BUY", .orders = kOrders,
+                          .firstIcon = kind.orderIconBase, .firstGood = kind.firstProduct,
+                          .lockedAtFullColour = true};
 }
 
 WorkerPage::Look EntityBuilding::WorkerLook() const {
@@ -835,9 +789,7 @@ bool EntityBuilding::OnPanelElement(const std::string& name) {
   Level* level = Level::Instance();
   EntityManager* manager = level ? level->mEntityManager : nullptr;
   if (name == "BUILDING_UPGRADE") {
-    // The step must be open before anything is paid.
-    if (mUpgrade + 1 > mCost.mBoughtStep || mUpgrade >= mCost.mLastStep || mUpgrade + 1 >= kLevels) return false;
-    if (!task->AddMoney(-static_cast<int32_t>(mCost.GetValue(mUpgrade + 1)))) return false;
+    if (!PlotPage::PayUpgrade(*this, kLevels)) return false;
     const bool looping = CurrentLevel() && CurrentLevel()->mArt->mLoop;
     Upgrade();
     if (mUpgrade == 1) mCapacity = 3;
@@ -850,15 +802,10 @@ bool EntityBuilding::OnPanelElement(const std::string& name) {
       now->mArt->SetLoop(looping);
       now->mArt->SetTime(0.0f);
     }
-  } else if (name == "BUILDING_TASK1" || name == "BUILDING_TASK2" || name == "BUILDING_TASK3") {
-    const auto variant = static_cast<uint8_t>(name.back() - '1');
-    if (AddOrder(static_cast<uint8_t>(kind->firstProduct + variant))) {
-      PlayOnce("click_button");
-      if (mOrders.size() == 1) PlayOnce(WorkerIsFairy() ? "fairy_ok" : "boy_ok");
-    }
+  } else if (const int variant = PlotPage::OrderIndex(name, PlotLayout(*kind)); variant >= 0) {
+    PlotPage::Order(*this, static_cast<uint8_t>(kind->firstProduct + variant), WorkerIsFairy() ? "fairy_ok" : "boy_ok");
   } else if (name == "TABBUILDING_BUY") {
-    if (!mForSale || !task->AddMoney(-static_cast<int32_t>(mCost.GetValue(0)))) return false;
-    PlayOnce("ConstructionOf");
+    if (!mForSale || !PlotPage::PayPlot(*this)) return false;
     mForSale = 0;
     mUpArtPlaying = 1;
     if (mUpArt) mUpArt->SetTime(0.0f);

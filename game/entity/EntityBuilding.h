@@ -13,6 +13,7 @@
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
 #include "game/entity/HintPlacement.h"
+#include "game/entity/PlotPage.h"
 #include "game/entity/WorkerPage.h"
 
 namespace Orvik {
@@ -174,8 +175,8 @@ class EntityBuilding : public Entity {
   int32_t mBatchLeft = -1;
 
  private:
-  // The building page of the panel, and how the worker page looks.
-  void FillBuildingPage(const Kind& kind, uint32_t money);
+  // How the building's two pages look.
+  static PlotPage::Layout PlotLayout(const Kind& kind);
   WorkerPage::Look WorkerLook() const;
   void FetchInputs(Pers& worker);
   void EnterDoor(Pers& worker);

@@ -31,6 +31,7 @@
 #include "game/entity/FarmPanel.h"
 #include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
+#include "game/entity/PlotPage.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/entity/WorkerPage.h"
 #include "game/game/AniMeshContainer.h"
@@ -65,6 +66,9 @@ constexpr float kArtDx = -185.0f;
 constexpr float kArtDy = -175.0f;
 constexpr const char* kTaskButtons[] = {"GARDEN_TASK1", "GARDEN_TASK2", "GARDEN_TASK3", "GARDEN_TASK4",
                                         "GARDEN_TASK5"};
+constexpr PlotPage::Layout kPlotLayout{.upgrade = "GARDEN_UPGRADE", .buy = "TABGARDEN_BUY", .orders = kTaskButtons,
+                                       .firstIcon = kFirstCropIcon, .firstGood = EntityGarden::kFirstSeed,
+                                       .lockedAtFullColour = false};
 
 void PlayOnce(const char* name) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
@@ -84,11 +88,6 @@ EntityManager* Manager() {
 int64_t LevelMoney() {
   const LevelTaskInfo* task = LevelTaskInfo::Instance();
   return task ? task->mMoney : 0;
-}
-
-bool Pay(uint32_t price) {
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  return task && task->AddMoney(-static_cast<int32_t>(price));
 }
 
 bool InRange(float value, float low, float high) { return std::isfinite(value) && value >= low && value <= high; }
@@ -631,37 +630,7 @@ void EntityGarden::ShowGardenPage() {
   panel->mUpgradeLevel = mUpgrade;
   panel->mUpgradeCount = kLevels;
   panel->mTabOwner = this;
-  const int64_t money = LevelMoney();
-  if (mForSale) {
-    FarmPanel::Show("GARDEN_UPGRADE", false);
-    FarmPanel::Show("TABGARDEN_BUY", true);
-    if (Orvik::GuiButton* buy = FarmPanel::Button("TABGARDEN_BUY")) {
-      FarmPanel::SetPrice(*buy, mCost.GetValue(0));
-      buy->mDisabled = mCost.GetValue(0) > money ? 1 : 0;
-    }
-    for (const char* name : kTaskButtons)
-      FarmPanel::Show(name, false);
-    return;
-  }
-  FarmPanel::Show("TABGARDEN_BUY", false);
-  FarmPanel::Show("GARDEN_UPGRADE", true);
-  if (Orvik::GuiButton* upgrade = FarmPanel::Button("GARDEN_UPGRADE")) {
-    SetUpgradeButton(*this, mCost.GetValue(std::min<uint16_t>(mUpgrade + 1, mCost.mLastStep)), *upgrade);
-  }
-  for (int i = 0; i < kLevels; ++i) {
-    Orvik::GuiButton* task = FarmPanel::Button(kTaskButtons[i]);
-    if (!task) continue;
-    if (i > mUpgrade) {
-      FarmPanel::LockOrderButton(*task);
-      continue;
-    }
-    FarmPanel::ShowOrderButton(*task, static_cast<uint16_t>(kFirstCropIcon + i),
-                               GetPrice(static_cast<uint8_t>(kFirstSeed + i)), money);
-    if (!HasGardener()) {
-      task->mDisabled = 1;
-      task->SetAlpha(0.7f);
-    }
-  }
+  PlotPage::Fill(*this, mForSale != 0, HasGardener(), LevelMoney(), kPlotLayout);
 }
 
 void EntityGarden::ShowGardenerPage() {
@@ -696,10 +665,7 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
       return true;
   }
   if (name == "GARDEN_UPGRADE") {
-    // Nothing is paid for a step the map shop has not opened.
-    if (mForSale || mUpgrade + 1 > mCost.mBoughtStep || mUpgrade >= mCost.mLastStep || mUpgrade + 1 >= kLevels)
-      return false;
-    if (!Pay(mCost.GetValue(mUpgrade + 1))) return false;
+    if (mForSale || !PlotPage::PayUpgrade(*this, kLevels)) return false;
     const bool looping = CurrentMeshes() && CurrentMeshes()->mLoop;
     Upgrade();
     if (AniMeshContainer* art = CurrentMeshes()) {
@@ -712,15 +678,11 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
       if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mUpgradePS);
     }
     mCapacity = static_cast<uint8_t>(mUpgrade + 1);
-  } else if (name.rfind("GARDEN_TASK", 0) == 0 && name.size() == 12 && name[11] >= '1' && name[11] <= '5') {
-    const auto crop = static_cast<uint8_t>(kFirstSeed + (name[11] - '1'));
-    if (!mForSale && crop - kFirstSeed <= mUpgrade && AddOrder(crop)) {
-      PlayOnce("click_button");
-      if (mOrders.size() == 1) PlayOnce("gardener_ok");
-    }
+  } else if (const int variant = PlotPage::OrderIndex(name, kPlotLayout); variant >= 0) {
+    // Only the seeds of the garden's level.
+    if (!mForSale && variant <= mUpgrade) PlotPage::Order(*this, static_cast<uint8_t>(kFirstSeed + variant), "gardener_ok");
   } else if (name == "TABGARDEN_BUY") {
-    if (!mForSale || !Pay(mCost.GetValue(0))) return false;
-    PlayOnce("ConstructionOf");
+    if (!mForSale || !PlotPage::PayPlot(*this)) return false;
     mForSale = 0;
     mConstructing = 1;
     if (mUpArt) mUpArt->SetTime(0.0f);

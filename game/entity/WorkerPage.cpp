@@ -22,11 +22,6 @@ constexpr char16_t kTopGlyph = u'\u263A';
 
 bool Hired(const Pers* worker) { return worker && worker->mActive; }
 
-bool Pay(uint32_t price) {
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  return task && task->AddMoney(-static_cast<int32_t>(price));
-}
-
 void FillHire(const Pers& worker, int64_t money, const WorkerPage::Look& look) {
   Orvik::GuiButton* hire = FarmPanel::Button("CHAR_BUY");
   if (!hire) return;
@@ -108,7 +103,7 @@ WorkerPage::Click WorkerPage::Hire(Pers* worker) {
   EntityManager* manager = level ? level->mEntityManager : nullptr;
   Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
   if (!worker || Hired(worker) || !storehouse) return Click::Refused;
-  if (!Pay(worker->mCost.GetValue(0))) return Click::Refused;
+  if (!FarmPanel::Pay(worker->mCost.GetValue(0))) return Click::Refused;
   worker->SetIJ(storehouse->mCol, storehouse->mRow);
   worker->SetActive(true);
   Orvik::SoundManager::PlayOnce("buy_character");
@@ -118,7 +113,7 @@ WorkerPage::Click WorkerPage::Hire(Pers* worker) {
 WorkerPage::Click WorkerPage::Upgrade(Pers* worker) {
   // The step must be open before anything is paid.
   if (!worker || worker->mUpgrade + 1 > worker->mCost.mBoughtStep) return Click::Refused;
-  if (!Pay(worker->GetNextUpgradePrice())) return Click::Refused;
+  if (!FarmPanel::Pay(worker->GetNextUpgradePrice())) return Click::Refused;
   worker->Upgrade();
   return Click::Done;
 }
