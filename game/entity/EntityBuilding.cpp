@@ -34,6 +34,7 @@
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/HintPlacement.h"
 #include "game/entity/PlotPage.h"
+#include "game/entity/SaleBoard.h"
 #include "game/entity/WorkerPage.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/AniMeshContainer.h"
@@ -542,25 +543,13 @@ void EntityBuilding::AnimateWork(float dt) {
 // ---- drawing ----
 
 void EntityBuilding::DrawBoard(bool highlighted) {
+  static const SaleBoard::Layout kLayout{.picture = {60.0f, 20.0f}, .priceBox = {69.0f, 61.0f, 125.0f, 83.0f}};
   if (!mBoard || mBoard->mFrames.empty()) return;
-  const Orvik::Vector2 at = mPos + mBoardPos;
-  mBoard->DrawFrame(0, static_cast<int>(at.x), static_cast<int>(at.y));
-  if (highlighted) {
-    const int32_t blend = mBoard->mRenderData.mBlendMode;
-    mBoard->mRenderData.mBlendMode = Orvik::RenderData::kBlendAdd;
-    mBoard->DrawFrame(0, static_cast<int>(at.x), static_cast<int>(at.y));
-    mBoard->mRenderData.mBlendMode = blend;
-  }
+  // Frames 1 to 11 picture the kinds.
   const Kind* kind = GetKind();
   const auto last = static_cast<uint16_t>(mBoard->mFrames.size() - 1);
   const uint16_t picture = std::min<uint16_t>(kind ? kind->boardPicture : 0, last);
-  mBoard->DrawFrame(picture, static_cast<int>(at.x + 60.0f), static_cast<int>(at.y + 20.0f));
-  if (mFont) {
-    const std::u16string price = Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(mCost.GetValue(0))));
-    const float shade = highlighted ? 0.5f : 1.0f;
-    mFont->DrawTextAligned(Orvik::Rect(at.x + 69.0f, at.y + 61.0f, at.x + 125.0f, at.y + 83.0f), price,
-                           Orvik::TA_HCENTER | Orvik::TA_VCENTER, Orvik::Colour(shade, shade, shade, 1.0f), 1.0f);
-  }
+  SaleBoard::Draw(mBoard, mFont, mPos + mBoardPos, picture, mCost.GetValue(0), kLayout, highlighted);
 }
 
 void EntityBuilding::DrawDoor(BuildingStruct& level, bool highlighted) {

@@ -32,6 +32,7 @@
 #include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
 #include "game/entity/PlotPage.h"
+#include "game/entity/SaleBoard.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/entity/WorkerPage.h"
 #include "game/game/AniMeshContainer.h"
@@ -569,24 +570,10 @@ void EntityGarden::Draw() {
 }
 
 void EntityGarden::DrawBoard(bool highlighted) {
-  if (!mBoard || mBoard->mFrames.empty()) return;
-  const int bx = static_cast<int>(mPos.x + mBoardOffset.x);
-  const int by = static_cast<int>(mPos.y + mBoardOffset.y);
-  mBoard->DrawFrame(0, bx, by);
-  if (highlighted) {
-    const int32_t blend = mBoard->mRenderData.mBlendMode;
-    mBoard->mRenderData.mBlendMode = Orvik::RenderData::kBlendAdd;
-    mBoard->DrawFrame(0, bx, by);
-    mBoard->mRenderData.mBlendMode = blend;
-  }
-  mBoard->DrawFrame(1, bx + 57, by + 25);
-  if (!mFont) return;
-  const std::u16string price = Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(mCost.GetValue(0))));
-  const float shade = highlighted ? 0.5f : 1.0f;
-  const auto fx = static_cast<float>(bx);
-  const auto fy = static_cast<float>(by);
-  mFont->DrawTextAligned(Orvik::Rect(fx + 66.0f, fy + 60.0f, fx + 122.0f, fy + 82.0f), price,
-                         Orvik::TA_HCENTER | Orvik::TA_VCENTER, Orvik::Colour(shade, shade, shade, 1.0f), 1.0f);
+  static const SaleBoard::Layout kLayout{.picture = {57.0f, 25.0f}, .priceBox = {66.0f, 60.0f, 122.0f, 82.0f}};
+  // The board stands on whole pixels.
+  const Orvik::Vector2 at(std::trunc(mPos.x + mBoardOffset.x), std::trunc(mPos.y + mBoardOffset.y));
+  SaleBoard::Draw(mBoard, mFont, at, 1, mCost.GetValue(0), kLayout, highlighted);
 }
 
 void EntityGarden::DrawHintArrow() {
