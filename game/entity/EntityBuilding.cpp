@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/app/InputManager.h"
@@ -49,25 +50,11 @@
 
 namespace {
 
-constexpr EntityBuilding::Kind kKinds[] = {
-    {26, "Mill", "Mill", 98, 88, {88, 88}, 16, 1, 1, 14, 4, 25, 1},
-    {30, "Juicer", "Juicer", 89, 84, {84, 84}, 25, 2, 4, 5, 0, 24, 1},
-    {34, "TomatoB", "TomatoB", 92, 85, {85, 85}, 31, 3, 7, 8, 1, 23, 1},
-    {38, "Roaster", "Roaster", 115, 114, {114, 95}, 37, 4, 10, 29, 40, 30, 2},
-    {42, "Confectionery", "Confectionery", 122, 110, {110, 118}, 28, 5, 13, 35, 42, 31, 2},
-    {46, "Bakery", "Bakery", 104, 110, {110, 110}, 34, 6, 16, 20, 26, 26, 1},
-    {50, "OilB", "OilB", 95, 87, {87, 87}, 19, 7, 19, 11, 2, 22, 1},
-    {54, "SandwichB", "SandwichB", 119, 115, {115, 104}, 40, 8, 22, 32, 38, 28, 2},
-    {58, "DoughB", "DoughB", 110, 98, {98, 113}, 46, 9, 25, 26, 41, 32, 2},
-    {62, "Packing", "Packing", 101, 86, {86, 86}, 22, 10, 28, 17, 3, 27, 1},
-    {66, "FriedPotatoesB", "FriedPotatoes", 107, 101, {101, 95}, 43, 11, 31, 23, 39, 29, 2},
-};
-
-constexpr uint8_t kMill = 26;
-constexpr uint8_t kJuicer = 30;
-constexpr uint8_t kRoaster = 38;
-constexpr uint8_t kBakery = 46;
-constexpr uint8_t kOilB = 50;
+constexpr uint8_t kMill = BuildingKind::kMill;
+constexpr uint8_t kJuicer = BuildingKind::kJuicer;
+constexpr uint8_t kRoaster = BuildingKind::kRoaster;
+constexpr uint8_t kBakery = BuildingKind::kBakery;
+constexpr uint8_t kOilB = BuildingKind::kOilB;
 
 // Where the art stands from mPos, by door side.
 constexpr float kArtDxRight = -249.0f;
@@ -123,11 +110,7 @@ bool InRange(float value, float low, float high) { return std::isfinite(value) &
 
 }  // namespace
 
-const EntityBuilding::Kind* EntityBuilding::FindKind(uint8_t type) {
-  for (const Kind& kind : kKinds)
-    if (kind.type == type) return &kind;
-  return nullptr;
-}
+const EntityBuilding::Kind* EntityBuilding::FindKind(uint8_t type) { return BuildingKind::Find(type); }
 
 EntityBuilding::BuildingStruct::BuildingStruct() : mArt(std::make_unique<AniMeshContainer>()) {}
 
@@ -186,7 +169,7 @@ void EntityBuilding::Load() {
   if (!kind) {
     Orvik::LogManager::LogAlways("Неучтенный параметр в EntityBuilding::Load()");
   } else {
-    mProductCode = static_cast<uint16_t>(kind - kKinds + 1);
+    mProductCode = kind->ProductCode();
     Load(kind->name);
     if (mTypeCode == kRoaster || mTypeCode == kBakery || mTypeCode == kOilB)
       for (int i = 1; i <= kLevels; ++i)
@@ -828,35 +811,13 @@ bool EntityBuilding::HitTest(const Orvik::Vector2& point) {
 }
 
 Orvik::Vector2 EntityBuilding::GetOffseForUpgradePS() const {
-  struct Offsets {
-    uint8_t type;
-    float right;
-    float left;
-  };
-  static constexpr Offsets kTable[] = {{26, -168, -131}, {34, -164, -134}, {38, -164, -134}, {42, -154, -144},
-                                       {46, -154, -134}, {54, -154, -139}, {58, -164, -144}, {62, -164, -139},
-                                       {66, -169, -139}};
-  if (mTypeCode == kJuicer) return Orvik::Vector2(-149.0f, 0.0f);
-  float right = 0.0f;
-  float left = 0.0f;
-  bool known = false;
-  if (mTypeCode == kOilB) {
-    known = mUpgrade == 1 || mUpgrade == 2;
-    right = mUpgrade == 1 ? -154.0f : -164.0f;
-    left = mUpgrade == 1 ? -134.0f : -129.0f;
-  } else {
-    for (const Offsets& row : kTable)
-      if (row.type == mTypeCode) {
-        known = true;
-        right = row.right;
-        left = row.left;
-      }
-  }
-  if (!known || mDoorSide > 1) {
+  const Kind* kind = GetKind();
+  const std::optional<float> x = kind ? kind->UpgradeEffectX(mDoorSide, mUpgrade) : std::nullopt;
+  if (!x) {
     Orvik::LogManager::LogAlways("! Error in EntityBuilding::GetOffseForUpgradePS()");
     return Orvik::Vector2();
   }
-  return Orvik::Vector2(mDoorSide == 1 ? left : right, 0.0f);
+  return Orvik::Vector2(*x, 0.0f);
 }
 
 // ---- record ----
