@@ -5,39 +5,32 @@
 #include <optional>
 #include <string>
 
-#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/gui/Font.h"
 #include "engine/gui/FontManager.h"
-#include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiImage.h"
-#include "engine/gui/GuiManager.h"
-#include "engine/gui/TextAlign.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/BaseParticleSystem.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedMesh.h"
 #include "engine/render/AnimatedSprite.h"
-#include "engine/render/RenderData.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
-#include "engine/script/TextConversion.h"
-#include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/entity/BuildingPainter.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityTaskManager.h"
+#include "game/entity/FarmPanel.h"
 #include "game/entity/HintPlacement.h"
 #include "game/entity/PlotPage.h"
-#include "game/entity/SaleBoard.h"
-#include "game/entity/WorkerPage.h"
 #include "game/entity/StoreCellManager.h"
+#include "game/entity/WorkerPage.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/GameParticleManager.h"
 #include "game/game/HudPanel.h"
@@ -46,7 +39,6 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/RotateMesh.h"
 #include "game/pers/Pers.h"
-#include "game/util/GameFlags.h"
 
 namespace {
 
@@ -56,10 +48,6 @@ constexpr uint8_t kRoaster = BuildingKind::kRoaster;
 constexpr uint8_t kBakery = BuildingKind::kBakery;
 constexpr uint8_t kOilB = BuildingKind::kOilB;
 
-// Where the art stands from mPos, by door side.
-constexpr float kArtDxRight = -249.0f;
-constexpr float kArtDxLeft = 121.0f;
-constexpr float kArtDy = -174.0f;
 // The mirrored rectangle is shifted left by half a plot.
 constexpr float kMirrorShift = 128.0f;
 constexpr float kScreenRight = 1014.0f;
@@ -70,10 +58,7 @@ constexpr uint16_t kWorkerPage = 9;
 constexpr float kWorkRate[] = {4.0f, 8.0f, 16.0f};
 constexpr float kArtSpeed[] = {0.8f, 1.0f, 1.2f};
 
-void PlayOnce(const char* name) {
-  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
-    if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
+void PlayOnce(const char* name) { Orvik::SoundManager::PlayOnce(name); }
 
 Orvik::AnimatedSprite* MakeAnimated(const std::string& file, const std::string& table) {
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
@@ -278,10 +263,6 @@ void EntityBuilding::Start() {
 void EntityBuilding::SetCompletedActive(bool on) {
   if (!mCompletedPS) return;
   for (auto& emitter : mCompletedPS->mEmitters) emitter->mActive = on ? 1 : 0;
-}
-
-Orvik::Vector2 EntityBuilding::ArtOrigin() const {
-  return Orvik::Vector2(mPos.x + (mDoorSide == 1 ? kArtDxLeft : kArtDxRight), mPos.y + kArtDy);
 }
 
 // ---- production cycle ----
@@ -525,96 +506,9 @@ void EntityBuilding::AnimateWork(float dt) {
 
 // ---- drawing ----
 
-void EntityBuilding::DrawBoard(bool highlighted) {
-  static const SaleBoard::Layout kLayout{.picture = {60.0f, 20.0f}, .priceBox = {69.0f, 61.0f, 125.0f, 83.0f}};
-  if (!mBoard || mBoard->mFrames.empty()) return;
-  // Frames 1 to 11 picture the kinds.
-  const Kind* kind = GetKind();
-  const auto last = static_cast<uint16_t>(mBoard->mFrames.size() - 1);
-  const uint16_t picture = std::min<uint16_t>(kind ? kind->boardPicture : 0, last);
-  SaleBoard::Draw(mBoard, mFont, mPos + mBoardPos, picture, mCost.GetValue(0), kLayout, highlighted);
-}
+void EntityBuilding::Draw() { BuildingPainter(*this).Draw(); }
 
-void EntityBuilding::DrawDoor(BuildingStruct& level, bool highlighted) {
-  if (!(mDoor > 0.0f) || !level.mDoor || level.mDoor->mFrames.empty()) return;
-  Orvik::Vector2 at = ArtOrigin();
-  if (AniMeshContainer::Entity* door = level.mArt->GetEntity(level.mDoorMesh))
-    if (door->mMesh && !door->mMesh->mGrid.empty()) {
-      float left = door->mMesh->mGrid[0].x;
-      float top = door->mMesh->mGrid[0].y;
-      for (const auto& point : door->mMesh->mGrid) {
-        left = std::min(left, point.x);
-        top = std::min(top, point.y);
-      }
-      at = at + Orvik::Vector2(left, top);
-    }
-  if (level.mDoorOff.size() == kDoorOffsets)
-    at = at + Orvik::Vector2(mDoorSide == 1 ? level.mDoorOff[2] : level.mDoorOff[0], level.mDoorOff[1]);
-  const auto frame = static_cast<uint16_t>(std::min<std::size_t>(static_cast<std::size_t>(mDoor), level.mDoor->mFrames.size() - 1));
-  level.mDoor->DrawFrame(frame, static_cast<int>(at.x), static_cast<int>(at.y));
-  if (highlighted) {
-    const int32_t blend = level.mDoor->mRenderData.mBlendMode;
-    level.mDoor->mRenderData.mBlendMode = Orvik::RenderData::kBlendAdd;
-    level.mDoor->DrawFrame(frame, static_cast<int>(at.x), static_cast<int>(at.y));
-    level.mDoor->mRenderData.mBlendMode = blend;
-  }
-}
-
-void EntityBuilding::Draw() {
-  const bool highlighted = mHover == 1 || mClicked == 1;
-  if (mForSale) {
-    DrawBoard(highlighted);
-    return;
-  }
-  BuildingStruct* level = CurrentLevel();
-  if (!level) return;
-  const uint16_t image = HasWorker() ? 0 : 1;
-  const Orvik::Vector2 at = ArtOrigin();
-  const int x = static_cast<int>(at.x);
-  const int y = static_cast<int>(at.y);
-  if (AniMeshContainer::Entity* door = level->mArt->GetEntity(level->mDoorMesh)) door->mVisible = mDoor > 0.0f ? 0 : 1;
-  if (mUpArtPlaying && mUpArt) {
-    mUpArt->Draw(image, x, y, highlighted);
-  } else {
-    level->mArt->DrawFirst(image, x, y, level->mBackIndex, highlighted);
-    if (mWorkerInside == 0) DrawFront();
-  }
-  DrawDoor(*level, highlighted);
-  if (!HasWorker() && mTableArt)
-    mTableArt->Draw(0, static_cast<int>(mPos.x - 99.0f), static_cast<int>(mPos.y - 70.0f), false);
-}
-
-void EntityBuilding::DrawFront() {
-  BuildingStruct* level = CurrentLevel();
-  if (!level || mForSale) return;
-  const bool highlighted = mHover == 1 || mClicked == 1;
-  const Orvik::Vector2 at = ArtOrigin();
-  level->mArt->DrawFrom(HasWorker() ? 0 : 1, static_cast<int>(at.x), static_cast<int>(at.y), level->mBackIndex,
-                        highlighted);
-  if (mFade == 0.0f || mBatchLeft == -1) return;
-  const Orvik::Colour colour(1.0f, 1.0f, 1.0f, mFade);
-  if (Orvik::Sprite* frame = mProgressSprites[0]) {
-    frame->SetColour(colour);
-    frame->Draw(static_cast<int>(mPanelPos.x), static_cast<int>(mPanelPos.y));
-  }
-  if (Orvik::Sprite* filling = mProgressSprites[1]) {
-    Orvik::Rect source = mProgressRect;
-    source.top = std::min(source.top + mProgress, source.bottom);
-    filling->SetSrcRect(source);
-    filling->SetColour(colour);
-    filling->Draw(static_cast<int>(mPanelPos.x + 9.0f), static_cast<int>(mPanelPos.y + 31.0f + mProgress));
-  }
-  if (mCompletedPS) mCompletedPS->Draw(Orvik::Vector2());
-  const Kind* kind = GetKind();
-  if (mIconsSprite && !mIconsSprite->mFrames.empty() && kind) {
-    const auto last = static_cast<int>(mIconsSprite->mFrames.size() - 1);
-    mIconsSprite->SetColour(colour);
-    const auto product = static_cast<uint16_t>(std::clamp(kind->progressIconBase + mBatchLeft, 0, last));
-    mIconsSprite->DrawFrame(product, static_cast<int>(mPanelPos.x + 8.0f), static_cast<int>(mPanelPos.y + 7.0f));
-    const auto input = static_cast<uint16_t>(std::min<int>(kind->inputIcon, last));
-    mIconsSprite->DrawFrame(input, static_cast<int>(mPanelPos.x + 8.0f), static_cast<int>(mPanelPos.y + 129.0f));
-  }
-}
+void EntityBuilding::DrawFront() { BuildingPainter(*this).DrawFront(); }
 
 void EntityBuilding::DrawHintArrow() {
   if (mForSale || HasWorker() || mClicked < 0) return;
@@ -740,9 +634,7 @@ bool EntityBuilding::OnClick() {
 }
 
 void EntityBuilding::OnPanelButton() {
-  Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
-  if (!gui || gui->mMessages.empty() || !gui->mMessages.front()) return;
-  OnPanelElement(gui->mMessages.front()->mName);
+  if (const Orvik::GuiElement* element = FarmPanel::Message()) OnPanelElement(element->mName);
 }
 
 bool EntityBuilding::OnPanelElement(const std::string& name) {

@@ -169,13 +169,10 @@ class EntityBuilding : public Entity {
   bool StoreProduct(Pers& worker);
 
   HintPlacement mHint;  // the hint bubble beside the object
-  Orvik::Vector2 ArtOrigin() const;
   void SetCompletedActive(bool on);
   void UpdateFiring(float dt);
   void UpdateWorking(float dt);
   void UpdateArt(float dt);
   void GetFirstBuy(float dt);
   void AnimateWork(float dt);
-  void DrawBoard(bool highlighted);
-  void DrawDoor(BuildingStruct& level, bool highlighted);
 };
