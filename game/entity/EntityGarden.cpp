@@ -4,24 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/gui/Font.h"
 #include "engine/gui/FontManager.h"
-#include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiImage.h"
-#include "engine/gui/TextAlign.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/BaseParticleSystem.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedSprite.h"
-#include "engine/render/RenderData.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
-#include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/EntityManager.h"
@@ -44,7 +37,6 @@
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
-#include "game/util/GameFlags.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/gui/GuiElement.h"
