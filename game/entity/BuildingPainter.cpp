@@ -39,7 +39,8 @@ void BuildingPainter::Draw() {
   const int x = static_cast<int>(at.x);
   const int y = static_cast<int>(at.y);
   // The open door is drawn as a sprite in place of its mesh.
-  if (AniMeshContainer::Entity* door = level->mArt->GetEntity(level->mDoorMesh)) door->mVisible = b.mDoor > 0.0f ? 0 : 1;
+  if (AniMeshContainer::Entity* door = level->mArt->GetEntity(level->mDoorMesh))
+    door->mVisible = b.mDoor > 0.0f ? 0 : 1;
   if (b.mUpArtPlaying && b.mUpArt) {
     b.mUpArt->Draw(image, x, y, mHighlighted);
   } else {
