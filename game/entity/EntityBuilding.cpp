@@ -512,7 +512,7 @@ void EntityBuilding::DrawFront() { BuildingPainter(*this).DrawFront(); }
 
 void EntityBuilding::DrawHintArrow() {
   if (mForSale || HasWorker() || mClicked < 0) return;
-  ::DrawHintArrow(&mHintArrow, mPanelTab != 0 ? Orvik::Vector2(580.0f, 662.0f) : Orvik::Vector2(239.0f, 624.0f));
+  ::DrawHintArrow(&mHintArrow, HintPlacement::HireArrowTip(mPanelTab));
 }
 
 // ---- the worker's errands ----

@@ -570,8 +570,7 @@ void EntityGarden::DrawBoard(bool highlighted) {
 
 void EntityGarden::DrawHintArrow() {
   if (mForSale || HasGardener() || mClicked == -1) return;
-  const Orvik::Vector2 point = mPanelTab == 0 ? Orvik::Vector2(239.0f, 624.0f) : Orvik::Vector2(580.0f, 662.0f);
-  ::DrawHintArrow(&mHintArrow, Orvik::Vector2(point.x - 118.0f, point.y - 177.0f));
+  ::DrawHintArrow(&mHintArrow, HintPlacement::HireArrowTip(mPanelTab));
 }
 
 // ---- theft ----
@@ -659,7 +658,8 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
     mCapacity = static_cast<uint8_t>(mUpgrade + 1);
   } else if (const int variant = PlotPage::OrderIndex(name, kPlotLayout); variant >= 0) {
     // Only the seeds of the garden's level.
-    if (!mForSale && variant <= mUpgrade) PlotPage::Order(*this, static_cast<uint8_t>(kFirstSeed + variant), "gardener_ok");
+    if (!mForSale && variant <= mUpgrade)
+      PlotPage::Order(*this, static_cast<uint8_t>(kFirstSeed + variant), "gardener_ok");
   } else if (name == "TABGARDEN_BUY") {
     if (!mForSale || !PlotPage::PayPlot(*this)) return false;
     mForSale = 0;
