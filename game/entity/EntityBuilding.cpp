@@ -623,15 +623,7 @@ WorkerPage::Look EntityBuilding::WorkerLook() const {
                           .topKeepsFrame = true};
 }
 
-bool EntityBuilding::OnClick() {
-  if (!IsClickAccepted()) return false;
-  PlayOnce(mForSale ? "Board" : "Building");
-  mPanelTab = mPanelTab == 3 ? 1 : 0;
-  ChangeGui();
-  mClicked = 1;
-  if (mWorker) mWorker->mClicked = 1;
-  return true;
-}
+bool EntityBuilding::OnClick() { return PlotPage::Open(*this, mForSale ? "Board" : "Building"); }
 
 void EntityBuilding::OnPanelButton() {
   if (const Orvik::GuiElement* element = FarmPanel::Message()) OnPanelElement(element->mName);

@@ -689,15 +689,7 @@ bool EntityGarden::HitTest(const Orvik::Vector2& point) {
   return true;
 }
 
-bool EntityGarden::OnClick() {
-  if (!IsClickAccepted()) return false;
-  PlayOnce(mForSale ? "Board" : "Garden");
-  mPanelTab = mPanelTab == 3 ? 1 : 0;
-  ChangeGui();
-  mClicked = 1;
-  if (mWorker) mWorker->mClicked = 1;
-  return true;
-}
+bool EntityGarden::OnClick() { return PlotPage::Open(*this, mForSale ? "Board" : "Garden"); }
 
 // ---- record ----
 

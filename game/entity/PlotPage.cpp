@@ -6,6 +6,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/FarmPanel.h"
+#include "game/pers/Pers.h"
 
 namespace {
 
@@ -39,6 +40,17 @@ void FillOrders(const Entity& plot, bool staffed, int64_t money, const PlotPage:
 }
 
 }  // namespace
+
+bool PlotPage::Open(Entity& plot, const char* sound) {
+  if (!plot.IsClickAccepted()) return false;
+  Orvik::SoundManager::PlayOnce(sound);
+  // The worker's figure leaves tab 3 behind it.
+  plot.mPanelTab = plot.mPanelTab == 3 ? 1 : 0;
+  plot.ChangeGui();
+  plot.mClicked = 1;
+  if (plot.mWorker) plot.mWorker->mClicked = 1;
+  return true;
+}
 
 void PlotPage::Fill(const Entity& plot, bool forSale, bool staffed, int64_t money, const Layout& layout) {
   FarmPanel::Show(layout.upgrade, !forSale);

@@ -22,6 +22,10 @@ class PlotPage {
     bool lockedAtFullColour = false;      // a padlock drops the greying an earlier page left
   };
 
+  // A fresh press on the plot opens its page, or the worker's when the
+  // worker's figure was clicked, with the plot's sound; false when the
+  // press is not taken.
+  static bool Open(Entity& plot, const char* sound);
   // Fills the shown sub-panel.
   static void Fill(const Entity& plot, bool forSale, bool staffed, int64_t money, const Layout& layout);
   // The variant the named element orders, or -1 when it is no order button.
