@@ -109,7 +109,7 @@ class LoopWalker : public PersRun {
     const IJ start = kGoals[(mGoal + 2) % 3];
     SetIJ(start.i, start.j);
     SetFrameIndexDream(index % 38);
-    mCarried = index % 2 ? 84 : 0;
+    mCarriedGood = index % 2 ? 84 : 0;
   }
   bool Plan() {
     ++sPlans;
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         characters.Draw();
       }
       for (const auto& pers : characters.mPers)
-        if (pers->mActive) pers->DrawDream();
+        if (pers->mIsActive) pers->DrawDream();
       render->EndScene();
       double t2 = ThreadCpuSeconds();
       if (measured) {

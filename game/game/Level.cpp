@@ -227,7 +227,7 @@ void Level::AddWorker(GameField& field, Entity& owner, uint8_t kind, int column,
   Pers* worker = mPersManager->AddPers(kind);
   AddClickable(worker);
   owner.mWorker = worker;
-  worker->mOwner = &owner;
+  worker->mHome = &owner;
   const bool active = field.GetObjectCode(column, row - 1) == TE_WORKER_ACTIVE;
   if (active) field.mObjects[CellIndex(column, row - 1)] = 0;
   worker->SetActive(active);
@@ -480,5 +480,5 @@ void Level::DrawOverlay() {
     for (Entity* entity : mEntityManager->mHintArrowList) entity->DrawHintArrow();
   if (mPersManager)
     for (const auto& pers : mPersManager->mPers)
-      if (pers->mActive) pers->DrawDream();
+      if (pers->mIsActive) pers->DrawDream();
 }

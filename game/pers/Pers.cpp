@@ -89,7 +89,7 @@ Pers::~Pers() {
   mCurAnimated = nullptr;
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
     if (mMark) sprites->DeleteSprite(mMark);
-    if (mDreamSprite) sprites->DeleteSprite(mDreamSprite);
+    if (mDream) sprites->DeleteSprite(mDream);
   }
   for (Orvik::ParticleSystem* effect : mParticles) DeleteEffect(effect);
   mParticles.clear();
@@ -103,7 +103,7 @@ void Pers::Load() {
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
     mMark = sprites->CreateSprite("mark.png");
     if (mMark) mMark->SetSrcRect(0, 0, kMarkWidth, kMarkHeight);
-    mDreamSprite = sprites->CreateAnimatedSpriteFromScript("CharDream.lua", "CharDream");
+    mDream = sprites->CreateAnimatedSpriteFromScript("CharDream.lua", "CharDream");
   }
   for (const char* name : {"char_path", "char_endpath"}) {
     const std::string file = std::string(name) + ".particle";
@@ -138,9 +138,9 @@ void Pers::SetPersAnimated(uint16_t index) {
 
 void Pers::SetActive(bool active) {
   mSelectable = active ? 1 : 0;
-  mFirstVisit = active ? 1 : 0;
-  mActive = active ? 1 : 0;
-  mCarried = 0;
+  mNewlyActive = active ? 1 : 0;
+  mIsActive = active ? 1 : 0;
+  mCarriedGood = 0;
   SetFrameIndexDream(kNoDream);
   if (!active) return;
   if (!mAnimatedList.empty()) SetPersAnimated(0);
@@ -183,7 +183,7 @@ bool Pers::GoTo(const TargetCell&, int32_t) { return true; }
 
 std::string_view Pers::GetAnimationName(std::string_view base) {
   mNameBuffer.assign(base);
-  if (mCarried != 0) mNameBuffer.push_back('1');
+  if (mCarriedGood != 0) mNameBuffer.push_back('1');
   return mNameBuffer;
 }
 
@@ -276,7 +276,7 @@ void Pers::DrawMark() {
 
 void Pers::DrawDream() {
   mDreamHidden = 0;
-  if (mDream <= kNoDream) return;
+  if (mDreamFrame <= kNoDream) return;
   if (mKind == kProfessor && CurrentAnimation() == "extra") return;
   const Orvik::Vector2 root = RootPosition();
   // A copy: the storehouse's own box stays as it is.
@@ -293,7 +293,7 @@ void Pers::DrawDream() {
   // A quarter turn across the screen: the bubble leans inwards at the edges.
   const float a = root.x / kScreenWidth * std::numbers::pi_v<float> / 2.0f + std::numbers::pi_v<float> / 4.0f;
   mDreamPos = Orvik::Vector2(std::cos(a) * 65.0f - 50.0f + root.x, std::sin(a) * -100.0f + 25.0f + root.y) + mHeadOffset;
-  if (mDreamSprite) mDreamSprite->DrawFrameAt(mDreamPos, static_cast<uint16_t>(mDream));
+  if (mDream) mDream->DrawFrameAt(mDreamPos, static_cast<uint16_t>(mDreamFrame));
 }
 
 // ---- pointer ----
@@ -312,22 +312,22 @@ bool Pers::OnClick() {
   mClicked = 1;
   ShowPath();
   if (PersManager* characters = PersManager::Instance()) characters->mLastClicked = this;
-  if (mOwner) {
-    mOwner->mHover = 1;
+  if (mHome) {
+    mHome->mHover = 1;
     // The home object opens its worker's page.
-    mOwner->mPanelTab = 3;
-    mOwner->OnClick();
+    mHome->mPanelTab = 3;
+    mHome->OnClick();
   }
-  if (Level* level = Level::Instance()) level->SetSelected(mOwner);
+  if (Level* level = Level::Instance()) level->SetSelected(mHome);
   return true;
 }
 
 void Pers::ChangeGui() {
-  if (mOwner) mOwner->ChangeGui();
+  if (mHome) mHome->ChangeGui();
 }
 
 void Pers::OnPanelButton() {
-  if (mOwner) mOwner->OnPanelButton();
+  if (mHome) mHome->OnPanelButton();
 }
 
 // ---- record ----
@@ -376,14 +376,14 @@ Pers::Record Pers::MakeRecord() const {
   r.mCurAnimatedIndex = mCurAnimatedIndex;
   r.mDirection = mDirection;
   r.mUpgrade = mUpgrade;
-  r.mIsActive = mActive;
-  r.mDreamFrame = mDream;
+  r.mIsActive = mIsActive;
+  r.mDreamFrame = mDreamFrame;
   r.mBusy = mBusy;
   r.mObjRightBone = mObjRightBone;
-  r.mCarriedGood = mCarried;
+  r.mCarriedGood = mCarriedGood;
   r.mAnimSpeed = mAnimSpeed;
   r.mSpeed = mSpeed;
-  r.mNewlyActive = mFirstVisit;
+  r.mNewlyActive = mNewlyActive;
   r.mAnimTime = mAnimTime;
   r.mObjBuyCount = mObjBuyCount;
   r.mKind = mKind;
@@ -421,13 +421,13 @@ void Pers::ApplyRecord(const Record& r) {
   mCurAnimatedIndex = r.mCurAnimatedIndex;
   mDirection = r.mDirection;
   mUpgrade = r.mUpgrade;
-  mActive = r.mIsActive;
-  mDream = r.mDreamFrame;
+  mIsActive = r.mIsActive;
+  mDreamFrame = r.mDreamFrame;
   mBusy = r.mBusy;
-  mCarried = r.mCarriedGood;
+  mCarriedGood = r.mCarriedGood;
   mAnimSpeed = r.mAnimSpeed;
   mSpeed = r.mSpeed;
-  mFirstVisit = r.mNewlyActive;
+  mNewlyActive = r.mNewlyActive;
   mAnimTime = r.mAnimTime;
   mObjBuyCount = r.mObjBuyCount;
   mClickedOnce = r.mClickedOnce;

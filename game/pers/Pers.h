@@ -76,9 +76,9 @@ class Pers : public Clickable, public SaveLoadObject {
   virtual void SetIJ(int32_t column, int32_t row);
   virtual void GetIJ(int32_t& column, int32_t& row) const;
   // Busy with an action or on its way.
-  virtual bool IsMoving() const { return false; }
-  virtual void SetFrameIndexDream(int32_t frame) { mDream = frame; }
-  virtual int32_t GetFrameIndexDream() const { return mDream; }
+  virtual bool IsBusy() const { return false; }
+  virtual void SetFrameIndexDream(int32_t frame) { mDreamFrame = frame; }
+  virtual int32_t GetFrameIndexDream() const { return mDreamFrame; }
   // The base name, with "1" while it carries something. The view stays
   // good until the next call.
   virtual std::string_view GetAnimationName(std::string_view base);
@@ -160,19 +160,19 @@ class Pers : public Clickable, public SaveLoadObject {
   uint16_t mCurAnimatedIndex = 0;
   uint16_t mUpgrade = 0;
   Orvik::Vector2 mPos;
-  Entity* mOwner = nullptr;
+  Entity* mHome = nullptr;
   TargetCell mTarget;
   uint8_t mDirection = 0;
-  uint8_t mActive = 0;
+  uint8_t mIsActive = 0;
   Orvik::Sprite* mMark = nullptr;               // the sprite manager's
-  Orvik::AnimatedSprite* mDreamSprite = nullptr;  // the sprite manager's
-  int32_t mDream = kNoDream;
+  Orvik::AnimatedSprite* mDream = nullptr;  // the sprite manager's
+  int32_t mDreamFrame = kNoDream;
   uint8_t mBusy = 0;
   int32_t mObjRightBone = -1;
-  uint8_t mCarried = 0;
+  uint8_t mCarriedGood = 0;
   float mAnimSpeed = 1.0f;
   float mSpeed = 1.0f;
-  uint8_t mFirstVisit = 1;
+  uint8_t mNewlyActive = 1;
   float mAnimTime = 0.0f;
   // [0] the trail, [1] its end marker; the particle manager's.
   Orvik::SafeVector<Orvik::ParticleSystem*> mParticles{"Pers::mParticles"};
@@ -183,7 +183,7 @@ class Pers : public Clickable, public SaveLoadObject {
   Orvik::Vector2 mHeadOffset{0.0f, -40.0f};
   Orvik::Vector2 mDreamPos;
   Orvik::ParticleSystem* mUpgradePS = nullptr;  // the particle manager's
-  int32_t mPersId = 0;
+  int32_t mIndex = 0;
   uint8_t mDreamHidden = 0;
   int32_t mSerial = 0;
   CostInfo mCost;

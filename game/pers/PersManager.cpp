@@ -27,7 +27,7 @@ int32_t sCharactersMade = 0;
 
 bool MovesUpOrDown(const Pers& pers) { return pers.mDirection == Pers::kUp || pers.mDirection == Pers::kDown; }
 
-bool HomeInDoor(const Pers& pers) { return pers.mOwner && pers.mOwner->mWorkerInside; }
+bool HomeInDoor(const Pers& pers) { return pers.mHome && pers.mHome->mWorkerInside; }
 
 // Straight insertion: it keeps the order of the characters the rule does
 // not tell apart, so the passes layer, and allocates nothing.
@@ -65,7 +65,7 @@ Pers* PersManager::AddPers(uint8_t kind) {
   mPers.push_back(std::make_unique<PersStandIn>(kind));
   Pers* pers = mPers.back().get();
   // Indices follow the list, so a level rebuilt from its file gives the same.
-  pers->mPersId = mPersCounter++;
+  pers->mIndex = mPersCounter++;
   pers->mSerial = ++sCharactersMade;
   if (pers->mTypeCode == Pers::kBuyer) pers->mIdBuyers = static_cast<uint16_t>(++mBuyerCount);
   if (pers->mTypeCode == Pers::kThief) {
@@ -96,14 +96,14 @@ void PersManager::RecalcBuyersObj() {
                                               : nullptr;
   if (!shop) return;
   for (const auto& pers : mPers)
-    if (IsBuyer(*pers) && pers->mActive && !pers->mServed && !pers->mServedDone)
+    if (IsBuyer(*pers) && pers->mIsActive && !pers->mServed && !pers->mServedDone)
       shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, false);
 }
 
 bool PersManager::Update(Real eltime) {
   WalkLastClicked();
   for (std::size_t k = 0; k < mPers.size(); ++k)
-    if (mPers[k]->mActive) mPers[k]->Update(eltime);
+    if (mPers[k]->mIsActive) mPers[k]->Update(eltime);
   mBuyerTimer += eltime;
   if (mBuyerTimer >= kBuyerPeriod) {
     mBuyerTimer = 0.0f;
@@ -125,13 +125,13 @@ void PersManager::SortForDrawing() {
     return ka < kb;
   });
   // Workers on the ground before the others.
-  const auto grounded = [](const Pers& p) { return p.mOwner && !MovesUpOrDown(p); };
+  const auto grounded = [](const Pers& p) { return p.mHome && !MovesUpOrDown(p); };
   InsertionSort(mPers, [&](const Pers& a, const Pers& b) { return grounded(a) && !grounded(b); });
   // Thieves on the ground last.
   const auto thief = [](const Pers& p) { return p.mTypeCode == Pers::kThief && !MovesUpOrDown(p); };
   InsertionSort(mPers, [&](const Pers& a, const Pers& b) { return !thief(a) && thief(b); });
   // Fairies away from their door last.
-  const auto fairyOut = [](const Pers& p) { return p.mTypeCode == Pers::kFairy && p.mOwner && !p.mOwner->mWorkerInside; };
+  const auto fairyOut = [](const Pers& p) { return p.mTypeCode == Pers::kFairy && p.mHome && !p.mHome->mWorkerInside; };
   InsertionSort(mPers, [&](const Pers& a, const Pers& b) { return !fairyOut(a) && fairyOut(b); });
   // Whoever passes its building's door first, behind everyone.
   InsertionSort(mPers, [](const Pers& a, const Pers& b) { return HomeInDoor(a) && !HomeInDoor(b); });
@@ -185,7 +185,7 @@ EntityShop* LevelShop() {
 }
 // A buyer is in play only at the counter; one continued from a save stands
 // there still, though its served bytes were not kept.
-bool AtCounter(const Pers& pers) { return pers.mActive && !pers.mServedDone; }
+bool AtCounter(const Pers& pers) { return pers.mIsActive && !pers.mServedDone; }
 }  // namespace
 
 void PersManager::SendNextBuyer() {
@@ -194,7 +194,7 @@ void PersManager::SendNextBuyer() {
   for (const auto& pers : mPers)
     if (IsBuyer(*pers) && AtCounter(*pers)) return;
   for (const auto& pers : mPers) {
-    if (!IsBuyer(*pers) || pers->mActive || pers->mServedDone) continue;
+    if (!IsBuyer(*pers) || pers->mIsActive || pers->mServedDone) continue;
     pers->SetActive(true);
     if (!shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, true)) {
       pers->SetActive(false);
@@ -222,10 +222,10 @@ void PersManager::Draw() {
   // the two passes; everyone else after them.
   if (mDrawPass == 0) {
     for (const auto& pers : mPers)
-      if (pers->mActive && pers->mTypeCode == Pers::kGardener) pers->Draw();
+      if (pers->mIsActive && pers->mTypeCode == Pers::kGardener) pers->Draw();
   } else if (mDrawPass == 1) {
     for (const auto& pers : mPers)
-      if (pers->mActive && pers->mTypeCode != Pers::kGardener) pers->Draw();
+      if (pers->mIsActive && pers->mTypeCode != Pers::kGardener) pers->Draw();
     for (auto& flash : mParticleQueue)
       if (flash->IsActive()) flash->Draw(Orvik::Vector2());
   }
@@ -233,7 +233,7 @@ void PersManager::Draw() {
 
 bool PersManager::IsCellOccupied(int32_t column, int32_t row, Pers* except) const {
   for (const auto& pers : mPers) {
-    if (pers.get() == except || !pers->mActive) continue;
+    if (pers.get() == except || !pers->mIsActive) continue;
     int i = 0;
     int j = 0;
     pers->GetIJ(i, j);

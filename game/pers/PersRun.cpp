@@ -126,7 +126,7 @@ bool PersRun::GoTo(const TargetCell& target, int32_t) {
 }
 
 bool PersRun::MoveToFreeCell() {
-  if (IsMoving() || mSteppedAside) return false;
+  if (IsBusy() || mSteppedAside) return false;
   // Marked first: a free cell it cannot reach must not send it looking again.
   mSteppedAside = 1;
   if (GameField* field = Field()) {

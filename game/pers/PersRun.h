@@ -31,7 +31,7 @@ class PersRun : public Pers {
   // the offset up; GetIJ is its exact inverse.
   void SetIJ(int32_t column, int32_t row) override;
   void GetIJ(int32_t& column, int32_t& row) const override;
-  bool IsMoving() const override { return mBusy != 0 || !mPath.empty(); }
+  bool IsBusy() const override { return mBusy != 0 || !mPath.empty(); }
   // "moveup" and "movedown" become the climb of the device in the way.
   void SetAnimation(std::string_view name, uint8_t direction) override;
   // Plans the way; false, after stepping off a cell no one may stand on,

@@ -100,7 +100,7 @@ void PersStandIn::SetActive(bool active) {
 
 void PersStandIn::SetErrand(const TargetCell& target, int32_t mode) {
   mTarget = target;
-  if (!mOwner) return;
+  if (!mHome) return;
   if (mTypeCode == kGardener) {
     mErrand = PersErrand::Garden;
     mMode = static_cast<uint8_t>(mode);
@@ -108,9 +108,9 @@ void PersStandIn::SetErrand(const TargetCell& target, int32_t mode) {
     return;
   }
   if (!IsWorker()) return;
-  if (mOwner->mWorkerInside && mErrand != PersErrand::Product) mOwner->mWorkerInside = 0;
+  if (mHome->mWorkerInside && mErrand != PersErrand::Product) mHome->mWorkerInside = 0;
   PersErrand errand = PersErrand::Walk;
-  if (target.entity == mOwner) errand = PersErrand::Door;
+  if (target.entity == mHome) errand = PersErrand::Door;
   if (target.entity && target.entity->mTypeCode == EntityManager::kStorehouse) errand = PersErrand::Store;
   mErrand = errand;
   mMode = static_cast<uint8_t>(mode);
@@ -147,16 +147,16 @@ void PersStandIn::DoAction(int32_t action) {
   mLastAction = action;
   if (mTypeCode == kBuyer && (action == 1 || action == 2)) {
     mServedDone = 1;
-    mActive = 0;
+    mIsActive = 0;
     return;
   }
-  if (action != 0 || !mOwner || !IsWorker()) {
+  if (action != 0 || !mHome || !IsWorker()) {
     mBusy = 0;
     return;
   }
   // In through the door; out again with one unit of the product.
   mBusy = 1;
-  mOwner->mWorkerInside = 1;
+  mHome->mWorkerInside = 1;
   mErrand = PersErrand::Product;
   mErrandLeft = sWalks ? kInsideTime : 0.0f;
 }
@@ -191,7 +191,7 @@ void PersStandIn::Arrive() {
   // A garden job may send it on at once (a bucket drawn at the well goes
   // to the bed): that walk is the new errand.
   if (errand == PersErrand::Garden) mErrand = PersErrand::None;
-  if (mOwner && !mOwner->RunErrand(*this, errand)) return;
+  if (mHome && !mHome->RunErrand(*this, errand)) return;
   if (errand == PersErrand::Garden && mErrand != PersErrand::None) return;
   mErrand = PersErrand::None;
   mBusy = 0;
@@ -202,13 +202,13 @@ void PersStandIn::Arrive() {
 // ---- looks ----
 
 void PersStandIn::Draw() {
-  if (mCarried != 0 && mCurAnimated) {
-    const int index = GetGoodImageIndex(mCarried);
+  if (mCarriedGood != 0 && mCurAnimated) {
+    const int index = GetGoodImageIndex(mCarriedGood);
     // Frame 0 of the hand is empty; the goods pictures follow.
     if (index >= 0) ApplyCorrection(static_cast<uint32_t>(index + 1), mObjRightBone, mCurAnimated->mMirror, 0);
   }
   Pers::Draw();
-  if (IsWorker() && mOwner && mOwner->mWorkerInside) mOwner->DrawFront();
+  if (IsWorker() && mHome && mHome->mWorkerInside) mHome->DrawFront();
 }
 
 void PersStandIn::SetFrameIndexDream(int32_t dream) {
@@ -223,8 +223,8 @@ void PersStandIn::SetFrameIndexDream(int32_t dream) {
 int32_t PersStandIn::GetFrameIndexDream() const {
   if (mTypeCode == kBuyer)
     for (const DreamGood& entry : kDreamGoods)
-      if (entry.frame == mDream) return entry.good;
-  return mDream;
+      if (entry.frame == mDreamFrame) return entry.good;
+  return mDreamFrame;
 }
 
 // ---- record ----

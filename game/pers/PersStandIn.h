@@ -31,7 +31,7 @@ class PersStandIn : public PersRun {
   // Its type's set (a buyer's kind's) and its "ObjList", then "stand".
   void Load() override;
   void SetActive(bool active) override;
-  bool IsMoving() const override { return PersRun::IsMoving() || mErrand != PersErrand::None; }
+  bool IsBusy() const override { return PersRun::IsBusy() || mErrand != PersErrand::None; }
   // On the target cell the errand is done at once; otherwise it walks.
   bool GoTo(const TargetCell& target, int32_t mode) override;
   // 0 at its door: in through it, out again with a product; 1 and 2 at

@@ -132,8 +132,8 @@ TEST_F(PersLevel, SavedOnTheRopeContinuedAndTheWorkerArrives) {
   EXPECT_EQ(Save(), second);
 
   frames = 0;
-  for (; frames < 60 * 30 && Worker().mCarried != kCarrot; ++frames) mLevel->Update(1.0f / 60.0f);
-  EXPECT_EQ(Worker().mCarried, kCarrot) << "it reached the storehouse and took the carrot";
+  for (; frames < 60 * 30 && Worker().mCarriedGood != kCarrot; ++frames) mLevel->Update(1.0f / 60.0f);
+  EXPECT_EQ(Worker().mCarriedGood, kCarrot) << "it reached the storehouse and took the carrot";
   for (; frames < 60 * 60 && Press().mProgress != 100.0f; ++frames) mLevel->Update(1.0f / 60.0f);
   EXPECT_EQ(Press().mProgress, 100.0f) << "and brought it back into the press";
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)

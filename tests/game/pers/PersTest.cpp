@@ -42,7 +42,7 @@ class PersRecord : public testing::Test {
     mBoy->mTarget = TargetCell{2, kLower, mWorld.Storehouse()};
     mBoy->mPath = {{8, 19}, {7, 19}, {6, 19}, {5, 19}};
     mBoy->mHintPath = {{8, 19}, {8, 18}};
-    mBoy->mCarried = 84;
+    mBoy->mCarriedGood = 84;
     mBoy->SetAnimation("run", Pers::kLeft);
     mBoy->mErrand = PersErrand::Store;
   }
@@ -102,8 +102,8 @@ TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
   const Bytes laid = w.Bytes();
 
   ASSERT_TRUE(Loads(laid));
-  EXPECT_EQ(mBoy->mDream, 24);
-  EXPECT_EQ(mBoy->mCarried, 84);
+  EXPECT_EQ(mBoy->mDreamFrame, 24);
+  EXPECT_EQ(mBoy->mCarriedGood, 84);
   EXPECT_EQ(mBoy->mBusy, 1);
   EXPECT_FLOAT_EQ(mBoy->mAnimTime, 0.25f);
   EXPECT_EQ(mBoy->CurrentAnimation(), "run1");
@@ -247,7 +247,7 @@ TEST(PersBase, HitsOnItsEdgesClicksAndSwitchesAnimations) {
   EXPECT_GT(walker.mCurAnimated->mState->mPlayTime, 0.0f);
   EXPECT_EQ(walker.mAnimTime, 1.0f);
   EXPECT_EQ(walker.mCurAnimated->mMirror, 1);
-  walker.mCarried = 85;
+  walker.mCarriedGood = 85;
   walker.SetAnimation("run", Pers::kKeepDirection);
   EXPECT_EQ(walker.CurrentAnimation(), "run1") << "carrying";
   EXPECT_EQ(walker.mAnimTime, 0.0f);
@@ -278,12 +278,12 @@ TEST(PersBase, HiringUpgradesAndPrices) {
   EXPECT_FALSE(gardener.Upgrade()) << "the second step is not bought";
   EXPECT_EQ(gardener.mUpgrade, 1);
   EXPECT_EQ(gardener.GetNextUpgradePrice(), 250);
-  gardener.mDream = 8;
-  gardener.mCarried = 126;
+  gardener.mDreamFrame = 8;
+  gardener.mCarriedGood = 126;
   gardener.SetActive(false);
   EXPECT_EQ(gardener.mUpgrade, 1) << "dismissed, it keeps its level";
-  EXPECT_EQ(gardener.mDream, -1);
-  EXPECT_EQ(gardener.mCarried, 0);
+  EXPECT_EQ(gardener.mDreamFrame, -1);
+  EXPECT_EQ(gardener.mCarriedGood, 0);
   gardener.SetActive(true);
   EXPECT_EQ(gardener.mUpgrade, 0);
   PersStandIn buyer(139);
@@ -334,7 +334,7 @@ class PersBubble : public testing::Test {
 // orange token in the middle of the bubble, beside its number.
 TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
   Walker walker;
-  walker.mDream = 0;
+  walker.mDreamFrame = 0;
   const float y = 500.0f;
   struct Place {
     float x;
@@ -353,7 +353,7 @@ TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
     const TestSupport::Rgba rim = Bubble(walker, p.x, y, 48, 6);
     EXPECT_GT(rim.r + rim.g + rim.b, 600) << "the bubble's white";
   }
-  walker.mDream = -1;
+  walker.mDreamFrame = -1;
   const TestSupport::Rgba none = Bubble(walker, 512.0f, y, 32, 27);
   EXPECT_LT(none.r + none.g + none.b, 30);
   EXPECT_EQ(mWorld.mWorld.mReports.Count(), 0u);
@@ -363,7 +363,7 @@ TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
 // box stays as it was however often it is asked.
 TEST_F(PersBubble, HiddenBesideTheStorehouse) {
   Walker walker;
-  walker.mDream = 0;
+  walker.mDreamFrame = 0;
   Entity* store = mWorld.Storehouse();
   const Orvik::Rect box = store->mRect;
   const float y = (box.top + box.bottom) / 2.0f;

@@ -117,7 +117,7 @@ TEST(PersWalk, DownARopeAndUpALadderEndsOnceAtTheGoal) {
   Walker walker;
   walker.SetIJ(1, kUpper);
   ASSERT_TRUE(walker.GoTo(TargetCell{8, kUpper, nullptr}, 0));
-  EXPECT_TRUE(walker.IsMoving());
+  EXPECT_TRUE(walker.IsBusy());
   std::set<std::string> played;
   float climbSpeed = 0.0f;
   int frames = 0;
@@ -129,7 +129,7 @@ TEST(PersWalk, DownARopeAndUpALadderEndsOnceAtTheGoal) {
   EXPECT_EQ(walker.mArrivals, 1);
   EXPECT_EQ(walker.mArrivedAt, (IJ{8, kUpper}));
   EXPECT_EQ(walker.Cell(), (IJ{8, kUpper}));
-  EXPECT_FALSE(walker.IsMoving());
+  EXPECT_FALSE(walker.IsBusy());
   EXPECT_EQ(played, (std::set<std::string>{"run", "movedown_rope", "moveup_ladder"}));
   EXPECT_FLOAT_EQ(climbSpeed, 2.4f * 0.8f);
   // Two cells to the rope and eight rows down it, three cells along and
