@@ -1,12 +1,15 @@
 // A demo level with walking characters: level 2's juice press worker,
 // sent down the rope for a carrot, is saved on the rope and the level
 // continued; the saves differ only where an animation starts again, and
-// the worker gets to the storehouse.
+// the worker gets to the storehouse. Its gardener walks a carrot from seed
+// to the storehouse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "engine/particle/ParticleManager.h"
 #include "engine/render/SkeletonManager.h"
 #include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityRope.h"
 #include "game/entity/EntityShop.h"
@@ -136,6 +140,39 @@ TEST_F(PersLevel, SavedOnTheRopeContinuedAndTheWorkerArrives) {
   EXPECT_EQ(Worker().mCarriedGood, kCarrot) << "it reached the storehouse and took the carrot";
   for (; frames < 60 * 60 && Press().mProgress != 100.0f; ++frames) mLevel->Update(1.0f / 60.0f);
   EXPECT_EQ(Press().mProgress, 100.0f) << "and brought it back into the press";
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+// Carrot seeds ordered: the gardener walks to the bed to sow, to the well
+// and back with the water, and with the crop to the storehouse.
+TEST_F(PersLevel, TheGardenerWalksToTheBedTheWellAndTheStorehouse) {
+  Open();
+  auto* garden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
+  ASSERT_NE(garden, nullptr);
+  ASSERT_TRUE(garden->OnPanelElement("GARDEN_TASK1"));
+  Pers& gardener = *garden->mWorker;
+  const Entity* well = mLevel->mEntityManager->GetByKind(14);
+  const Entity* store = mLevel->GetStorehouse();
+  ASSERT_NE(well, nullptr);
+  std::set<std::string> played;
+  bool atWell = false;
+  bool atStore = false;
+  int frames = 0;
+  const auto stored = [&] { return mLevel->GetStorehouse()->mCells.HasItem(kCarrot); };
+  for (; frames < 60 * 120 && !stored(); ++frames) {
+    mLevel->Update(1.0f / 60.0f);
+    played.emplace(gardener.CurrentAnimation());
+    IJ cell;
+    gardener.GetIJ(cell.i, cell.j);
+    atWell = atWell || (cell.i == well->mCol && cell.j == well->mRow);
+    atStore = atStore || (std::abs(cell.i - store->mCol) <= 1 && cell.j == store->mRow);
+  }
+  EXPECT_TRUE(stored()) << "a carrot sown, watered, grown, picked and stored";
+  EXPECT_GT(frames, 60 * 5) << "walks take their time";
+  EXPECT_TRUE(atWell);
+  EXPECT_TRUE(atStore);
+  EXPECT_TRUE(played.count("run") && played.count("run1")) << "walking, and walking with a bucket or the crop";
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
 }
