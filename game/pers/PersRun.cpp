@@ -56,6 +56,8 @@ PersRun::PersRun(uint8_t type) : Pers(type) {
   mHintPath.reserve(kFieldCells);
 }
 
+PersRun::~PersRun() { Orvik::LogManager::LogAlways("PersRun::~PersRun()"); }
+
 GameField* PersRun::Field() {
   Level* level = Level::Instance();
   return level ? level->mField : nullptr;

@@ -21,6 +21,7 @@ class PersRun : public Pers {
   static constexpr float kDefaultOffsetUp = 12.0f;
 
   explicit PersRun(uint8_t type);
+  ~PersRun() override;
 
   // The base's, then "OffsetUp" of the skeleton file.
   void Load() override;
