@@ -197,7 +197,10 @@ void Pers::SetDirection(uint8_t direction) {
 void Pers::SetAnimation(std::string_view name, uint8_t direction) {
   if (!mCurAnimated) return;
   if (direction != kKeepDirection) SetDirection(direction);
-  if (mCurAnimated->SetAnimation(GetAnimationName(name))) mAnimTime = 0.0f;
+  const std::string_view wanted = GetAnimationName(name);
+  // Asked again every frame of a walk: the one playing goes on.
+  if (wanted == mCurAnimated->CurrentName()) return;
+  if (mCurAnimated->SetAnimation(wanted)) mAnimTime = 0.0f;
 }
 
 std::string_view Pers::CurrentAnimation() const { return mCurAnimated ? mCurAnimated->CurrentName() : std::string_view(); }

@@ -34,6 +34,7 @@ bool HomeInDoor(const Pers& pers) { return pers.mHome && pers.mHome->mWorkerInsi
 template <class Before>
 void InsertionSort(std::vector<std::unique_ptr<Pers>>& list, Before before) {
   for (std::size_t i = 1; i < list.size(); ++i) {
+    if (!before(*list[i], *list[i - 1])) continue;
     std::unique_ptr<Pers> moving = std::move(list[i]);
     std::size_t k = i;
     for (; k > 0 && before(*moving, *list[k - 1]); --k) list[k] = std::move(list[k - 1]);
