@@ -30,9 +30,13 @@ Hint::Hint() = default;
 Hint::~Hint() = default;
 
 bool Hint::Load(const std::string& file, const std::string& name) {
-  mCorner = kCornerTopLeft;
   Orvik::LuaScript script;
   script.DoFile(file, true);
+  return Load(script, file, name);
+}
+
+bool Hint::Load(Orvik::LuaScript& script, const std::string& file, const std::string& name) {
+  mCorner = kCornerTopLeft;
   mFixedCorner = 0;
   Orvik::LuaStackGuard guard(script);
   Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager();

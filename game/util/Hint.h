@@ -33,6 +33,7 @@
 namespace Orvik {
 class AnimatedSprite;
 class LuaObject;
+class LuaScript;
 class Sprite;
 }  // namespace Orvik
 
@@ -54,6 +55,8 @@ class Hint {
   // after one log line, when the table gives no skin to cut the frame from:
   // such a hint cannot be drawn and is not kept.
   bool Load(const std::string& file, const std::string& name);
+  // The same from the file already run in `script`.
+  bool Load(Orvik::LuaScript& script, const std::string& file, const std::string& name);
 
   // The quadrant of the anchor around the screen's middle (512, 384): 3
   // upper left, 2 upper right, 1 lower left, 0 lower right; the middle row

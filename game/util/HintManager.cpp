@@ -25,26 +25,34 @@ void HintManager::LoadAll() {
 
 void HintManager::Load(const std::string& file, bool keepNames) {
   if (keepNames) mCharacterHints.clear();
+  // One run of the file serves every hint it defines.
+  Orvik::LuaScript script;
+  script.DoFile(file, true);
   std::vector<std::string> names;
   {
-    Orvik::LuaScript script;
-    script.DoFile(file, true);
     Orvik::LuaStackGuard guard(script);
     script.GetGlobal("HintList").ForEachPair([&names](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
       if (value.IsString()) names.push_back(value.ToString());
     });
   }
   for (const std::string& name : names) {
-    Add(name, file);
+    Add(script, name, file);
     if (keepNames) mCharacterHints.push_back(name);
   }
 }
 
 void HintManager::Add(const std::string& name, const std::string& file) {
   if (mEntries.count(name)) return;
+  Orvik::LuaScript script;
+  script.DoFile(file, true);
+  Add(script, name, file);
+}
+
+void HintManager::Add(Orvik::LuaScript& script, const std::string& name, const std::string& file) {
+  if (mEntries.count(name)) return;
   auto hint = std::make_unique<Hint>();
   hint->mOnMapScreen = &mOnMapScreen;
-  if (!hint->Load(file, name)) return;
+  if (!hint->Load(script, file, name)) return;
   mEntries.emplace(name, HintEntry{std::move(hint), 0.0f, 0});
 }
 

@@ -16,6 +16,10 @@
 #include "engine/util/Vector2.h"
 #include "game/util/Hint.h"
 
+namespace Orvik {
+class LuaScript;
+}
+
 class HintManager {
  public:
   struct HintEntry {
@@ -70,6 +74,7 @@ class HintManager {
   std::function<bool()> mOnMapScreen;
 
  private:
+  void Add(Orvik::LuaScript& script, const std::string& name, const std::string& file);
   void Drop(HintEntry& entry);
 
   std::set<std::string> mReportedNames;
