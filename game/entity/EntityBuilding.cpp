@@ -126,7 +126,7 @@ void EntityBuilding::SetCurrentUpgrade(uint16_t level) {
   Orvik::LogManager::LogAlways("SetCurrentUpgrade %i", static_cast<int>(level));
 }
 
-bool EntityBuilding::HasWorker() const { return mWorker && mWorker->mActive; }
+bool EntityBuilding::HasWorker() const { return mWorker && mWorker->mIsActive; }
 
 bool EntityBuilding::WorkerIsFairy() const { return mWorker && mWorker->mTypeCode == kFairy; }
 
@@ -275,7 +275,7 @@ bool EntityBuilding::GetTargetCell(TargetCell* out, uint8_t mode) {
   }
   if (mode != 1) return false;
   const Kind* kind = GetKind();
-  if (!mOrders.empty() && mDoor == kDoorOpen && mBatchLeft == -1 && mWorker && mWorker->mCarried == 0 && kind) {
+  if (!mOrders.empty() && mDoor == kDoorOpen && mBatchLeft == -1 && mWorker && mWorker->mCarriedGood == 0 && kind) {
     Level* level = Level::Instance();
     EntityManager* manager = level ? level->mEntityManager : nullptr;
     auto* storehouse = manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
@@ -291,13 +291,13 @@ bool EntityBuilding::GetTargetCell(TargetCell* out, uint8_t mode) {
     mWorker->SetFrameIndexDream(-1);
     return true;
   }
-  if (mOrders.empty() && mWorker && mWorker->mCarried == 0) mWorker->SetFrameIndexDream(-1);
+  if (mOrders.empty() && mWorker && mWorker->mCarriedGood == 0) mWorker->SetFrameIndexDream(-1);
   return false;
 }
 
 bool EntityBuilding::RemoveOrder(uint8_t index, bool refund) {
   const uint8_t good = GetOrder(index);
-  const bool idle = mFade == 0.0f && (!mWorker || mWorker->mCarried == 0);
+  const bool idle = mFade == 0.0f && (!mWorker || mWorker->mCarriedGood == 0);
   const Kind* kind = GetKind();
   if (mBatchLeft == -1 && idle && kind && good >= kind->firstProduct && good < kind->firstProduct + 3)
     mBatchLeft = good - kind->firstProduct;
@@ -407,11 +407,11 @@ void EntityBuilding::GetFirstBuy(float dt) {
   mTickTime += dt;
   if (!(mTickTime > kDecisionPeriod)) return;
   mTickTime = 0.0f;
-  if (!HasWorker() || mWorker->IsMoving()) return;
+  if (!HasWorker() || mWorker->IsBusy()) return;
   Pers& worker = *mWorker;
   TargetCell door;
   const bool hasDoor = GetTargetCell(&door, 0);
-  if (worker.mFirstVisit) {
+  if (worker.mNewlyActive) {
     Orvik::LogManager::LogAlways("EntityBuilding:: GetFirstBuy (бежим к зданию)");
     if (hasDoor) {
       Orvik::LogManager::LogAlways("EntityBuilding:: Нечего  GetFirstBuy");
@@ -430,7 +430,7 @@ void EntityBuilding::GetFirstBuy(float dt) {
   int column = 0;
   int row = 0;
   worker.GetIJ(column, row);
-  if (mFade == 1.0f && mDoor == kDoorOpen && worker.mCarried == 0 && hasDoor && column == door.i && row == door.j) {
+  if (mFade == 1.0f && mDoor == kDoorOpen && worker.mCarriedGood == 0 && hasDoor && column == door.i && row == door.j) {
     Orvik::LogManager::LogAlways("EntityBuilding:: бежим в дом");
     worker.DoAction(0);
     if (--mBatchLeft < 0) {
@@ -451,11 +451,11 @@ void EntityBuilding::GetFirstBuy(float dt) {
     worker.Idle(dt);
     return;
   }
-  if (worker.mCarried != 0 && hasDoor) {
+  if (worker.mCarriedGood != 0 && hasDoor) {
     Orvik::LogManager::LogAlways("EntityBuilding:: со склада бежим к зданию");
     if (worker.GoTo(door, 2)) {
       const Kind* kind = GetKind();
-      worker.mBusy = kind && worker.mCarried != kind->firstProduct ? 1 : 0;
+      worker.mBusy = kind && worker.mCarriedGood != kind->firstProduct ? 1 : 0;
       return;
     }
   }
@@ -545,14 +545,14 @@ void EntityBuilding::FetchInputs(Pers& worker) {
   if (fairy) shelf.PickItemAnimatedById(kind->fairyInputs[1]);
   EntityTask& queue = *this;
   queue.RemoveOrder(0, false);
-  worker.mCarried = first;
+  worker.mCarriedGood = first;
 }
 
 void EntityBuilding::EnterDoor(Pers& worker) {
-  worker.mFirstVisit = 0;
+  worker.mNewlyActive = 0;
   mWorkerInside = 1;
-  if (worker.mCarried == 0) return;
-  worker.mCarried = 0;
+  if (worker.mCarriedGood == 0) return;
+  worker.mCarriedGood = 0;
   if (mBatchLeft == -1) return;
   mProgress = 100.0f;
   mFadeRate = 1.0f;
@@ -564,18 +564,17 @@ void EntityBuilding::EnterDoor(Pers& worker) {
 bool EntityBuilding::StoreProduct(Pers& worker) {
   const Kind* kind = GetKind();
   if (!kind) return true;
-  if (worker.mCarried == 0) {
-    // Out of the door with the unit, off to the storehouse.
-    worker.mCarried = kind->firstProduct;
+  if (worker.mCarriedGood == 0) {
+    // Out of the door with the unit, off to the storehouse (or there at
+    // once when walks take no time).
+    worker.mCarriedGood = kind->firstProduct;
     mWorkerInside = 0;
     if (worker.WalkOn()) return false;
   }
   Level* level = Level::Instance();
   EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
-  if (!storehouse || !storehouse->mCells.AddItem(worker.mCarried)) return false;
-  worker.mCarried = 0;
-  TargetCell cell;
-  if (storehouse->GetTargetCell(&cell, 0)) worker.SetIJ(cell.i, cell.j);
+  if (!storehouse || !storehouse->mCells.AddItem(worker.mCarriedGood)) return false;
+  worker.mCarriedGood = 0;
   return true;
 }
 

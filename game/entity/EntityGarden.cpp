@@ -110,7 +110,7 @@ EntityGarden::~EntityGarden() {
   DeleteAniMeshContainer(&mHintArrow);
 }
 
-bool EntityGarden::HasGardener() const { return mWorker && mWorker->mActive; }
+bool EntityGarden::HasGardener() const { return mWorker && mWorker->mIsActive; }
 
 AniMeshContainer* EntityGarden::CurrentMeshes() {
   return mUpgrade < kLevels ? mMeshes[mUpgrade].get() : nullptr;
@@ -291,7 +291,7 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
         }
       if (!result) {
         // Nowhere to pour it: the bucket is dropped.
-        if (mWorker) mWorker->mCarried = 0;
+        if (mWorker) mWorker->mCarriedGood = 0;
         target = standCell();
       }
       break;
@@ -308,7 +308,7 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
       if (!result) return false;
       break;
     case 4: {
-      const uint8_t carried = mWorker ? mWorker->mCarried : 0;
+      const uint8_t carried = mWorker ? mWorker->mCarriedGood : 0;
       if (carried == 0 || (carried >= EntityWaterwell::kWater1 && carried <= EntityWaterwell::kWater3)) return false;
       EntityManager* manager = Manager();
       auto* storehouse =
@@ -350,17 +350,17 @@ bool EntityGarden::RunErrand(Pers& gardener, PersErrand errand) {
   }
   if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
     if (well->mOrders.empty()) return true;
-    gardener.mCarried = well->GetOrder(0);
+    gardener.mCarriedGood = well->GetOrder(0);
     well->TakeOrder();
     well->Release();
     TargetCell bed;
     if (GetTargetCell(&bed, 2)) gardener.GoTo(bed, 0);
     return true;
   }
-  if (at && at->mTypeCode == EntityManager::kStorehouse && gardener.mCarried != 0) {
+  if (at && at->mTypeCode == EntityManager::kStorehouse && gardener.mCarriedGood != 0) {
     Level* level = Level::Instance();
     EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
-    if (storehouse && storehouse->mCells.AddItem(gardener.mCarried)) gardener.mCarried = 0;
+    if (storehouse && storehouse->mCells.AddItem(gardener.mCarriedGood)) gardener.mCarriedGood = 0;
   }
   return true;
 }
@@ -384,15 +384,15 @@ void EntityGarden::WorkBed(Pers& gardener, int column, int row) {
       }
     RemoveOrder(0, false);
     SowBed();
-  } else if (gardener.mCarried >= EntityWaterwell::kWater1 && gardener.mCarried <= EntityWaterwell::kWater3) {
-    WaterBed(static_cast<uint8_t>(gardener.mCarried - EntityWaterwell::kWater1 + 1));
-    gardener.mCarried = 0;
-  } else if (gardener.mCarried == 0) {
+  } else if (gardener.mCarriedGood >= EntityWaterwell::kWater1 && gardener.mCarriedGood <= EntityWaterwell::kWater3) {
+    WaterBed(static_cast<uint8_t>(gardener.mCarriedGood - EntityWaterwell::kWater1 + 1));
+    gardener.mCarriedGood = 0;
+  } else if (gardener.mCarriedGood == 0) {
     uint8_t portions = 0;
     const uint8_t crop = GetRipeCrop(portions);
     if (crop == 0) return;
     HarvestCurrentBed();
-    gardener.mCarried = crop;
+    gardener.mCarriedGood = crop;
   }
 }
 
@@ -402,7 +402,7 @@ void EntityGarden::UpdateTask(float dt) {
   mUpdateTimer += dt;
   if (!(mUpdateTimer > kDecisionPeriod)) return;
   mUpdateTimer = 0.0f;
-  if (!HasGardener() || mWorker->IsMoving()) return;
+  if (!HasGardener() || mWorker->IsBusy()) return;
   Pers& gardener = *mWorker;
   TargetCell target;
   if (gardener.mReturn && GetTargetCell(&target, 0)) {

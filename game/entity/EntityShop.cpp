@@ -544,7 +544,7 @@ EntityShop::Record EntityShop::MakeRecord() const {
                 .mSellerState = mSellerState, .mPickedCount = mPickedCount, .mServedBuyerId = mServedBuyerId,
                 .mBusy = mBusy, .mSaleGood = mSaleGood, .mSellerSpeed = mSellerSpeed,
                 .mIStartFindCellToBuyers = mIStartFindCellToBuyers, .mCells = mCells.MakeRecord(),
-                .mSeller = seller, .mServedPersId = mServedBuyer ? mServedBuyer->mPersId : -1};
+                .mSeller = seller, .mServedPersId = mServedBuyer ? mServedBuyer->mIndex : -1};
 }
 
 bool EntityShop::FitsRecord(const Record& r) const {
@@ -589,7 +589,7 @@ void EntityShop::ApplyRecord(const Record& r) {
   if (r.mServedPersId != -1)
     if (PersManager* characters = PersManager::Instance())
       for (const auto& pers : characters->mPers)
-        if (pers->mPersId == r.mServedPersId) mServedBuyer = pers.get();
+        if (pers->mIndex == r.mServedPersId) mServedBuyer = pers.get();
 }
 
 // ---- the seller and the sale ----

@@ -20,7 +20,7 @@ constexpr const char* kCancelElements[] = {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL
 constexpr float kFiringBarMin = 0.13f;
 constexpr char16_t kTopGlyph = u'\u263A';
 
-bool Hired(const Pers* worker) { return worker && worker->mActive; }
+bool Hired(const Pers* worker) { return worker && worker->mIsActive; }
 
 void FillHire(const Pers& worker, int64_t money, const WorkerPage::Look& look) {
   Orvik::GuiButton* hire = FarmPanel::Button("CHAR_BUY");

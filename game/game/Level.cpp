@@ -32,6 +32,7 @@
 #include "game/game/MoneyAnimation.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
 #include "game/profile/GameInfo.h"
@@ -226,7 +227,7 @@ void Level::AddWorker(GameField& field, Entity& owner, uint8_t kind, int column,
   Pers* worker = mPersManager->AddPers(kind);
   AddClickable(worker);
   owner.mWorker = worker;
-  worker->mOwner = &owner;
+  worker->mHome = &owner;
   const bool active = field.GetObjectCode(column, row - 1) == TE_WORKER_ACTIVE;
   if (active) field.mObjects[CellIndex(column, row - 1)] = 0;
   worker->SetActive(active);
@@ -277,7 +278,7 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
         } else {
           garden->SetCurrentUpgrade(code - TE_GARDEN);
         }
-        AddWorker(field, *garden, Pers::kGardener, i, j);
+        AddWorker(field, *garden, PersStandIn::kGardenerCode, i, j);
         if (DoorMarkerAt(field, i, j)) {
           garden->mDoorSide = 0;
         } else if (DoorMarkerAt(field, i - 1, j)) {
@@ -479,5 +480,5 @@ void Level::DrawOverlay() {
     for (Entity* entity : mEntityManager->mHintArrowList) entity->DrawHintArrow();
   if (mPersManager)
     for (const auto& pers : mPersManager->mPers)
-      if (pers->mActive) pers->DrawDream();
+      if (pers->mIsActive) pers->DrawDream();
 }

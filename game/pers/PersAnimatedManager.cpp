@@ -1,6 +1,7 @@
 #include "game/pers/PersAnimatedManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
@@ -19,7 +20,7 @@ PersAnimatedManager::~PersAnimatedManager() {
   mSkeleton = nullptr;
 }
 
-bool PersAnimatedManager::SetAnimation(const std::string& name) {
+bool PersAnimatedManager::SetAnimation(std::string_view name) {
   PersAnimationManager* sets = PersAnimationManager::Instance();
   PersAnimation* found = nullptr;
   if (!sets || !sets->Get(mSetId, name, found)) {
@@ -35,6 +36,10 @@ bool PersAnimatedManager::SetAnimation(const std::string& name) {
 }
 
 std::string PersAnimatedManager::GetCurrentName() const { return mCurrent ? mCurrent->mName : std::string(); }
+
+std::string_view PersAnimatedManager::CurrentName() const {
+  return mCurrent ? std::string_view(mCurrent->mName) : std::string_view();
+}
 
 bool PersAnimatedManager::Update(float dt, uint8_t direction) {
   if (!mCurrent) return false;
@@ -97,7 +102,27 @@ PersAnimatedManager::Record PersAnimatedManager::MakeRecord() const {
   return record;
 }
 
-bool PersAnimatedManager::FitsRecord(const Record& record) const { return record.Named(); }
+namespace {
+// A character stands on the screen or walks in from just beside it.
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
+constexpr float kScreenMargin = 128.0f;
+
+bool OnWidenedScreen(float x, float y) {
+  return x >= -kScreenMargin && x <= kScreenWidth + kScreenMargin && y >= -kScreenMargin &&
+         y <= kScreenHeight + kScreenMargin;
+}
+}  // namespace
+
+bool PersAnimatedManager::FitsRecord(const Record& record) const {
+  if (!record.Named() || !OnWidenedScreen(record.mX, record.mY)) return false;
+  if (!std::isfinite(record.mTime) || record.mTime < 0.0f) return false;
+  const std::string name = record.Name();
+  if (name.empty()) return true;
+  const PersAnimationManager* sets = PersAnimationManager::Instance();
+  const PersAnimationManager::PersAnimationSet* set = sets ? sets->FindSet(mSetId) : nullptr;
+  return set && set->mAnimations.count(name) != 0;
+}
 
 void PersAnimatedManager::ApplyRecord(const Record& record) {
   if (mOwner) *mOwner = Orvik::Vector2(record.mX, record.mY);
