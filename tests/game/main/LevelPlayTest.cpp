@@ -15,12 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/TimerManager.h"
 #include "engine/gui/GuiContainer.h"
+#include "engine/platform/GraphicsDevice.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/platform/EventInjector.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
 #include "game/entity/EntityShop.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
@@ -33,6 +39,7 @@
 #include "game/pers/PersManager.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
+#include "game/util/HintManager.h"
 #include "game/util/ProgressScreen.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/ScopedCurrentDir.h"
@@ -52,7 +59,12 @@ class QuietScreen : public ProgressScreen {
 class LevelApp : public GameApplication {
  public:
   std::function<bool(LevelApp&, int)> mScript;
+  // Runs once a frame after the picture is composed, before it is shown.
+  std::function<void(LevelApp&)> mLook;
   int mMenuFrames = 0;
+  int mMaxFrames = 400;
+  // Not 0: every frame takes this step, whatever the clock says.
+  float mFixedStep = 0.0f;
 
   bool Init() override {
     GameApplication::Init();
@@ -60,11 +72,22 @@ class LevelApp : public GameApplication {
     return true;
   }
   bool Update() override {
+    if (mFixedStep > 0.0f) Orvik::_GetTimerManager()->mDeltaTime = mFixedStep;
     const bool going = GameApplication::Update();
     if (!mFirstFrameDone) return going;
-    return going && mScript(*this, mMenuFrames++) && mMenuFrames < 400;
+    return going && mScript(*this, mMenuFrames++) && mMenuFrames < mMaxFrames;
+  }
+  void Render() override {
+    GameApplication::Render();
+    if (mLook && mFirstFrameDone) mLook(*this);
   }
   Main& TheMain() { return *mMain; }
+  // A pixel of the composed picture (the window is as big as the game).
+  std::vector<uint8_t> PixelAt(int x, int y) {
+    std::vector<uint8_t> rgba;
+    mRenderSystem->mDevice->ReadPixels(0, x, y, 1, 1, rgba);
+    return rgba;
+  }
 };
 
 class LevelPlay : public testing::Test {
@@ -79,9 +102,10 @@ class LevelPlay : public testing::Test {
     gUsersLoaded = false;
   }
 
-  void Play(std::function<bool(LevelApp&, int)> script) {
+  void Play(std::function<bool(LevelApp&, int)> script, const std::function<void(LevelApp&)>& setUp = {}) {
     LevelApp app;
     app.mScript = std::move(script);
+    if (setUp) setUp(app);
     app.Configure();
     Profile profile;
     ASSERT_EQ(app.Run(app.GetTitle(), true), 0);
@@ -247,3 +271,106 @@ TEST_F(LevelPlay, AMissingLevelIsNotPlayedAndTheMapShows) {
 }
 
 }  // namespace
+
+// Resting the mouse on the storehouse, its flag, the shop, the mill and the
+// rope's board brings up that object's hint after two seconds, framed on
+// the picture, anchored on the object and opening toward the screen's
+// middle; moving off takes it away.
+TEST_F(LevelPlay, RestingOnAnObjectShowsItsHintAfterTwoSeconds) {
+  struct Target {
+    std::string hint;
+    Orvik::Rect area;
+  };
+  std::vector<Target> targets;
+  constexpr float kStep = 1.0f / 60.0f;
+  const Orvik::Vector2 kAway(900.0f, 230.0f);  // the sky
+  std::size_t next = 0;
+  int restFrom = -1;
+  int upAfter = -1;
+  std::vector<std::string> problems;
+  Orvik::Vector2 probe(-1.0f, -1.0f);
+  std::vector<uint8_t> pixel;
+  auto failed = [&](const std::string& what) { problems.push_back(targets[next].hint + ": " + what); };
+
+  Play(
+      [&](LevelApp& app, int frame) {
+        HintManager& hints = *app.TheMain().mHintManager;
+        if (frame == 1) {
+          _GetGame()->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
+          _GetGame()->StartLevel(1);
+          app.TheMain().GetGameGuiManager()->Show(GMT_NONE);
+          EntityManager& objects = *Level::Instance()->mEntityManager;
+          auto* house = dynamic_cast<EntityStorehouse*>(objects.GetByKind(10));
+          auto* mill = dynamic_cast<EntityBuilding*>(objects.GetByKind(26));
+          auto* rope = dynamic_cast<EntityRope*>(objects.GetByKind(1));
+          Entity* shop = objects.GetByKind(17);
+          if (!house || !mill || !rope || rope->mPoints.empty() || !shop) return false;
+          const EntityRope::RopeTable& board = rope->mPoints.front();
+          targets = {{"StorehouseHint", house->mRect},
+                     {"FlagHint", house->mFlagRect},
+                     {"ShopHint", shop->mRect},
+                     {mill->GetHintName(), mill->mRect},
+                     {"BuyTableRopeHint", Orvik::Rect(board.x, board.y, board.x + 74.0f, board.y + 90.0f)}};
+          return true;
+        }
+        if (frame < 3) return true;
+        if (restFrom < 0) {
+          const Orvik::Rect& r = targets[next].area;
+          // Off the middle, where the mill's worker and the flag's pole stand.
+          Injector::MouseMotion(static_cast<int>(r.left + r.Width() * 0.35f), static_cast<int>(r.top + r.Height() * 0.55f));
+          restFrom = frame;
+          return true;
+        }
+        HintManager::HintEntry* current = hints.mCurrent;
+        if (upAfter < 0) {
+          if (current) {
+            upAfter = frame - restFrom;
+            if (current != hints.GetByName(targets[next].hint)) failed("another hint came up");
+            const float seconds = static_cast<float>(upAfter) * kStep;
+            if (seconds < 1.95f || seconds > 2.15f) failed("up after " + std::to_string(seconds) + " s");
+          } else if (frame - restFrom > 200) {
+            failed("never came up");
+            return false;
+          }
+          return true;
+        }
+        if (frame - restFrom == upAfter + 8) {
+          if (!current || HintManager::Opacity(current->wait) < 1.0f) failed("not opaque 0.13 s later");
+          if (!current) return false;
+          const Hint& hint = *current->hint;
+          const Orvik::Vector2 middle(512.0f, 384.0f);
+          const Orvik::Vector2 window = hint.mWindowPos + Orvik::Vector2(hint.mWidth / 2.0f, hint.mHeight / 2.0f);
+          if (!targets[next].area.Contains(hint.mAnchor.x, hint.mAnchor.y)) failed("anchored off the object");
+          if ((window.x - hint.mAnchor.x) * (middle.x - hint.mAnchor.x) < 0.0f ||
+              (window.y - hint.mAnchor.y) * (middle.y - hint.mAnchor.y) < 0.0f)
+            failed("opens away from the middle");
+          // Inside the frame's top edge, above the text.
+          probe = hint.mWindowPos + Orvik::Vector2(hint.mWidth / 2.0f, 7.0f);
+          return true;
+        }
+        if (frame - restFrom == upAfter + 9) {
+          const bool paper = pixel.size() == 4 && pixel[0] > 245 && pixel[1] > 238 && pixel[2] > 208 && pixel[2] < 236;
+          if (!paper) failed("no bubble on the picture");
+          Injector::MouseMotion(static_cast<int>(kAway.x), static_cast<int>(kAway.y));
+          return true;
+        }
+        if (frame - restFrom == upAfter + 12) {
+          if (current) failed("still up after the mouse left");
+          restFrom = upAfter = -1;
+          return ++next < targets.size();
+        }
+        return true;
+      },
+      [&](LevelApp& app) {
+        app.mFixedStep = kStep;
+        app.mMaxFrames = 1500;
+        app.mLook = [&](LevelApp& look) {
+          if (probe.x < 0.0f) return;
+          pixel = look.PixelAt(static_cast<int>(probe.x), static_cast<int>(probe.y));
+          probe = Orvik::Vector2(-1.0f, -1.0f);
+        };
+      });
+  EXPECT_EQ(next, 5u) << "every object was visited";
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
