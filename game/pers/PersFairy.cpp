@@ -158,6 +158,7 @@ void PersFairy::SetActive(bool active) {
     mNoTimer = 0.0f;
   }
   mWingTime = 0.0f;
+  mEntrancePending = 0;
 }
 
 bool PersFairy::Upgrade() {
@@ -272,16 +273,12 @@ void PersFairy::FlyToStorehouse() {
 
 void PersFairy::Arrive() {
   if (mNewlyActive) {
-    // The entrance: its building's own looks, in a burst.
-    if (mAnimatedList.size() > 1) SetPersAnimated(1);
-    SetAnimation("magic", kKeepDirection);
-    if (mMagic) {
-      mMagic->SetPosition(RootPosition() + Orvik::Vector2(0.0f, kMagicBelow));
-      mMagic->Reset();
-    }
     mNewlyActive = 0;
-    Orvik::SoundManager::PlayOnce("pers_magic");
     mBusy = 1;
+    // The level places its workers before their sets are loaded: the
+    // entrance is then seen at the first update.
+    mEntrancePending = 1;
+    if (mCurAnimated) Enter();
     return;
   }
   if (!mBusy || !mTarget.entity) return;
@@ -327,6 +324,18 @@ void PersFairy::ArriveAtStorehouse(EntityBuilding* home, EntityStorehouse& store
   }
   SetAnimation("run", kKeepDirection);
   mBusy = 0;
+}
+
+void PersFairy::Enter() {
+  mEntrancePending = 0;
+  // Its building's own looks, in a burst.
+  if (mAnimatedList.size() > 1) SetPersAnimated(1);
+  SetAnimation("magic", kKeepDirection);
+  if (mMagic) {
+    mMagic->SetPosition(RootPosition() + Orvik::Vector2(0.0f, kMagicBelow));
+    mMagic->Reset();
+  }
+  Orvik::SoundManager::PlayOnce("pers_magic");
 }
 
 // ---- actions ----
@@ -400,6 +409,7 @@ void PersFairy::FaceDoor() {
 // ---- update ----
 
 bool PersFairy::Update(float dt) {
+  if (mEntrancePending && mCurAnimated) Enter();
   mNoTimer += dt;
   if (mNoTimer > kNoSoundPeriod) {
     mNoTimer = 0.0f;
@@ -575,4 +585,6 @@ void PersFairy::ApplyRecord(const Record& r) {
   mIdling = r.mIdling;
   mNoTimer = r.mNoTimer;
   mCurve.assign(r.mCurve.begin(), r.mCurve.end());
+  // The saved fairy had made its entrance, or was still to be placed.
+  mEntrancePending = 0;
 }

@@ -138,6 +138,9 @@ class PersFairy : public Pers {
   // storehouse storing what it carries and taking the next order's inputs.
   void Arrive();
   void ArriveAtStorehouse(EntityBuilding* home, EntityStorehouse& storehouse);
+  // The entrance as it is seen: its building's set, "magic", the burst and
+  // its sound.
+  void Enter();
   // Ends a flight: at its end point, resting, the building told to decide.
   void Land();
   // The bob round the rest point; at the end of one, through the door when
@@ -153,6 +156,8 @@ class PersFairy : public Pers {
   EntityBuilding* Home() const;
   static EntityStorehouse* Storehouse();
   const Kind* mFairyKind = nullptr;
+  // The entrance is due but not yet seen.
+  uint8_t mEntrancePending = 0;
   // The name GetAnimationName builds, kept so that it never allocates.
   std::string mName;
 };
