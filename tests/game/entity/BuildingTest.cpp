@@ -63,11 +63,16 @@ class BuildingWorld : public testing::Test {
     FixtureLevel::Put(file.mObjects, 2, 10, 0);
     FixtureLevel::Put(file.mObjects, 1, 14, 10);
     mLevel = std::make_unique<Level>();
+    const bool fairy = PersFairy::IsFairyKind(kind);
+    if (fairy && !mSets) {
+      mSkeletons = std::make_unique<Orvik::SkeletonManager>();
+      mSets = std::make_unique<PersAnimationManager>();
+    }
     mLevel->Build(1, file);
     mLevel->mEntityManager->Load();
     // A fairy flies only with its animations, loaded after the building
     // placed it as in the game; the stand-in boys do without.
-    if (PersFairy::IsFairyKind(kind)) mLevel->mPersManager->Load();
+    if (fairy) mLevel->mPersManager->Load();
     mLevel->Begin();
     mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
     mStore = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(EntityManager::kStorehouse));
@@ -98,8 +103,9 @@ class BuildingWorld : public testing::Test {
 
   TestSupport::FontWorld mFonts;
   Orvik::ParticleManager mParticles;
-  Orvik::SkeletonManager mSkeletons;
-  PersAnimationManager mSets;
+  // Only for a fairy: with them the shop's seller plays too.
+  std::unique_ptr<Orvik::SkeletonManager> mSkeletons;
+  std::unique_ptr<PersAnimationManager> mSets;
   TableCost mCosts;
   std::unique_ptr<Level> mLevel;
   EntityBuilding* mPress = nullptr;
