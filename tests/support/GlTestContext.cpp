@@ -40,14 +40,7 @@ GlTestContext::GlTestContext(int width, int height, bool windowed) {
   if (!mRender->IsUsable()) mError = "graphics device not ready";
 }
 
-GlTestContext::~GlTestContext() {
-  // The window's swaps never wait for the software rasterizer: the frames a
-  // test presented may still be queued in the driver, and the next test's
-  // first read of a pixel would wait for all of them. Each test waits for
-  // its own.
-  if (mRender && mRender->IsUsable()) Read(nullptr, 0, 0, 1, 1);
-  mRender.reset();
-}
+GlTestContext::~GlTestContext() { mRender.reset(); }
 
 std::vector<uint8_t> GlTestContext::Read(Orvik::Texture* target, int x, int y, int width, int height) {
   std::vector<uint8_t> rgba;

@@ -145,7 +145,7 @@ TEST_P(AmplifyingMesh, KeyFramesAreCutAtThePointCap) {
   const AmplifyingCase& c = GetParam();
   DrawableWorld world;
   world.Write("water.png", Sheet());
-  std::ifstream fixture(FIXTURES_DIR "/render/" + c.file);
+  std::ifstream fixture(std::string(FIXTURES_DIR) + "/render/" + c.file);
   std::stringstream text;
   text << fixture.rdbuf();
   ASSERT_FALSE(text.str().empty());

@@ -26,7 +26,7 @@ void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.file; }
 
 class HostileDataFile : public testing::TestWithParam<HostileCase> {
  protected:
-  HostileDataFile() : mFiles(FIXTURES_DIR "/lua") { mLog.OpenDebugWindow(); }
+  HostileDataFile() : mFiles(std::string(FIXTURES_DIR) + "/lua") { mLog.OpenDebugWindow(); }
 
   bool Logged(const std::string& fragment) const {
     return mLog.mDebugWindow->mText.find(fragment) != std::string::npos;
