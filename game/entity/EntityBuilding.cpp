@@ -35,11 +35,11 @@
 #include "game/entity/StoreCellManager.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/RotateMesh.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/util/GameFlags.h"
 #include "game/util/Hint.h"
@@ -89,7 +89,7 @@ void PlayOnce(const char* name) {
 
 // A button of the HUD's shown sub-panel, or null.
 Orvik::GuiButton* PanelButton(const char* name) {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
 }
 
@@ -203,7 +203,7 @@ void EntityBuilding::Load() {
   }
 
   if (Level* level = Level::Instance())
-    if (auto* manager = dynamic_cast<EntityManager*>(level->Find("EntityManager")))
+    if (auto* manager = level->mEntityManager)
       manager->mHintArrowList.push_back(this);
 }
 
@@ -380,7 +380,7 @@ void EntityBuilding::UpdateFiring(float dt) {
       effects->AddParticleToDQ(NP_SALE_PERS, mWorker ? mWorker->mPos : mPos);
     PlayOnce("sale_character");
   }
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   Level* level = Level::Instance();
   const bool shown = level && level->mSelected == this;
   // Only the building whose page is shown moves the bar; an ended firing
@@ -661,10 +661,74 @@ void EntityBuilding::DrawHintArrow() {
   ::DrawHintArrow(&mHintArrow, mPanelTab != 0 ? Orvik::Vector2(580.0f, 662.0f) : Orvik::Vector2(239.0f, 624.0f));
 }
 
+// ---- the worker's errands ----
+
+bool EntityBuilding::RunErrand(Pers& worker, PersErrand errand) {
+  switch (errand) {
+    case PersErrand::Store:
+      FetchInputs(worker);
+      return true;
+    case PersErrand::Door:
+      EnterDoor(worker);
+      return true;
+    case PersErrand::Product:
+      return StoreProduct(worker);
+    default:
+      return true;
+  }
+}
+
+void EntityBuilding::FetchInputs(Pers& worker) {
+  Level* level = Level::Instance();
+  EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
+  const Kind* kind = GetKind();
+  if (!kind || !storehouse) return;
+  StoreCellManager& shelf = storehouse->mCells;
+  const bool fairy = worker.mTypeCode == Pers::kFairy;
+  const uint8_t first = fairy ? kind->fairyInputs[0] : kind->boyInput;
+  if (!shelf.HasItem(first) || (fairy && !shelf.HasItem(kind->fairyInputs[1]))) return;
+  shelf.PickItemAnimatedById(first);
+  if (fairy) shelf.PickItemAnimatedById(kind->fairyInputs[1]);
+  EntityTask& queue = *this;
+  queue.RemoveOrder(0, false);
+  worker.mCarried = first;
+}
+
+void EntityBuilding::EnterDoor(Pers& worker) {
+  worker.mFirstVisit = 0;
+  mWorkerInside = 1;
+  if (worker.mCarried == 0) return;
+  worker.mCarried = 0;
+  if (mBatchLeft == -1) return;
+  mProgress = 100.0f;
+  mFadeRate = 1.0f;
+  mFade = 0.0f;
+  mDoorRate = -kDoorSpeed;
+  mWorkerInside = 0;
+}
+
+bool EntityBuilding::StoreProduct(Pers& worker) {
+  const Kind* kind = GetKind();
+  if (!kind) return true;
+  if (worker.mCarried == 0) {
+    // Out of the door with the unit, off to the storehouse.
+    worker.mCarried = kind->firstProduct;
+    mWorkerInside = 0;
+    if (worker.WalkOn()) return false;
+  }
+  Level* level = Level::Instance();
+  EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
+  if (!storehouse || !storehouse->mCells.AddItem(worker.mCarried)) return false;
+  worker.mCarried = 0;
+  TargetCell cell;
+  if (storehouse->GetTargetCell(&cell, 0)) worker.SetIJ(cell.i, cell.j);
+  return true;
+}
+
 // ---- panel ----
 
 void EntityBuilding::ChangeGui() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   const Kind* kind = GetKind();
   if (!panel || !kind) return;
   if (mPanelTab == 0) {
@@ -692,10 +756,10 @@ void EntityBuilding::ChangeGui() {
 }
 
 void EntityBuilding::FillBuildingPage(const Kind& kind, uint32_t money) {
-  GamePanel::ShowElement(PanelButton("BUILDING_UPGRADE"), !mForSale);
-  GamePanel::ShowElement(PanelButton("TABBUILDING_BUY"), mForSale != 0);
+  HudPanel::ShowElement(PanelButton("BUILDING_UPGRADE"), !mForSale);
+  HudPanel::ShowElement(PanelButton("TABBUILDING_BUY"), mForSale != 0);
   static constexpr const char* kTasks[] = {"BUILDING_TASK1", "BUILDING_TASK2", "BUILDING_TASK3"};
-  for (const char* name : kTasks) GamePanel::ShowElement(PanelButton(name), !mForSale);
+  for (const char* name : kTasks) HudPanel::ShowElement(PanelButton(name), !mForSale);
   if (mForSale) {
     if (Orvik::GuiButton* buy = PanelButton("TABBUILDING_BUY")) {
       const uint16_t price = mCost.GetValue(0);
@@ -738,15 +802,15 @@ void EntityBuilding::FillBuildingPage(const Kind& kind, uint32_t money) {
 }
 
 void EntityBuilding::FillWorkerPage(uint32_t money) {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   static constexpr const char* kCancel[] = {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_PROGRESS", "CHAR_CANCEL_BORDER",
                                             "CHAR_CANCEL_PROGRESS_PANEL"};
   const bool hired = HasWorker();
   const bool firing = hired && mFireProgress > -1.0f;
-  GamePanel::ShowElement(PanelButton("CHAR_BUY"), !hired);
-  GamePanel::ShowElement(PanelButton("CHAR_UPGRADE"), hired && !firing);
-  GamePanel::ShowElement(PanelButton("CHAR_SALE"), hired && !firing);
-  for (const char* name : kCancel) GamePanel::ShowElement(panel->GetElement(name), firing);
+  HudPanel::ShowElement(PanelButton("CHAR_BUY"), !hired);
+  HudPanel::ShowElement(PanelButton("CHAR_UPGRADE"), hired && !firing);
+  HudPanel::ShowElement(PanelButton("CHAR_SALE"), hired && !firing);
+  for (const char* name : kCancel) HudPanel::ShowElement(panel->GetElement(name), firing);
   if (!mWorker) return;
   if (!hired) {
     if (Orvik::GuiButton* buy = PanelButton("CHAR_BUY")) {
@@ -844,7 +908,7 @@ bool EntityBuilding::OnPanelElement(const std::string& name) {
     if (mUpArt) mUpArt->SetTime(0.0f);
     if (mTableArt) mTableArt->SetTime(0.0f);
     if (manager) manager->AddBuildingUpPS(mPos.x, mPos.y);
-    if (GamePanel* panel = GamePanel::Instance()) panel->SetCurrentByType(mTypeCode);
+    if (HudPanel* panel = _GetLevelShell().GetPanel()) panel->SetCurrentByType(mTypeCode);
   } else if (name == "CHAR_CANCEL_CHARACTER") {
     mFireProgress = -1.0f;
     PlayOnce("click_button");
@@ -862,7 +926,7 @@ std::string EntityBuilding::GetHintName() const {
 }
 
 bool EntityBuilding::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  HintManager* hints = _GetLevelShell().GetHintManager();
   if (mForSale) {
     if (!mBuyRect.Contains(point.x, point.y)) return false;
     mHover = 1;
@@ -927,62 +991,65 @@ Orvik::Vector2 EntityBuilding::GetOffseForUpgradePS() const {
 
 // ---- record ----
 
-void EntityBuilding::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteF32(mFade);
-  file.WriteF32(mFadeRate);
-  file.WriteF32(mProgress);
-  file.WriteU8(mForSale);
-  file.WriteF32(mDoor);
-  file.WriteF32(mDoorRate);
-  file.WriteF32(mTickTime);
-  file.WriteU8(mUpArtPlaying);
-  file.WriteF32(mFireProgress);
-  file.WriteF32(mWorkTime);
-  file.WriteI32(mBatchLeft);
-  file.WriteF32(mUpArt ? mUpArt->mTime : 0.0f);
-  BuildingStruct* level = CurrentLevel();
-  file.WriteF32(level ? level->mArt->mTime : 0.0f);
-  file.WriteU8(level ? level->mArt->mLoop : 0);
+template <class Stream>
+void EntityBuilding::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  s.Io(mFade);
+  s.Io(mFadeRate);
+  s.Io(mProgress);
+  s.Io(mForSale);
+  s.Io(mDoor);
+  s.Io(mDoorRate);
+  s.Io(mTickTime);
+  s.Io(mUpArtPlaying);
+  s.Io(mFireProgress);
+  s.Io(mWorkTime);
+  s.Io(mBatchLeft);
+  s.Io(mUpArtTime);
+  s.Io(mArtTime);
+  s.Io(mArtLoop);
 }
 
-void EntityBuilding::Load(Orvik::BinaryReader& file) {
-  Entity::Load(file);
-  if (!file.Ok()) return;
-  const float fade = file.ReadF32();
-  const float fadeRate = file.ReadF32();
-  const float progress = file.ReadF32();
-  const uint8_t forSale = file.ReadU8();
-  const float door = file.ReadF32();
-  const float doorRate = file.ReadF32();
-  const float tickTime = file.ReadF32();
-  const uint8_t upArtPlaying = file.ReadU8();
-  const float fire = file.ReadF32();
-  const float workTime = file.ReadF32();
-  const int32_t batch = file.ReadI32();
-  const float upTime = file.ReadF32();
-  const float artTime = file.ReadF32();
-  const uint8_t loop = file.ReadU8();
-  const bool fits = InRange(fade, 0.0f, 1.0f) && std::isfinite(fadeRate) && InRange(progress, 0.0f, 100.0f) &&
-                    forSale <= 1 && InRange(door, 0.0f, kDoorOpen) && std::isfinite(doorRate) &&
-                    std::isfinite(tickTime) && upArtPlaying <= 1 && (fire == -1.0f || InRange(fire, 0.0f, 1.0f)) &&
-                    std::isfinite(workTime) && batch >= -1 && batch <= 2 && std::isfinite(upTime) &&
-                    std::isfinite(artTime) && loop <= 1 && mUpgrade < kLevels;
-  if (!file.Check(file.Ok() && fits)) return;
-  mFade = fade;
-  mFadeRate = fadeRate;
-  mProgress = progress;
-  mForSale = forSale;
-  mDoor = door;
-  mDoorRate = doorRate;
-  mTickTime = tickTime;
-  mUpArtPlaying = upArtPlaying;
-  mFireProgress = fire;
-  mWorkTime = workTime;
-  mBatchLeft = batch;
-  if (mUpArt) mUpArt->SetTime(upTime);
+void EntityBuilding::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityBuilding::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityBuilding::Record EntityBuilding::MakeRecord() {
+  BuildingStruct* level = CurrentLevel();
+  return Record{.mBase = Entity::MakeRecord(), .mFade = mFade, .mFadeRate = mFadeRate, .mProgress = mProgress,
+                .mForSale = mForSale, .mDoor = mDoor, .mDoorRate = mDoorRate, .mTickTime = mTickTime,
+                .mUpArtPlaying = mUpArtPlaying, .mFireProgress = mFireProgress, .mWorkTime = mWorkTime,
+                .mBatchLeft = mBatchLeft, .mUpArtTime = mUpArt ? mUpArt->mTime : 0.0f,
+                .mArtTime = level ? level->mArt->mTime : 0.0f,
+                .mArtLoop = static_cast<uint8_t>(level ? level->mArt->mLoop : 0)};
+}
+
+bool EntityBuilding::FitsRecord(const Record& r) const {
+  return Entity::FitsRecord(r.mBase) && r.mBase.mUpgrade < kLevels && InRange(r.mFade, 0.0f, 1.0f) &&
+         std::isfinite(r.mFadeRate) && InRange(r.mProgress, 0.0f, 100.0f) && r.mForSale <= 1 &&
+         InRange(r.mDoor, 0.0f, kDoorOpen) && std::isfinite(r.mDoorRate) && std::isfinite(r.mTickTime) &&
+         r.mUpArtPlaying <= 1 && (r.mFireProgress == -1.0f || InRange(r.mFireProgress, 0.0f, 1.0f)) &&
+         std::isfinite(r.mWorkTime) && r.mBatchLeft >= -1 && r.mBatchLeft <= 2 && std::isfinite(r.mUpArtTime) &&
+         std::isfinite(r.mArtTime) && r.mArtLoop <= 1;
+}
+
+void EntityBuilding::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  mFade = record.mFade;
+  mFadeRate = record.mFadeRate;
+  mProgress = record.mProgress;
+  mForSale = record.mForSale;
+  mDoor = record.mDoor;
+  mDoorRate = record.mDoorRate;
+  mTickTime = record.mTickTime;
+  mUpArtPlaying = record.mUpArtPlaying;
+  mFireProgress = record.mFireProgress;
+  mWorkTime = record.mWorkTime;
+  mBatchLeft = record.mBatchLeft;
+  if (mUpArt) mUpArt->SetTime(record.mUpArtTime);
+  // The art of the level just applied.
   if (BuildingStruct* level = CurrentLevel()) {
-    level->mArt->SetTime(artTime);
-    level->mArt->SetLoop(loop != 0);
+    level->mArt->SetTime(record.mArtTime);
+    level->mArt->SetLoop(record.mArtLoop != 0);
   }
 }

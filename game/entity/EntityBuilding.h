@@ -87,6 +87,10 @@ class EntityBuilding : public Entity {
   // batch that has not started yet.
   bool RemoveOrder(uint8_t index, bool refund) override;
 
+  // The worker's errands: inputs from the storehouse, in through the door,
+  // out with a product and into the storehouse.
+  bool RunErrand(Pers& worker, PersErrand errand) override;
+
   // A fresh left press on the hovered building: the worker page when the
   // worker was clicked, else the building page.
   bool OnClick() override;
@@ -103,10 +107,34 @@ class EntityBuilding : public Entity {
   // "Hint" + the kind's hint name + "BuyTable" for sale, else + the level.
   std::string GetHintName() const;
 
-  // The base record, then the building's state: a value out of its range
-  // fails the reader and changes nothing of the building.
+  // The base record, then the building's state and its art's clocks: a
+  // value out of its range fails the reader and changes nothing of the
+  // building, its base included.
+  struct Record {
+    Entity::Record mBase;
+    float mFade = 0.0f;
+    float mFadeRate = 0.0f;
+    float mProgress = 0.0f;
+    uint8_t mForSale = 0;
+    float mDoor = 0.0f;
+    float mDoorRate = 0.0f;
+    float mTickTime = 0.0f;
+    uint8_t mUpArtPlaying = 0;
+    float mFireProgress = 0.0f;
+    float mWorkTime = 0.0f;
+    int32_t mBatchLeft = 0;
+    float mUpArtTime = 0.0f;
+    float mArtTime = 0.0f;
+    uint8_t mArtLoop = 0;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord();
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   const Kind* GetKind() const { return FindKind(mTypeCode); }
   // Whether the worker is hired.
@@ -147,6 +175,9 @@ class EntityBuilding : public Entity {
   // The two pages of the panel, on the shown sub-panel.
   void FillBuildingPage(const Kind& kind, uint32_t money);
   void FillWorkerPage(uint32_t money);
+  void FetchInputs(Pers& worker);
+  void EnterDoor(Pers& worker);
+  bool StoreProduct(Pers& worker);
 
   std::string mMissingHint;  // logged already
   Orvik::Vector2 ArtOrigin() const;

@@ -35,10 +35,10 @@
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/util/GameFlags.h"
 #include "game/util/Hint.h"
@@ -76,7 +76,7 @@ void PlayOnce(const char* name) {
 
 GameField* Field() {
   Level* level = Level::Instance();
-  return level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+  return level ? level->mField : nullptr;
 }
 
 EntityManager* Manager() {
@@ -348,6 +348,65 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
   return result;
 }
 
+// ---- the gardener's errands ----
+
+bool EntityGarden::RunErrand(Pers& gardener, PersErrand errand) {
+  if (errand != PersErrand::Garden) return true;
+  gardener.mWorking = 0;
+  const TargetCell& target = gardener.GetTarget();
+  Entity* at = target.entity;
+  if (at == this) {
+    WorkBed(gardener, target.i, target.j);
+    return true;
+  }
+  if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
+    if (well->mOrders.empty()) return true;
+    gardener.mCarried = well->GetOrder(0);
+    well->TakeOrder();
+    well->Release();
+    TargetCell bed;
+    if (GetTargetCell(&bed, 2)) gardener.GoTo(bed, 0);
+    return true;
+  }
+  if (at && at->mTypeCode == EntityManager::kStorehouse && gardener.mCarried != 0) {
+    Level* level = Level::Instance();
+    EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
+    if (storehouse && storehouse->mCells.AddItem(gardener.mCarried)) gardener.mCarried = 0;
+  }
+  return true;
+}
+
+void EntityGarden::WorkBed(Pers& gardener, int column, int row) {
+  Plant* bed = nullptr;
+  for (int k = 0; k < kBeds; ++k)
+    if (Bed(k).mCol == column && Bed(k).mRow == row) bed = &Bed(k);
+  if (!bed) {
+    gardener.mReturn = 0;  // at its stand cell
+    return;
+  }
+  if (gardener.GetMode() == 1) {
+    // Sow the first seed order into the first empty bed.
+    const uint8_t seed = GetOrder(0);
+    if (seed == 0) return;
+    for (int k = 0; k < kBeds; ++k)
+      if (Bed(k).Kind() == Plant::kNone) {
+        Bed(k).SetType(seed);
+        break;
+      }
+    RemoveOrder(0, false);
+    SowBed();
+  } else if (gardener.mCarried >= EntityWaterwell::kWater1 && gardener.mCarried <= EntityWaterwell::kWater3) {
+    WaterBed(static_cast<uint8_t>(gardener.mCarried - EntityWaterwell::kWater1 + 1));
+    gardener.mCarried = 0;
+  } else if (gardener.mCarried == 0) {
+    uint8_t portions = 0;
+    const uint8_t crop = GetRipeCrop(portions);
+    if (crop == 0) return;
+    HarvestCurrentBed();
+    gardener.mCarried = crop;
+  }
+}
+
 // ---- the gardener's next job ----
 
 void EntityGarden::UpdateTask(float dt) {
@@ -458,7 +517,7 @@ void EntityGarden::UpdateSale(float dt) {
 }
 
 void EntityGarden::UpdateSaleBar() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   // Only the garden whose page is shown moves the bar.
   if (!panel || panel->mCurrentPanel != kCharacterPage || panel->mTabOwner != this) return;
   Orvik::GuiElement* bar = FarmPanel::Element("CHAR_CANCEL_PROGRESS");
@@ -573,7 +632,7 @@ void EntityGarden::ChangeGui() {
 }
 
 void EntityGarden::ShowGardenPage() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
   panel->mPanelParam = kGardenIcon;
@@ -614,7 +673,7 @@ void EntityGarden::ShowGardenPage() {
 }
 
 void EntityGarden::ShowGardenerPage() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   panel->SetCurrent(kCharacterPage);
   const int32_t level = mWorker ? mWorker->mUpgrade : 0;
@@ -734,7 +793,7 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
 // ---- pointing ----
 
 bool EntityGarden::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  HintManager* hints = _GetLevelShell().GetHintManager();
   const float cx = (mRect.left + mRect.right) / 2.0f;
   const float cy = (mRect.top + mRect.bottom) / 2.0f;
   if (mForSale) {
@@ -774,62 +833,56 @@ bool EntityGarden::OnClick() {
 
 // ---- record ----
 
-void EntityGarden::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteF32(mUpdateTimer);
-  file.WriteU8(mForSale);
-  file.WriteF32(mSaleProgress);
-  file.WriteU8(mConstructing);
-  file.WriteU8(mNoGardener);
-  file.WriteU32(mCurrentBed);
-  AniMeshContainer* art = CurrentMeshes();
-  file.WriteU8(art && art->mLoop ? 1 : 0);
-  for (auto& bed : mBeds) bed->Save(file);
+template <class Stream>
+void EntityGarden::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  s.Io(mUpdateTimer);
+  s.Io(mForSale);
+  s.Io(mSaleProgress);
+  s.Io(mConstructing);
+  s.Io(mNoGardener);
+  s.Io(mCurrentBed);
+  s.Io(mArtLoop);
+  for (Plant::Record& bed : mBeds) bed.ReadWrite(s);
 }
 
-void EntityGarden::Load(Orvik::BinaryReader& file) {
-  const auto orders = mOrders;
-  const uint8_t selectable = mSelectable;
-  const uint8_t capacity = mCapacity;
-  const uint16_t upgrade = mUpgrade;
-  const uint8_t inside = mWorkerInside;
-  const auto restore = [&]() {
-    mOrders = orders;
-    mSelectable = selectable;
-    mCapacity = capacity;
-    mUpgrade = upgrade;
-    mWorkerInside = inside;
-  };
-  Entity::Load(file);
-  const float timer = file.ReadF32();
-  const uint8_t forSale = file.ReadU8();
-  const float sale = file.ReadF32();
-  const uint8_t constructing = file.ReadU8();
-  const uint8_t noGardener = file.ReadU8();
-  const uint32_t currentBed = file.ReadU32();
-  const uint8_t loop = file.ReadU8();
-  bool seeds = true;
-  for (uint8_t good : mOrders) seeds = seeds && good >= kFirstSeed && good <= kLastSeed;
-  const bool fits = seeds && mUpgrade < kLevels && std::isfinite(timer) && forSale <= 1 &&
-                    (sale == -1.0f || InRange(sale, 0.0f, 1.0f)) && constructing <= 1 && noGardener <= 1 &&
-                    currentBed <= kBeds && loop <= 1;
-  if (!file.Check(file.Ok() && fits)) {
-    restore();
-    return;
-  }
-  mUpdateTimer = timer;
-  mForSale = forSale;
-  mSaleProgress = sale;
-  mConstructing = constructing;
-  mCurrentBed = currentBed;
+void EntityGarden::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityGarden::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityGarden::Record EntityGarden::MakeRecord() {
+  AniMeshContainer* art = CurrentMeshes();
+  Record record{.mBase = Entity::MakeRecord(), .mUpdateTimer = mUpdateTimer, .mForSale = mForSale,
+                .mSaleProgress = mSaleProgress, .mConstructing = mConstructing, .mNoGardener = mNoGardener,
+                .mCurrentBed = mCurrentBed, .mArtLoop = static_cast<uint8_t>(art && art->mLoop ? 1 : 0),
+                .mBeds = {}};
+  for (int k = 0; k < kBeds; ++k) record.mBeds[k] = mBeds[k]->MakeRecord();
+  return record;
+}
+
+bool EntityGarden::FitsRecord(const Record& r) const {
+  bool fits = Entity::FitsRecord(r.mBase) && r.mBase.mUpgrade < kLevels && std::isfinite(r.mUpdateTimer) &&
+              r.mForSale <= 1 && (r.mSaleProgress == -1.0f || InRange(r.mSaleProgress, 0.0f, 1.0f)) &&
+              r.mConstructing <= 1 && r.mNoGardener <= 1 && r.mCurrentBed <= kBeds && r.mArtLoop <= 1;
+  for (uint8_t good : r.mBase.mOrders) fits = fits && good >= kFirstSeed && good <= kLastSeed;
+  for (int k = 0; k < kBeds; ++k) fits = fits && mBeds[k]->FitsRecord(r.mBeds[k]);
+  return fits;
+}
+
+void EntityGarden::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  mUpdateTimer = record.mUpdateTimer;
+  mForSale = record.mForSale;
+  mSaleProgress = record.mSaleProgress;
+  mConstructing = record.mConstructing;
+  mCurrentBed = record.mCurrentBed;
   if (AniMeshContainer* art = CurrentMeshes()) {
-    art->SetLoop(loop != 0);
+    art->SetLoop(record.mArtLoop != 0);
     art->SetTime(0.0f);
   }
-  for (auto& bed : mBeds) {
-    bed->mReadByGarden = false;
-    bed->Load(file);
-    bed->mReadByGarden = file.Ok();
+  for (int k = 0; k < kBeds; ++k) {
+    mBeds[k]->ApplyRecord(record.mBeds[k]);
+    mBeds[k]->mReadByGarden = true;
   }
-  SetNoGardener(noGardener != 0);
+  SetNoGardener(record.mNoGardener != 0);
 }

@@ -13,12 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityBuilding.h"
-#include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
-#include "game/entity/EntityStorehouse.h"
-#include "game/entity/EntityWaterwell.h"
-#include "game/entity/Plant.h"
-#include "game/entity/StoreCellManager.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/Level.h"
@@ -31,17 +26,6 @@ namespace {
 
 // The building kinds whose workers are fairies; the others have boys.
 bool IsFairyKind(uint8_t kind) { return kind == 38 || kind == 42 || kind == 54 || kind == 58 || kind == 66; }
-
-EntityStorehouse* Storehouse() {
-  Level* level = Level::Instance();
-  EntityManager* manager = level ? level->mEntityManager : nullptr;
-  return manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
-}
-
-StoreCellManager* Shelf() {
-  EntityStorehouse* storehouse = Storehouse();
-  return storehouse ? &storehouse->mCells : nullptr;
-}
 
 }  // namespace
 
@@ -58,7 +42,7 @@ void Pers::SetActive(bool on) {
   mFirstVisit = on;
   mCarried = 0;
   mDream = -1;
-  mErrand = Errand::None;
+  mErrand = PersErrand::None;
   mBusy = 0;
   if (on) mUpgrade = 0;
 }
@@ -82,7 +66,7 @@ void Pers::GetIJ(int& column, int& row) const {
 
 bool Pers::GoTo(const TargetCell& target, uint8_t mode) {
   Level* level = Level::Instance();
-  GameField* field = level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+  GameField* field = level ? level->mField : nullptr;
   if (!field) return false;
   IJ from;
   GetIJ(from.i, from.j);
@@ -93,19 +77,19 @@ bool Pers::GoTo(const TargetCell& target, uint8_t mode) {
     if (path.empty()) return false;
   }
   SetIJ(to.i, to.j);
-  if (dynamic_cast<EntityGarden*>(mOwner)) {
-    mErrand = Errand::Garden;
+  if (!mOwner) return true;
+  if (mTypeCode == kGardener) {
+    mErrand = PersErrand::Garden;
     mTarget = target;
     mMode = mode;
     mErrandLeft = sErrandTime;
     return true;
   }
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (!building) return true;
-  if (building->mWorkerInside && mErrand != Errand::Product) building->mWorkerInside = 0;
-  Errand errand = Errand::Walk;
-  if (target.entity == mOwner) errand = Errand::Door;
-  if (target.entity && target.entity->mTypeCode == EntityManager::kStorehouse) errand = Errand::Store;
+  if (!IsWorker()) return true;
+  if (mOwner->mWorkerInside && mErrand != PersErrand::Product) mOwner->mWorkerInside = 0;
+  PersErrand errand = PersErrand::Walk;
+  if (target.entity == mOwner) errand = PersErrand::Door;
+  if (target.entity && target.entity->mTypeCode == EntityManager::kStorehouse) errand = PersErrand::Store;
   // Sent again where it already goes: the walk goes on.
   if (errand == mErrand && target.entity == mTarget.entity) return true;
   mErrand = errand;
@@ -122,155 +106,44 @@ void Pers::DoAction(int action) {
     mActive = 0;
     return;
   }
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (action != 0 || !building) {
+  if (action != 0 || !mOwner || !IsWorker()) {
     mBusy = 0;
     return;
   }
   // In through the door, out again with one unit of the product.
   mBusy = 1;
-  building->mWorkerInside = 1;
-  mErrand = Errand::Product;
+  mOwner->mWorkerInside = 1;
+  mErrand = PersErrand::Product;
   mErrandLeft = sErrandTime;
 }
 
 void Pers::Update(float dt) {
-  if (mErrand == Errand::None) return;
+  if (mErrand == PersErrand::None) return;
   mErrandLeft -= dt;
   if (mErrandLeft > 0.0f) return;
   Arrive();
 }
 
+bool Pers::WalkOn() {
+  mErrandLeft = sErrandTime;
+  return mErrandLeft > 0.0f;
+}
+
 void Pers::Arrive() {
-  switch (mErrand) {
-    case Errand::Store:
-      FetchInputs();
-      break;
-    case Errand::Door:
-      EnterDoor();
-      break;
-    case Errand::Product:
-      if (!StoreProduct()) return;
-      break;
-    case Errand::Garden:
-      mErrand = Errand::None;
-      GardenErrand();
-      // A bucket drawn at the well sends it on to the bed.
-      if (mErrand != Errand::None) return;
-      break;
-    default:
-      break;
-  }
-  mErrand = Errand::None;
+  const PersErrand errand = mErrand;
+  // A garden job may send it on at once (a bucket drawn at the well goes
+  // to the bed): that walk is the new errand.
+  if (errand == PersErrand::Garden) mErrand = PersErrand::None;
+  if (mOwner && !mOwner->RunErrand(*this, errand)) return;
+  if (errand == PersErrand::Garden && mErrand != PersErrand::None) return;
+  mErrand = PersErrand::None;
   mBusy = 0;
-}
-
-void Pers::FetchInputs() {
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  StoreCellManager* shelf = Shelf();
-  const EntityBuilding::Kind* kind = building ? building->GetKind() : nullptr;
-  if (!kind || !shelf) return;
-  const bool fairy = mTypeCode == kFairy;
-  const uint8_t first = fairy ? kind->fairyInputs[0] : kind->boyInput;
-  if (!shelf->HasItem(first) || (fairy && !shelf->HasItem(kind->fairyInputs[1]))) return;
-  shelf->PickItemAnimatedById(first);
-  if (fairy) shelf->PickItemAnimatedById(kind->fairyInputs[1]);
-  EntityTask& queue = *building;
-  queue.RemoveOrder(0, false);
-  mCarried = first;
-}
-
-void Pers::EnterDoor() {
-  mFirstVisit = 0;
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (!building) return;
-  building->mWorkerInside = 1;
-  if (mCarried == 0) return;
-  mCarried = 0;
-  if (building->mBatchLeft == -1) return;
-  building->mProgress = 100.0f;
-  building->mFadeRate = 1.0f;
-  building->mFade = 0.0f;
-  building->mDoorRate = -EntityBuilding::kDoorSpeed;
-  building->mWorkerInside = 0;
-}
-
-bool Pers::StoreProduct() {
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  const EntityBuilding::Kind* kind = building ? building->GetKind() : nullptr;
-  if (!kind) return true;
-  if (mCarried == 0) {
-    // Out of the door with the unit, off to the storehouse.
-    mCarried = kind->firstProduct;
-    building->mWorkerInside = 0;
-    mErrandLeft = sErrandTime;
-    if (mErrandLeft > 0.0f) return false;
-  }
-  StoreCellManager* shelf = Shelf();
-  if (!shelf || !shelf->AddItem(mCarried)) return false;
-  mCarried = 0;
-  TargetCell cell;
-  if (EntityStorehouse* storehouse = Storehouse(); storehouse && storehouse->GetTargetCell(&cell, 0))
-    SetIJ(cell.i, cell.j);
-  return true;
-}
-
-void Pers::GardenErrand() {
-  auto* garden = dynamic_cast<EntityGarden*>(mOwner);
-  if (!garden) return;
-  mWorking = 0;
-  Entity* at = mTarget.entity;
-  if (at == garden) {
-    Plant* bed = nullptr;
-    for (int k = 0; k < EntityGarden::kBeds; ++k)
-      if (garden->Bed(k).mCol == mTarget.i && garden->Bed(k).mRow == mTarget.j) bed = &garden->Bed(k);
-    if (!bed) {
-      mReturn = 0;  // at its stand cell
-      return;
-    }
-    if (mMode == 1) {
-      // Sow the first seed order into the first empty bed.
-      const uint8_t seed = garden->GetOrder(0);
-      if (seed == 0) return;
-      for (int k = 0; k < EntityGarden::kBeds; ++k)
-        if (garden->Bed(k).Kind() == Plant::kNone) {
-          garden->Bed(k).SetType(seed);
-          break;
-        }
-      garden->RemoveOrder(0, false);
-      garden->SowBed();
-    } else if (mCarried >= EntityWaterwell::kWater1 && mCarried <= EntityWaterwell::kWater3) {
-      garden->WaterBed(static_cast<uint8_t>(mCarried - EntityWaterwell::kWater1 + 1));
-      mCarried = 0;
-    } else if (mCarried == 0) {
-      uint8_t portions = 0;
-      const uint8_t crop = garden->GetRipeCrop(portions);
-      if (crop == 0) return;
-      garden->HarvestCurrentBed();
-      mCarried = crop;
-    }
-    return;
-  }
-  if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
-    if (well->mOrders.empty()) return;
-    mCarried = well->GetOrder(0);
-    well->TakeOrder();
-    well->Release();
-    TargetCell bed;
-    if (garden->GetTargetCell(&bed, 2)) GoTo(bed, 0);
-    return;
-  }
-  if (at && at->mTypeCode == EntityManager::kStorehouse && mCarried != 0) {
-    StoreCellManager* shelf = Shelf();
-    if (shelf && shelf->AddItem(mCarried)) mCarried = 0;
-  }
 }
 
 void Pers::Draw() {
   if (!mActive) return;
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (building && building->mWorkerInside) {
-    building->DrawFront();
+  if (mOwner && IsWorker() && mOwner->mWorkerInside) {
+    mOwner->DrawFront();
     return;
   }
   DrawFigure();

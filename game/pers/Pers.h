@@ -2,21 +2,19 @@
 // A character of the level: gardener, worker boy, fairy, thief or buyer.
 // A test double until the characters land: it keeps the fields the farm
 // objects read and write and walks nowhere: GoTo puts it on the target cell
-// after a set time (sErrandTime, none in tests), when it does its errand.
-// A production building's worker (type 133 a boy, 134 a fairy) fetches the
-// inputs from the storehouse, takes the order into work, drops the inputs
-// at the door and brings each product out into the storehouse. It draws
-// the building's front while it stands at the door, else a labelled
-// figure where it stands.
-// A gardener (type 5) does its errand at once when it arrives: at an empty
-// bed it sows the garden's first seed order, at a well it takes a bucket and
-// waters the dry bed, at a ripe bed it harvests, at the storehouse it
-// stores the crop. It neither climbs nor animates.
+// after a set time (sErrandTime, none in tests), and its owner then does the
+// errand's work (Entity::RunErrand). A production building's worker (type
+// 133 a boy, 134 a fairy) fetches the inputs, takes the order into work and
+// brings each product out into the storehouse; it is drawn as the building's
+// front while inside, else as a labelled figure where it stands. A
+// gardener (type 5) sows, fetches water, waters, harvests and stores the
+// crop. Neither climbs nor animates.
 #include <cstdint>
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Clickable.h"
 #include "game/entity/TargetCell.h"
+#include "game/pers/PersErrand.h"
 #include "game/profile/CostInfo.h"
 #include "game/profile/SaveLoadObject.h"
 
@@ -44,14 +42,19 @@ class Pers : public Clickable, public SaveLoadObject {
   void SetIJ(int column, int row);
   void GetIJ(int& column, int& row) const;
   // Busy, or still on its way.
-  bool IsMoving() const { return mBusy != 0 || mErrand != Errand::None; }
+  bool IsMoving() const { return mBusy != 0 || mErrand != PersErrand::None; }
   // False, and nothing changes, when the field knows no way there.
   bool GoTo(const TargetCell& target, uint8_t mode);
   void DoAction(int action);
   void Idle(float) {}
-  // Finishes a walk whose time is up; a product waits while the storehouse
-  // is full.
+  // Finishes a walk whose time is up: the owner does the errand's work,
+  // and a product waits while the storehouse is full.
   void Update(float dt);
+  // The owner sends it walking again from where it stands (out of the door
+  // with a product); false when walks take no time.
+  bool WalkOn();
+  const TargetCell& GetTarget() const { return mTarget; }
+  uint8_t GetMode() const { return mMode; }
   void Draw();
   void DrawDream() {}
   void SetFrameIndexDream(int frame) { mDream = frame; }
@@ -102,16 +105,12 @@ class Pers : public Clickable, public SaveLoadObject {
   int mLastAction = -1;
 
  private:
-  enum class Errand : uint8_t { None, Walk, Store, Door, Product, Garden };
   void DrawFigure();
   void PlaceRect();
   void Arrive();
-  void FetchInputs();
-  void EnterDoor();
-  bool StoreProduct();
-  void GardenErrand();
+  bool IsWorker() const { return mTypeCode == kWorkerBoy || mTypeCode == kFairy; }
 
-  Errand mErrand = Errand::None;
+  PersErrand mErrand = PersErrand::None;
   float mErrandLeft = 0.0f;
   TargetCell mTarget;
   Orvik::AnimatedSprite* mFigure = nullptr;  // owned by the sprite manager

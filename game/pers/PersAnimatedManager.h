@@ -2,6 +2,7 @@
 // One figure's player of one animation set: switches animations by name,
 // advances the play time and poses the lent skeleton; at the end of a cycle
 // the owner moves to where the root bone went.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,10 +37,24 @@ class PersAnimatedManager : public SaveLoadObject {
 
   // Name (50 bytes), owner x and y, play time; a loaded player starts its
   // animation again from the beginning.
+  struct Record {
+    std::array<uint8_t, kNameBytes> mName{};
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mTime = 0.0f;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+    // Whether the name bytes end within the field.
+    bool Named() const;
+    std::string Name() const;
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
-  // The name of a record, or false when it holds no terminated name.
-  static bool ReadName(Orvik::BinaryReader& file, std::string& name);
+  Record MakeRecord() const;
+  // A name that does not end within its field fails the reader.
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   Orvik::Skeleton* mSkeleton = nullptr;
   Orvik::Vector2* mOwner = nullptr;

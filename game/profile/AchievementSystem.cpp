@@ -70,10 +70,14 @@ std::vector<unsigned char> AchievementSystem::WriteProgress() const {
 
 bool AchievementSystem::SaveProgress(const std::string& fileName) {
   if (fileName.empty()) return false;
-  // The file being replaced is kept as the copy when it is of this version;
-  // it may hold fewer definitions, which is no damage.
-  return SaveFile::Write(fileName, WriteProgress(),
-                         [](Orvik::BinaryReader& reader) { return reader.ReadU32() == gSaveVersion; });
+  // Checked as the reader checks it, so a file that it would refuse is
+  // moved aside rather than rotated into the copy.
+  uint32_t prize = 0;
+  std::vector<Record> records;
+  return SaveFile::Write(fileName, WriteProgress(), [&](Orvik::BinaryReader& reader) {
+    records.clear();
+    return ParseProgress(reader, prize, records);
+  });
 }
 
 bool AchievementSystem::ParseProgress(Orvik::BinaryReader& reader, uint32_t& totalPrize,
