@@ -43,6 +43,8 @@ GameSandbox::GameSandbox() : mPrevious(std::filesystem::current_path()), mFlags(
 }
 
 GameSandbox::~GameSandbox() {
+  // Nothing held or typed in this game reaches the next.
+  ScriptedInput::Reset();
   std::filesystem::current_path(mPrevious);
   if (mDataHome) {
     setenv(kDataHome, mDataHome->c_str(), 1);
@@ -133,7 +135,7 @@ bool GameDriver::Step(int frames) {
 bool GameDriver::StepUntil(const std::function<bool()>& done, int cap) {
   for (int i = 0; i < cap; ++i) {
     if (done()) return true;
-    if (!Step()) return false;
+    if (!Step()) break;
   }
   return done();
 }

@@ -34,8 +34,8 @@ class SteppingTimer;
 // What a game session changes outside itself, set up before the game and
 // put back after it is gone (its teardown still writes into the current
 // folder and sets flags): the current folder (a fresh one, with the demo
-// data linked in as media/), the saves' folder (data/ in it) and the
-// game-wide flags.
+// data linked in as media/), the saves' folder (data/ in it), the game-wide
+// flags and the input state.
 class GameSandbox {
  public:
   GameSandbox();
@@ -84,7 +84,8 @@ class GameDriver : private GameSandbox, public GameApplication {
   // Runs frames; false once the game has ended (quit, window closed) or
   // the frame did not run.
   bool Step(int frames = 1);
-  // Runs frames until done holds, at most cap; true when it held.
+  // Runs frames until done holds, at most cap, or until the game ends;
+  // true when it held.
   bool StepUntil(const std::function<bool()>& done, int cap = kFrameCap);
   // Runs the script before every frame until it returns false, the game
   // ends, or cap frames have run; it reads Frames() to act on a frame. It
