@@ -11,7 +11,11 @@
 #include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
+#include "game/entity/BuildingKind.h"
 #include "game/entity/Entity.h"
+#include "game/entity/HintPlacement.h"
+#include "game/entity/PlotPage.h"
+#include "game/entity/WorkerPage.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -33,22 +37,7 @@ class EntityBuilding : public Entity {
   static constexpr float kDecisionPeriod = 0.3f;
   static constexpr int kNoPathDream = 33;
 
-  // What the kind decides; the table's order is the product code's (1..11).
-  struct Kind {
-    uint8_t type;
-    const char* name;       // of its files
-    const char* hintName;   // of its hints
-    uint8_t firstProduct;   // orders of 1, 2 and 3 units follow on
-    uint8_t boyInput;
-    uint8_t fairyInputs[2];
-    uint8_t panelIconBase;
-    uint8_t boardPicture;
-    uint8_t orderIconBase;
-    uint8_t progressIconBase;  // the product's icon over the progress bar
-    uint8_t inputIcon;         // the input's icon under it
-    uint8_t dreamIcon;         // the worker's thought of a missing input
-    uint8_t table;             // work table 1 or 2
-  };
+  using Kind = BuildingKind;
   static const Kind* FindKind(uint8_t type);
 
   // The art of one upgrade level.
@@ -172,21 +161,18 @@ class EntityBuilding : public Entity {
   int32_t mBatchLeft = -1;
 
  private:
-  // The two pages of the panel, on the shown sub-panel.
-  void FillBuildingPage(const Kind& kind, uint32_t money);
-  void FillWorkerPage(uint32_t money);
+  // How the building's two pages look.
+  static PlotPage::Layout PlotLayout(const Kind& kind);
+  WorkerPage::Look WorkerLook() const;
   void FetchInputs(Pers& worker);
   void EnterDoor(Pers& worker);
   bool StoreProduct(Pers& worker);
 
-  std::string mMissingHint;  // logged already
-  Orvik::Vector2 ArtOrigin() const;
+  HintPlacement mHint;  // the hint bubble beside the object
   void SetCompletedActive(bool on);
   void UpdateFiring(float dt);
   void UpdateWorking(float dt);
   void UpdateArt(float dt);
   void GetFirstBuy(float dt);
   void AnimateWork(float dt);
-  void DrawBoard(bool highlighted);
-  void DrawDoor(BuildingStruct& level, bool highlighted);
 };

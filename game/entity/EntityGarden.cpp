@@ -4,24 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/gui/Font.h"
 #include "engine/gui/FontManager.h"
-#include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiImage.h"
-#include "engine/gui/TextAlign.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/BaseParticleSystem.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedSprite.h"
-#include "engine/render/RenderData.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
-#include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/EntityManager.h"
@@ -29,8 +22,12 @@
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/EntityWaterwell.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
+#include "game/entity/PlotPage.h"
+#include "game/entity/SaleBoard.h"
 #include "game/entity/StoreCellManager.h"
+#include "game/entity/WorkerPage.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
@@ -40,9 +37,6 @@
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
-#include "game/util/GameFlags.h"
-#include "game/util/Hint.h"
-#include "game/util/HintManager.h"
 
 namespace {
 
@@ -55,7 +49,6 @@ constexpr uint16_t kGardenerPicture = 3;
 constexpr int kFirstSaleLevel = 3;
 constexpr float kArtEnd = 1200.0f;
 constexpr float kGrowingArtSpeed = 1.4f;
-constexpr float kSaleBarMin = 0.13f;
 // The bed tiles, with and without a gardener, and the row under them.
 constexpr uint16_t kBedTile = 98;
 constexpr uint16_t kBedTileBelow = 114;
@@ -66,8 +59,9 @@ constexpr float kArtDx = -185.0f;
 constexpr float kArtDy = -175.0f;
 constexpr const char* kTaskButtons[] = {"GARDEN_TASK1", "GARDEN_TASK2", "GARDEN_TASK3", "GARDEN_TASK4",
                                         "GARDEN_TASK5"};
-constexpr const char* kCancelElements[] = {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_BORDER", "CHAR_CANCEL_PROGRESS",
-                                           "CHAR_CANCEL_PROGRESS_PANEL"};
+constexpr PlotPage::Layout kPlotLayout{.upgrade = "GARDEN_UPGRADE", .buy = "TABGARDEN_BUY", .orders = kTaskButtons,
+                                       .firstIcon = kFirstCropIcon, .firstGood = EntityGarden::kFirstSeed,
+                                       .lockedAtFullColour = false};
 
 void PlayOnce(const char* name) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
@@ -87,11 +81,6 @@ EntityManager* Manager() {
 int64_t LevelMoney() {
   const LevelTaskInfo* task = LevelTaskInfo::Instance();
   return task ? task->mMoney : 0;
-}
-
-bool Pay(uint32_t price) {
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  return task && task->AddMoney(-static_cast<int32_t>(price));
 }
 
 bool InRange(float value, float low, float high) { return std::isfinite(value) && value >= low && value <= high; }
@@ -526,12 +515,7 @@ void EntityGarden::UpdateSaleBar() {
     ChangeGui();
     return;
   }
-  mSaleProgress = std::max(mSaleProgress, kSaleBarMin);
-  if (auto* image = dynamic_cast<Orvik::GuiImage*>(bar)) {
-    // The bar fills leftwards as the sale runs.
-    image->mLocalPos = Orvik::Vector2(470.0f, 53.0f);
-    image->SetSrcRect(Orvik::Rect(std::trunc(310.0f - 295.0f * mSaleProgress), 465.0f, 310.0f, 504.0f));
-  }
+  if (auto* image = dynamic_cast<Orvik::GuiImage*>(bar)) WorkerPage::ShowFiring(*image, mSaleProgress);
 }
 
 void EntityGarden::UpdateArt(float dt) {
@@ -578,30 +562,15 @@ void EntityGarden::Draw() {
 }
 
 void EntityGarden::DrawBoard(bool highlighted) {
-  if (!mBoard || mBoard->mFrames.empty()) return;
-  const int bx = static_cast<int>(mPos.x + mBoardOffset.x);
-  const int by = static_cast<int>(mPos.y + mBoardOffset.y);
-  mBoard->DrawFrame(0, bx, by);
-  if (highlighted) {
-    const int32_t blend = mBoard->mRenderData.mBlendMode;
-    mBoard->mRenderData.mBlendMode = Orvik::RenderData::kBlendAdd;
-    mBoard->DrawFrame(0, bx, by);
-    mBoard->mRenderData.mBlendMode = blend;
-  }
-  mBoard->DrawFrame(1, bx + 57, by + 25);
-  if (!mFont) return;
-  const std::u16string price = Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(mCost.GetValue(0))));
-  const float shade = highlighted ? 0.5f : 1.0f;
-  const auto fx = static_cast<float>(bx);
-  const auto fy = static_cast<float>(by);
-  mFont->DrawTextAligned(Orvik::Rect(fx + 66.0f, fy + 60.0f, fx + 122.0f, fy + 82.0f), price,
-                         Orvik::TA_HCENTER | Orvik::TA_VCENTER, Orvik::Colour(shade, shade, shade, 1.0f), 1.0f);
+  static const SaleBoard::Layout kLayout{.picture = {57.0f, 25.0f}, .priceBox = {66.0f, 60.0f, 122.0f, 82.0f}};
+  // The board stands on whole pixels.
+  const Orvik::Vector2 at(std::trunc(mPos.x + mBoardOffset.x), std::trunc(mPos.y + mBoardOffset.y));
+  SaleBoard::Draw(mBoard, mFont, at, 1, mCost.GetValue(0), kLayout, highlighted);
 }
 
 void EntityGarden::DrawHintArrow() {
   if (mForSale || HasGardener() || mClicked == -1) return;
-  const Orvik::Vector2 point = mPanelTab == 0 ? Orvik::Vector2(239.0f, 624.0f) : Orvik::Vector2(580.0f, 662.0f);
-  ::DrawHintArrow(&mHintArrow, Orvik::Vector2(point.x - 118.0f, point.y - 177.0f));
+  ::DrawHintArrow(&mHintArrow, HintPlacement::HireArrowTip(mPanelTab));
 }
 
 // ---- theft ----
@@ -639,37 +608,7 @@ void EntityGarden::ShowGardenPage() {
   panel->mUpgradeLevel = mUpgrade;
   panel->mUpgradeCount = kLevels;
   panel->mTabOwner = this;
-  const int64_t money = LevelMoney();
-  if (mForSale) {
-    FarmPanel::Show("GARDEN_UPGRADE", false);
-    FarmPanel::Show("TABGARDEN_BUY", true);
-    if (Orvik::GuiButton* buy = FarmPanel::Button("TABGARDEN_BUY")) {
-      FarmPanel::SetPrice(*buy, mCost.GetValue(0));
-      buy->mDisabled = mCost.GetValue(0) > money ? 1 : 0;
-    }
-    for (const char* name : kTaskButtons)
-      FarmPanel::Show(name, false);
-    return;
-  }
-  FarmPanel::Show("TABGARDEN_BUY", false);
-  FarmPanel::Show("GARDEN_UPGRADE", true);
-  if (Orvik::GuiButton* upgrade = FarmPanel::Button("GARDEN_UPGRADE")) {
-    SetUpgradeButton(*this, mCost.GetValue(std::min<uint16_t>(mUpgrade + 1, mCost.mLastStep)), *upgrade);
-  }
-  for (int i = 0; i < kLevels; ++i) {
-    Orvik::GuiButton* task = FarmPanel::Button(kTaskButtons[i]);
-    if (!task) continue;
-    if (i > mUpgrade) {
-      FarmPanel::LockOrderButton(*task);
-      continue;
-    }
-    FarmPanel::ShowOrderButton(*task, static_cast<uint16_t>(kFirstCropIcon + i),
-                               GetPrice(static_cast<uint8_t>(kFirstSeed + i)), money);
-    if (!HasGardener()) {
-      task->mDisabled = 1;
-      task->SetAlpha(0.7f);
-    }
-  }
+  PlotPage::Fill(*this, mForSale != 0, HasGardener(), LevelMoney(), kPlotLayout);
 }
 
 void EntityGarden::ShowGardenerPage() {
@@ -680,48 +619,9 @@ void EntityGarden::ShowGardenerPage() {
   panel->mPanelParam = level;
   panel->mUpgradeLevel = level;
   panel->mTabOwner = this;
-  const int64_t money = LevelMoney();
-  if (!HasGardener()) {
-    FarmPanel::Show("CHAR_UPGRADE", false);
-    FarmPanel::Show("CHAR_SALE", false);
-    for (const char* name : kCancelElements) FarmPanel::Show(name, false);
-    FarmPanel::Show("CHAR_BUY", true);
-    if (Orvik::GuiButton* buy = FarmPanel::Button("CHAR_BUY")) {
-      const uint16_t price = mWorker ? mWorker->mCost.GetValue(0) : 0;
-      FarmPanel::SetPrice(*buy, price);
-      buy->SetFrame(kGardenerPicture);
-      buy->mDisabled = price > money ? 1 : 0;
-    }
-    return;
-  }
-  Pers& gardener = *mWorker;
-  FarmPanel::Show("CHAR_BUY", false);
-  const bool selling = mSaleProgress > -1.0f;
-  FarmPanel::Show("CHAR_UPGRADE", !selling);
-  FarmPanel::Show("CHAR_SALE", !selling);
-  for (const char* name : kCancelElements) FarmPanel::Show(name, selling);
-  if (selling) return;
-  if (Orvik::GuiButton* sale = FarmPanel::Button("CHAR_SALE")) {
-    FarmPanel::SetPrice(*sale, gardener.mCost.GetValue(0) >> 1);
-    const LevelTaskInfo* task = LevelTaskInfo::Instance();
-    sale->mDisabled = !task || task->mLevel < kFirstSaleLevel ? 1 : 0;
-  }
-  if (Orvik::GuiButton* upgrade = FarmPanel::Button("CHAR_UPGRADE")) {
-    if (gardener.mUpgrade >= gardener.mCost.mLastStep) {
-      upgrade->SetFrame(0);
-      upgrade->SetText(u"\u263A");
-      upgrade->mDisabled = 1;
-    } else if (gardener.mUpgrade >= gardener.mCost.mBoughtStep) {
-      upgrade->SetFrame(1);
-      upgrade->SetText(u"");
-      upgrade->mDisabled = 1;
-    } else {
-      const uint16_t price = gardener.GetNextUpgradePrice();
-      upgrade->SetFrame(0);
-      FarmPanel::SetPrice(*upgrade, price);
-      upgrade->mDisabled = price > money ? 1 : 0;
-    }
-  }
+  WorkerPage::Fill(mWorker, mSaleProgress, LevelMoney(),
+                   WorkerPage::Look{.hirePicture = kGardenerPicture, .firstFireLevel = kFirstSaleLevel,
+                                    .topKeepsFrame = false});
 }
 
 void EntityGarden::OnPanelButton() {
@@ -729,12 +629,21 @@ void EntityGarden::OnPanelButton() {
 }
 
 bool EntityGarden::OnPanelElement(const std::string& name) {
-  EntityManager* manager = Manager();
-  if (name == "GARDEN_UPGRADE") {
-    // Nothing is paid for a step the map shop has not opened.
-    if (mForSale || mUpgrade + 1 > mCost.mBoughtStep || mUpgrade >= mCost.mLastStep || mUpgrade + 1 >= kLevels)
+  switch (WorkerPage::OnElement(name, mWorker, mSaleProgress)) {
+    case WorkerPage::Click::Refused:
       return false;
-    if (!Pay(mCost.GetValue(mUpgrade + 1))) return false;
+    case WorkerPage::Click::None:
+      break;
+    case WorkerPage::Click::Hired:
+      SetNoGardener(false);
+      ChangeGui();
+      return true;
+    case WorkerPage::Click::Done:
+      ChangeGui();
+      return true;
+  }
+  if (name == "GARDEN_UPGRADE") {
+    if (mForSale || !PlotPage::PayUpgrade(*this, kLevels)) return false;
     const bool looping = CurrentMeshes() && CurrentMeshes()->mLoop;
     Upgrade();
     if (AniMeshContainer* art = CurrentMeshes()) {
@@ -747,42 +656,18 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
       if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mUpgradePS);
     }
     mCapacity = static_cast<uint8_t>(mUpgrade + 1);
-  } else if (name.rfind("GARDEN_TASK", 0) == 0 && name.size() == 12 && name[11] >= '1' && name[11] <= '5') {
-    const auto crop = static_cast<uint8_t>(kFirstSeed + (name[11] - '1'));
-    if (!mForSale && crop - kFirstSeed <= mUpgrade && AddOrder(crop)) {
-      PlayOnce("click_button");
-      if (mOrders.size() == 1) PlayOnce("gardener_ok");
-    }
-  } else if (name == "CHAR_UPGRADE") {
-    if (!mWorker || mWorker->mUpgrade + 1 > mWorker->mCost.mBoughtStep) return false;
-    if (!Pay(mWorker->GetNextUpgradePrice())) return false;
-    mWorker->Upgrade();
-  } else if (name == "CHAR_SALE") {
-    if (!HasGardener()) return false;
-    mSaleProgress = 0.0f;
-    PlayOnce("click_button");
-  } else if (name == "CHAR_BUY") {
-    // A gardener starts at the storehouse: without one there is nowhere to
-    // put it, and nothing is paid.
-    Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
-    if (!mWorker || HasGardener() || !storehouse) return false;
-    if (!Pay(mWorker->mCost.GetValue(0))) return false;
-    mWorker->SetIJ(storehouse->mCol, storehouse->mRow);
-    mWorker->SetActive(true);
-    SetNoGardener(false);
-    PlayOnce("buy_character");
+  } else if (const int variant = PlotPage::OrderIndex(name, kPlotLayout); variant >= 0) {
+    // Only the seeds of the garden's level.
+    if (!mForSale && variant <= mUpgrade)
+      PlotPage::Order(*this, static_cast<uint8_t>(kFirstSeed + variant), "gardener_ok");
   } else if (name == "TABGARDEN_BUY") {
-    if (!mForSale || !Pay(mCost.GetValue(0))) return false;
-    PlayOnce("ConstructionOf");
+    if (!mForSale || !PlotPage::PayPlot(*this)) return false;
     mForSale = 0;
     mConstructing = 1;
     if (mUpArt) mUpArt->SetTime(0.0f);
     mSign->SetTime(0.0f);
     if (mBuildingUpPS)
       if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mBuildingUpPS);
-  } else if (name == "CHAR_CANCEL_CHARACTER") {
-    mSaleProgress = -1.0f;
-    PlayOnce("click_button");
   } else {
     return false;
   }
@@ -793,43 +678,18 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
 // ---- pointing ----
 
 bool EntityGarden::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = _GetLevelShell().GetHintManager();
-  const float cx = (mRect.left + mRect.right) / 2.0f;
-  const float cy = (mRect.top + mRect.bottom) / 2.0f;
   if (mForSale) {
     if (!mRect.Contains(point.x, point.y)) return false;
     mHover = 1;
-    if (hints) hints->Show("BuyTableGardenHint", 1, Orvik::Vector2(cx, cy));
+    HintPlacement::ShowAt("BuyTableGardenHint", HintPlacement::Centre(mRect));
     return true;
   }
   if (!Clickable::HitTest(point)) return false;
-  Hint* hint = hints ? hints->GetByName("GardenHint") : nullptr;
-  if (!hint) {
-    // Said once, not every frame the mouse rests here.
-    if (hints && mMissingHint.empty()) Orvik::LogManager::LogAlways("No hint GardenHint");
-    mMissingHint = "GardenHint";
-    return true;
-  }
-  const float inset = (mRect.right - mRect.left) / 2.0f - 30.0f;
-  hint->SetPosition(cx, cy);
-  hint->mFixedCorner = 1;
-  hint->mCorner = hint->GetCornerByPosition();
-  const float x = hint->mCorner == 0 || hint->mCorner == 2 ? cx - inset : cx + inset;
-  hint->SetPosition(x, cy);
-  hints->Show("GardenHint", 1, Orvik::Vector2(x, cy));
-  hint->mFixedCorner = 0;
+  mHint.ShowBeside("GardenHint", mRect);
   return true;
 }
 
-bool EntityGarden::OnClick() {
-  if (!IsClickAccepted()) return false;
-  PlayOnce(mForSale ? "Board" : "Garden");
-  mPanelTab = mPanelTab == 3 ? 1 : 0;
-  ChangeGui();
-  mClicked = 1;
-  if (mWorker) mWorker->mClicked = 1;
-  return true;
-}
+bool EntityGarden::OnClick() { return PlotPage::Open(*this, mForSale ? "Board" : "Garden"); }
 
 // ---- record ----
 

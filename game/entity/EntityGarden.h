@@ -11,6 +11,7 @@
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
+#include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
 
 namespace Orvik {
@@ -137,5 +138,5 @@ class EntityGarden : public Entity {
   void ShowGardenPage();
   void ShowGardenerPage();
   void WorkBed(Pers& gardener, int column, int row);
-  std::string mMissingHint;  // logged already
+  HintPlacement mHint;  // the hint bubble beside the object
 };

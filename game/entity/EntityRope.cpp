@@ -26,6 +26,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
@@ -371,7 +372,7 @@ void EntityRope::Draw() {
   if (!mQueue.empty())
     if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DrawQueue(mQueue);
   for (const RopeTable& p : mPoints)
-    if (p.arrow) ::DrawHintArrow(&mHintArrow, Orvik::Vector2(p.x - 116.0f, p.y - 174.0f));
+    if (p.arrow) ::DrawHintArrow(&mHintArrow, HintPlacement::ArrowTipFor(Orvik::Vector2(p.x - 116.0f, p.y - 174.0f)));
 }
 
 // ---- record ----

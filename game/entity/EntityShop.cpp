@@ -5,12 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
-#include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/particle/ParticleManager.h"
@@ -24,16 +21,16 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
-#include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/util/Random.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/FarmPanel.h"
+#include "game/entity/ShopPage.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/GameField.h"
 #include "game/game/GameParticleManager.h"
-#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
@@ -53,12 +50,6 @@
 namespace {
 
 const Orvik::Rect kGoodsClip(12.0f, -22.0f, 37.0f, 6.0f);
-constexpr char16_t kTopGlyph = u'\u263A';
-constexpr uint16_t kStallSteps = 5;
-constexpr uint16_t kShelfSteps = 3;
-constexpr int32_t kStallPanelParam = 54;
-constexpr int32_t kShelfPanelParam = 9;
-constexpr uint16_t kShelfPanel = 6;
 // The back doors squash toward their foot, as the storehouse's do.
 constexpr float kDoorPivotY = 20.0f;
 
@@ -93,12 +84,6 @@ void ReadOffset(Orvik::LuaScript& script, const std::string& name, Orvik::Vector
   const Orvik::LuaObject table = script.GetGlobal(name);
   float values[2] = {};
   if (table.IsTable() && table.GetFloats(values, 2)) out = Orvik::Vector2(values[0], values[1]);
-}
-
-// The named button of the shown sub-panel, when it has one.
-Orvik::GuiButton* PanelButton(const std::string& name) {
-  HudPanel* panel = _GetLevelShell().GetPanel();
-  return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
 }
 
 bool ReadyGood(const StoreCell& cell) { return cell.mGood != 0 && cell.IsReady(); }
@@ -348,79 +333,13 @@ bool EntityShop::OnClick() {
   return true;
 }
 
-void EntityShop::SetShelfButton(uint16_t level, const CostInfo& cost, uint16_t price, Orvik::GuiButton& button) {
-  button.SetAlpha(1.0f);
-  button.mDisabled = 0;
-  if (level == cost.mLastStep) {
-    button.SetText(std::u16string(1, kTopGlyph));
-    button.mDisabled = 1;
-  } else if (level >= cost.mBoughtStep) {
-    button.SetFrame(1);
-    button.mDisabled = 1;
-    button.SetCaption("");
-  } else {
-    button.SetText(Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(price))));
-    button.SetFrame(0);
-    const LevelTaskInfo* task = LevelTaskInfo::Instance();
-    if (price > static_cast<uint32_t>(task ? task->mMoney : 0)) button.mDisabled = 1;
-  }
-}
-
-void EntityShop::ChangeGui() {
-  HudPanel* panel = _GetLevelShell().GetPanel();
-  if (!panel) return;
-  if (mClicked == 1) {
-    panel->SetCurrentByType(mTypeCode);
-    panel->mUpgradeLevel = mUpgrade;
-    panel->mUpgradeCount = kStallSteps;
-    panel->mPanelParam = mUpgrade + kStallPanelParam;
-  } else if (mClicked == 2 || mClicked == 3) {
-    const uint16_t level = mClicked == 2 ? mLeftShelfLevel : mRightShelfLevel;
-    panel->SetCurrent(kShelfPanel);
-    panel->mUpgradeLevel = level;
-    panel->mUpgradeCount = kShelfSteps;
-    panel->mPanelParam = level + kShelfPanelParam;
-  } else {
-    return;
-  }
-  panel->mTabOwner = nullptr;
-  Orvik::GuiButton* button = PanelButton("SHOP_UPGRADE");
-  if (!button) return;
-  if (mClicked == 1) {
-    SetUpgradeButton(*this, GetUpgradePrice(1), *button);
-  } else if (mClicked == 2) {
-    SetShelfButton(mLeftShelfLevel, mLeftCost, GetUpgradePrice(2), *button);
-  } else {
-    SetShelfButton(mRightShelfLevel, mRightCost, GetUpgradePrice(3), *button);
-  }
-}
+void EntityShop::ChangeGui() { ShopPage::Fill(*this); }
 
 void EntityShop::OnPanelButton() {
-  Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
-  if (!gui || gui->mMessages.empty() || !gui->mMessages.front()) return;
-  OnPanelElement(gui->mMessages.front()->mName);
+  if (const Orvik::GuiElement* element = FarmPanel::Message()) OnPanelElement(element->mName);
 }
 
-bool EntityShop::OnPanelElement(const std::string& name) {
-  if (name != "SHOP_UPGRADE") return false;
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  // Nothing is paid for a step that is not open or does not exist: the
-  // button says so, the click must too.
-  bool open = false;
-  if (mClicked == 1) {
-    open = mUpgrade < mCost.mLastStep && mUpgrade + 1 <= mCost.mBoughtStep;
-  } else if (mClicked == 2) {
-    open = mLeftShelfLevel < mLeftCost.mLastStep && mLeftShelfLevel < mLeftCost.mBoughtStep;
-  } else if (mClicked == 3) {
-    open = RightShelvesBought() && mRightShelfLevel < mRightCost.mLastStep && mRightShelfLevel < mRightCost.mBoughtStep;
-  }
-  bool done = false;
-  if (open && task && task->AddMoney(-static_cast<int32_t>(GetUpgradePrice(mClicked)))) {
-    done = mClicked == 1 ? Upgrade() : mClicked == 2 ? UpgradeLeftShelves() : UpgradeRightShelves();
-  }
-  ChangeGui();
-  return done;
-}
+bool EntityShop::OnPanelElement(const std::string& name) { return ShopPage::OnElement(*this, name); }
 
 // ---- buyers and reservations ----
 

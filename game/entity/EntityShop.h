@@ -17,7 +17,6 @@
 
 namespace Orvik {
 class AnimatedSprite;
-class GuiButton;
 }  // namespace Orvik
 class CorrectionDataTable;
 class Pers;
@@ -66,8 +65,6 @@ class EntityShop : public Entity {
   bool OnPanelElement(const std::string& name);
   // The price of the next step of the stall (zone 1) or a half (2, 3).
   uint16_t GetUpgradePrice(int32_t zone) const;
-  // The upgrade button of a half: like an object's, on the half's record.
-  static void SetShelfButton(uint16_t level, const CostInfo& cost, uint16_t price, Orvik::GuiButton& button);
 
   // One row more for a half, up to its record's last step.
   bool UpgradeLeftShelves();

@@ -21,6 +21,7 @@
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/GameParticleManager.h"
@@ -184,8 +185,9 @@ void EntityWaterwell::Draw() {
 
 void EntityWaterwell::DrawHintArrow() {
   if (!mOrders.empty()) return;
-  ::DrawHintArrow(&mHintArrow, mClicked >= 0 ? Orvik::Vector2(369.0f, 497.0f)
-                                              : Orvik::Vector2(mPos.x - 113.0f, mPos.y - 256.0f));
+  // Selected, at the bucket buttons; else over the well.
+  const Orvik::Vector2 list = mClicked >= 0 ? Orvik::Vector2(369.0f, 497.0f) : mPos + Orvik::Vector2(-113.0f, -256.0f);
+  ::DrawHintArrow(&mHintArrow, HintPlacement::ArrowTipFor(list));
 }
 
 void EntityWaterwell::ChangeGui() {

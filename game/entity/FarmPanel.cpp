@@ -7,6 +7,7 @@
 #include "engine/script/TextConversion.h"
 #include "game/game/HudPanel.h"
 #include "game/game/LevelShell.h"
+#include "game/game/LevelTaskInfo.h"
 
 namespace {
 // The padlock of the order pictures.
@@ -54,4 +55,9 @@ void FarmPanel::LockOrderButton(Orvik::GuiButton& button) {
   SetCaptionOffset(button, 1.0f, 0.0f);
   button.SetCaption("");
   button.SetText(u"");
+}
+
+bool FarmPanel::Pay(uint32_t price) {
+  LevelTaskInfo* task = LevelTaskInfo::Instance();
+  return task && task->AddMoney(-static_cast<int32_t>(price));
 }
