@@ -42,7 +42,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/AchievementSystem.h"
-#include "game/profile/Profile.h"
+#include "game/profile/GameInfo.h"
 #include "game/profile/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"

@@ -5,7 +5,6 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
-#include "game/gui/RewardAlertSystemGui.h"
 #include "game/profile/SaveFile.h"
 #include "game/profile/SaveVersion.h"
 
@@ -111,7 +110,6 @@ bool AchievementSystem::ParseProgress(Orvik::BinaryReader& reader, uint32_t& tot
 
 bool AchievementSystem::LoadProgress(const std::string& fileName) {
   for (auto& [id, achievement] : mAchievementsData) achievement->mFlags &= ~Achievement::kCompleted;
-  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
   for (auto& [id, achievement] : mAchievementsData) {
     achievement->mProgress = 0;
     achievement->mFlags = 0;

@@ -403,6 +403,8 @@ void Profile::ApplyDefaultSettings(float& music, float& sound) const {
 
 bool Profile::LoadAchievements() {
   AchievementSystem* achievements = AchievementSystem::Instance();
+  // Another player's achievements: nothing of the last one's is announced.
+  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
   const bool loaded = achievements && achievements->LoadProgress(GetSlotFileName(kAchievements, mUserId));
   if (mLinks.mStartMainMenu) mLinks.mStartMainMenu();
   return loaded;

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "engine/util/Singleton.h"
+#include "game/profile/GameInfo.h"
 #include "game/profile/SaveVersion.h"
 #include "game/profile/UserList.h"
 
 struct EducationHolder;
 
 inline bool gUsersLoaded = false;
-inline uint32_t gRivalCounter = 0;
 inline uint8_t gStartHintDone = 0;
 
 class Profile : public Orvik::Singleton<Profile> {
