@@ -30,6 +30,7 @@ SUFFIXES = {
     "gui_layout": (".gui",),
     "level_file": (".lev",),
     "pers_animation": (".lua",),
+    "hint_file": (".lua",),
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
@@ -39,6 +40,7 @@ NAME_HINTS = {
     "mesh": ("mesh", "water", "building"),
     "skeleton": ("skeleton", "figure"),
     "pers_animation": ("anilist",),
+    "hint_file": ("hint", "education"),
 }
 # Fixtures that take seconds per run by design (they load up to a cap):
 # as seeds they would spend the fuzzer's time on their mutations.

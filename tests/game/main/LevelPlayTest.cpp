@@ -15,8 +15,11 @@
 #include "engine/gui/GuiContainer.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
 #include "game/entity/EntityShop.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
@@ -27,6 +30,7 @@
 #include "game/pers/PersManager.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
+#include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 
@@ -144,6 +148,69 @@ TEST_F(LevelPlay, AMissingLevelIsNotPlayedAndTheMapShows) {
   EXPECT_FALSE(_GetGamePanel()->mEnabled);
   EXPECT_EQ(mGame.TheMain().mCurrent, 1);
   EXPECT_TRUE(mReports.Saw("file not found")) << "the missing file is reported";
+}
+
+// Resting the mouse on the storehouse, its flag, the shop, the mill and the
+// rope's board brings up that object's hint after two seconds, framed on
+// the picture, anchored on the object and opening toward the screen's
+// middle; moving off takes it away.
+TEST_F(LevelPlay, RestingOnAnObjectShowsItsHintAfterTwoSeconds) {
+  ASSERT_TRUE(mGame.Start());
+  ASSERT_TRUE(mGame.StartLevel(1));
+  mGame.TheMain().GetGameGuiManager()->Show(GMT_NONE);
+  mGame.Step(2);
+  EntityManager& objects = *Level::Instance()->mEntityManager;
+  auto* house = dynamic_cast<EntityStorehouse*>(objects.GetByKind(10));
+  auto* mill = dynamic_cast<EntityBuilding*>(objects.GetByKind(26));
+  auto* rope = dynamic_cast<EntityRope*>(objects.GetByKind(1));
+  Entity* shop = objects.GetByKind(17);
+  ASSERT_TRUE(house && mill && rope && !rope->mPoints.empty() && shop);
+  const EntityRope::RopeTable& board = rope->mPoints.front();
+  struct Target {
+    std::string hint;
+    Orvik::Rect area;
+  };
+  const std::vector<Target> targets = {
+      {"StorehouseHint", house->mRect},
+      {"FlagHint", house->mFlagRect},
+      {"ShopHint", shop->mRect},
+      {mill->GetHintName(), mill->mRect},
+      {"BuyTableRopeHint", Orvik::Rect(board.x, board.y, board.x + 74.0f, board.y + 90.0f)}};
+  constexpr float kStep = 1.0f / 60.0f;
+  HintManager& hints = *mGame.TheMain().mHintManager;
+
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.hint);
+    const Orvik::Rect& r = target.area;
+    // Off the middle, where the mill's worker and the flag's pole stand.
+    mGame.MoveMouse(static_cast<int>(r.left + r.Width() * 0.35f), static_cast<int>(r.top + r.Height() * 0.55f));
+    const int restFrom = mGame.Frames();
+    ASSERT_TRUE(mGame.StepUntil([&] { return hints.mCurrent != nullptr; }, 200)) << "never came up";
+    const float seconds = static_cast<float>(mGame.Frames() - restFrom) * kStep;
+    EXPECT_TRUE(seconds >= 1.95f && seconds <= 2.15f) << "up after " << seconds << " s";
+    EXPECT_EQ(hints.mCurrent, hints.GetByName(target.hint)) << "another hint came up";
+
+    mGame.Step(8);
+    ASSERT_NE(hints.mCurrent, nullptr);
+    EXPECT_GE(HintManager::Opacity(hints.mCurrent->wait), 1.0f) << "not opaque 0.13 s later";
+    const Hint& hint = *hints.mCurrent->hint;
+    const Orvik::Vector2 middle(512.0f, 384.0f);
+    const Orvik::Vector2 window = hint.mWindowPos + Orvik::Vector2(hint.mWidth / 2.0f, hint.mHeight / 2.0f);
+    EXPECT_TRUE(r.Contains(hint.mAnchor.x, hint.mAnchor.y)) << "anchored off the object";
+    EXPECT_FALSE((window.x - hint.mAnchor.x) * (middle.x - hint.mAnchor.x) < 0.0f ||
+                 (window.y - hint.mAnchor.y) * (middle.y - hint.mAnchor.y) < 0.0f)
+        << "opens away from the middle";
+    // Inside the frame's top edge, above the text: the bubble's paper.
+    const Orvik::Vector2 probe = hint.mWindowPos + Orvik::Vector2(hint.mWidth / 2.0f, 7.0f);
+    const TestSupport::Rgba paper = mGame.PixelAt(static_cast<int>(probe.x), static_cast<int>(probe.y));
+    EXPECT_TRUE(paper.r > 245 && paper.g > 238 && paper.b > 208 && paper.b < 236)
+        << "no bubble on the picture: " << testing::PrintToString(paper);
+
+    mGame.MoveMouse(900, 230);  // the sky
+    mGame.Step(3);
+    EXPECT_EQ(hints.mCurrent, nullptr) << "still up after the mouse left";
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
 }  // namespace

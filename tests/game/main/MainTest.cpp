@@ -6,6 +6,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/gui/FontManager.h"
+#include "engine/render/SpriteManager.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/GameApplication.h"
 #include "game/main/Main.h"
@@ -128,6 +130,9 @@ TEST(Main, LoadResourcesReportsItsStepsInOrderAndFreesTheDevice) {
   TestSupport::AssertionRecorder recorder;
   Orvik::FileSysManager files;
   files.AddSearchPath(MEDIA_DIR);
+  // The hints' windows are sprites and texts.
+  Orvik::SpriteManager sprites;
+  Orvik::FontManager fonts;
   MainWithScreens m;
   m.main.mMakeLoadScreen = [&m] { return std::make_unique<RecordingScreen>(m.journal); };
   m.main.LoadResources();
