@@ -1,11 +1,15 @@
-// Fairies: the flights' curves and speeds on a fairy alone, and the
-// roaster's fairy of demo level 6 stepped at a fixed step through a whole
-// order, a full storehouse and a saved record.
+// Fairies: the flights' curves and speeds on a fairy alone, the roaster's
+// fairy of demo level 6 stepped at a fixed step through a whole order, a
+// full storehouse and a saved record, and the level-stream fuzz target's
+// seed with a fairy in flight.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -24,8 +28,10 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersFairy.h"
 #include "game/pers/PersManager.h"
+#include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
+#include "tests/fuzz/StreamLevel.h"
 
 namespace {
 
@@ -480,6 +486,73 @@ TEST_F(Roaster, ADamagedRecordIsRefusedAndChangesNothing) {
     EXPECT_FALSE(cut.Ok()) << size;
   }
   EXPECT_EQ(Record(*mFairy), before);
+}
+
+// ---- the level-stream fuzz target's seed ----
+
+const std::filesystem::path kFlyingSeed = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds" /
+                                          "level_stream" / "small_fairy_flying.sav";
+
+// The fuzz target's small level with its roaster's fairy halfway to the
+// storehouse with a roast; a change of layout makes the seed stale, and
+// VERDALIA_WRITE_SEEDS=1 writes it afresh.
+TEST(FairyStream, TheFuzzSeedIsTheSmallLevelWithItsFairyInFlight) {
+  TestSupport::FontWorld fonts;
+  fonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  Orvik::SkeletonManager skeletons;
+  Orvik::ParticleManager particles;
+  PersAnimationManager sets;
+  TableCost costs;
+  auto build = [] {
+    auto level = std::make_unique<Level>();
+    level->Build(1, Fuzz::StreamLevel());
+    level->mPersManager->Load();
+    level->Begin();
+    return level;
+  };
+  auto save = [](Level& level) {
+    Orvik::BinaryWriter writer;
+    level.mSaveLoadManager->SaveAll(writer);
+    return writer.TakeBytes();
+  };
+  std::unique_ptr<Level> level = build();
+  auto* house = dynamic_cast<EntityBuilding*>(level->mEntityManager->GetByKind(kRoaster));
+  ASSERT_NE(house, nullptr);
+  auto* fairy = dynamic_cast<PersFairy*>(house->mWorker);
+  ASSERT_NE(fairy, nullptr);
+  ASSERT_EQ(fairy->mIsActive, 1);
+  TargetCell store;
+  ASSERT_TRUE(level->GetStorehouse()->GetTargetCell(&store, 0));
+  fairy->mCarriedGood = kRoast;
+  fairy->mBusy = 1;
+  ASSERT_TRUE(fairy->GoTo(store, 0));
+  for (int frame = 0; frame < 90; ++frame) fairy->Update(kStep);
+  ASSERT_EQ(fairy->mFlying, 1);
+  Bytes saved = save(*level);
+
+  // The target reads it whole and writes it back equal.
+  level.reset();
+  level = build();
+  Orvik::BinaryReader reader(saved.data(), saved.size());
+  ASSERT_TRUE(level->mSaveLoadManager->LoadAll(reader));
+  EXPECT_TRUE(reader.AtEnd());
+  const Bytes again = save(*level);
+  level.reset();
+  level = build();
+  Orvik::BinaryReader back(again.data(), again.size());
+  ASSERT_TRUE(level->mSaveLoadManager->LoadAll(back));
+  EXPECT_EQ(save(*level), again);
+
+  // Its first byte has the target read the rest as a stream of the small level.
+  saved.insert(saved.begin(), 0);
+  if (const char* write = std::getenv("VERDALIA_WRITE_SEEDS"); write && std::string(write) == "1") {
+    std::filesystem::create_directories(kFlyingSeed.parent_path());
+    std::ofstream(kFlyingSeed, std::ios::binary)
+        .write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+  }
+  std::ifstream in(kFlyingSeed, std::ios::binary);
+  const Bytes seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(seed, saved) << kFlyingSeed << " is stale: run this test with VERDALIA_WRITE_SEEDS=1";
 }
 
 }  // namespace
