@@ -325,6 +325,7 @@ class Offers : public LevelShell {
 
 TEST_F(Storehouse, TheDeveloperBuysTheOfferedGoodsInTurn) {
   Offers offers;
+  LevelShell& before = _GetLevelShell();
   SetLevelShell(&offers);
   LevelTaskInfo task;
   EntityStorehouse house;
@@ -340,7 +341,7 @@ TEST_F(Storehouse, TheDeveloperBuysTheOfferedGoodsInTurn) {
   EXPECT_EQ(counts[95], 3);
   EXPECT_EQ(counts[114], 2);
   EXPECT_LT(task.mMoney, 10000);
-  SetLevelShell(nullptr);
+  SetLevelShell(&before);
 }
 
 }  // namespace

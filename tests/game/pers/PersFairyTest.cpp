@@ -185,6 +185,29 @@ TEST_F(Fairy, ANewTargetWhereItHoversLandsFinitelyInAPausedFrame) {
   EXPECT_TRUE(std::isfinite(mFairy.mPos.x) && std::isfinite(mFairy.mPos.y));
 }
 
+TEST_F(Fairy, WithoutAHomeOrAStorehouseItsErrandsAreSkipped) {
+  mFairy.SetActive(true);
+  mFairy.mNewlyActive = 0;
+  mFairy.mPos = Over(3, 10);
+  mFairy.mCarriedGood = kRoast;
+  mFairy.mBusy = 1;
+  ASSERT_TRUE(mFairy.GoTo(TargetCell{9, 10, nullptr}, 0));
+  for (int frame = 0; frame < 60 * 10 && mFairy.mFlying; ++frame) mFairy.Update(kStep);
+  EXPECT_EQ(mFairy.mFlying, 0);
+  EXPECT_EQ(mFairy.mCarriedGood, kRoast) << "nowhere to deliver it";
+  mFairy.DoAction(0);
+  EXPECT_EQ(mFairy.mState, PersFairy::kComingOut);
+  for (int frame = 0; frame < 60 * 3; ++frame) mFairy.Update(kStep);
+  EXPECT_EQ(mFairy.mState, PersFairy::kHovering) << "out at the end of the bob";
+  mFairy.SetFrameIndexDream(PersFairy::kFullDream);
+  EXPECT_TRUE(mFairy.EndAnimation());
+  EXPECT_FALSE(mFairy.IsBusy()) << "no storehouse to try again";
+  mFairy.Idle(1.0f);
+  EXPECT_TRUE(mFairy.IsBusy());
+  EXPECT_TRUE(mFairy.EndAnimation());
+  EXPECT_FALSE(mFairy.IsBusy()) << "the wait is over";
+}
+
 // ---- level 6's roaster ----
 
 class Roaster : public testing::Test {
