@@ -8,6 +8,7 @@
 // them afresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
+#include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
@@ -127,7 +129,10 @@ void CheckSeed(const std::filesystem::path& path, const Bytes& made) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(made.data()), static_cast<std::streamsize>(made.size()));
   }
-  EXPECT_TRUE(ReadAll(path) == made) << path << " is stale: run this test with VERDALIA_WRITE_SEEDS=1";
+  const Bytes kept = ReadAll(path);
+  const auto differ = std::mismatch(kept.begin(), kept.end(), made.begin(), made.end());
+  EXPECT_TRUE(kept == made) << path << " is stale from byte " << (differ.first - kept.begin())
+                            << ": run this test with VERDALIA_WRITE_SEEDS=1";
 }
 
 TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
@@ -140,6 +145,9 @@ TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
   ASSERT_TRUE(game.Start());
   gUsersLoaded = true;
   game.TheProfile().mUserId = 1;
+  // A new player's rival counter, which the level-save file's header holds:
+  // a game played before in this process may have left it counting.
+  gRivalCounter = 0;
   for (std::size_t k = 0; k < levels.size(); ++k) {
     const DemoSave save = PlayAndSave(game, levels[k]);
     ASSERT_FALSE(save.stream.empty()) << "level " << levels[k];
