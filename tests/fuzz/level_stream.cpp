@@ -6,10 +6,12 @@
 // Each level's characters are loaded, so that their records are in the
 // stream.
 //
-// The first byte chooses: bit 1 the level (clear: the small level of
-// StreamLevel.h, with a thief, a garden, a mill, a roaster's fairy and a
-// well, whose save with the fairy in flight is a seed; set: the fixture
-// level of the save round trip, whose played save is a seed), bit 0 what
+// The first byte chooses: its bits 2 and up a demo level, by its place
+// among the demo data set's levels from 1 (whose saves taken in play are
+// seeds), or 0 for a level built here; bit 1 which one (clear: the small
+// level of StreamLevel.h, with a thief, a garden, a mill, a roaster's fairy
+// and a well, whose save with the fairy in flight is a seed; set: the
+// fixture level of the save round trip, whose played save is a seed); bit 0 what
 // the rest is (clear: the stream itself; set: edits of the level's own
 // save, pairs of position and value, a last odd byte cutting the stream
 // there), so that damage near a good save is reached without seeds.
@@ -31,6 +33,7 @@
 #include "game/pers/PersManager.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
+#include "tests/fuzz/DemoLevels.h"
 #include "tests/fuzz/FuzzWorld.h"
 #include "tests/fuzz/StreamLevel.h"
 #include "tests/game/entity/FixtureLevel.h"
@@ -39,16 +42,24 @@ namespace {
 
 constexpr uint8_t kEdits = 1;
 constexpr uint8_t kFixtureLevel = 2;
+constexpr int kDemoLevelShift = 2;
 
-const LevelFile& TheLevel(bool fixture) {
-  static const LevelFile small = Fuzz::StreamLevel();
-  static const LevelFile fixtureLevel = FixtureLevel::File();
-  return fixture ? fixtureLevel : small;
+// Which level: 0 the small one, 1 the fixture level, 2 and up the demo
+// levels in number order.
+using Choice = std::size_t;
+
+Choice Choose(uint8_t selector) {
+  const std::size_t demo = (selector >> kDemoLevelShift) % (Fuzz::DemoLevels::All().size() + 1);
+  if (demo > 0) return demo + 1;
+  return (selector & kFixtureLevel) ? 1 : 0;
 }
 
-std::unique_ptr<Level> Built(bool fixture) {
+std::unique_ptr<Level> Built(Choice choice) {
+  if (choice >= 2) return Fuzz::DemoLevels::Build(Fuzz::DemoLevels::All()[choice - 2]);
+  static const LevelFile small = Fuzz::StreamLevel();
+  static const LevelFile fixtureLevel = FixtureLevel::File();
   auto level = std::make_unique<Level>();
-  level->Build(1, TheLevel(fixture));
+  level->Build(1, choice == 1 ? fixtureLevel : small);
   level->mPersManager->Load();
   level->Begin();
   return level;
@@ -60,17 +71,23 @@ std::vector<uint8_t> SaveAll(Level& level) {
   return writer.TakeBytes();
 }
 
-std::vector<uint8_t> Edited(bool fixture, const uint8_t* data, std::size_t size) {
-  static const std::vector<uint8_t> good[2] = {SaveAll(*Built(false)), SaveAll(*Built(true))};
-  std::vector<uint8_t> bytes = good[fixture ? 1 : 0];
+// A fresh save of each level, made when first asked for.
+const std::vector<uint8_t>& GoodSave(Choice choice) {
+  static std::vector<std::vector<uint8_t>> saves(Fuzz::DemoLevels::All().size() + 2);
+  if (saves[choice].empty()) saves[choice] = SaveAll(*Built(choice));
+  return saves[choice];
+}
+
+std::vector<uint8_t> Edited(Choice choice, const uint8_t* data, std::size_t size) {
+  std::vector<uint8_t> bytes = GoodSave(choice);
   std::size_t k = 0;
   for (; k + 1 < size; k += 2) bytes[data[k] % bytes.size()] = data[k + 1];
   if (k < size) bytes.resize(data[k] % bytes.size());
   return bytes;
 }
 
-void LoadAll(bool fixture, const uint8_t* data, std::size_t size) {
-  auto level = Built(fixture);
+void LoadAll(Choice choice, const uint8_t* data, std::size_t size) {
+  auto level = Built(choice);
   Orvik::BinaryReader reader(data, size);
   const bool accepted = level->mSaveLoadManager->LoadAll(reader);
   const std::vector<uint8_t> again = SaveAll(*level);
@@ -79,7 +96,7 @@ void LoadAll(bool fixture, const uint8_t* data, std::size_t size) {
   SaveAll(*level);
   if (!accepted) return;
   level.reset();
-  auto fresh = Built(fixture);
+  auto fresh = Built(choice);
   Orvik::BinaryReader back(again.data(), again.size());
   if (!fresh->mSaveLoadManager->LoadAll(back) || SaveAll(*fresh) != again) std::abort();
 }
@@ -99,12 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static Orvik::AnimatedSprite* tiles = Orvik::_GetSpriteManager()->CreateAnimatedSprite("obj1.jpg");
   (void)tiles;
   if (size == 0) return 0;
-  const bool fixture = (data[0] & kFixtureLevel) != 0;
+  const Choice choice = Choose(data[0]);
   if (data[0] & kEdits) {
-    const std::vector<uint8_t> bytes = Edited(fixture, data + 1, size - 1);
-    LoadAll(fixture, bytes.data(), bytes.size());
+    const std::vector<uint8_t> bytes = Edited(choice, data + 1, size - 1);
+    LoadAll(choice, bytes.data(), bytes.size());
   } else {
-    LoadAll(fixture, data + 1, size - 1);
+    LoadAll(choice, data + 1, size - 1);
   }
   return 0;
 }

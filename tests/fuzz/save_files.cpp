@@ -1,6 +1,9 @@
 // Any bytes as one of a profile's save files: the first byte picks the
 // file, the rest is its content. Loading must refuse what it cannot read,
-// never crash, and leave the profile usable.
+// never crash, and leave the profile usable. The level in progress is
+// continued as the game continues it, into the demo level its header names
+// (the first demo level when the data set has no such level), which must
+// then run a step and save again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,13 +12,23 @@
 #include <memory>
 #include <string>
 
+#include "engine/file/BinaryReader.h"
+#include "engine/file/BinaryWriter.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/SkeletonManager.h"
+#include "engine/render/SpriteManager.h"
+#include "game/game/Level.h"
+#include "game/gui/GamePanel.h"
 #include "game/gui/RewardAlertSystemGui.h"
 #include "game/map/Map.h"
+#include "game/pers/PersAnimationManager.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
+#include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "game/util/GameFlags.h"
+#include "tests/fuzz/DemoLevels.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 namespace {
@@ -34,6 +47,19 @@ struct SaveWorld {
     map = std::make_unique<Map>();
     rewards = std::make_unique<RewardAlertSystemGui>();
     profile = std::make_unique<Profile>();
+    panel = std::make_unique<GamePanel>();
+    skeletons = std::make_unique<Orvik::SkeletonManager>();
+    particles = std::make_unique<Orvik::ParticleManager>();
+    sets = std::make_unique<PersAnimationManager>();
+    // Holds the field's tile picture, so each level shares it instead of
+    // decoding it again.
+    tiles = Orvik::_GetSpriteManager()->CreateAnimatedSprite("obj1.jpg");
+    profile->mLinks.mStartLevel = [this](int number) {
+      level.reset();
+      const Fuzz::DemoLevels::Entry* entry = Fuzz::DemoLevels::Find(static_cast<uint16_t>(number));
+      if (entry) level = Fuzz::DemoLevels::Build(*entry);
+      return level != nullptr;
+    };
   }
 
   std::filesystem::path folder;
@@ -43,20 +69,47 @@ struct SaveWorld {
   std::unique_ptr<Map> map;
   std::unique_ptr<RewardAlertSystemGui> rewards;
   std::unique_ptr<Profile> profile;
+  // What a level and its characters need; the characters' sets and
+  // skeletons stay loaded from one input to the next.
+  std::unique_ptr<GamePanel> panel;
+  std::unique_ptr<Orvik::SkeletonManager> skeletons;
+  std::unique_ptr<Orvik::ParticleManager> particles;
+  std::unique_ptr<PersAnimationManager> sets;
+  Orvik::AnimatedSprite* tiles = nullptr;
+  std::unique_ptr<Level> level;
 };
 
 
 bool LoadUserList(Profile& profile) { return profile.LoadUsers(true); }
 bool LoadSettingsQuietly(Profile& profile) { return profile.LoadSettings(false); }
 
+// The level-save file names its level by index after the version.
+void ContinueLevel(SaveWorld& world, const uint8_t* content, std::size_t size) {
+  const auto& levels = Fuzz::DemoLevels::All();
+  if (levels.empty()) return;
+  Orvik::BinaryReader header(content, size);
+  header.ReadU32();
+  const uint32_t index = header.ReadU32();
+  const Fuzz::DemoLevels::Entry* named =
+      index < 99 ? Fuzz::DemoLevels::Find(static_cast<uint16_t>(index + 1)) : nullptr;
+  world.profile->mLevelIndex = (named ? named->number : levels.front().number) - 1;
+  world.profile->LoadLevel();
+  if (!world.level) return;
+  // Whatever was applied must run and save again.
+  world.level->Update(1.0f / 60.0f);
+  Orvik::BinaryWriter writer;
+  world.level->mSaveLoadManager->SaveAll(writer);
+  world.level.reset();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static SaveWorld world;
   if (size == 0) return 0;
-  static const char* const kFiles[] = {"Users.dat", "Save0_1.dat", "Save0_2.dat",
-                                       "Save0_3.dat", "Save0_5.dat", "Save0b.dat"};
-  const unsigned kind = data[0] % 6;
+  static const char* const kFiles[] = {"Users.dat",   "Save0_1.dat", "Save0_2.dat", "Save0_3.dat",
+                                       "Save0_5.dat", "Save0b.dat",  "Save0_4.dat"};
+  const unsigned kind = data[0] % 7;
   // A refused file is moved aside as damaged: the folder starts empty each
   // time, so every input meets the same files.
   std::error_code ignored;
@@ -76,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case 2: profile.LoadAchievements(); break;
     case 3: profile.LoadShopState(); break;
     case 4: profile.LoadProgress(); break;
-    default: profile.LoadBestTimes(); break;
+    case 5: profile.LoadBestTimes(); break;
+    default: ContinueLevel(world, data + 1, size - 1); break;
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "game/game/FieldGrid.h"
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
+#include "game/pers/PersManager.h"
 
 namespace FixtureLevel {
 
@@ -43,10 +44,13 @@ inline LevelFile File() {
   return file;
 }
 
-// Builds and starts the level; the caller keeps it while it plays.
-inline std::unique_ptr<Level> Build() {
+// Builds and starts the level; the caller keeps it while it plays. With
+// its characters loaded (as the game and the level-stream fuzz target
+// load them) their records are in its save.
+inline std::unique_ptr<Level> Build(bool loadCharacters = false) {
   auto level = std::make_unique<Level>();
   level->Build(1, File());
+  if (loadCharacters) level->mPersManager->Load();
   level->Begin();
   return level;
 }

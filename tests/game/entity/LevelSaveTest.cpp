@@ -12,10 +12,13 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/SkeletonManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/pers/PersAnimationManager.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/game/entity/FixtureLevel.h"
@@ -32,8 +35,8 @@ std::vector<uint8_t> Save(Level& level) {
 // The fixture level played a little: two orders at the press, a seed
 // ordered in the garden, the press's worker at its door, and goods in the
 // storehouse: one at rest, one arriving, one leaving.
-std::vector<uint8_t> PlayedStream() {
-  std::unique_ptr<Level> level = FixtureLevel::Build();
+std::vector<uint8_t> PlayedStream(bool loadCharacters = false) {
+  std::unique_ptr<Level> level = FixtureLevel::Build(loadCharacters);
   Entity* press = level->mEntityManager->GetByKind(FixtureLevel::kJuicer);
   Entity* garden = level->mEntityManager->GetByKind(EntityManager::kGarden);
   EXPECT_NE(press, nullptr);
@@ -83,13 +86,19 @@ TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
   EXPECT_EQ(reports.Count(), 0u);
 }
 
-// The level-stream fuzz target starts from the played stream; a change of
-// layout makes it stale, and VERDALIA_WRITE_SEEDS=1 writes it afresh.
+// The level-stream fuzz target starts from the played stream, taken with
+// the characters loaded as the target loads them (without their records
+// it would refuse the stream at the first of them); a change of layout
+// makes it stale, and VERDALIA_WRITE_SEEDS=1 writes it afresh.
 TEST(FarmLevelSave, TheFuzzSeedIsTheRoundTripsStream) {
   TestSupport::DrawableWorld world;
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
   const auto& reports = world.mReports;
   TableCost costs;
-  std::vector<uint8_t> saved = PlayedStream();
+  Orvik::SkeletonManager skeletons;
+  Orvik::ParticleManager particles;
+  PersAnimationManager sets;
+  std::vector<uint8_t> saved = PlayedStream(true);
   saved.insert(saved.begin(), kSeedOnTheFixtureLevel);
   if (const char* write = std::getenv("VERDALIA_WRITE_SEEDS"); write && std::string(write) == "1") {
     std::filesystem::create_directories(kSeed.parent_path());

@@ -1,0 +1,166 @@
+// Every demo level played for a while in the real game, then saved as the
+// game saves a level the player leaves. These saves are the seeds of the
+// level and save fuzz targets: the level's record stream behind the
+// stream target's selector byte (tests/fuzz/seeds/level_stream/
+// demo_levNN.sav) and the whole level-save file behind the save target's
+// file byte (tests/fuzz/seeds/save_files/demo_levNN.dat). A change of the
+// game that changes a save makes them stale; VERDALIA_WRITE_SEEDS=1 writes
+// them afresh.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/file/BinaryWriter.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityWaterwell.h"
+#include "game/game/Level.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/pers/Pers.h"
+#include "game/profile/GameInfo.h"
+#include "game/profile/Profile.h"
+#include "game/profile/SaveLoadManager.h"
+#include "game/util/GameFlags.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The save target's first byte for the level-save file; the stream
+// target's first byte is the level's place among the demo levels, from 1,
+// shifted past its two mode bits.
+constexpr uint8_t kLevelSaveFile = 6;
+constexpr int kStreamLevelShift = 2;
+// Steps as long as the game allows, so that the play costs few frames.
+constexpr int kFramesPerSecond = 10;
+// The level's file header: version, level index, rival counter.
+constexpr std::size_t kLevelSaveHeader = 12;
+
+const std::filesystem::path kSeeds = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds";
+
+// The demo levels, in number order: the order the stream target numbers them.
+std::vector<int> DemoLevels() {
+  std::vector<int> numbers;
+  for (int number = 1; number <= 99; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "lev%02d.lev", number);
+    if (std::filesystem::exists(std::filesystem::path(MEDIA_DIR) / name)) numbers.push_back(number);
+  }
+  return numbers;
+}
+
+Bytes ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Hired(const Entity& entity) { return entity.mWorker && entity.mWorker->mIsActive; }
+
+// What a player does in a round over the field, as the panels' buttons do
+// it: buys each plot for sale, hires its worker, orders the first good of
+// every staffed garden, building and well, and buys the storehouse's first
+// offered good.
+void PlayARound(Level& level) {
+  for (const auto& [kind, entity] : level.mEntityManager->mEntities) {
+    if (auto* garden = dynamic_cast<EntityGarden*>(entity)) {
+      garden->OnPanelElement("TABGARDEN_BUY");
+      garden->OnPanelElement("CHAR_BUY");
+      if (Hired(*garden)) garden->OnPanelElement("GARDEN_TASK1");
+    } else if (auto* building = dynamic_cast<EntityBuilding*>(entity)) {
+      building->OnPanelElement("TABBUILDING_BUY");
+      building->OnPanelElement("CHAR_BUY");
+      if (Hired(*building)) building->OnPanelElement("BUILDING_TASK1");
+    } else if (auto* well = dynamic_cast<EntityWaterwell*>(entity)) {
+      well->OnPanelElement("WAT_TASK1");
+    }
+  }
+  if (EntityStorehouse* house = level.GetStorehouse()) house->BuyOfferedGood();
+}
+
+struct DemoSave {
+  Bytes stream;  // the level's records
+  Bytes file;    // the level-save file as the game wrote it
+};
+
+// The level started on its own money, played for 20 simulated seconds, a
+// round every 5, and saved in the middle of its work: characters walking,
+// orders queued and in work, crops growing, with no dialog up.
+DemoSave PlayAndSave(TestSupport::GameDriver& game, int number) {
+  DemoSave save;
+  EXPECT_TRUE(game.StartLevel(static_cast<uint16_t>(number))) << "level " << number;
+  Level* level = Level::Instance();
+  if (!level || !level->mEntityManager) return save;
+  game.Step();
+  for (int round = 0; round < 4; ++round) {
+    PlayARound(*level);
+    game.Step(5 * kFramesPerSecond);
+  }
+  EXPECT_FALSE(gGamePaused) << "level " << number << " is still in play";
+  EXPECT_GT(_GetLevelTaskInfo()->mTime, 19.0f) << "level " << number;
+
+  Profile& profile = game.TheProfile();
+  EXPECT_TRUE(profile.SaveLevel());
+  save.file = ReadAll(profile.GetSlotFileName(Profile::kLevel, profile.mUserId));
+  Orvik::BinaryWriter writer;
+  SaveLoadManager::Instance()->SaveAll(writer);
+  save.stream = writer.Bytes();
+  // The file is the header, these records and the reward queue.
+  EXPECT_GT(save.file.size(), kLevelSaveHeader + save.stream.size());
+  EXPECT_TRUE(std::equal(save.stream.begin(), save.stream.end(), save.file.begin() + kLevelSaveHeader))
+      << "level " << number << "'s file holds its records as they stand";
+  return save;
+}
+
+void CheckSeed(const std::filesystem::path& path, const Bytes& made) {
+  if (const char* write = std::getenv("VERDALIA_WRITE_SEEDS"); write && std::string(write) == "1") {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(made.data()), static_cast<std::streamsize>(made.size()));
+  }
+  const Bytes kept = ReadAll(path);
+  const auto differ = std::mismatch(kept.begin(), kept.end(), made.begin(), made.end());
+  EXPECT_TRUE(kept == made) << path << " is stale from byte " << (differ.first - kept.begin())
+                            << ": run this test with VERDALIA_WRITE_SEEDS=1";
+}
+
+TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
+  TestSupport::AssertionRecorder reports;
+  const std::vector<int> levels = DemoLevels();
+  ASSERT_FALSE(levels.empty());
+  TestSupport::GameDriver::Options options;
+  options.framesPerSecond = kFramesPerSecond;
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  gUsersLoaded = true;
+  game.TheProfile().mUserId = 1;
+  // A new player's rival counter, which the level-save file's header holds:
+  // a game played before in this process may have left it counting.
+  gRivalCounter = 0;
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    const DemoSave save = PlayAndSave(game, levels[k]);
+    ASSERT_FALSE(save.stream.empty()) << "level " << levels[k];
+    char name[32];
+    std::snprintf(name, sizeof name, "demo_lev%02d", levels[k]);
+    Bytes stream = save.stream;
+    stream.insert(stream.begin(), static_cast<uint8_t>((k + 1) << kStreamLevelShift));
+    CheckSeed(kSeeds / "level_stream" / (std::string(name) + ".sav"), stream);
+    Bytes file = save.file;
+    file.insert(file.begin(), kLevelSaveFile);
+    CheckSeed(kSeeds / "save_files" / (std::string(name) + ".dat"), file);
+  }
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+}  // namespace
