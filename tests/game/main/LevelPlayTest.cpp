@@ -110,6 +110,8 @@ TEST_F(LevelPlay, PlayOnTheMenuStartsLevelOneWithFieldBackgroundHudAndMusic) {
   uint16_t level = 0;
   Play([&](LevelApp& app, int frame) {
     Main& main = app.TheMain();
+    // A player who has seen the introduction: Play goes straight to level 1.
+    if (frame == 1) _GetProfile()->mPendingClip = 0;
     if (frame == 2) Injector::MouseButton(1, true, 512, 604);
     if (frame == 3) Injector::MouseButton(1, false, 512, 604);
     if (frame < 5 || main.mCurrent != 0) return frame < 200;
