@@ -249,7 +249,9 @@ class Layer:
         self.meshes.append(("%s%d" % (name, len(self.meshes)), image, src, (w, h), keys))
 
     def bars(self, sheet):
-        src = sheet.rect("black")
+        # The middle of the black square: filtering finds no other colour.
+        x0, y0, x1, y1 = sheet.rect("black")
+        src = (x0 + 8, y0 + 8, x1 - 8, y1 - 8)
         self.quad("BarTop", sheet.name, src, [(0, 0, 0, W, TOP)], size=(W, TOP))
         self.quad("BarBottom", sheet.name, src, [(0, 0, BOTTOM, W, H - BOTTOM)], size=(W, H - BOTTOM))
 
@@ -279,7 +281,7 @@ FULL = (0, 0, W, H)
 
 def new_sheet(name):
     sheet = Sheet(name)
-    sheet.add("black", 8, 8, lambda d, img: d.rectangle([0, 0, 8, 8], fill=(0, 0, 0, 255)))
+    sheet.add("black", 32, 32, lambda d, img: d.rectangle([0, 0, 32, 32], fill=(0, 0, 0, 255)))
     return sheet
 
 
@@ -337,7 +339,6 @@ def scene1():
     p("fence", 300, 60, lambda d, img: [d.rectangle([0, 14, 300, 22], fill=(160, 120, 70)),
                                          d.rectangle([0, 38, 300, 46], fill=(160, 120, 70))] +
       [d.rectangle([k * 30 + 4, 0, k * 30 + 14, 60], fill=(180, 140, 90)) for k in range(10)])
-    p("treeL", 120, 180, lambda d, img: tree(d, 60, 180, 3.6))
     p("sign", 240, 110, lambda d, img: [d.rectangle([112, 50, 128, 110], fill=(110, 75, 40)),
                                         label(d, (0, 0, 240, 60), "VERDALIA FARM")])
     p("tractor", 260, 130, tractor)
@@ -348,7 +349,6 @@ def scene1():
     p("bush1", 160, 80, painter(bush))
     p("bush2", 200, 90, painter(bush, (40, 115, 50)))
     p("flowers1", 220, 60, painter(flowers, [(240, 80, 90), (250, 220, 60), (250, 250, 250)]))
-    p("flowers2", 200, 60, painter(flowers, [(160, 90, 220), (250, 150, 60)]))
     p("treeR", 150, 210, lambda d, img: tree(d, 75, 210, 4.4, (50, 125, 55)))
     p("grass", 300, 40, lambda d, img: [d.polygon([(k * 20, 40), (k * 20 + 10, 0), (k * 20 + 20, 40)],
                                                   fill=(60, 140, 50)) for k in range(15)])
@@ -371,32 +371,36 @@ def scene1():
     def put(layer, key, frames):
         layer.quad(key.capitalize(), sheet.name, sheet.rect(key), frames)
 
+    # The scene draws meshes 0 to 17 of this list in passes of its own:
+    # 3, 4 and 11 to 17 are the foreground, 16 and 17 the bars.
     m1 = Layer("scene_1.anim")
-    m1.quad("Road", "scene1_road.jpg", FULL, [(0, 0, 0)])
-    put(m1, "farmhouse", [(0, 700, 250)])
-    put(m1, "barn", [(0, 480, 300)])
-    put(m1, "fence", [(0, 20, 470)])
-    put(m1, "treeL", [(0, 330, 320)])
-    put(m1, "sign", [(0, 610, 420)])
+    m1.quad("Road", "scene1_road.jpg", FULL, [(0, 0, 0)])       # 0
+    put(m1, "farmhouse", [(0, 700, 250)])                        # 1
+    put(m1, "barn", [(0, 480, 300)])                             # 2
+    put(m1, "fence", [(0, 640, 586)])                            # 3
+    put(m1, "mailbox", [(0, 560, 520)])                          # 4
+    put(m1, "sign", [(0, 610, 420)])                             # 5
     # The tractor drives in from the left and stops by the gate at 9 s.
     start, stop = -300, 330
     road = 560
 
     def drive(dx, dy):
         return [(0, start + dx, road + dy), (9.0, stop + dx, road + dy)]
-    put(m1, "tractor", drive(0, -140))
-    put(m1, "wheelF", drive(170, -64))
-    put(m1, "wheelB", drive(30, -100))
-    put(m1, "farmer", drive(150, -190))
-    put(m1, "dog", drive(-10, -120))
-    put(m1, "bush1", [(0, 0, 560)])
-    put(m1, "bush2", [(0, 830, 560)])
-    put(m1, "flowers1", [(0, 40, 590)])
-    put(m1, "flowers2", [(0, 780, 590)])
-    put(m1, "treeR", [(0, 890, 380)])
-    put(m1, "grass", [(0, 330, 610)])
-    put(m1, "mailbox", [(0, 560, 520)])
-    m1.bars(sheet)
+    put(m1, "tractor", drive(0, -140))                           # 6
+    put(m1, "wheelF", drive(170, -64))                           # 7
+    put(m1, "wheelB", drive(30, -100))                           # 8
+    put(m1, "farmer", drive(150, -190))                          # 9
+    put(m1, "dog", drive(-10, -120))                             # 10
+    put(m1, "bush1", [(0, 0, 560)])                              # 11
+    put(m1, "bush2", [(0, 830, 560)])                            # 12
+    put(m1, "flowers1", [(0, 40, 590)])                          # 13
+    put(m1, "treeR", [(0, 890, 380)])                            # 14
+    put(m1, "grass", [(0, 300, 608)])                            # 15
+    bars = Layer("")
+    bars.bars(sheet)
+    m1.meshes.extend(bars.meshes)                                # 16, 17
+    for k, mesh in enumerate(m1.meshes):
+        m1.meshes[k] = ("%s%d" % (mesh[0].rstrip("0123456789"), k),) + mesh[1:]
 
     m2 = Layer("scene_1.1.anim")
     m2.quad("Shop", "scene1_shop.jpg", FULL, [(0, 0, 0)])

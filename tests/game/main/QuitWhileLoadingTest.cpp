@@ -13,11 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "engine/gui/GuiManager.h"
 #include "engine/platform/EventInjector.h"
 #include "game/game/Level.h"
 #include "game/gui/ExitGui.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
 #include "game/main/Game.h"
 #include "game/main/GameApplication.h"
 #include "game/main/LogoScreen.h"
@@ -143,8 +145,11 @@ TEST_F(QuitWhileLoading, TheExitDialogsYesWritesThePlayersFiles) {
       _GetProfile()->mUserId = 7;
       self.TheMain().GetGameGuiManager()->Show(GMT_EXIT);
     }
-    // The answer "yes": the window fades out, then asks the program to end.
-    if (frame == 3) static_cast<GameDialog*>(self.TheMain().GetGameGuiManager()->Get(GMT_EXIT))->Close(ExitGui::kLeave);
+    // The answer "yes", clicked: the program ends on that frame.
+    if (frame == 3) {
+      auto* dialog = static_cast<GameDialog*>(self.TheMain().GetGameGuiManager()->Get(GMT_EXIT));
+      Orvik::GuiManager::Instance()->mMessages.push_back(dialog->mWindow->GetByName("EXIT_GAME_OK"));
+    }
     return true;
   };
   EXPECT_EQ(Run(app), 0);
