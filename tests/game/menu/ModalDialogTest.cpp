@@ -15,12 +15,14 @@
 #include "game/gui/GuiWindow.h"
 #include "game/gui/StartNewLevelGui.h"
 #include "game/gui/YesNoAlertGui.h"
+#include "game/main/Game.h"
 #include "game/menu/ScriptMoview.h"
-#include "tests/game/menu/MenuApp.h"
+#include "tests/game/menu/MenuHelpers.h"
+#include "tests/support/AssertionRecorder.h"
 
 namespace {
 
-using MenuTest::MenuApp;
+using TestSupport::GameDriver;
 
 struct Click {
   GameMenuType in;    // the dialog whose element is clicked, once it is shown
@@ -92,11 +94,14 @@ const DialogCase kCases[] = {
      false, false, false, GMT_NONE, GMT_EXIT, 2, 0},
 };
 
-class Dialogs : public MenuTest::MenuGame, public testing::WithParamInterface<DialogCase> {};
+class Dialogs : public testing::TestWithParam<DialogCase> {
+ protected:
+  TestSupport::AssertionRecorder mReports;
+};
 
-bool Shown(MenuApp& app, GameMenuType id) {
-  auto* dialog = dynamic_cast<GameDialog*>(app.Dialogs().Get(id));
-  return app.Dialog() == id && dialog && (!dialog->mWindow || dialog->mWindow->mAlpha >= 1.0f);
+bool Shown(GameDriver& game, GameMenuType id) {
+  auto* dialog = dynamic_cast<GameDialog*>(MenuTest::Dialogs(game).Get(id));
+  return MenuTest::Dialog(game) == id && dialog && (!dialog->mWindow || dialog->mWindow->mAlpha >= 1.0f);
 }
 
 TEST_P(Dialogs, AnswerTheirButtonsOnly) {
@@ -109,10 +114,15 @@ TEST_P(Dialogs, AnswerTheirButtonsOnly) {
   GameMenuType last = GMT_STORE_HOUSE;
   int screen = -1, level = -1;
   bool userFilesSaved = false;
-  Play([&](MenuApp& app, int frame) {
+  GameDriver game;
+  ASSERT_TRUE(MenuTest::StartHeld(game));
+  const int first = game.Frames();
+  game.Play([&](GameDriver& app) {
+    const int frame = app.Frames() - first;
     Profile& profile = *Profile::Instance();
+    if (frame == 0) return true;
     if (frame == 1) {
-      BecomeUser(profile);
+      MenuTest::BecomeUser(profile);
       slot = profile.GetSlotFileName(Profile::kLevel, profile.mUserId);
       if (c.inLevel || c.savedBefore) {
         Game::Instance()->StartLevel(1);
@@ -124,13 +134,13 @@ TEST_P(Dialogs, AnswerTheirButtonsOnly) {
       return true;
     }
     if (frame == 2) {
-      if (auto* go = dynamic_cast<ContinueLevelGui*>(app.Dialogs().Get(GMT_CONTINUE_LEVEL))) go->mLevelIndex = 0;
-      if (auto* start = dynamic_cast<StartNewLevelGui*>(app.Dialogs().Get(GMT_START_LEVEL))) {
+      if (auto* go = dynamic_cast<ContinueLevelGui*>(MenuTest::Dialogs(app).Get(GMT_CONTINUE_LEVEL))) go->mLevelIndex = 0;
+      if (auto* start = dynamic_cast<StartNewLevelGui*>(MenuTest::Dialogs(app).Get(GMT_START_LEVEL))) {
         start->mLevelIndex = 1;
         start->mPendingClip = c.clip;
         ScriptMoview::Instance()->mPendingLevel = 2;
       }
-      app.Dialogs().Show(c.open);
+      MenuTest::Dialogs(app).Show(c.open);
       return true;
     }
     if (lastClickFrame == frame - 1 && next == 1) {
@@ -143,17 +153,17 @@ TEST_P(Dialogs, AnswerTheirButtonsOnly) {
       const Click& click = c.clicks[next];
       const bool ready = click.nextFrame ? lastClickFrame == frame - 1 : Shown(app, click.in);
       if (ready) {
-        EXPECT_TRUE(app.PressIn(click.in, click.name)) << click.name;
+        EXPECT_TRUE(MenuTest::PressIn(app, click.in, click.name)) << click.name;
         ++next;
         lastClickFrame = frame;
       }
       return true;
     }
-    if (seen.empty() || seen.back() != app.Dialog()) seen.push_back(app.Dialog());
+    if (seen.empty() || seen.back() != MenuTest::Dialog(app)) seen.push_back(MenuTest::Dialog(app));
     // Settled: thirty frames on which no window moves.
-    settled = app.Dialog() == GMT_NONE || Shown(app, app.Dialog()) ? settled + 1 : 0;
+    settled = MenuTest::Dialog(app) == GMT_NONE || Shown(app, MenuTest::Dialog(app)) ? settled + 1 : 0;
     if (settled < 30) return true;
-    last = app.Dialog();
+    last = MenuTest::Dialog(app);
     screen = app.TheMain().mCurrent;
     level = screen == 0 ? LevelTaskInfo::Instance()->mLevel : 0;
     if (c.clip == 2 && screen == 3) {

@@ -3,19 +3,18 @@
 // with the mouse, level 1 under its task window.
 #include <gtest/gtest.h>
 
-#include "engine/platform/EventInjector.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/menu/ClipScene.h"
 #include "game/menu/ClipScene3.h"
 #include "game/menu/ScriptMoview.h"
-#include "tests/game/menu/MenuApp.h"
+#include "tests/game/menu/MenuHelpers.h"
+#include "tests/support/AssertionRecorder.h"
 
 namespace {
 
-using MenuTest::MenuApp;
-using Injector = Orvik::Platform::EventInjector;
+using TestSupport::GameDriver;
 
 enum class Then { Finish, Skip, Nothing, PlayAgain };
 
@@ -48,21 +47,28 @@ const FinishCase kCases[] = {
     {"PlayOverAHeldSceneReplacesIt", 2, 2, Then::PlayAgain, 3, 0, GMT_NONE, true, true},
 };
 
-class ClipFinish : public MenuTest::MenuGame, public testing::WithParamInterface<FinishCase> {};
+class ClipFinish : public testing::TestWithParam<FinishCase> {
+ protected:
+  TestSupport::AssertionRecorder mReports;
+};
 
 TEST_P(ClipFinish, MovesOnAsTheClipAndThePendingLevelSay) {
   const FinishCase& c = GetParam();
   int screen = -1, level = -1, pendingAfter = 0;
   GameMenuType dialog = GMT_STORE_HOUSE;
   bool menuMusic = false, sceneLeft = false, replaced = false;
-  Play([&](MenuApp& app, int frame) {
+  GameDriver game;
+  ASSERT_TRUE(MenuTest::StartHeld(game));
+  const int first = game.Frames();
+  game.Play([&](GameDriver& app) {
+    const int frame = app.Frames() - first;
     ScriptMoview& player = *ScriptMoview::Instance();
     if (frame == 0) return true;
     if (frame == 1) {
       player.mPendingLevel = c.pending;
       player.Play(c.clip);
       app.TheMain().SetCurrent(3);
-      if (c.then == Then::Skip) MenuApp::Press(player.mGui, ScriptMoview::kSkipButton);
+      if (c.then == Then::Skip) MenuTest::Press(player.mGui, ScriptMoview::kSkipButton);
       return true;
     }
     if (frame == 2) {
@@ -77,7 +83,7 @@ TEST_P(ClipFinish, MovesOnAsTheClipAndThePendingLevelSay) {
     screen = app.TheMain().mCurrent;
     const LevelTaskInfo* task = LevelTaskInfo::Instance();
     level = screen == 0 && task ? task->mLevel : 0;
-    dialog = app.Dialog();
+    dialog = MenuTest::Dialog(app);
     Orvik::Sound* music = Orvik::SoundManager::Instance()->GetSound("MainMenu");
     menuMusic = music && app.TheMain().mCurrentMusic == music && music->IsPlaying();
     sceneLeft = player.mScene != nullptr;
@@ -101,44 +107,25 @@ TEST_P(ClipFinish, MovesOnAsTheClipAndThePendingLevelSay) {
 INSTANTIATE_TEST_SUITE_P(ScriptMoview, ClipFinish, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class FirstPlay : public MenuTest::MenuGame {};
-
-TEST_F(FirstPlay, ANewPlayersPlayShowsTheIntroductionAndSkipLeadsIntoLevelOne) {
-  int sceneClip = 0, clipIndex = -2, level = 0, screenAfterPlay = -1;
-  GameMenuType dialog = GMT_NONE;
-  int skipFrame = -1;
-  Play([&](MenuApp& app, int frame) {
-    Main& main = app.TheMain();
-    ScriptMoview& player = *ScriptMoview::Instance();
-    // "Play" at the middle of the menu's button, pressed and released.
-    if (frame == 2) Injector::MouseButton(1, true, 512, 604);
-    if (frame == 3) Injector::MouseButton(1, false, 512, 604);
-    if (frame == 6 && main.mCurrent == 3) {
-      screenAfterPlay = main.mCurrent;
-      sceneClip = player.mScene ? player.mClip : 0;
-      clipIndex = Profile::Instance()->mPendingClip;
-    }
-    // Skip, in the bottom bar.
-    if (frame == 10) Injector::MouseButton(1, true, 930, 708);
-    if (frame == 11) Injector::MouseButton(1, false, 930, 708);
-    if (frame > 11 && main.mCurrent == 0 && skipFrame < 0) {
-      skipFrame = frame;
-      level = LevelTaskInfo::Instance()->mLevel;
-      dialog = app.Dialog();
-      return false;
-    }
-    return frame < 60;
-  });
-  EXPECT_EQ(screenAfterPlay, 3);
-  EXPECT_EQ(sceneClip, 1);
-  EXPECT_EQ(clipIndex, 0) << "the introduction counts as shown";
-  // The release is read on the frame after it is sent; the level is there
-  // when the next frame begins.
-  EXPECT_GT(skipFrame, 11);
-  EXPECT_LE(skipFrame, 14);
-  EXPECT_EQ(level, 1);
-  EXPECT_EQ(dialog, GMT_TASK_LEVEL);
-  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+TEST(FirstPlay, ANewPlayersPlayShowsTheIntroductionAndSkipLeadsIntoLevelOne) {
+  TestSupport::AssertionRecorder reports;
+  GameDriver game;
+  ASSERT_TRUE(MenuTest::StartHeld(game));
+  Main& main = game.TheMain();
+  ScriptMoview& player = *ScriptMoview::Instance();
+  ASSERT_TRUE(game.Click(512, 604));  // "Play"
+  ASSERT_TRUE(game.StepUntil([&] { return main.mCurrent == 3; }, 10));
+  EXPECT_EQ(player.mClip, 1);
+  EXPECT_NE(player.mScene, nullptr);
+  EXPECT_EQ(Profile::Instance()->mPendingClip, 0) << "the introduction counts as shown";
+  game.Step(30);
+  // Skip, in the bottom bar: the level is there on the frame of the release.
+  ASSERT_TRUE(game.Click(912, 714));
+  EXPECT_EQ(main.mCurrent, 0);
+  EXPECT_EQ(player.mScene, nullptr);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mLevel, 1);
+  EXPECT_EQ(MenuTest::Dialog(game), GMT_TASK_LEVEL);
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
 }  // namespace
