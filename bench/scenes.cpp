@@ -95,13 +95,14 @@ int main(int argc, char** argv) {
       player.Play(clip);
       const double play = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       double updateCpu = 0.0, drawCpu = 0.0;
-      long allocations = 0;
+      long allocations = 0, drawAllocations = 0;
       int measured = 0;
       for (int i = 0; i < kWarmUpFrames + frames && player.mScene; ++i) {
         const long allocated = gAllocations.load();
         const double t0 = ThreadCpuSeconds();
         player.Update(kStep);
         const double t1 = ThreadCpuSeconds();
+        const long updated = gAllocations.load();
         render->BeginFrame();
         render->BeginScene(target);
         player.Draw();
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
           updateCpu += t1 - t0;
           drawCpu += t2 - t1;
           allocations += gAllocations.load() - allocated;
+          drawAllocations += gAllocations.load() - updated;
           ++measured;
         }
         gl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);
@@ -121,8 +123,8 @@ int main(int argc, char** argv) {
       worst = std::max(worst, perFrame);
       const double perUpdate = updateCpu / measured * 1e3, perDraw = drawCpu / measured * 1e3;
       slow = slow || play > 100.0 || perUpdate + perDraw > 1.0;
-      std::printf("%5d  %7.1f  %15.3f  %13.3f  %17.2f\n", clip, play, perUpdate, perDraw,
-                  static_cast<double>(allocations) / measured);
+      std::printf("%5d  %7.1f  %15.3f  %13.3f  %17.2f (%.2f drawing)\n", clip, play, perUpdate, perDraw,
+                  static_cast<double>(allocations) / measured, static_cast<double>(drawAllocations) / measured);
     }
   }
   return worst == 0 && !slow ? 0 : 1;

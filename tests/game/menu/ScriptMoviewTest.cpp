@@ -3,6 +3,8 @@
 // with the mouse, level 1 under its task window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/game/LevelTaskInfo.h"
@@ -126,6 +128,31 @@ TEST(FirstPlay, ANewPlayersPlayShowsTheIntroductionAndSkipLeadsIntoLevelOne) {
   EXPECT_EQ(LevelTaskInfo::Instance()->mLevel, 1);
   EXPECT_EQ(MenuTest::Dialog(game), GMT_TASK_LEVEL);
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+}  // namespace
+
+namespace {
+
+// F1 to F6 on the menu play the scenes, for developers only.
+TEST(SceneKeys, PlayAScenePendingNothingOnlyWithTheDeveloperSwitch) {
+  TestSupport::AssertionRecorder reports;
+  for (const bool developer : {false, true}) {
+    if (developer) setenv("VERDALIA_DEBUG", "1", 1);
+    GameDriver game;
+    ASSERT_TRUE(MenuTest::StartHeld(game));
+    ScriptMoview::Instance()->mPendingLevel = 4;
+    ASSERT_TRUE(game.PressKey("F3"));
+    game.Step();
+    EXPECT_EQ(game.TheMain().mCurrent, developer ? 3 : 2) << developer;
+    EXPECT_EQ(ScriptMoview::Instance()->mScene != nullptr, developer);
+    if (developer) {
+      EXPECT_EQ(ScriptMoview::Instance()->mClip, 3);
+      EXPECT_EQ(ScriptMoview::Instance()->mPendingLevel, -1) << "the scene ends on the menu";
+    }
+    unsetenv("VERDALIA_DEBUG");
+  }
+  EXPECT_EQ(reports.Count(), 0u);
 }
 
 }  // namespace
