@@ -50,6 +50,10 @@ void ClipScene::Effect::Create(const char* file, const char* table) {
   Release();
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
     mSystem = particles->CreateParticleSystem(file, table);
+  // A prototype has no particles of its own until its pools are made; this
+  // one runs itself.
+  if (mSystem)
+    for (auto& emitter : mSystem->mEmitters) emitter->SetQuota(emitter->GetQuota());
 }
 
 void ClipScene::Effect::Release() {

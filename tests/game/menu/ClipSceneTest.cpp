@@ -13,7 +13,9 @@
 #include "engine/app/TimerManager.h"
 #include "engine/gui/FontManager.h"
 #include "engine/gui/Text.h"
+#include "engine/particle/BaseParticleSystem.h"
 #include "engine/particle/ParticleManager.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedMesh.h"
 #include "engine/script/LocaleManager.h"
 #include "game/game/AniMeshContainer.h"
@@ -122,6 +124,12 @@ TEST_F(Scenes, SceneOneTurnsItsWheelsAboutTheirCentresWhileTheTractorBobs) {
   const float side = std::hypot(g[1].x - g[0].x, g[1].y - g[0].y);
   EXPECT_NEAR(side, 64.0f, 0.5f);
   EXPECT_GT(std::fabs(g[1].y - g[0].y), 1.0f) << "turned, not level";
+  // Smoke puffs by the tractor while it bobs; the rival's chimney smokes.
+  RunUntil(scene, 6.5f);
+  ASSERT_NE(scene.mSmoke.mSystem, nullptr);
+  ASSERT_NE(scene.mRivalSmoke.mSystem, nullptr);
+  EXPECT_GT(scene.mSmoke.mSystem->GetBaseParticleSystem(0)->GetLiveCount(), 5u);
+  EXPECT_GT(scene.mRivalSmoke.mSystem->GetBaseParticleSystem(0)->GetLiveCount(), 5u);
   scene.Release();
 }
 
