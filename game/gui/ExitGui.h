@@ -1,6 +1,7 @@
 #pragma once
-// The exit confirmation: "yes" asks the program to end (gQuit), "no"
-// closes the dialog.
+// The exit confirmation. "Yes" ends the program on the frame it is
+// clicked: the window closes as when the player closes it, which saves
+// their files. "No" fades the dialog out.
 #include "game/gui/GameDialog.h"
 
 class ExitGui : public GameDialog {
@@ -10,7 +11,11 @@ class ExitGui : public GameDialog {
 
   ExitGui() : GameDialog("ExitGui", "ExitGui.gui") {}
 
+  bool Update(Real eltime) override;
+
  protected:
   void OnClick(const std::string& name) override;
   bool OnClosed(int choice) override;
+
+  bool mLeaving = false;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Main.h"
@@ -22,6 +24,23 @@ std::string GameDialog::ClickedName() {
   return gui->mMessages.front()->mName;
 }
 
+void GameDialog::PlayClick() {
+  Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
+  if (!sounds) return;
+  if (Orvik::Sound* sound = sounds->GetSound("click_button")) sound->Play(false);
+}
+
+void GameDialog::ShowDialog(GameMenuType id) {
+  Main* main = Main::Instance();
+  if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr) dialogs->Show(id);
+}
+
+Blank* GameDialog::GetDialog(GameMenuType id) {
+  Main* main = Main::Instance();
+  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  return dialogs ? dialogs->Get(id) : nullptr;
+}
+
 void GameDialog::Close(int choice) {
   if (!mWindow) {
     OnClosed(choice);
@@ -33,8 +52,7 @@ void GameDialog::Close(int choice) {
 }
 
 bool GameDialog::OnClosed(int) {
-  if (Main* main = Main::Instance())
-    if (GameGuiManager* dialogs = main->GetGameGuiManager()) dialogs->Show(GMT_NONE);
+  ShowDialog(GMT_NONE);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/util/Blank.h"
+#include "game/util/GameMenuType.h"
 
 class GuiWindow;
 
@@ -25,6 +26,12 @@ class GameDialog : public Blank {
 
   // The name of the element clicked this frame, or empty.
   static std::string ClickedName();
+  // The sound of a handled click, "click_button" (nothing when missing).
+  static void PlayClick();
+  // Shows a dialog by id, when the dialog manager exists.
+  static void ShowDialog(GameMenuType id);
+  // The dialog of an id, when the dialog manager exists.
+  static Blank* GetDialog(GameMenuType id);
   // Starts hiding the window; OnClosed runs when it has gone.
   void Close(int choice);
 

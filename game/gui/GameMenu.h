@@ -1,14 +1,29 @@
 #pragma once
-// The pause menu, opened when the window loses the focus during a level.
-// So far it offers only to go back to the game.
+// The pause menu: back to the game, the map, the main menu (both saved at
+// once, then asked again), a restart (asked, not saved) or the options.
+// While it is open the HUD takes no clicks.
+#include <cstdint>
+
 #include "game/gui/GameDialog.h"
 
 class GameMenu : public GameDialog {
  public:
+  static constexpr int kContinue = 0;
+  static constexpr int kFollowUp = 1;
+  static constexpr int kSettings = 2;
+
   GameMenu() : GameDialog("GameMenu", "GameMenu.gui") {}
 
+  void SetEnabled(bool en) override;
+
  protected:
-  void OnClick(const std::string& name) override {
-    if (name == "GAMEMENU_RESUME") Close(0);
-  }
+  void OnClick(const std::string& name) override;
+  bool OnClosed(int choice) override;
+
+ private:
+  // The HUD's shown sub-panel and "TopInfo" stop (false) or take clicks
+  // again (true).
+  static void HudInPlay(bool inPlay);
+  // The yes/no dialog's question.
+  static void AskYesNo(int32_t mode);
 };

@@ -1,5 +1,29 @@
 #pragma once
-// A yes/no confirmation. A stand-in: it shows nothing yet.
+// The pause menu's "are you sure?": leave the level for the main menu or
+// the map, or restart it. "No" goes back to the pause menu.
+#include <cstdint>
+
 #include "game/gui/GameDialog.h"
 
-class YesNoAlertGui : public GameDialog {};
+class YesNoAlertGui : public GameDialog {
+ public:
+  static constexpr int32_t kToMainMenu = 0;
+  static constexpr int32_t kToMap = 1;
+  static constexpr int32_t kRestart = 2;
+  static constexpr int32_t kBackToMenu = 3;
+  static constexpr const char* kLeaveText = "YESNO_LEAVE_LEVEL_WARNING_TEXT";
+  static constexpr const char* kRestartText = "YESNO_RESTART_LEVEL_WARNING_TEXT";
+
+  YesNoAlertGui() : GameDialog("YesNoAlertGui", "YesNoAlertGui.gui") {}
+
+  // Shows the warning of the mode.
+  void SetEnabled(bool en) override;
+
+  // Written by the pause menu before it opens the dialog.
+  int32_t mMode = -1;
+  uint8_t mAnswered = 0;
+
+ protected:
+  void OnClick(const std::string& name) override;
+  bool OnClosed(int choice) override;
+};

@@ -134,6 +134,14 @@ bool Game::StartLevel(uint16_t number) {
   return true;
 }
 
+bool Game::StartLevelUnderTask(uint16_t number) {
+  const bool started = StartLevel(number);
+  Main* main = Main::Instance();
+  if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr)
+    dialogs->Show(started ? GMT_TASK_LEVEL : GMT_NONE);
+  return started;
+}
+
 void Game::ReturnToMap() {
   if (mGamePanel) mGamePanel->SetEnabled(false);
   if (Main* main = Main::Instance()) main->SetCurrent(kMainMap);
@@ -205,6 +213,7 @@ bool Game::Update(Real eltime) {
   if (const Orvik::InputManager* input = Orvik::InputManager::Instance())
     if (input->mPrevLeftButton && !input->mLeftButton) gClickLocked = false;
   if (HandleDeveloperKeys()) return true;
+  if (PauseKeyPressed()) return true;
   // The storehouse window stops the level and the HUD.
   if (CurrentDialog() == GMT_STORE_HOUSE) return true;
   return UpdateList(eltime);
@@ -216,6 +225,16 @@ void Game::Draw() {
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (particles && mParticleManager) particles->DrawQueue(mParticleManager->mQueue);
   if (mCurrentLevel) mCurrentLevel->DrawOverlay();
+}
+
+bool Game::PauseKeyPressed() {
+  const Orvik::InputManager* input = Orvik::InputManager::Instance();
+  Main* main = Main::Instance();
+  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  if (!input || !dialogs || main->mCurrent != kMainGame || dialogs->GetCurrentId() != GMT_NONE) return false;
+  if (!input->IsKeyPressed(kKeyPause)) return false;
+  dialogs->Show(GMT_GAME_MENU);
+  return true;
 }
 
 bool Game::HandleDeveloperKeys() {

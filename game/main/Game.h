@@ -21,6 +21,8 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
  public:
   // Virtual-key codes of the developer keys (only with VERDALIA_DEBUG=1).
   static constexpr int kKeyPayMoney = 'M';
+  // Escape during a level opens the pause menu.
+  static constexpr int kKeyPause = 0x1B;
   static constexpr int32_t kDeveloperPayment = 50;
 
   Game();
@@ -36,6 +38,9 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   // music and shows it. A level that is missing or refused is not played:
   // the level stays empty, the map is shown, and the result is false.
   bool StartLevel(uint16_t number);
+  // StartLevel, then the level's task window; no dialog when the level was
+  // not started.
+  bool StartLevelUnderTask(uint16_t number);
   void ReturnToMap();
   // The bookkeeping of a won level: progress, scenery, the rival's boards,
   // achievements and the cup.
@@ -49,6 +54,9 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   // with a coin at the mouse. Nothing without VERDALIA_DEBUG=1. True when
   // a level was started.
   bool HandleDeveloperKeys();
+  // Escape opens the pause menu while the level plays without a dialog
+  // (the HUD's menu button does the same); true when it did.
+  bool PauseKeyPressed();
 
   Level* mCurrentLevel = nullptr;
   GamePanel* mGamePanel = nullptr;

@@ -1,5 +1,6 @@
 #include "game/menu/MainMenu.h"
 
+#include "engine/app/InputManager.h"
 #include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
@@ -12,7 +13,9 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
+#include "game/menu/ScriptMoview.h"
 #include "game/profile/Profile.h"
+#include "game/util/GameFlags.h"
 
 MainMenu::MainMenu() = default;
 
@@ -53,10 +56,42 @@ bool MainMenu::Update(Real) {
   if (!dialogs || dialogs->GetCurrentId() != GMT_NONE) return true;
   Game* game = Game::Instance();
   if (game && game->HandleDeveloperKeys()) return true;
+  if (PlaySceneKeys()) return false;
   const std::string clicked = GameDialog::ClickedName();
   if (clicked == "MAINMENU_EXIT") dialogs->Show(GMT_EXIT);
-  if (clicked == "MAINMENU_PLAY" && game) game->StartLevel(kFirstLevel);
+  if (clicked == "MAINMENU_PLAY") return Play();
   return true;
+}
+
+bool MainMenu::Play() {
+  Profile* profile = Profile::Instance();
+  ScriptMoview* player = ScriptMoview::Instance();
+  Main* main = Main::Instance();
+  // A player who never started a game sees the introduction first.
+  if (profile && player && main && profile->mPendingClip < 0) {
+    profile->SetCurrentClip(0);
+    player->Play(1);
+    main->SetCurrent(kSceneScreen);
+    return false;
+  }
+  if (Game* game = Game::Instance()) game->StartLevelUnderTask(kFirstLevel);
+  return false;
+}
+
+bool MainMenu::PlaySceneKeys() {
+  if (!DeveloperKeysOn()) return false;
+  const Orvik::InputManager* input = Orvik::InputManager::Instance();
+  ScriptMoview* player = ScriptMoview::Instance();
+  Main* main = Main::Instance();
+  if (!input || !player || !main) return false;
+  for (int clip = 1; clip <= kSceneKeys; ++clip) {
+    if (!input->IsKeyPressed(kKeyFirstScene + clip - 1)) continue;
+    player->mPendingLevel = ScriptMoview::kNoLevel;
+    player->Play(clip);
+    main->SetCurrent(kSceneScreen);
+    return true;
+  }
+  return false;
 }
 
 void MainMenu::Draw() {

@@ -69,6 +69,22 @@ PNG_KINDS = {0: (1, (1, 2, 4, 8, 16)), 2: (3, (8, 16)), 3: (1, (1, 2, 4, 8)), 4:
 ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
 
 
+DIALOG_FILES = ("gamemenu.gui", "yesnoalertgui.gui", "startnewlevelgui.gui", "continuelevelgui.gui",
+                "exitgui.gui", "clip_gui.lua", "clip_text.lua", "scene_text_data.lua")
+
+
+def dialog_seeds(media):
+    """Each dialog layout and cut-scene file alone, and each followed by one
+    of the scenes' mesh lists."""
+    texts = [(media / name).read_bytes() for name in DIALOG_FILES if (media / name).exists()]
+    meshes = sorted(p for p in media.iterdir() if p.name.startswith("scene_") and p.suffix == ".anim")
+    seeds = list(texts)
+    for k, mesh in enumerate(meshes):
+        if texts:
+            seeds.append(texts[k % len(texts)] + b"\n--meshes\n" + mesh.read_bytes())
+    return seeds
+
+
 def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
@@ -205,6 +221,8 @@ def main():
             inputs.extend(jpeg_seeds())
         if target == "png":
             inputs.extend(png_seeds())
+        if target == "dialogs":
+            inputs.extend(dialog_seeds(args.media))
 
         corpus = args.out / target
         if corpus.exists():

@@ -58,6 +58,8 @@ class LevelPlay : public testing::Test {
 
 TEST_F(LevelPlay, PlayOnTheMenuStartsLevelOneWithFieldBackgroundHudAndMusic) {
   ASSERT_TRUE(mGame.Start());
+  // A player who has seen the introduction: Play goes straight to level 1.
+  _GetProfile()->mPendingClip = 0;
   // The level's own loading screen, as the player sees it.
   _GetGame()->mMakeLevelLoadScreen = nullptr;
   mGame.Step(2);

@@ -108,10 +108,11 @@ TEST_F(QuitWhileLoading, TheExitDialogsYesWritesThePlayersFiles) {
   BecomeUser(game);
   GameGuiManager& dialogs = *game.TheMain().GetGameGuiManager();
   dialogs.Show(GMT_EXIT);
-  game.Step(2);
-  // The answer "yes": the window fades out, then asks the program to end.
-  static_cast<GameDialog*>(dialogs.Get(GMT_EXIT))->Close(ExitGui::kLeave);
-  EXPECT_TRUE(game.StepUntil([&] { return game.Ended(); }, kFrameCap)) << "the program ended on the dialog's answer";
+  // Half a second: the window has come in.
+  game.Step(30);
+  // "Yes": the program ends on the frame of the click.
+  game.Click(404, 448);
+  EXPECT_TRUE(game.Ended()) << "the program ended on the dialog's answer";
   EXPECT_TRUE(game.mDestroyed);
   EXPECT_TRUE(std::filesystem::exists(game.SaveFolder() / "Save7_5.dat"));
   EXPECT_EQ(gQuit.load(), 0);

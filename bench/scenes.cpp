@@ -1,0 +1,131 @@
+// The six cut-scenes of the demo data, headless, on a fixed 1/60 s step:
+// for each, the time ScriptMoview::Play takes (files, pictures, effects),
+// then the main thread's processor time per frame for the update and the
+// draw (into the render texture) and the C++ allocations per frame once
+// 120 frames have run, which must be 0.
+//
+//   build/bench/bench_scenes [frames per scene]
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
+#include "engine/file/FileSysManager.h"
+#include "engine/gui/FontManager.h"
+#include "engine/gui/GuiManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteManager.h"
+#include "engine/render/TextureManager.h"
+#include "engine/script/LocaleManager.h"
+#include "game/menu/ScriptMoview.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace {
+
+constexpr int kWarmUpFrames = 120;
+constexpr float kStep = 1.0f / 60.0f;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
+  Orvik::LogManager log;
+  Orvik::FileSysManager files(".");
+  files.AddSearchPath(MEDIA_DIR);
+  auto window = Orvik::Platform::Window::Create("bench scenes", 1024, 768);
+  if (!window) {
+    std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
+    return 1;
+  }
+  auto device = std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get());
+  Orvik::Platform::GraphicsDevice* gl = device.get();
+  auto render = std::make_unique<Orvik::RenderSystem>(std::move(device), window.get(), 1024u, 768u, true);
+  if (!render->IsUsable()) {
+    std::fprintf(stderr, "no OpenGL device\n");
+    return 1;
+  }
+  long worst = 0;
+  bool slow = false;
+  {
+    Orvik::LocaleManager locale;
+    locale.Load("strings.xml");
+    Orvik::SpriteManager sprites;
+    Orvik::ParticleManager particles;
+    Orvik::InputManager input;
+    Orvik::TimerManager timer;
+    timer.mDeltaTime = kStep;
+    Orvik::FontManager fonts;
+    Orvik::GuiManager gui;
+    Orvik::Texture* target = render->mTextureManager->CreateRenderTexture("RenderTexture");
+    ScriptMoview player;
+    player.Load();
+    player.SetEnabled(true);
+    std::vector<uint8_t> pixel;
+    std::printf("scene  Play ms  update ms/frame  draw ms/frame  allocations/frame  (goals: 100, 1 in all, 0)\n");
+    for (int clip = 1; clip <= 6; ++clip) {
+      const auto start = std::chrono::steady_clock::now();
+      player.Play(clip);
+      const double play = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      double updateCpu = 0.0, drawCpu = 0.0;
+      long allocations = 0, drawAllocations = 0;
+      int measured = 0;
+      for (int i = 0; i < kWarmUpFrames + frames && player.mScene; ++i) {
+        const long allocated = gAllocations.load();
+        const double t0 = ThreadCpuSeconds();
+        player.Update(kStep);
+        const double t1 = ThreadCpuSeconds();
+        const long updated = gAllocations.load();
+        render->BeginFrame();
+        render->BeginScene(target);
+        player.Draw();
+        render->EndScene();
+        const double t2 = ThreadCpuSeconds();
+        if (i >= kWarmUpFrames && player.mScene) {
+          updateCpu += t1 - t0;
+          drawCpu += t2 - t1;
+          allocations += gAllocations.load() - allocated;
+          drawAllocations += gAllocations.load() - updated;
+          ++measured;
+        }
+        gl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);
+      }
+      player.Finish();
+      measured = std::max(measured, 1);
+      const long perFrame = allocations / measured + (allocations % measured ? 1 : 0);
+      worst = std::max(worst, perFrame);
+      const double perUpdate = updateCpu / measured * 1e3, perDraw = drawCpu / measured * 1e3;
+      slow = slow || play > 100.0 || perUpdate + perDraw > 1.0;
+      std::printf("%5d  %7.1f  %15.3f  %13.3f  %17.2f (%.2f drawing)\n", clip, play, perUpdate, perDraw,
+                  static_cast<double>(allocations) / measured, static_cast<double>(drawAllocations) / measured);
+    }
+  }
+  return worst == 0 && !slow ? 0 : 1;
+}

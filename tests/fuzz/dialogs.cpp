@@ -1,0 +1,109 @@
+// Any text as the five dialog layouts and the three cut-scene files at
+// once, then, after a "--meshes" line, any text as every mesh list of the
+// cut-scenes: each dialog is shown, every element of its window clicked in
+// turn through its fade, and drawn; the player then plays one scene over
+// the mesh lists, is skipped and drawn on the way.
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
+#include "engine/gui/FontManager.h"
+#include "engine/gui/GuiContainer.h"
+#include "engine/gui/GuiManager.h"
+#include "engine/particle/ParticleManager.h"
+#include "game/gui/ContinueLevelGui.h"
+#include "game/gui/ExitGui.h"
+#include "game/gui/GameMenu.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/StartNewLevelGui.h"
+#include "game/gui/YesNoAlertGui.h"
+#include "game/menu/ScriptMoview.h"
+#include "game/util/GameFlags.h"
+#include "tests/fuzz/FuzzWorld.h"
+
+namespace {
+
+const char* const kTextFiles[] = {"gamemenu.gui",        "yesnoalertgui.gui", "startnewlevelgui.gui",
+                                  "continuelevelgui.gui", "exitgui.gui",       "clip_gui.lua",
+                                  "clip_text.lua",        "scene_text_data.lua"};
+const char* const kMeshFiles[] = {"scene_1.anim",   "scene_1.1.anim", "scene_1.2.anim", "scene_1.1.vosk.anim",
+                                  "scene_2.anim",   "scene_2.1.anim", "scene_3.anim",   "scene_4.anim",
+                                  "scene_4.1.anim", "scene_5.anim",   "scene_6.anim",   "scene_6.1.anim",
+                                  "scene_6.2.anim", "scene_6.3.anim"};
+
+void Click(Orvik::GuiManager& gui, Orvik::GuiElement* element) {
+  gui.mMessages.clear();
+  if (element) gui.mMessages.push_back(element);
+}
+
+void Drive(Fuzz::FuzzWorld& world, Orvik::GuiManager& gui, GameDialog& dialog) {
+  dialog.Load();
+  dialog.Start();
+  dialog.SetEnabled(true);
+  std::vector<Orvik::GuiElement*> elements;
+  if (dialog.mWindow) elements = dialog.mWindow->mChildren;
+  elements.push_back(nullptr);
+  for (std::size_t i = 0; i < elements.size() && i < 24; ++i) {
+    Click(gui, elements[i]);
+    for (int step = 0; step < 4; ++step) {
+      dialog.Update(0.08f);
+      gui.mMessages.clear();
+    }
+    world.Render().BeginScene(nullptr);
+    dialog.Draw();
+    world.Render().EndScene();
+    if (dialog.mWindow && dialog.mWindow->mDisabled) dialog.SetEnabled(true);
+  }
+  dialog.SetEnabled(false);
+  gQuit = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  Fuzz::FuzzWorld& world = Fuzz::FuzzWorld::Get();
+  world.FreshSprites();
+  static Orvik::InputManager input;
+  static Orvik::TimerManager timer;
+  const auto [text, meshes] = Fuzz::SplitInput(data, size, "\n--meshes\n");
+  for (const char* name : kTextFiles) world.Write(name, text);
+  for (const char* name : kMeshFiles) world.Write(name, meshes);
+  {
+    // Effects, windows and fonts hold sprites: they go before the next
+    // input's fresh sprite manager.
+    Orvik::ParticleManager particles;
+    Orvik::FontManager fonts;
+    Orvik::GuiManager gui;
+    GameMenu menu;
+    YesNoAlertGui ask;
+    StartNewLevelGui start;
+    ContinueLevelGui carryOn;
+    ExitGui leave;
+    ask.mMode = static_cast<int32_t>(size % 5) - 1;
+    start.mPendingClip = static_cast<int32_t>(size % 9) - 1;
+    for (GameDialog* dialog : std::initializer_list<GameDialog*>{&menu, &ask, &start, &carryOn, &leave})
+      Drive(world, gui, *dialog);
+
+    ScriptMoview player;
+    player.Load();
+    player.SetEnabled(true);
+    player.Play(1 + static_cast<int32_t>(meshes.size() % 6));
+    timer.mDeltaTime = 1.5f;
+    for (int frame = 0; frame < 34 && player.mScene; ++frame) {
+      if (frame == 33 && player.mGui) Click(gui, player.mGui->GetByName(ScriptMoview::kSkipButton));
+      player.Update(timer.mDeltaTime);
+      gui.mMessages.clear();
+      world.Render().BeginScene(nullptr);
+      player.Draw();
+      world.Render().EndScene();
+    }
+    player.Finish();
+  }
+  gQuit = 0;
+  return 0;
+}
