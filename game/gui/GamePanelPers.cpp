@@ -70,9 +70,11 @@ void GamePanelPers::LayOut() {
 
 bool GamePanelPers::Update(float dt, HintManager* hints) {
   if (mKinds.size() < kPortraits) {
-    // A level short of kinds shows what it has; the report comes once.
-    if (!mShortReported) Orvik::Verify(false, "Game.exe", "Source\\GUI\\GamePanelPers", "queue's size is less than 4!.", 0);
-    mShortReported = true;
+    // A level short of kinds shows nothing; the report comes once. No kinds
+    // at all is no level yet.
+    if (!mShortReported && !mKinds.empty())
+      Orvik::Verify(false, "Game.exe", "Source\\GUI\\GamePanelPers", "queue's size is less than 4!.", 0);
+    mShortReported = !mKinds.empty();
     return true;
   }
   if (mSlots.size() != kSlots) mSlots.assign(std::begin(kSlotTable), std::end(kSlotTable));

@@ -234,7 +234,16 @@ void PersRunBuyer::PlaySound(bool click) {
                                        : "! Error 'No sound' in PersRunBuyer::BuyerAnglySound()");
     return;
   }
-  Orvik::SoundManager::PlayOnce(click ? kVoices[k->voice].click : kVoices[k->voice].grumble);
+  // Made once: the names are longer than a string keeps without the heap.
+  static const std::vector<std::string> kNames = [] {
+    std::vector<std::string> names;
+    for (const Voice& voice : kVoices) {
+      names.emplace_back(voice.click);
+      names.emplace_back(voice.grumble);
+    }
+    return names;
+  }();
+  Orvik::SoundManager::PlayOnce(kNames[k->voice * 2u + (click ? 0u : 1u)]);
 }
 
 void PersRunBuyer::BuyerClickSound() { PlaySound(true); }
@@ -368,8 +377,13 @@ void PersRunBuyer::GiveUp() {
 bool PersRunBuyer::EndAnimation() {
   mClimbCounted = 0;
   if (!mStopCells.empty() && mPaused == 0 && StandsOn(mStopCells.front())) return BeginStop();
-  // Short names: kept without allocating.
-  const std::string ended(CurrentAnimation());
+  // The name of the animation that ended, kept here: the steps below start
+  // others.
+  char endedName[PersAnimatedManager::kNameBytes] = {};
+  const std::string_view current = CurrentAnimation();
+  const std::size_t length = std::min(current.size(), sizeof endedName - 1);
+  std::copy_n(current.data(), length, endedName);
+  const std::string_view ended(endedName, length);
   const int32_t dream = GetFrameIndexDream();
   if (mClimbCount > 0 && dream < 0 && dream != kDreamAngry) GiveUp();
   if (mKind == kPrincess && GetFrameIndexDream() == kDreamPrincess) SetFrameIndexDream(mSavedDream);
