@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "engine/app/Application.h"
-#include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/gui/FontManager.h"
 #include "engine/render/SpriteManager.h"
@@ -20,6 +18,7 @@
 #include "tests/game/main/ShellProbe.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/ScopedCurrentDir.h"
+#include "tests/support/SteppingTimer.h"
 
 namespace {
 
@@ -73,13 +72,13 @@ TEST(Main, TheMapHandsThePlayerOnToTheMainMenu) {
 }
 
 TEST(Main, TheFirstStepAfterASwitchCountsFromTheSwitch) {
-  Orvik::TimerManager timer;
+  TestSupport::SteppingTimer timer;
   MainWithScreens m;
   timer.Reset();
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  timer.Advance(0.5f);  // the new screen's start took long
   m.main.SetCurrent(1);
   timer.Update();
-  EXPECT_LT(timer.mDeltaTime, 0.05f);
+  EXPECT_FLOAT_EQ(timer.mDeltaTime, timer.Step());
 }
 
 struct UpdateCase {
