@@ -27,7 +27,7 @@ constexpr uint8_t kNoVoice = 255;
 
 struct Kind {
   const char* list;
-  uint8_t voice;  // index into kVoices
+  uint8_t voice;  // index into kVoiceNames
   uint32_t wishes;
   uint8_t fear;
   float fingerX;
@@ -45,11 +45,12 @@ constexpr Kind kKinds[] = {
     {"countesslist.lua", 3, 4, 3, 0, 0},      {"grandmalist.lua", 3, 2, 3, 0, 0},
 };
 
+// Made at start: the names are longer than a string keeps without the heap.
 struct Voice {
-  const char* click;
-  const char* grumble;
+  std::string click;
+  std::string grumble;
 };
-constexpr Voice kVoices[] = {{"click_young_male", "grumble_young_male"},
+const Voice kVoiceNames[] = {{"click_young_male", "grumble_young_male"},
                              {"click_old_male", "grumble_old_male"},
                              {"click_young_female", "grumble_young_female"},
                              {"click_old_female", "grumble_old_female"}};
@@ -234,16 +235,7 @@ void PersRunBuyer::PlaySound(bool click) {
                                        : "! Error 'No sound' in PersRunBuyer::BuyerAnglySound()");
     return;
   }
-  // Made once: the names are longer than a string keeps without the heap.
-  static const std::vector<std::string> kNames = [] {
-    std::vector<std::string> names;
-    for (const Voice& voice : kVoices) {
-      names.emplace_back(voice.click);
-      names.emplace_back(voice.grumble);
-    }
-    return names;
-  }();
-  Orvik::SoundManager::PlayOnce(kNames[k->voice * 2u + (click ? 0u : 1u)]);
+  Orvik::SoundManager::PlayOnce(click ? kVoiceNames[k->voice].click : kVoiceNames[k->voice].grumble);
 }
 
 void PersRunBuyer::BuyerClickSound() { PlaySound(true); }
