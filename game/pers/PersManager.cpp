@@ -16,6 +16,7 @@
 #include "game/game/LevelShell.h"
 #include "game/game/LevelCodes.h"
 #include "game/pers/Pers.h"
+#include "game/pers/PersFairy.h"
 #include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
@@ -89,6 +90,8 @@ Pers* PersManager::AddPers(uint8_t kind) {
     made->SetActive(false);
     made->mBuyerId = ++mBuyerCounter;
     mBuyersPersList[mBuyerCounter] = made;
+  } else if (PersFairy::IsFairyKind(kind)) {
+    mPersList.push_back(std::make_unique<PersFairy>(kind));
   } else {
     mPersList.push_back(std::make_unique<PersStandIn>(kind));
   }
