@@ -1,7 +1,9 @@
-// A hundred walking characters of the demo data loop round a field on a
-// fixed 1/60 s step, headless: down a rope and up a ladder, down the ladder
-// and up a teleport, down the teleport and up the rope, each planning its
-// next way when it arrives, every one with a thought bubble. Prints the
+// A hundred walking characters of the demo data on a field on a fixed
+// 1/60 s step, headless. Sixty loop round it: down a rope and up a ladder,
+// down the ladder and up a teleport, down the teleport and up the rope,
+// each planning its next way when it arrives, every one with a thought
+// bubble. Forty are buyers sent in at the entry arrow again as soon as they
+// are out: they queue, move up, are refused at the empty shop and leave. Prints the
 // main thread's processor time per frame for the update (the character
 // manager's: walks, the draw order, the teleport flashes) and for the draw
 // (both passes and the bubbles, into the render texture), the ways planned
@@ -33,6 +35,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRun.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersStandIn.h"
 #include "game/profile/TableCost.h"
 
@@ -50,7 +53,8 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
-constexpr int kWalkers = 100;
+constexpr int kWalkers = 60;
+constexpr int kBuyers = 40;
 constexpr int kWarmUpFrames = 240;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kUpper = 11;
@@ -164,8 +168,25 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kWalkers; ++k) {
       auto walker = std::make_unique<LoopWalker>(k);
       walkers.push_back(walker.get());
-      characters.mPers.push_back(std::move(walker));
+      characters.mPersList.push_back(std::move(walker));
     }
+
+    // The level's nine buyers and more of the same kinds.
+    std::vector<PersRunBuyer*> buyers;
+    while (characters.mBuyersPersList.size() < static_cast<std::size_t>(kBuyers))
+      characters.AddPers(static_cast<uint8_t>(139 + characters.mBuyersPersList.size() % 9))->Load();
+    for (const auto& [id, buyer] : characters.mBuyersPersList) buyers.push_back(buyer);
+    // Anyone out is sent in again, as the manager sends them.
+    const auto sendBuyers = [&] {
+      for (PersRunBuyer* buyer : buyers) {
+        if (buyer->mIsActive) continue;
+        buyer->SetIJ(0, kLower);
+        buyer->SetActive(true);
+        buyer->SetFrameIndexDream(84);
+        buyer->DoAction(0);
+        buyer->mQueueIndex = static_cast<int32_t>(characters.mBuyersQue.size()) - 1;
+      }
+    };
 
     // All at once, as when every character is sent somewhere new.
     const double planStart = ThreadCpuSeconds();
@@ -179,6 +200,7 @@ int main(int argc, char** argv) {
     auto frame = [&](bool measured) {
       const long allocated = gAllocations.load();
       double t0 = ThreadCpuSeconds();
+      sendBuyers();
       characters.Update(kStep);
       double t1 = ThreadCpuSeconds();
       render->BeginFrame();
@@ -187,7 +209,7 @@ int main(int argc, char** argv) {
         characters.mDrawPass = pass;
         characters.Draw();
       }
-      for (const auto& pers : characters.mPers)
+      for (const auto& pers : characters.mPersList)
         if (pers->mIsActive) pers->DrawDream();
       render->EndScene();
       double t2 = ThreadCpuSeconds();
@@ -204,14 +226,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) frame(true);
     const double seconds = frames * kStep;
     perFrame = allocations / frames + (allocations % frames ? 1 : 0);
-    std::printf("characters             %d (%zu flashes kept)\n", kWalkers, characters.mParticleQueue.size());
+    int queueing = 0;
+    for (PersRunBuyer* buyer : buyers) queueing += buyer->mQueueIndex >= 0;
+    std::printf("characters             %d walkers, %d buyers (%d in the queue), %zu flashes kept\n", kWalkers,
+                kBuyers, queueing, characters.mParticleQueue.size());
     std::printf("frames                 %d\n", frames);
-    std::printf("update CPU             %.3f ms per frame (goal: at most 0.3)\n", updateCpu / frames * 1e3);
+    std::printf("update CPU             %.3f ms per frame (goal: at most 0.4)\n", updateCpu / frames * 1e3);
     std::printf("draw CPU               %.3f ms per frame (goal: at most 0.6)\n", drawCpu / frames * 1e3);
     std::printf("ways planned           %.1f per second\n", (LoopWalker::sPlans - plansBefore) / seconds);
     std::printf("all plan at once       %.3f ms (goal: at most 3)\n", planAll * 1e3);
     std::printf("allocations            %ld in %d frames (must be 0)\n", allocations, frames);
-    characters.mPers.clear();
+    characters.mPersList.clear();
   }
   return perFrame == 0 ? 0 : 1;
 }

@@ -75,7 +75,8 @@ void LogManager::LogAlways(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   if (LogManager* log = Instance()) {
-    log->Write(text);
+    // A line nobody reads costs no string.
+    if (log->mDebugWindow || !log->mStreams.empty() || EchoToStderr()) log->Write(text);
   } else if (EchoToStderr()) {
     WriteStderr(text);
   }

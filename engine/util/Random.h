@@ -11,6 +11,11 @@ constexpr int kRandMax = 32767;
 // The next number, 0..kRandMax.
 int Rand();
 void SeedRand(uint32_t seed);
+// Seeds from the current time in seconds, or from the time fixed for a
+// repeatable run.
+void SeedRandFromClock();
+// A negative time puts the real clock back.
+void FixRandClock(int64_t seconds);
 
 // A uniform number in 0..1, both ends included.
 inline float RandUnit() { return static_cast<float>(Rand()) / static_cast<float>(kRandMax); }

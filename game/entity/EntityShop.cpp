@@ -41,6 +41,7 @@
 #include "game/pers/PersAnimation.h"
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/TableCost.h"
@@ -352,7 +353,8 @@ bool EntityShop::IsSoldOut() const {
 bool EntityShop::UpdateDreamBuyers(Pers* buyer, uint16_t idBuyers, bool advanceStart) {
   if (!buyer) return false;
   const std::size_t count = mCells.mCells.size();
-  const int32_t wanted = buyer->mWantCount;
+  const auto* wisher = dynamic_cast<const PersRunBuyer*>(buyer);
+  const auto wanted = static_cast<int32_t>(wisher ? wisher->mWishCount : 1u);
   if (buyer->GetFrameIndexDream() == -1) {
     if (count == 0 || mIStartFindCellToBuyers >= count) {
       Orvik::LogManager::LogAlways("ошибка в индексе при выборе товара для покупателя EntityShop::UpdateDreamBuyers");
@@ -400,6 +402,12 @@ bool EntityShop::UpdateDreamBuyers(Pers* buyer, uint16_t idBuyers, bool advanceS
     if (n == wanted) return true;
   }
   return false;
+}
+
+void EntityShop::ReleaseBuyer(uint16_t idBuyers) {
+  if (idBuyers == 0) return;
+  for (StoreCell& cell : mCells.mCells)
+    if (cell.mReservedBy == idBuyers) cell.mReservedBy = 0;
 }
 
 bool EntityShop::RecalcStandBuyers(Pers* buyer, uint8_t idBuyers) {
@@ -588,7 +596,7 @@ void EntityShop::ApplyRecord(const Record& r) {
   mServedBuyer = nullptr;
   if (r.mServedPersId != -1)
     if (PersManager* characters = PersManager::Instance())
-      for (const auto& pers : characters->mPers)
+      for (const auto& pers : characters->mPersList)
         if (pers->mIndex == r.mServedPersId) mServedBuyer = pers.get();
 }
 
@@ -654,8 +662,8 @@ bool EntityShop::GoVosk(Pers* buyer, uint8_t idBuyers) {
         SetSellerAnimation("drop");
         if (mServedBuyer) {
           mServedBuyer->DoAction(1);
-          mServedBuyer->mReceivedGood = mSaleGood;
-          mServedBuyer->mReceivedSpeed = mSellerSpeed;
+          mServedBuyer->mCarriedGood = mSaleGood;
+          mServedBuyer->mAnimSpeed = mSellerSpeed;
         }
         mSellerState = 3;
         return true;

@@ -89,6 +89,8 @@ class EntityShop : public Entity {
   // At the counter: the top-up, and a buyer left with nothing takes the
   // first ready unit of its wish, promised or not.
   bool RecalcStandBuyers(Pers* buyer, uint8_t idBuyers);
+  // Every unit promised to the buyer is free again.
+  void ReleaseBuyer(uint16_t idBuyers);
   uint32_t CountReservedLeft(uint16_t idBuyers) const;
   uint32_t CountReservedRight(uint16_t idBuyers) const;
   // 0 none left, 2 more on the right, else 1.

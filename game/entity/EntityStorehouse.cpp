@@ -1,6 +1,7 @@
 #include "game/entity/EntityStorehouse.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/app/InputManager.h"
@@ -19,10 +20,12 @@
 #include "engine/util/Random.h"
 #include "engine/util/Rect.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityShop.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/GameParticleManager.h"
 #include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/profile/TableCost.h"
@@ -158,9 +161,24 @@ bool EntityStorehouse::BuyOfferedGood() {
   return mCells.AddItem(good);
 }
 
+bool EntityStorehouse::StockShop() {
+  Level* level = Level::Instance();
+  auto* shop = level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
+                                              : nullptr;
+  if (!shop) return false;
+  const bool freeCell = std::any_of(shop->mCells.mCells.begin(), shop->mCells.mCells.end(), [](const StoreCell& c) {
+    return c.mGood == 0 && c.mUsable == 1 && c.IsReady();
+  });
+  const std::map<uint8_t, int32_t> counts = mCells.GetItemCounts();
+  if (!freeCell || counts.empty()) return false;
+  const uint8_t good = counts.begin()->first;
+  return mCells.RemoveItem(good) && shop->mCells.PutItem(good);
+}
+
 bool EntityStorehouse::Update(Real eltime) {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
   if (input && input->IsKeyPressed(kKeyBuyGood) && DeveloperKeysOn()) BuyOfferedGood();
+  if (input && input->IsKeyPressed(kKeyStockShop) && DeveloperKeysOn()) StockShop();
   mLastTimeStep = eltime;
   mFull = mCells.IsFull() ? 1 : 0;
   if (mFull) UpdateHintArrow(&mHintArrow, eltime);

@@ -335,14 +335,14 @@ void Level::PlaceQueue(GameField& field) {
         // The place itself when it has floor, else the floor below, else above.
         for (int row : {j, j + 1, j - 1}) {
           if (IsInField(i, row) && field.GetFloorType(i, row) != 0) {
-            mPersManager->mQueue.push_back(PersManager::BuyersQue{i, row, 0});
+            mPersManager->mBuyersQue.push_back(PersManager::BuyersQue{i, row, 0});
             break;
           }
         }
       }
     }
   }
-  if (mPersManager->mQueue.size() < kBuyersQueuePlaces)
+  if (mPersManager->mBuyersQue.size() < kBuyersQueuePlaces)
     Orvik::Verify(false, kModule, kSource, "Очередь для покупателей не полная", 861);
 }
 
@@ -479,6 +479,6 @@ void Level::DrawOverlay() {
   if (mEntityManager)
     for (Entity* entity : mEntityManager->mHintArrowList) entity->DrawHintArrow();
   if (mPersManager)
-    for (const auto& pers : mPersManager->mPers)
+    for (const auto& pers : mPersManager->mPersList)
       if (pers->mIsActive) pers->DrawDream();
 }

@@ -23,6 +23,11 @@ class LevelShell {
   virtual void ClearBuyerStrip() {}
   // Appends a buyer kind to the HUD's strip of coming buyers.
   virtual void AddBuyerToStrip(uint8_t) {}
+  // The kind code of the buyer the strip shows next; false when it shows
+  // none.
+  virtual bool GetNextBuyerKind(uint8_t&) const { return false; }
+  // The strip slides on to the buyer after the one just sent.
+  virtual void SlideBuyerStrip() {}
   virtual void ShowDialog(GameMenuType) {}
   virtual void ClearOfferedGoods() {}
   virtual void AddOfferedGood(uint8_t) {}

@@ -61,6 +61,12 @@ struct ScanResult {
   std::vector<LevelProblem> plotProblems;
   int queuePlaces = 0;
   std::vector<IJ> queueWithoutFloor;
+  // Where the buyers go: the queue places as the loader moves them, the
+  // counter (the shop's right cell) and both arrows.
+  std::vector<IJ> queueCells;
+  IJ counter{-1, -1};
+  IJ entryCell{-1, -1};
+  IJ exitCell{-1, -1};
 };
 
 LevelProblem Problem(std::string rule, std::string text, int column, int row, bool refusal) {
@@ -105,10 +111,13 @@ ScanResult Scan(const Cells& cells) {
         result.buildings.push_back(cell);
         plot.clear();
       } else if (code == TE_SHOP) {
+        if (cells.Code(column - 1, row) == TE_SHOP && !result.shop) result.counter = cell;
         if (cells.Code(column - 1, row) == TE_SHOP) result.shop = true;
       } else if (code == TE_BUYERS_ENTRY) {
+        if (!result.entry) result.entryCell = cell;
         result.entry = true;
       } else if (code == TE_BUYERS_EXIT) {
+        if (!result.exit) result.exitCell = cell;
         result.exit = true;
       }
     }
@@ -124,6 +133,10 @@ ScanResult Scan(const Cells& cells) {
         if (cells.Code(column, row) != TE_BUYERS_QUEUE1 + pass) continue;
         if (cells.Floor(column, row) != 0 || cells.Floor(column, row + 1) != 0 || cells.Floor(column, row - 1) != 0) {
           ++result.queuePlaces;
+          const int placeRow = cells.Floor(column, row) != 0       ? row
+                               : cells.Floor(column, row + 1) != 0 ? row + 1
+                                                                    : row - 1;
+          result.queueCells.push_back(IJ{column, placeRow});
         } else {
           result.queueWithoutFloor.push_back(IJ{column, row});
         }
@@ -215,8 +228,49 @@ std::vector<IJ> DoorTestedCells(const ScanResult& scan) {
   return tested;
 }
 
+// The cells a character reaches from the start on the field as it is
+// built: floors, and the climbing columns that are there from the start
+// (a rope point waits to be bought).
+std::vector<bool> Reachable(const Cells& cells, const IJ& start) {
+  std::vector<bool> reached(kFieldCells, false);
+  const auto passable = [&](int column, int row) {
+    if (!IsInField(column, row)) return false;
+    if (cells.Floor(column, row) != 0) return true;
+    const uint16_t code = cells.Code(column, row);
+    if (code == 0) return false;
+    return code != GameField::kObjectRopePoint || GameField::ClimbTypeOf(cells.Ground(column, row)) != 0;
+  };
+  if (!passable(start.i, start.j)) return reached;
+  std::vector<IJ> open{start};
+  reached[CellIndex(start.i, start.j)] = true;
+  while (!open.empty()) {
+    const IJ cell = open.back();
+    open.pop_back();
+    for (const IJ next : {IJ{cell.i + 1, cell.j}, IJ{cell.i - 1, cell.j}, IJ{cell.i, cell.j + 1}, IJ{cell.i, cell.j - 1}}) {
+      if (!passable(next.i, next.j) || reached[CellIndex(next.i, next.j)]) continue;
+      reached[CellIndex(next.i, next.j)] = true;
+      open.push_back(next);
+    }
+  }
+  return reached;
+}
+
+void AddBuyersWay(const Cells& cells, const ScanResult& scan, std::vector<LevelProblem>& problems) {
+  if (!scan.entry) return;
+  const std::vector<bool> reached = Reachable(cells, scan.entryCell);
+  std::vector<IJ> wanted = scan.queueCells;
+  if (scan.shop) wanted.push_back(scan.counter);
+  if (scan.exit) wanted.push_back(scan.exitCell);
+  for (const IJ& cell : wanted) {
+    if (reached[CellIndex(cell.i, cell.j)]) continue;
+    problems.push_back(Authoring(
+        "buyers-way", "the buyers cannot walk here from the entry arrow on the field as it is built", cell));
+  }
+}
+
 void AddAuthoringRules(const LevelFile& level, const Cells& cells, const ScanResult& scan,
                        std::vector<LevelProblem>& problems) {
+  AddBuyersWay(cells, scan, problems);
   if (level.mBackground > kLastBackground) {
     problems.push_back(Problem("background", "background is not 0..3", -1, -1, false));
   }

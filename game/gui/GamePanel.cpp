@@ -14,6 +14,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Clickable.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/main/Main.h"
 #include "game/util/GameFlags.h"
 
 namespace {
@@ -66,6 +67,7 @@ void GamePanel::Load() {
     if (!mTabHighlight) mTabHighlight = sprites->CreateAnimatedSpriteFromScript(kLayout, "SprSelectedTab");
     if (!mUpgradeDots) mUpgradeDots = sprites->CreateAnimatedSpriteFromScript(kLayout, "UpgradeDots");
   }
+  if (mPersPanel) mPersPanel->Load();
   SetEnabled(false);
 }
 
@@ -76,9 +78,13 @@ void GamePanel::Start() {
   mReady = false;
 }
 
-bool GamePanel::Update(Real) {
+bool GamePanel::Update(Real eltime) {
   UpdateInfo();
   UpdateTabs();
+  if (mPersPanel) {
+    Main* main = Main::Instance();
+    mPersPanel->Update(eltime, main ? main->mHintManager : nullptr);
+  }
   return true;
 }
 
@@ -131,6 +137,7 @@ void GamePanel::Draw() {
   }
   for (Orvik::GuiContainer* top : mTopInfo)
     if (top && top->mVisible) top->Draw();
+  if (mPersPanel) mPersPanel->Draw();
 }
 
 void GamePanel::DrawTabs() {

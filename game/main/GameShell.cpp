@@ -40,6 +40,15 @@ void GameShell::AddBuyerToStrip(uint8_t kind) {
   if (GamePanelPers* strip = BuyerStrip()) strip->AddBuyer(kind);
 }
 
+bool GameShell::GetNextBuyerKind(uint8_t& kind) const {
+  const GamePanelPers* strip = BuyerStrip();
+  return strip && strip->GetNextKind(kind);
+}
+
+void GameShell::SlideBuyerStrip() {
+  if (GamePanelPers* strip = BuyerStrip()) strip->mMoving = true;
+}
+
 void GameShell::ShowDialog(GameMenuType id) {
   Main* main = Main::Instance();
   if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr) dialogs->Show(id);

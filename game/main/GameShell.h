@@ -13,6 +13,8 @@ class GameShell : public LevelShell {
   HudPanel* GetPanel() override;
   void ClearBuyerStrip() override;
   void AddBuyerToStrip(uint8_t kind) override;
+  bool GetNextBuyerKind(uint8_t& kind) const override;
+  void SlideBuyerStrip() override;
   void ShowDialog(GameMenuType id) override;
   void ClearOfferedGoods() override;
   void AddOfferedGood(uint8_t good) override;

@@ -188,19 +188,11 @@ class Pers : public Clickable, public SaveLoadObject {
   int32_t mSerial = 0;
   CostInfo mCost;
 
-  // What the farm objects read and write of the gardener and the buyers
-  // until they are characters of their own: the gardener on its way to a
-  // job the garden gave, and sent to its stand cell first; a buyer's units
-  // wanted, the good and speed the seller handed over, its number among
-  // the buyers (from 1) and whether it has been served.
+  // What the farm objects read and write of the gardener until it is a
+  // character of its own: on its way to a job the garden gave, and sent to
+  // its stand cell first; the last action a farm object asked for.
   uint8_t mWorking = 0;
   uint8_t mReturn = 0;
-  int32_t mWantCount = 1;
-  uint8_t mReceivedGood = 0;
-  float mReceivedSpeed = 0.0f;
-  uint16_t mIdBuyers = 0;
-  uint8_t mServed = 0;
-  uint8_t mServedDone = 0;
   int mLastAction = -1;
 
  protected:

@@ -13,9 +13,11 @@
 #include "game/entity/EntityShop.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelCodes.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersFairy.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
@@ -25,6 +27,22 @@ namespace {
 
 // Characters made since the program started.
 int32_t sCharactersMade = 0;
+
+constexpr uint8_t kGardenerCode = 5;
+constexpr uint8_t kFirstWorkerCode = 26;
+constexpr uint8_t kLastWorkerCode = 66;
+
+// Every code but the gardener's, a building's and a thief's makes a buyer.
+bool IsBuyerCode(uint8_t code) {
+  const bool worker = code >= kFirstWorkerCode && code <= kLastWorkerCode && (code - kFirstWorkerCode) % 4 == 0;
+  return code != kGardenerCode && code != Pers::kThief && !worker;
+}
+
+EntityShop* LevelShop() {
+  Level* level = Level::Instance();
+  return level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
+                                        : nullptr;
+}
 
 bool MovesUpOrDown(const Pers& pers) { return pers.mDirection == Pers::kUp || pers.mDirection == Pers::kDown; }
 
@@ -53,8 +71,9 @@ PersManager::PersManager() {
 PersManager::~PersManager() {
   Orvik::LogManager::LogAlways("PersManager::~PersManager()");
   mLastClicked = nullptr;
-  mPers.clear();
-  mQueue.clear();
+  mBuyersPersList.clear();
+  mPersList.clear();
+  mBuyersQue.clear();
   mThiefManager.reset();
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
     if (mTeleportPS) particles->DeleteParticleSystem(mTeleportPS);
@@ -64,25 +83,28 @@ PersManager::~PersManager() {
 }
 
 Pers* PersManager::AddPers(uint8_t kind) {
-  if (PersFairy::IsFairyKind(kind))
-    mPers.push_back(std::make_unique<PersFairy>(kind));
-  else
-    mPers.push_back(std::make_unique<PersStandIn>(kind));
-  Pers* pers = mPers.back().get();
+  if (IsBuyerCode(kind)) {
+    auto buyer = std::make_unique<PersRunBuyer>(kind);
+    PersRunBuyer* made = buyer.get();
+    mPersList.push_back(std::move(buyer));
+    made->SetActive(false);
+    made->mBuyerId = ++mBuyerCounter;
+    mBuyersPersList[mBuyerCounter] = made;
+  } else if (PersFairy::IsFairyKind(kind)) {
+    mPersList.push_back(std::make_unique<PersFairy>(kind));
+  } else {
+    mPersList.push_back(std::make_unique<PersStandIn>(kind));
+  }
+  Pers* pers = mPersList.back().get();
   // Indices follow the list, so a level rebuilt from its file gives the same.
   pers->mIndex = mPersCounter++;
   pers->mSerial = ++sCharactersMade;
-  if (pers->mTypeCode == Pers::kBuyer) pers->mIdBuyers = static_cast<uint16_t>(++mBuyerCount);
-  if (pers->mTypeCode == Pers::kThief) {
-    mThiefManager->mThieves.push_back(pers);
-  } else if (pers->mTypeCode == Pers::kBuyer) {
-    pers->SetActive(false);
-  }
+  if (pers->mTypeCode == Pers::kThief) mThiefManager->mThieves.push_back(pers);
   return pers;
 }
 
 void PersManager::Load() {
-  for (const auto& pers : mPers) pers->Load();
+  for (const auto& pers : mPersList) pers->Load();
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (!particles || !Orvik::SpriteManager::Instance() || mTeleportPS) return;
   mTeleportPS = particles->CreateParticleSystem("TeleportingPS.particle", "TeleportingPS");
@@ -90,31 +112,32 @@ void PersManager::Load() {
 }
 
 void PersManager::Start() {
-  for (const auto& pers : mPers) pers->Start();
+  for (const auto& pers : mPersList) pers->Start();
 }
 
 bool PersManager::IsBuyer(const Pers& pers) { return pers.mTypeCode == Pers::kBuyer; }
 
 void PersManager::RecalcBuyersObj() {
-  Level* level = Level::Instance();
-  auto* shop = level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
-                                              : nullptr;
+  Orvik::LogManager::LogAlways("PersManager::RecalcBuyersObj() mBuyersPersList.size()==%u",
+                               static_cast<unsigned>(mBuyersPersList.size()));
+  EntityShop* shop = LevelShop();
   if (!shop) return;
-  for (const auto& pers : mPers)
-    if (IsBuyer(*pers) && pers->mIsActive && !pers->mServed && !pers->mServedDone)
-      shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, false);
+  for (const auto& [id, buyer] : mBuyersPersList) {
+    if (!buyer->mIsActive || buyer->mCarriedGood != 0 || buyer->mNewlyActive != 0) continue;
+    Orvik::LogManager::LogAlways("чото там ... (*it).second->GetFrameIndexDream()==%i", buyer->GetFrameIndexDream());
+    shop->UpdateDreamBuyers(buyer, id, false);
+  }
 }
 
 bool PersManager::Update(Real eltime) {
   WalkLastClicked();
-  for (std::size_t k = 0; k < mPers.size(); ++k)
-    if (mPers[k]->mIsActive) mPers[k]->Update(eltime);
   mBuyerTimer += eltime;
-  if (mBuyerTimer >= kBuyerPeriod) {
+  if (mBuyerTimer > kBuyerPeriod) {
     mBuyerTimer = 0.0f;
     SendNextBuyer();
   }
-  ServeBuyers();
+  for (std::size_t k = 0; k < mPersList.size(); ++k)
+    if (mPersList[k]->mIsActive) mPersList[k]->Update(eltime);
   SortForDrawing();
   for (auto& flash : mParticleQueue)
     if (flash->IsActive()) flash->Update(eltime);
@@ -124,22 +147,22 @@ bool PersManager::Update(Real eltime) {
 void PersManager::SortForDrawing() {
   // From the top of the screen down: a climber by its root bone, which
   // moves through the cycle, anyone else by its feet.
-  InsertionSort(mPers, [](const Pers& a, const Pers& b) {
+  InsertionSort(mPersList, [](const Pers& a, const Pers& b) {
     const float ka = MovesUpOrDown(a) ? a.RootPosition().y : a.mPos.y;
     const float kb = MovesUpOrDown(b) ? b.RootPosition().y : b.mPos.y;
     return ka < kb;
   });
   // Workers on the ground before the others.
   const auto grounded = [](const Pers& p) { return p.mHome && !MovesUpOrDown(p); };
-  InsertionSort(mPers, [&](const Pers& a, const Pers& b) { return grounded(a) && !grounded(b); });
+  InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return grounded(a) && !grounded(b); });
   // Thieves on the ground last.
   const auto thief = [](const Pers& p) { return p.mTypeCode == Pers::kThief && !MovesUpOrDown(p); };
-  InsertionSort(mPers, [&](const Pers& a, const Pers& b) { return !thief(a) && thief(b); });
+  InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return !thief(a) && thief(b); });
   // Fairies away from their door last.
   const auto fairyOut = [](const Pers& p) { return p.mTypeCode == Pers::kFairy && p.mHome && !p.mHome->mWorkerInside; };
-  InsertionSort(mPers, [&](const Pers& a, const Pers& b) { return !fairyOut(a) && fairyOut(b); });
+  InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return !fairyOut(a) && fairyOut(b); });
   // Whoever passes its building's door first, behind everyone.
-  InsertionSort(mPers, [](const Pers& a, const Pers& b) { return HomeInDoor(a) && !HomeInDoor(b); });
+  InsertionSort(mPersList, [](const Pers& a, const Pers& b) { return HomeInDoor(a) && !HomeInDoor(b); });
 }
 
 void PersManager::WalkLastClicked() {
@@ -182,54 +205,66 @@ void PersManager::StartTeleportFlash(int32_t column, int32_t row) {
   }
 }
 
-namespace {
-EntityShop* LevelShop() {
-  Level* level = Level::Instance();
-  return level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
-                                        : nullptr;
-}
-// A buyer is in play only at the counter; one continued from a save stands
-// there still, though its served bytes were not kept.
-bool AtCounter(const Pers& pers) { return pers.mIsActive && !pers.mServedDone; }
-}  // namespace
-
 void PersManager::SendNextBuyer() {
   EntityShop* shop = LevelShop();
   if (!shop || shop->IsSoldOut()) return;
-  for (const auto& pers : mPers)
-    if (IsBuyer(*pers) && AtCounter(*pers)) return;
-  for (const auto& pers : mPers) {
-    if (!IsBuyer(*pers) || pers->mIsActive || pers->mServedDone) continue;
-    pers->SetActive(true);
-    if (!shop->UpdateDreamBuyers(pers.get(), pers->mIdBuyers, true)) {
-      pers->SetActive(false);
-      return;
+  if (mBuyersOut > static_cast<int32_t>(shop->mUpgrade) + 1) return;
+  LevelShell& shell = _GetLevelShell();
+  uint8_t kind = 0;
+  if (!shell.GetNextBuyerKind(kind)) return;
+  PersRunBuyer* chosen = nullptr;
+  for (const auto& [id, buyer] : mBuyersPersList) {
+    if (buyer->mIsActive || buyer->mKind != kind) continue;
+    if (shop->UpdateDreamBuyers(buyer, id, true)) {
+      chosen = buyer;
+      break;
     }
-    TargetCell counter;
-    shop->GetTargetCell(&counter, 0);
-    pers->SetIJ(counter.i, counter.j);
-    pers->mServed = 1;
-    ++mBuyersOut;
-    return;
   }
+  if (!chosen) return;
+  TargetCell start{-1, -1, nullptr};
+  Level* level = Level::Instance();
+  Entity* entry = level && level->mEntityManager ? level->mEntityManager->GetByKind(TE_BUYERS_ENTRY) : nullptr;
+  const bool hasStart = entry && entry->GetTargetCell(&start, 1);
+  shell.SlideBuyerStrip();
+  if (hasStart) chosen->SetIJ(start.i, start.j);
+  const int32_t wish = chosen->GetFrameIndexDream();
+  chosen->SetActive(true);
+  chosen->SetFrameIndexDream(wish);
+  chosen->DoAction(0);
+  chosen->mQueueIndex = static_cast<int32_t>(mBuyersQue.size()) - 1;
+  ++mBuyersOut;
 }
 
-void PersManager::ServeBuyers() {
-  EntityShop* shop = LevelShop();
-  if (!shop) return;
-  for (const auto& pers : mPers)
-    if (IsBuyer(*pers) && AtCounter(*pers) && shop->mBusy == 0 && shop->mServedBuyer == nullptr)
-      shop->GoVosk(pers.get(), static_cast<uint8_t>(pers->mIdBuyers));
+IJ PersManager::GetQueuePlace(uint16_t place) const {
+  if (mBuyersQue.empty()) return IJ{-1, -1};
+  if (place == kLastPlace) return IJ{mBuyersQue.back().i, mBuyersQue.back().j};
+  if (place >= mBuyersQue.size()) return IJ{-1, -1};
+  return IJ{mBuyersQue[place].i, mBuyersQue[place].j};
+}
+
+void PersManager::SetQueuePlaceBusy(int32_t place, uint8_t value) {
+  if (place < 0 || static_cast<std::size_t>(place) >= mBuyersQue.size()) return;
+  mBuyersQue[static_cast<std::size_t>(place)].occupied = value;
+}
+
+bool PersManager::FindSleepingBuyer(Orvik::Vector2* position) const {
+  for (const auto& [id, buyer] : mBuyersPersList) {
+    if (!buyer->mIsActive || buyer->mKind != PersRunBuyer::kSleeper || buyer->CurrentAnimation() != "walk_idle")
+      continue;
+    if (position) *position = buyer->mPos;
+    return true;
+  }
+  return false;
 }
 
 void PersManager::Draw() {
   // Gardeners first, before the production queues the level draws between
   // the two passes; everyone else after them.
   if (mDrawPass == 0) {
-    for (const auto& pers : mPers)
+    for (const auto& pers : mPersList)
       if (pers->mIsActive && pers->mTypeCode == Pers::kGardener) pers->Draw();
   } else if (mDrawPass == 1) {
-    for (const auto& pers : mPers)
+    for (const auto& pers : mPersList)
       if (pers->mIsActive && pers->mTypeCode != Pers::kGardener) pers->Draw();
     for (auto& flash : mParticleQueue)
       if (flash->IsActive()) flash->Draw(Orvik::Vector2());
@@ -237,7 +272,7 @@ void PersManager::Draw() {
 }
 
 bool PersManager::IsCellOccupied(int32_t column, int32_t row, Pers* except) const {
-  for (const auto& pers : mPers) {
+  for (const auto& pers : mPersList) {
     if (pers.get() == except || !pers->mIsActive) continue;
     int i = 0;
     int j = 0;
@@ -251,8 +286,8 @@ void PersManager::Save(Orvik::BinaryWriter& file) {
   file.WriteF32(mBuyerTimer);
   file.WriteI32(mBuyersOut);
   file.WriteU8(mCounterBusy);
-  file.WriteI32(static_cast<int32_t>(mQueue.size()));
-  for (const BuyersQue& place : mQueue) {
+  file.WriteI32(static_cast<int32_t>(mBuyersQue.size()));
+  for (const BuyersQue& place : mBuyersQue) {
     file.WriteI32(place.i);
     file.WriteI32(place.j);
     file.WriteU8(place.occupied);
@@ -264,8 +299,8 @@ void PersManager::Load(Orvik::BinaryReader& file) {
   const int32_t out = file.ReadI32();
   const uint8_t busy = file.ReadU8();
   const int32_t count = file.ReadI32();
-  if (!file.Check(count >= 0 && static_cast<std::size_t>(count) == mQueue.size())) return;
-  std::vector<BuyersQue> queue(mQueue.size());
+  if (!file.Check(count >= 0 && static_cast<std::size_t>(count) == mBuyersQue.size())) return;
+  std::vector<BuyersQue> queue(mBuyersQue.size());
   for (BuyersQue& place : queue) {
     place.i = file.ReadI32();
     place.j = file.ReadI32();
@@ -273,12 +308,15 @@ void PersManager::Load(Orvik::BinaryReader& file) {
   }
   bool same = true;
   for (std::size_t k = 0; k < queue.size(); ++k)
-    same = same && queue[k].i == mQueue[k].i && queue[k].j == mQueue[k].j && queue[k].occupied <= 1;
-  if (!file.Check(file.Ok() && same && std::isfinite(timer) && out >= 0 && busy <= 1)) return;
+    same = same && queue[k].i == mBuyersQue[k].i && queue[k].j == mBuyersQue[k].j && queue[k].occupied <= 1;
+  const auto buyers = static_cast<int32_t>(mBuyersPersList.size());
+  if (!file.Check(file.Ok() && same && std::isfinite(timer) && timer >= 0.0f && out >= 0 && out <= buyers &&
+                  busy <= 1))
+    return;
   mBuyerTimer = timer;
   mBuyersOut = out;
   mCounterBusy = busy;
-  mQueue = std::move(queue);
+  mBuyersQue = std::move(queue);
 }
 
 PersManager* _GetPersManager() {

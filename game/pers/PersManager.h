@@ -5,12 +5,15 @@
 // for drawing every frame, answers which cells are taken and keeps the
 // queue places the level file gives.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/particle/ParticleQueue.h"
 #include "engine/util/Singleton.h"
+#include "engine/util/Vector2.h"
 #include "game/game/CellOccupancy.h"
+#include "game/game/IJ.h"
 #include "game/profile/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
@@ -18,6 +21,7 @@ namespace Orvik {
 class ParticleSystem;
 }
 class Pers;
+class PersRunBuyer;
 class PersThiefManager;
 
 class PersManager : public Blank,
@@ -35,22 +39,29 @@ class PersManager : public Blank,
   PersManager();
   ~PersManager() override;
 
-  // A character of the kind, owned by this list; a thief is made known to
-  // the thieves' manager, a buyer starts inactive. Each gets the next index
-  // of the level (from 0) and of the program (from 1).
+  // A character of the level code, owned by this list: 5 the gardener,
+  // a building kind its worker, 136 a thief (made known to the thieves'
+  // manager), any other a buyer of that kind, inactive, numbered from 1.
+  // Each gets the next index of the level (from 0) and of the program
+  // (from 1).
   Pers* AddPers(uint8_t kind);
   bool IsCellOccupied(int32_t column, int32_t row, Pers* except) const override;
-  // Every buyer in play and not yet served tops up its promised units at
+  // Every buyer in play and still waiting tops up its promised units at
   // the shop (after a theft, or a buyer at the counter took one).
   void RecalcBuyersObj();
-  // Every kBuyerPeriod seconds, while the shop has something free, the next
-  // buyer not yet out gets its wish and stands at the counter at once (the
-  // double neither walks nor queues: one buyer at a time).
+  // While the shop has something free and not too many buyers are out,
+  // the first buyer of the strip's next kind the shop can promise goods
+  // comes in at the entry arrow and walks to the end of the queue.
   void SendNextBuyer();
-  // The buyer at the counter calls the seller while the seller is free.
-  void ServeBuyers();
   static constexpr float kBuyerPeriod = 5.0f;
+  static constexpr uint16_t kLastPlace = 999;
   static bool IsBuyer(const Pers& pers);
+  // Place k's cell, kLastPlace the last; (-1, -1) for none.
+  IJ GetQueuePlace(uint16_t place) const;
+  // Nothing for a place the queue does not have.
+  void SetQueuePlaceBusy(int32_t place, uint8_t value);
+  // A sleeper stopped on its way, and where.
+  bool FindSleepingBuyer(Orvik::Vector2* position = nullptr) const;
 
   // Every character's resources, and the teleport flash.
   void Load() override;
@@ -68,16 +79,18 @@ class PersManager : public Blank,
 
   // Buyer timer, buyers out, counter busy, the queue places.
   void Save(Orvik::BinaryWriter& file) override;
-  // The queue comes from the level file: a record with other places fails.
+  // The queue comes from the level file: a record with other places, a
+  // timer that is no time, or more buyers out than the level has fails.
   void Load(Orvik::BinaryReader& file) override;
 
-  std::vector<std::unique_ptr<Pers>> mPers;
-  std::vector<BuyersQue> mQueue;
+  std::vector<std::unique_ptr<Pers>> mPersList;
   std::unique_ptr<PersThiefManager> mThiefManager;
+  std::map<uint16_t, PersRunBuyer*> mBuyersPersList;
+  uint16_t mBuyerCounter = 0;  // the last buyer's number
   float mBuyerTimer = 0.0f;
   int32_t mBuyersOut = 0;
+  std::vector<BuyersQue> mBuyersQue;
   uint8_t mCounterBusy = 0;
-  uint16_t mBuyerCount = 0;  // buyers are numbered from 1
   // The teleport flash's running copies; a finished one is started again
   // instead of making another.
   Orvik::ParticleQueue mParticleQueue;

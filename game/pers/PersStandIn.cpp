@@ -11,38 +11,21 @@
 #include "game/game/GameField.h"
 #include "game/game/Level.h"
 #include "game/pers/CorrectionDataTable.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/profile/TableCost.h"
 
 bool PersStandIn::sWalks = false;
 
 namespace {
 
-constexpr uint8_t kFirstBuyer = 139;
-constexpr uint8_t kLastBuyer = 152;
 constexpr uint8_t kLastErrand = static_cast<uint8_t>(PersErrand::Garden);
-// Worker boys walk faster than the others, buyers slower.
+// Worker boys walk faster than the others.
 constexpr float kWorkerSpeed = 3.0f;
-constexpr float kBuyerSpeed = 2.0f;
-
-// Each buyer kind's list, from 139 on.
-constexpr const char* kBuyerLists[] = {
-    "peasantlist.lua", "girllist.lua",      "princelist.lua",    "sleeperlist.lua", "generallist.lua",
-    "smellylist.lua",  "professorlist.lua", "musicianlist.lua",  "fatBlist.lua",    "princesslist.lua",
-    "smellylist.lua",  "fatlist.lua",       "countesslist.lua",  "grandmalist.lua"};
-
-// A buyer's wished good and the bubble frame that shows it.
-struct DreamGood {
-  int32_t good;
-  int32_t frame;
-};
-constexpr DreamGood kDreamGoods[] = {{84, 0},   {85, 1},   {86, 2},   {87, 15},  {88, 3},   {89, 16},  {92, 14},
-                                     {95, 18},  {98, 4},   {101, 19}, {104, 5},  {107, 13}, {110, 10}, {113, 11},
-                                     {114, 21}, {115, 17}, {118, 12}, {119, 20}, {122, 9}};
 
 uint8_t TypeOfCode(uint8_t code) {
   if (code == PersStandIn::kGardenerCode) return Pers::kGardener;
   if (code == Pers::kThief) return Pers::kThief;
-  if (code >= kFirstBuyer) return Pers::kBuyer;
+  if (code >= PersRunBuyer::kFirstKind) return Pers::kBuyer;
   return Pers::kWorkerBoy;
 }
 
@@ -56,7 +39,6 @@ EntityStorehouse* Storehouse() {
 PersStandIn::PersStandIn(uint8_t code) : PersRun(TypeOfCode(code)) {
   mKind = code;
   if (mTypeCode == kWorkerBoy) mSpeed = kWorkerSpeed;
-  if (mTypeCode == kBuyer) mSpeed = kBuyerSpeed;
   if (mTypeCode == kGardener || mTypeCode == kWorkerBoy) {
     const TableCost* costs = TableCost::Instance();
     if (!costs || !costs->GetCost(mTypeCode, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
@@ -74,7 +56,7 @@ const char* PersStandIn::ListFileOf(uint8_t type, uint8_t kind) {
     case kThief:
       return "thieflist.lua";
     default:
-      return kind >= kFirstBuyer && kind <= kLastBuyer ? kBuyerLists[kind - kFirstBuyer] : kBuyerLists[0];
+      return PersRunBuyer::IsKind(kind) ? PersRunBuyer::ListFile(kind) : PersRunBuyer::ListFile(PersRunBuyer::kPeasant);
   }
 }
 
@@ -141,11 +123,6 @@ bool PersStandIn::GoTo(const TargetCell& target, int32_t mode) {
 
 void PersStandIn::DoAction(int32_t action) {
   mLastAction = action;
-  if (mTypeCode == kBuyer && (action == 1 || action == 2)) {
-    mServedDone = 1;
-    mIsActive = 0;
-    return;
-  }
   if (action != 0 || !mHome || !IsWorker()) {
     mBusy = 0;
     return;
@@ -205,22 +182,6 @@ void PersStandIn::Draw() {
   }
   Pers::Draw();
   if (IsWorker() && mHome && mHome->mWorkerInside) mHome->DrawFront();
-}
-
-void PersStandIn::SetFrameIndexDream(int32_t dream) {
-  if (mTypeCode != kBuyer || dream < 0) {
-    Pers::SetFrameIndexDream(dream);
-    return;
-  }
-  for (const DreamGood& entry : kDreamGoods)
-    if (entry.good == dream) Pers::SetFrameIndexDream(entry.frame);
-}
-
-int32_t PersStandIn::GetFrameIndexDream() const {
-  if (mTypeCode == kBuyer)
-    for (const DreamGood& entry : kDreamGoods)
-      if (entry.frame == mDreamFrame) return entry.good;
-  return mDreamFrame;
 }
 
 // ---- record ----

@@ -1,12 +1,12 @@
 #pragma once
-// The walking figure that stands in for the gardener, the worker boys,
-// buyers and thieves until each has its own character. It plays
+// The walking figure that stands in for the gardener, the worker boys and
+// thieves until each has its own character. It plays
 // its type's first animation set and walks where its home object sends
 // it; where the walk ends, the home object does the errand's work on its
 // behalf (Entity::RunErrand): a building's worker fetches the inputs, takes
 // the order in and carries each product to the storehouse; a gardener
-// sows, fetches water, waters, harvests and stores the crop. A buyer
-// stands at the counter until the seller serves it; a thief stays away.
+// sows, fetches water, waters, harvests and stores the crop; a thief
+// stays away.
 #include <cstdint>
 
 #include "game/pers/PersErrand.h"
@@ -32,16 +32,12 @@ class PersStandIn : public PersRun {
   bool IsBusy() const override { return PersRun::IsBusy() || mErrand != PersErrand::None; }
   // On the target cell the errand is done at once; otherwise it walks.
   bool GoTo(const TargetCell& target, int32_t mode) override;
-  // 0 at its door: in through it, out again with a product; 1 and 2 at
-  // the counter: a buyer served or sent away leaves.
+  // 0 at its door: in through it, out again with a product.
   void DoAction(int32_t action) override;
   bool Update(float dt) override;
   void EndPathAnimation(int32_t column, int32_t row) override;
   // The carried good in the hand; a worker at its door behind the door.
   void Draw() override;
-  // A buyer's wish is a good; its bubble shows the good's picture.
-  void SetFrameIndexDream(int32_t dream) override;
-  int32_t GetFrameIndexDream() const override;
   uint8_t GetMode() const override { return mMode; }
   bool WalkOn() override;
 

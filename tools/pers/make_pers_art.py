@@ -16,6 +16,16 @@ climbing, one to three marks (35..37).
 
 mark.png: the ring under a character the player points at, 78 x 45.
 
+dreamnum.png: the numbers in a buyer's bubble, frames of 40 x 18, 0 to 4:
+the units promised on the left in the top row, "/" and the units wished on
+the right in the row below, so that both drawn at one point read "2/3".
+
+character_finger.png: a hand pointing down at a buyer who stopped, four
+frames of 32 x 40 bobbing.
+
+buyer_portraits.png: the fourteen buyer kinds' heads in kind order, 40 x 40
+each, drawn from their figures' parts, for the HUD's strip.
+
 fairy_wings.png: a fairy's wings, three beats of 48 x 44 a row (spread,
 half, folded), one row for the hired fairy and one for each fairy
 building's, in make_pers_data.WING_ROWS order. The wings fan out from the
@@ -59,6 +69,7 @@ LOOKS = {
     "fat": ((230, 186, 150), (120, 150, 90), (80, 70, 50), "none", (0, 0, 0), (60, 40, 30), False, True),
     "countess": ((250, 220, 200), (130, 50, 150), (250, 220, 200), "feather", (90, 20, 110), (60, 30, 20), True, False),
     "grandma": ((240, 206, 180), (150, 150, 160), (240, 206, 180), "bun", (225, 225, 230), (225, 225, 230), True, False),
+    "monster": ((120, 200, 90), (90, 160, 70), (70, 130, 60), "none", (0, 0, 0), (50, 110, 40), False, True),
 }
 
 
@@ -320,6 +331,68 @@ def mark():
     return big.resize((78, 45), Image.LANCZOS)
 
 
+def dreamnum():
+    w, h, n = data.NUM_W, data.NUM_H, data.NUM_FRAMES
+    big = Image.new("RGBA", (w * n * S, 2 * h * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    for k in range(n):
+        centred_text(d, str(k), w * k + 12, h / 2, 12, (30, 110, 30, 255))
+        centred_text(d, "/%d" % k, w * k + 28, h + h / 2, 12, INK)
+    return big.resize((w * n, 2 * h), Image.LANCZOS)
+
+
+def finger():
+    frames, w, h = 4, 32, 40
+    big = Image.new("RGBA", (w * frames * S, h * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    skin = (250, 214, 180)
+    for k in range(frames):
+        x0, dy = w * k, 3 * math.sin(math.pi * k / 2)
+        top = 4 + dy
+        d.rounded_rectangle([(x0 + 9) * S, top * S, (x0 + 23) * S, (top + 16) * S], radius=4 * S, fill=rgba(skin),
+                            outline=INK, width=S)
+        d.rounded_rectangle([(x0 + 13) * S, (top + 14) * S, (x0 + 19) * S, (top + 32) * S], radius=3 * S,
+                            fill=rgba(skin), outline=INK, width=S)
+    return big.resize((w * frames, h), Image.LANCZOS)
+
+
+# The buyer kinds in kind order (149 wears the smelly one's clothes).
+PORTRAIT_FAMILIES = ["peasant", "girl", "prince", "sleeper", "general", "smelly", "professor", "musician", "fatb",
+                     "princess", "smelly", "fat", "countess", "grandma"]
+PORTRAIT = 40
+
+
+def portraits():
+    n = len(PORTRAIT_FAMILIES)
+    sheet = Image.new("RGBA", (PORTRAIT * n, PORTRAIT), (0, 0, 0, 0))
+    for k, family in enumerate(PORTRAIT_FAMILIES):
+        look = LOOKS[family]
+        big = Image.new("RGBA", (PORTRAIT * S, PORTRAIT * S), (0, 0, 0, 0))
+        d = ImageDraw.Draw(big)
+        frame = (250, 240, 210) if k != 10 else (215, 225, 190)
+        d.ellipse([1 * S, 1 * S, 39 * S, 39 * S], fill=rgba(frame), outline=(120, 90, 50, 255), width=2 * S)
+        # The head at one and a half times its size, the hat on it.
+        head = Image.new("RGBA", (24 * S, 24 * S), (0, 0, 0, 0))
+        draw_head(ImageDraw.Draw(head), look, family)
+        crown = Image.new("RGBA", (28 * S, 16 * S), (0, 0, 0, 0))
+        draw_hat(ImageDraw.Draw(crown), look, True)
+        brim = Image.new("RGBA", (32 * S, 10 * S), (0, 0, 0, 0))
+        draw_hat(ImageDraw.Draw(brim), look, False)
+        body = Image.new("RGBA", (24 * S, 28 * S), (0, 0, 0, 0))
+        draw_body(ImageDraw.Draw(body), look)
+        big.alpha_composite(body, (8 * S, 26 * S))
+        big.alpha_composite(head, (8 * S, 8 * S))
+        big.alpha_composite(crown, (6 * S, 0))
+        big.alpha_composite(brim, (4 * S, 6 * S))
+        mask = Image.new("L", (PORTRAIT * S, PORTRAIT * S), 0)
+        ImageDraw.Draw(mask).ellipse([1 * S, 1 * S, 39 * S, 39 * S], fill=255)
+        clipped = Image.new("RGBA", (PORTRAIT * S, PORTRAIT * S), (0, 0, 0, 0))
+        clipped.paste(big, (0, 0), mask)
+        ImageDraw.Draw(clipped).ellipse([1 * S, 1 * S, 39 * S, 39 * S], outline=(120, 90, 50, 255), width=2 * S)
+        sheet.paste(clipped.resize((PORTRAIT, PORTRAIT), Image.LANCZOS), (k * PORTRAIT, 0))
+    return sheet
+
+
 # ---- fairy wings ----
 
 # Row -> the wings' tint.
@@ -375,6 +448,9 @@ def fairy_wings():
 
 
 IMAGES = {
+    "buyer_portraits.png": portraits,
+    "character_finger.png": finger,
+    "dreamnum.png": dreamnum,
     "chardream.png": chardream,
     "fairy_wings.png": fairy_wings,
     "mark.png": mark,

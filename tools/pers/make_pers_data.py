@@ -55,7 +55,10 @@ FAMILIES = [
     ("fat", [150], "fatlist.lua"),
     ("countess", [151], "countesslist.lua"),
     ("grandma", [152], "grandmalist.lua"),
+    ("monster", [153], "monsterlist.lua"),
 ]
+BUYER_FAMILIES = {"peasant", "girl", "prince", "sleeper", "general", "smelly", "professor", "musician", "fatb",
+                  "princess", "fat", "countess", "grandma"}
 
 # The parts of one family's row of "pers_parts.png": name -> (x, y, w, h)
 # within the row, and the sprite's centre from the bone's pivot.
@@ -148,8 +151,62 @@ def climb(up, ladder, carrying, k, keys):
     return pose
 
 
-# name -> (durations of the key frames, pose of key k of n). Later issues
-# add their characters' own animations here.
+def sway(lean, arms):
+    """A pose in place: the body leans by lean(p), the arms swing by arms(p)."""
+    def pose(carrying, k, keys):
+        p = k / (keys - 1)
+        out = rest()
+        out["body"][3] = lean(p)
+        out["arm_b"][3] = 0.1 + arms(p)
+        out["arm"][3] = CARRY_ARM if carrying else -0.1 - arms(p)
+        out["obj_right"][3] = out["arm"][3]
+        return out
+    return pose
+
+
+def reach(carrying, k, keys):
+    """Both hands forward to take what is handed over, and back."""
+    p = k / (keys - 1)
+    out = rest()
+    out["arm"][3] = -1.3 * math.sin(math.pi * p)
+    out["arm_b"][3] = -1.1 * math.sin(math.pi * p)
+    out["obj_right"][3] = out["arm"][3]
+    return out
+
+
+def slump(depth):
+    """Sinking into sleep (or rising from it): the body lowers by depth(p)."""
+    def pose(carrying, k, keys):
+        p = k / (keys - 1)
+        out = rest()
+        out["body"][1] = -16 + 6 * depth(p)
+        out["head"][3] = 0.5 * depth(p)
+        out["arm"][3] = CARRY_ARM if carrying else 0.2
+        out["obj_right"][3] = out["arm"][3]
+        return out
+    return pose
+
+
+def feed(carrying, k, keys):
+    """The professor's scene: arms up and out, over and over."""
+    p = k / (keys - 1)
+    out = rest()
+    out["arm"][3] = -2.2 * abs(math.sin(3 * math.pi * p))
+    out["arm_b"][3] = 2.2 * abs(math.sin(3 * math.pi * p))
+    out["obj_right"][3] = out["arm"][3]
+    out["body"][1] = -16 - 2 * abs(math.sin(3 * math.pi * p))
+    return out
+
+
+def chew(carrying, k, keys):
+    p = k / (keys - 1)
+    out = rest()
+    out["head"][3] = 0.4 * math.sin(4 * math.pi * p)
+    out["body"][1] = -16 + 2 * abs(math.sin(2 * math.pi * p))
+    return out
+
+
+# name -> (durations of the key frames, pose of key k of n).
 def base_animations():
     return {
         "stand": ([0, 0.8, 0.8], stand),
@@ -161,13 +218,65 @@ def base_animations():
     }
 
 
-def animations():
-    """Every animation name with its carrying form ("1")."""
+def buyer_animations():
+    """Every buyer's: waiting and stopping in place, the hand-over, the
+    refusal, turning about and running off angry."""
+    return {
+        "walk_idle": ([0] + [0.3] * 4, sway(lambda p: 0.05 * math.sin(2 * math.pi * p), lambda p: 0)),
+        "drope": ([0] + [0.15] * 4, reach),
+        "idle1": ([0] + [0.15] * 6, sway(lambda p: 0.2 * math.sin(3 * math.pi * p), lambda p: 0.4 * abs(math.sin(3 * math.pi * p)))),
+        "turn1": ([0, 0.25, 0.25], sway(lambda p: 0.15 * math.sin(math.pi * p), lambda p: 0)),
+        "turn2": ([0, 0.25, 0.25], sway(lambda p: -0.15 * math.sin(math.pi * p), lambda p: 0)),
+        "turn3": ([0, 0.25, 0.25], sway(lambda p: 0, lambda p: 0.3 * math.sin(math.pi * p))),
+        "run2": ([0] + [0.12] * 8, run),
+    }
+
+
+# Animations of one family beyond the walkers' and the buyers'.
+EXTRA_ANIMATIONS = {
+    "sleeper": {
+        "extra": ([0] + [0.2] * 5, sway(lambda p: 0.1 * math.sin(2 * math.pi * p), lambda p: 0.6 * math.sin(math.pi * p))),
+        "sleep": ([0, 0.8, 0.8], slump(lambda p: 1)),
+        "awake": ([0] + [0.25] * 4, slump(lambda p: 1 - p)),
+        "doesnt_awake": ([0] + [0.15] * 4, slump(lambda p: 1 - 0.5 * math.sin(math.pi * p))),
+    },
+    # Twenty-four key frames: his particle comes past the eighteenth.
+    "professor": {"extra": ([0] + [0.1] * 23, feed)},
+    "monster": {"eat_monster": ([0] + [0.12] * 6, chew)},
+}
+
+
+def family_animations(family):
+    """name -> (times, pose) of the family, without the carrying forms."""
+    if family == "monster":
+        return dict(EXTRA_ANIMATIONS["monster"])
+    out = dict(base_animations())
+    if family in BUYER_FAMILIES:
+        out.update(buyer_animations())
+        out.update(EXTRA_ANIMATIONS.get(family, {}))
+    return out
+
+
+def with_carrying(table):
     out = {}
-    for name, (times, pose) in base_animations().items():
+    for name, (times, pose) in table.items():
         out[name] = (times, pose, False)
         out[name + "1"] = (times, pose, True)
     return out
+
+
+def animations(family):
+    """Every animation name of the family with its carrying form ("1")."""
+    return with_carrying(family_animations(family))
+
+
+def animation_file_name(family, name):
+    """Shared by every family, but a family's own scenes have files of
+    their own."""
+    base = name[:-1] if name.endswith("1") and name[:-1] in EXTRA_ANIMATIONS.get(family, {}) else name
+    if base in EXTRA_ANIMATIONS.get(family, {}):
+        return "pers_%s_%s.lua" % (family, name)
+    return "pers_%s.lua" % name
 
 
 def number(value):
@@ -229,11 +338,11 @@ def skeleton_file(family, row):
 
 
 def list_file(family):
-    anims = animations()
+    anims = animations(family)
     lines = ["-- The %s's animations and how its hand holds what it carries.\n" % family,
              'SkeletonFile = "pers_%s.lua"\nSkeletonTable = "Skeleton"\n' % family,
              "List = {\n"]
-    lines += ['  { "%s", "pers_%s.lua" },\n' % (name, name) for name in anims]
+    lines += ['  { "%s", "%s" },\n' % (name, animation_file_name(family, name)) for name in anims]
     lines.append("}\n")
     hold = ", ".join("%s = %s" % (key, number(value)) for key, value in HOLD.items())
     lines.append("ObjList = {\n")
@@ -253,6 +362,9 @@ def obj_file():
 
 
 DREAM_W, DREAM_H, DREAM_COLUMNS, DREAM_FRAMES = 96, 64, 8, 38
+# The bubble's numbers: units promised (left half) and wished (right half)
+# share one point; frames 0 to 4, a row each.
+NUM_W, NUM_H, NUM_FRAMES = 40, 18, 5
 
 
 def dream_file():
@@ -262,7 +374,14 @@ def dream_file():
             "-- no way (33), the princess's stop (34) and fear of climbing (35..37).\n"
             'CharDream = { Image = "chardream.png", SrcRect = {0, 0, %d, %d},\n'
             "  Animation = { FramesCols = %d, FramesRows = %d, NumFrames = %d } }\n"
-            % (DREAM_W * DREAM_COLUMNS, DREAM_H * rows, DREAM_COLUMNS, rows, DREAM_FRAMES))
+            "-- A buyer's units promised and wished, drawn at one point beside its wish.\n"
+            'DreamNum = { Image = "dreamnum.png", SrcRect = {0, 0, %d, %d},\n'
+            "  Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n"
+            'DreamNum1 = { Image = "dreamnum.png", SrcRect = {0, %d, %d, %d},\n'
+            "  Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n"
+            % (DREAM_W * DREAM_COLUMNS, DREAM_H * rows, DREAM_COLUMNS, rows, DREAM_FRAMES,
+               NUM_W * NUM_FRAMES, NUM_H, NUM_FRAMES, NUM_FRAMES,
+               NUM_H, NUM_W * NUM_FRAMES, 2 * NUM_H, NUM_FRAMES, NUM_FRAMES))
 
 
 # ---- fairies ----
@@ -460,8 +579,10 @@ def all_files():
         if family != "fairy":
             files[listing] = list_file(family)
         files["pers_%s.lua" % family] = skeleton_file(family, row)
-    for name, (times, pose, carrying) in animations().items():
-        files["pers_%s.lua" % name] = animation_file(name, times, lambda k, n, p=pose, c=carrying: p(c, k, n))
+    for family, _, _ in FAMILIES:
+        for name, (times, pose, carrying) in animations(family).items():
+            files[animation_file_name(family, name)] = animation_file(
+                name, times, lambda k, n, p=pose, c=carrying: p(c, k, n))
     files.update(fairy_files())
     files["pers_obj.lua"] = obj_file()
     files["chardream.lua"] = dream_file()

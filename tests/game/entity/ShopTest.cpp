@@ -25,6 +25,7 @@
 #include "game/pers/PersAnimatedManager.h"
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/game/Level.h"
 #include "game/profile/Achievement.h"
 #include "game/profile/AchievementSystem.h"
@@ -195,8 +196,8 @@ TEST_P(ShopWish, ANewBuyerWishesForTheFirstFreeGoodFromTheStart) {
   for (std::size_t i = 0; i < c.goods.size(); ++i) shop.mCells.mCells[i].mGood = c.goods[i];
   if (c.change) c.change(shop);
   shop.mIStartFindCellToBuyers = c.start;
-  Pers buyer(140);
-  buyer.mWantCount = c.wanted;
+  PersRunBuyer buyer(140);
+  buyer.mWishCount = c.wanted;
   EXPECT_EQ(shop.UpdateDreamBuyers(&buyer, 7, true), c.result);
   EXPECT_EQ(buyer.GetFrameIndexDream(), c.wish);
   EXPECT_EQ(ReservedFor(shop, 7), c.cells);
@@ -243,9 +244,9 @@ TEST_F(Shop, TopUpsCountTheSellersUnitsAndReserveWithoutLookingAtReadiness) {
   Open(shop, 0, 0);
   for (int i = 0; i < 4; ++i) shop.mCells.mCells[i].mGood = kTomato;
   shop.mCells.mCells[0].mReservedBy = 4;
-  Pers buyer(141);
+  PersRunBuyer buyer(141);
   buyer.SetFrameIndexDream(kTomato);
-  buyer.mWantCount = 3;
+  buyer.mWishCount = 3;
   // The seller holds one already for this buyer.
   shop.mServedBuyerId = 4;
   shop.mSaleGood = kTomato;
@@ -254,7 +255,7 @@ TEST_F(Shop, TopUpsCountTheSellersUnitsAndReserveWithoutLookingAtReadiness) {
   EXPECT_TRUE(shop.UpdateDreamBuyers(&buyer, 4, false));
   EXPECT_EQ(ReservedFor(shop, 4), (std::vector<int>{0, 1}));
   EXPECT_EQ(buyer.GetObjBuyCount(), 3);
-  buyer.mWantCount = 9;
+  buyer.mWishCount = 9;
   EXPECT_FALSE(shop.UpdateDreamBuyers(&buyer, 4, false)) << "the shelf cannot supply the rest";
   EXPECT_EQ(ReservedFor(shop, 4), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(buyer.GetObjBuyCount(), 5);
@@ -294,47 +295,47 @@ TEST(ShopBuyers, TheCounterFallbackAndATheftMakeTheOthersReReserve) {
   PersManager* characters = PersManager::Instance();
   ASSERT_NE(shop, nullptr);
   ASSERT_NE(characters, nullptr);
-  std::vector<Pers*> buyers;
-  for (const auto& pers : characters->mPers)
-    if (PersManager::IsBuyer(*pers)) buyers.push_back(pers.get());
-  ASSERT_GE(buyers.size(), 2u);
-  EXPECT_EQ(buyers[0]->mIdBuyers, 1);
-  EXPECT_EQ(buyers[1]->mIdBuyers, 2);
+  std::vector<PersRunBuyer*> buyers;
+  for (const auto& [id, buyer] : characters->mBuyersPersList) buyers.push_back(buyer);
+  ASSERT_GE(buyers.size(), 3u);
+  EXPECT_EQ(buyers[0]->mBuyerId, 1u);
+  EXPECT_EQ(buyers[1]->mBuyerId, 2u);
   shop->mRightCost.mBought = 1;
   shop->mLeftShelfLevel = 2;
   shop->UpdateShelfUsable();
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(shop->mCells.PutItem(kTomato));  // cells 0, 1, 2
-  Pers& first = *buyers[0];
-  Pers& second = *buyers[1];
+  PersRunBuyer& first = *buyers[0];
+  PersRunBuyer& second = *buyers[1];
   first.SetActive(true);
   second.SetActive(true);
-  ASSERT_TRUE(shop->UpdateDreamBuyers(&first, first.mIdBuyers, true));
+  first.mWishCount = 1;
+  ASSERT_TRUE(shop->UpdateDreamBuyers(&first, 1, true));
   EXPECT_EQ(first.GetFrameIndexDream(), kTomato);
-  second.mWantCount = 2;
-  ASSERT_TRUE(shop->UpdateDreamBuyers(&second, second.mIdBuyers, true));
+  second.mWishCount = 2;
+  ASSERT_TRUE(shop->UpdateDreamBuyers(&second, 2, true));
   EXPECT_EQ(second.GetObjBuyCount(), 2);
 
   // A third buyer at the counter finds nothing free: it takes the first
   // ready tomato, and the one it belonged to re-reserves, short of one.
-  Pers& third = *buyers[2];
+  PersRunBuyer& third = *buyers[2];
   third.SetActive(true);
   third.SetFrameIndexDream(kTomato);
-  EXPECT_TRUE(shop->RecalcStandBuyers(&third, static_cast<uint8_t>(third.mIdBuyers)));
+  EXPECT_TRUE(shop->RecalcStandBuyers(&third, 3));
   EXPECT_EQ(third.GetObjBuyCount(), 1);
-  EXPECT_EQ(shop->mCells.mCells[0].mReservedBy, third.mIdBuyers);
+  EXPECT_EQ(shop->mCells.mCells[0].mReservedBy, 3);
   EXPECT_EQ(first.GetObjBuyCount(), 0);
 
   // A theft of a promised unit: with a free one on the shelf it is replaced.
   ASSERT_TRUE(shop->mCells.PutItem(kTomato));  // cell 3
   characters->RecalcBuyersObj();
   EXPECT_EQ(first.GetObjBuyCount(), 1);
-  EXPECT_EQ(shop->mCells.mCells[3].mReservedBy, first.mIdBuyers);
+  EXPECT_EQ(shop->mCells.mCells[3].mReservedBy, 1);
   ASSERT_TRUE(shop->mCells.PutItem(kTomato));  // cell 4
   shop->mCells.mCells[1].mReservedBy = 0;
   shop->mCells.mCells[1].Clear();
   characters->RecalcBuyersObj();
   EXPECT_EQ(second.GetObjBuyCount(), 2);
-  EXPECT_EQ(shop->mCells.mCells[4].mReservedBy, second.mIdBuyers);
+  EXPECT_EQ(shop->mCells.mCells[4].mReservedBy, 2);
   EXPECT_FALSE(shop->RecalcStandBuyers(nullptr, 1));
 }
 
@@ -531,8 +532,7 @@ class Seller : public testing::Test {
     mShop->mLeftShelfLevel = 2;
     mShop->mRightShelfLevel = 2;
     mShop->UpdateShelfUsable();
-    for (const auto& pers : PersManager::Instance()->mPers)
-      if (PersManager::IsBuyer(*pers)) mBuyers.push_back(pers.get());
+    for (const auto& [id, buyer] : PersManager::Instance()->mBuyersPersList) mBuyers.push_back(buyer);
     for (uint32_t id : {1u, 3u, 4u, 7u, 8u, 10u, 13u}) {
       auto achievement = std::make_unique<Achievement>();
       achievement->MaxProgress = id == 13 ? 1 : 1000;
@@ -542,17 +542,22 @@ class Seller : public testing::Test {
   ~Seller() override { gRivalCounter = 0; }
 
   // A buyer wanting count units, with its wish and units promised.
-  Pers& Buyer(int32_t count) {
-    Pers& buyer = *mBuyers.at(mNextBuyer++);
+  PersRunBuyer& Buyer(uint32_t count) {
+    PersRunBuyer& buyer = *mBuyers.at(mNextBuyer++);
     buyer.SetActive(true);
-    buyer.mWantCount = count;
-    EXPECT_TRUE(mShop->UpdateDreamBuyers(&buyer, buyer.mIdBuyers, true));
+    buyer.mWishCount = count;
+    EXPECT_TRUE(mShop->UpdateDreamBuyers(&buyer, static_cast<uint16_t>(buyer.mBuyerId), true));
     return buyer;
+  }
+  // Handed the good over, or sent away.
+  static bool HandedOver(const PersRunBuyer& buyer) { return buyer.mUseEndAnimation == 1; }
+  static bool SentAway(const PersRunBuyer& buyer) {
+    return buyer.mNewlyActive == 1 && buyer.GetFrameIndexDream() == -1 && buyer.mCarriedGood == 0;
   }
   // Steps until the seller is idle again, noting each new animation; the
   // time it took.
-  float Serve(Pers& buyer, std::vector<std::string>& seen, float step = 0.05f) {
-    mShop->GoVosk(&buyer, static_cast<uint8_t>(buyer.mIdBuyers));
+  float Serve(PersRunBuyer& buyer, std::vector<std::string>& seen, float step = 0.05f) {
+    mShop->GoVosk(&buyer, static_cast<uint8_t>(buyer.mBuyerId));
     seen.push_back(mShop->GetSellerAnimation());
     float t = 0.0f;
     while (t < 60.0f) {
@@ -577,7 +582,7 @@ class Seller : public testing::Test {
   AchievementSystem mAchievements;
   std::unique_ptr<Level> mLevel;
   EntityShop* mShop = nullptr;
-  std::vector<Pers*> mBuyers;
+  std::vector<PersRunBuyer*> mBuyers;
   std::size_t mNextBuyer = 0;
 };
 
@@ -602,8 +607,8 @@ TEST_F(Seller, TheDemoSellerIdlesWithItsHandBone) {
 TEST_F(Seller, OneUnitOnEachHalfIsFetchedInTurnAndPaidOnTheHandOver) {
   ASSERT_TRUE(mShop->mCells.PutItem(kTomato));  // cell 0, left
   mShop->mCells.mCells[2].mGood = kTomato;      // right
-  Pers& buyer = Buyer(2);
-  ASSERT_EQ(mShop->ChooseSide(static_cast<uint8_t>(buyer.mIdBuyers)), 1) << "a tie goes left";
+  PersRunBuyer& buyer = Buyer(2);
+  ASSERT_EQ(mShop->ChooseSide(static_cast<uint8_t>(buyer.mBuyerId)), 1) << "a tie goes left";
   const int32_t money = LevelTaskInfo::Instance()->mMoney;
   const int32_t tomatoes = TomatoesLeft();
   std::vector<std::string> seen;
@@ -611,8 +616,9 @@ TEST_F(Seller, OneUnitOnEachHalfIsFetchedInTurnAndPaidOnTheHandOver) {
   EXPECT_EQ(seen, (std::vector<std::string>{"left", "left3", "right2", "right3", "drop", "idle0"}));
   EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mCosts.GetSalePrice(kTomato));
   EXPECT_EQ(TomatoesLeft(), tomatoes - 2);
-  EXPECT_EQ(buyer.mLastAction, 1);
-  EXPECT_EQ(buyer.mReceivedGood, kTomato);
+  EXPECT_TRUE(HandedOver(buyer));
+  EXPECT_EQ(buyer.mCarriedGood, kTomato);
+  EXPECT_EQ(buyer.mAnimSpeed, mShop->mSellerSpeed);
   EXPECT_EQ(mShop->mBusy, 0);
   EXPECT_EQ(mShop->mServedBuyer, nullptr);
   EXPECT_EQ(mShop->mServedBuyerId, EntityShop::kNoBuyer);
@@ -622,9 +628,9 @@ TEST_F(Seller, OneUnitOnEachHalfIsFetchedInTurnAndPaidOnTheHandOver) {
 
 TEST_F(Seller, UnitsStolenOnTheWayLeaveTheSellerBlushingAndNothingPaid) {
   ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
-  Pers& buyer = Buyer(1);
+  PersRunBuyer& buyer = Buyer(1);
   const int32_t money = LevelTaskInfo::Instance()->mMoney;
-  mShop->GoVosk(&buyer, static_cast<uint8_t>(buyer.mIdBuyers));
+  mShop->GoVosk(&buyer, static_cast<uint8_t>(buyer.mBuyerId));
   EXPECT_EQ(mShop->GetSellerAnimation(), "left");
   mShop->mCells.mCells[0].Clear();
   std::vector<std::string> seen = {"left"};
@@ -635,7 +641,7 @@ TEST_F(Seller, UnitsStolenOnTheWayLeaveTheSellerBlushingAndNothingPaid) {
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[1], "left4");
   EXPECT_TRUE(seen[2] == "red1" || seen[2] == "red2") << seen[2];
-  EXPECT_EQ(buyer.mLastAction, 2);
+  EXPECT_TRUE(SentAway(buyer));
   EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money);
   EXPECT_EQ(gRivalCounter, 0u);
 }
@@ -655,57 +661,20 @@ TEST_F(Seller, AtStallLevelFourAServingTakesHalfTheTime) {
 TEST_F(Seller, ABuyerWhileAnotherIsServedLeavesAndTheSaleGoesOn) {
   ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
   ASSERT_TRUE(mShop->mCells.PutItem(kCarrot));
-  Pers& first = Buyer(1);
-  Pers& second = Buyer(1);
-  mShop->GoVosk(&first, static_cast<uint8_t>(first.mIdBuyers));
-  EXPECT_TRUE(mShop->GoVosk(&second, static_cast<uint8_t>(second.mIdBuyers)));
+  PersRunBuyer& first = Buyer(1);
+  PersRunBuyer& second = Buyer(1);
+  mShop->GoVosk(&first, static_cast<uint8_t>(first.mBuyerId));
+  EXPECT_TRUE(mShop->GoVosk(&second, static_cast<uint8_t>(second.mBuyerId)));
   EXPECT_EQ(mWorld.mReports.Count(), 1u);
-  EXPECT_EQ(second.mLastAction, 2);
+  EXPECT_TRUE(SentAway(second));
   EXPECT_EQ(mShop->mServedBuyer, &first);
   std::vector<std::string> seen = {mShop->GetSellerAnimation()};
   for (int i = 0; i < 200 && seen.back() != "idle0"; ++i) {
     mShop->Update(0.05f);
     if (mShop->GetSellerAnimation() != seen.back()) seen.push_back(mShop->GetSellerAnimation());
   }
-  EXPECT_EQ(first.mLastAction, 1);
-  EXPECT_EQ(first.mReceivedGood, first.GetFrameIndexDream());
-}
-
-TEST_F(Seller, BuyersComeOneAtATimeWhileThereIsSomethingToSell) {
-  PersManager* characters = PersManager::Instance();
-  characters->mBuyerTimer = 0.0f;
-  const int32_t money = LevelTaskInfo::Instance()->mMoney;
-  for (int i = 0; i < 95; ++i) mLevel->Update(0.05f);
-  EXPECT_EQ(characters->mBuyersOut, 0) << "nothing to sell";
-  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
-  ASSERT_TRUE(mShop->mCells.PutItem(kCarrot));
-  for (int i = 0; i < 10; ++i) mLevel->Update(0.05f);
-  ASSERT_EQ(characters->mBuyersOut, 1);
-  Pers& first = *mBuyers[0];
-  EXPECT_EQ(first.mIsActive, 1);
-  EXPECT_EQ(first.GetFrameIndexDream(), kTomato);
-  TargetCell counter;
-  mShop->GetTargetCell(&counter, 0);
-  int column = -1;
-  int row = -1;
-  first.GetIJ(column, row);
-  EXPECT_EQ(column, counter.i);
-  EXPECT_EQ(mShop->mBusy, 1) << "the seller took the buyer at once";
-  // Five seconds later the carrot's buyer would come, but the counter is
-  // taken until the first has gone.
-  float t = 0.0f;
-  while (first.mServedDone == 0 && t < 20.0f) {
-    mLevel->Update(0.05f);
-    t += 0.05f;
-    EXPECT_LE(characters->mBuyersOut, 1 + (first.mServedDone ? 1 : 0));
-  }
-  EXPECT_EQ(first.mLastAction, 1);
-  for (int i = 0; i < 200; ++i) mLevel->Update(0.05f);
-  EXPECT_EQ(characters->mBuyersOut, 2);
-  EXPECT_EQ(mBuyers[1]->GetFrameIndexDream(), kCarrot);
-  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney,
-            money + mCosts.GetSalePrice(kTomato) + mCosts.GetSalePrice(kCarrot));
-  EXPECT_TRUE(mShop->IsSoldOut());
+  EXPECT_TRUE(HandedOver(first));
+  EXPECT_EQ(first.mCarriedGood, first.GetFrameIndexDream());
 }
 
 // A seller whose skeleton has no hand bone shows empty-handed and says so
@@ -731,21 +700,6 @@ TEST_F(Shop, ASellerWithoutAHandDrawsAndLogsOnce) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_EQ(log.find(line, first + 1), std::string::npos);
   EXPECT_EQ(mWorld.mReports.Count(), 0u);
-}
-
-// A continued level brings a buyer back at the counter without its served
-// bytes: it is still the one served, and no other comes meanwhile.
-TEST_F(Seller, ABuyerContinuedAtTheCounterIsStillServed) {
-  ASSERT_TRUE(mShop->mCells.PutItem(kTomato));
-  ASSERT_TRUE(mShop->mCells.PutItem(kCarrot));
-  Pers& buyer = Buyer(1);
-  buyer.mServed = 0;
-  PersManager* characters = PersManager::Instance();
-  characters->mBuyerTimer = 4.9f;
-  for (int i = 0; i < 100 && buyer.mServedDone == 0; ++i) mLevel->Update(0.05f);
-  EXPECT_EQ(buyer.mServedDone, 1);
-  EXPECT_EQ(buyer.mLastAction, 1);
-  EXPECT_EQ(characters->mBuyersOut, 0) << "nobody else came while it stood there";
 }
 
 struct SaleCase {

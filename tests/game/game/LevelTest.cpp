@@ -190,7 +190,7 @@ TEST(Level, MarkersTheScanUsesAreCleared) {
 
 std::string Queue(const Level& level) {
   std::string out;
-  for (const PersManager::BuyersQue& q : level.mPersManager->mQueue)
+  for (const PersManager::BuyersQue& q : level.mPersManager->mBuyersQue)
     out += "(" + std::to_string(q.i) + "," + std::to_string(q.j) + ")";
   return out;
 }
@@ -260,7 +260,7 @@ TEST(Level, GoalsCupTimesMoneyBuyersAndBackgroundReachTheGoals) {
   EXPECT_EQ(task.mSilverMinutes, 4);
   ASSERT_EQ(task.mGoals.size(), 2u);
   EXPECT_EQ(task.mBuyerKinds.size(), 9u);
-  EXPECT_EQ(level->mPersManager->mPers.size(), 10u);  // a skipped code makes nobody
+  EXPECT_EQ(level->mPersManager->mPersList.size(), 10u);  // a skipped code makes nobody
   EXPECT_EQ(w.panel.mGoalFlags, std::vector<bool>(2, true));
   EXPECT_EQ(w.panel.mPersPanel->mKinds.size(), 10u);
 }
@@ -498,7 +498,7 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
     building->mOrders = {89, 90};
     building->mWorker->SetActive(true);
     building->mWorker->SetIJ(5, 3);
-    level->mPersManager->mQueue[1].occupied = 1;
+    level->mPersManager->mBuyersQue[1].occupied = 1;
     saved = SaveAll(*level);
   }
   LevelWorld w;
@@ -595,7 +595,7 @@ TEST_P(ShippedLevel, LoadsWhole) {
   ASSERT_TRUE(level.Load(static_cast<uint16_t>(GetParam())));
   EXPECT_EQ(w.world.mReports.Count(), 0u) << w.world.mReports.Reports()[0];
   for (uint8_t kind : {2, 3, 10, 17}) EXPECT_EQ(level.mEntityManager->mEntities.count(kind), 1u) << int(kind);
-  EXPECT_EQ(level.mPersManager->mQueue.size(), 5u);
+  EXPECT_EQ(level.mPersManager->mBuyersQue.size(), 5u);
   EXPECT_GE(level.mTaskInfo->mBuyerKinds.size(), 1u);
 }
 

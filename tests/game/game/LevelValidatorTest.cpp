@@ -201,6 +201,15 @@ std::vector<RuleCase> RuleCases() {
       {"ShopOfThreeCells", Obj(5, 19, 17), "one-shop", 5, 19, false},
       {"SecondEntryArrow", Obj(14, 19, 2), "one-arrow", 14, 19, false},
       {"SecondExitArrowInScanOrder", Obj(11, 19, 3), "one-arrow", 15, 19, false},
+      // The buyers' way from the entry arrow on the field as it is built.
+      {"ExitArrowBeyondAGap", [](LevelFile& l) { Put(l.mGround, 14, 19, 0); }, "buyers-way", 15, 19, false},
+      {"QueuePlaceUpAnUnboughtRope",
+       [](LevelFile& l) {
+         Put(l.mObjects, 10, 19, 0);
+         Put(l.mObjects, 10, 13, 83);
+       },
+       "buyers-way", 10, 13, false},
+      {"CounterCutOff", [](LevelFile& l) { Put(l.mGround, 2, 19, 0); }, "buyers-way", 4, 19, false},
   };
 }
 

@@ -102,7 +102,7 @@ TEST_F(LevelPlay, SavedContinuedAndSavedAgainGivesTheSameBytes) {
   std::vector<std::string> playing;
   if (auto* shop = dynamic_cast<EntityShop*>(Level::Instance()->mEntityManager->GetByKind(17)))
     playing.push_back(shop->GetSellerAnimation());
-  for (const auto& pers : Level::Instance()->mPersManager->mPers) playing.emplace_back(pers->CurrentAnimation());
+  for (const auto& pers : Level::Instance()->mPersManager->mPersList) playing.emplace_back(pers->CurrentAnimation());
   for (const std::string& current : playing) {
     if (current.empty()) continue;
     Bytes name(50, 0);

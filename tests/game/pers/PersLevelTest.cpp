@@ -79,7 +79,7 @@ class PersLevel : public testing::Test {
     std::vector<std::string> names;
     if (auto* shop = dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(17)))
       names.push_back(shop->GetSellerAnimation());
-    for (const auto& pers : mLevel->mPersManager->mPers) names.emplace_back(pers->CurrentAnimation());
+    for (const auto& pers : mLevel->mPersManager->mPersList) names.emplace_back(pers->CurrentAnimation());
     for (const std::string& name : names) {
       if (name.empty()) continue;
       Bytes field(50, 0);

@@ -184,7 +184,16 @@ TEST(DemoHints, EveryHintTheFarmAsksForLoadsWithItsSkinAndText) {
   HintManager hints;
   hints.LoadAll();
   EXPECT_EQ(world.mReports.Count(), 0u) << (world.mReports.Count() ? world.mReports.Reports()[0] : "");
-  EXPECT_EQ(hints.mEntries.size(), 56u);
+  EXPECT_EQ(hints.mEntries.size(), 70u);
+  // The buyers', one a kind in kind order, each with its portrait.
+  ASSERT_EQ(hints.mCharacterHints.size(), 14u);
+  EXPECT_EQ(hints.mCharacterHints[0], "HintPeasant");
+  EXPECT_EQ(hints.mCharacterHints[12], "HintCountess");
+  for (const std::string& name : hints.mCharacterHints) {
+    HintManager::HintEntry* entry = hints.GetByName(name);
+    ASSERT_NE(entry, nullptr) << name;
+    EXPECT_EQ(entry->hint->mImages.count("portrait"), 1u) << name;
+  }
   const char* kinds[] = {"Mill", "Juicer",    "TomatoB", "Roaster", "Confectionery", "Bakery",
                          "OilB", "SandwichB", "DoughB",  "Packing", "FriedPotatoes"};
   std::vector<std::string> buildings;
