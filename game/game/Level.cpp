@@ -8,6 +8,7 @@
 #include "engine/file/FileData.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
@@ -89,7 +90,10 @@ StoreHouseGUI* FindStoreHouseGui() {
 
 }  // namespace
 
-Level::Level() : mSaveLoadManager(std::make_unique<SaveLoadManager>()), mTaskInfo(std::make_unique<LevelTaskInfo>()) {}
+Level::Level()
+    : mSaveLoadManager(std::make_unique<SaveLoadManager>()),
+      mTaskInfo(std::make_unique<LevelTaskInfo>()),
+      mLayerCache(std::make_unique<Orvik::LayerCache>()) {}
 
 Level::~Level() {
   Orvik::LogManager::LogAlways("Level::~Level()");
@@ -478,6 +482,13 @@ bool Level::Update(Real eltime) {
 
   if (mSelected) mSelected->OnPanelButton();
   return UpdateList(eltime);
+}
+
+void Level::Draw() {
+  Orvik::RenderSystem* render = Orvik::RenderSystem::Instance();
+  if (render) render->BeginLayers(mLayerCache.get());
+  DrawList();
+  if (render) render->EndLayers();
 }
 
 void Level::DrawOverlay() {

@@ -135,8 +135,17 @@ void GameApplication::OnDestroy() {
   }
 }
 
+void GameApplication::BeginPicture() {
+  Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  unsigned backWidth = 0, backHeight = 0;
+  render->GetBackBufferSize(backWidth, backHeight);
+  mDirectScene = mDrawDirect && backWidth == render->mWidth && backHeight == render->mHeight &&
+                 render->mLetterboxX == 0.0f && render->mLetterboxY == 0.0f;
+  render->BeginScene(mDirectScene ? nullptr : mRenderTexture);
+}
+
 void GameApplication::Render() {
-  Orvik::_GetRenderSystem()->BeginScene(mRenderTexture);
+  BeginPicture();
   if (mLogoScreen && mLogoScreen->mActive) {
     mLogoScreen->Draw();
   } else if (mMain) {
@@ -147,6 +156,13 @@ void GameApplication::Render() {
 
 void GameApplication::PresentScreen(bool noCursor) {
   Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  const bool direct = mDirectScene;
+  mDirectScene = false;
+  if (direct) {
+    DrawCursor(noCursor, 0.0f, 0.0f, 1.0f, 1.0f);
+    render->EndScene();
+    return;
+  }
   render->EndScene();
   if (!mRenderTexture) return;
 
@@ -166,16 +182,27 @@ void GameApplication::PresentScreen(bool noCursor) {
     mScreenSprite->DrawStretched(static_cast<int>(picture.left), static_cast<int>(picture.top),
                                  static_cast<int>(picture.Width()), static_cast<int>(picture.Height()));
   }
-  Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
-  if (gPrettyCursor && !noCursor && cursor->mCursor) {
-    const Orvik::InputManager* input = Orvik::_GetInputManager();
-    const Orvik::Vector2 p = render->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
-    const float X = oxv + p.x * (W - 2.0f * ox) / W;
-    const float Y = oyv + p.y * (H - 2.0f * oy) / H;
-    cursor->DrawCursor(static_cast<int>(X), static_cast<int>(Y), static_cast<int>(64.0f * sx),
-                       static_cast<int>(64.0f * sy));
-  }
+  DrawCursor(noCursor, ox, oy, sx, sy);
   render->EndScene();
+}
+
+// The cursor at the mouse, over the picture shown at (ox, oy) in back
+// buffer pixels, scaled by (sx, sy) from them to the logical space.
+void GameApplication::DrawCursor(bool noCursor, float ox, float oy, float sx, float sy) {
+  Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
+  if (!gPrettyCursor || noCursor || !cursor->mCursor) return;
+  unsigned backWidth = 0, backHeight = 0;
+  render->GetBackBufferSize(backWidth, backHeight);
+  if (backWidth == 0 || backHeight == 0) return;
+  const float W = static_cast<float>(backWidth), H = static_cast<float>(backHeight);
+  const float oxv = ox * sx, oyv = oy * sy;
+  const Orvik::InputManager* input = Orvik::_GetInputManager();
+  const Orvik::Vector2 p = render->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
+  const float X = oxv + p.x * (W - 2.0f * ox) / W;
+  const float Y = oyv + p.y * (H - 2.0f * oy) / H;
+  cursor->DrawCursor(static_cast<int>(X), static_cast<int>(Y), static_cast<int>(64.0f * sx),
+                     static_cast<int>(64.0f * sy));
 }
 
 // The bars fill the letterbox from the picture's edge outward; the outer one

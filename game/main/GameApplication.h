@@ -31,7 +31,12 @@ class GameApplication : public Orvik::Application {
   void Configure() override;
   // The window title: the string "game_name".
   std::string GetTitle() const;
-  // Shows the finished picture letterboxed, with border bars and the cursor.
+  // Opens the scene a picture is drawn in: the window's back buffer itself
+  // where it is exactly the picture's size (no second full-screen pass),
+  // else the render texture. Loading screens open theirs here too.
+  void BeginPicture();
+  // Shows the finished picture letterboxed, with border bars and the cursor
+  // (drawn straight into the window, it only gets the cursor).
   // Loading screens call it from their thread with noCursor true.
   void PresentScreen(bool noCursor);
   bool Init() override;
@@ -39,6 +44,7 @@ class GameApplication : public Orvik::Application {
   void Render() override;
   bool Update() override;
   void DrawBorders(float oxv, float oyv, float sx, float sy);
+  void DrawCursor(bool noCursor, float ox, float oy, float sx, float sy);
 
   // Creates Main and its four screens, in their index order.
   void CreateScreens();
@@ -53,6 +59,9 @@ class GameApplication : public Orvik::Application {
   Orvik::Sprite* mTopBorder = nullptr;
   Orvik::Sprite* mLeftBorder = nullptr;
   bool mFirstFrameDone = false;
+  // Off: every picture goes through the render texture (benchmarks compare).
+  bool mDrawDirect = true;
+  bool mDirectScene = false;  // the open picture is the back buffer's
   // Volumes of a user without settings, from "config.cfg".
   float mDefaultMusicVolume = 1.0f;
   float mDefaultSoundVolume = 1.0f;
