@@ -16,8 +16,12 @@ namespace {
 using Blend = Platform::GraphicsDevice::Blend;
 using Shading = Platform::GraphicsDevice::Shading;
 
-// The picture is sorted into blocks this many pixels wide and high.
-constexpr int kBlock = 32;
+// The picture is sorted into blocks this many pixels wide and high, on the
+// grid of the software rasterizer's tiles: a tile wholly covered by one
+// opaque rectangle is copied at once, one covered in parts pixel by pixel.
+constexpr int kBlock = 64;
+// Rounds of keeping layers out before the rest is drawn layer by layer.
+constexpr int kMostAttempts = 3;
 constexpr uint32_t kTransparent = 0x00000000u;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
@@ -33,6 +37,19 @@ void AddQuad(std::vector<RenderVertex>& out, const Rect& at, const Rect& uv, uin
   out.push_back(RenderVertex{at.right, at.bottom, 0.5f, colour, uv.right, uv.bottom});
   out.push_back(RenderVertex{at.right, at.top, 0.5f, colour, uv.right, uv.top});
   out.push_back(RenderVertex{at.left, at.top, 0.5f, colour, uv.left, uv.top});
+}
+
+// Mixes 8 bytes at a time; a collision only costs a chance to cache.
+uint64_t Mix(uint64_t hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i + 8 <= size; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, bytes + i, 8);
+    hash = (hash ^ word) * 0x100000001B3ull;
+    hash ^= hash >> 29;
+  }
+  for (std::size_t i = size & ~std::size_t{7}; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3ull;
+  return hash;
 }
 
 template <class T>
@@ -56,7 +73,7 @@ void LayerCache::Hold(Texture* texture, int32_t primitive, int32_t blend, int32_
   record.address = address;
   record.first = static_cast<uint32_t>(mVertices.size());
   record.count = count;
-  record.still = still;
+  record.marked = still;
   if (count > 0) {
     float left = vertices[0].x, right = vertices[0].x, top = vertices[0].y, bottom = vertices[0].y;
     for (uint32_t i = 1; i < count; ++i) {
@@ -70,7 +87,32 @@ void LayerCache::Hold(Texture* texture, int32_t primitive, int32_t blend, int32_
     record.box = Rect(left - margin, top - margin, right + margin, bottom + margin);
   }
   mVertices.insert(mVertices.end(), vertices, vertices + count);
+  const Key key = KeyOf(record);
+  record.hash = Mix(Mix(0xCBF29CE484222325ull, &key, sizeof key), vertices, count * sizeof(RenderVertex));
   mHeld.push_back(record);
+}
+
+void LayerCache::Age() {
+  mNextAges.clear();
+  for (Held& record : mHeld) {
+    const auto seen = std::lower_bound(mAges.begin(), mAges.end(), std::make_pair(record.hash, 0u));
+    const uint32_t age = seen != mAges.end() && seen->first == record.hash ? std::min(seen->second + 1, 1u << 30) : 1u;
+    record.still = record.marked || age >= mPromoteAfter;
+    mNextAges.emplace_back(record.hash, age);
+  }
+  std::sort(mNextAges.begin(), mNextAges.end());
+  mNextAges.erase(std::unique(mNextAges.begin(), mNextAges.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  mNextAges.end());
+  mAges.swap(mNextAges);
+}
+
+void LayerCache::Forget() {
+  mComposed.valid = false;
+  mWaiting.valid = false;
+  mNeverJoin.keys.clear();
+  mNeverJoin.vertices.clear();
+  mAges.clear();
 }
 
 bool LayerCache::Uses(const Texture* texture) const {
@@ -85,6 +127,46 @@ void LayerCache::Clear() {
 void LayerCache::DrawHeld(RenderSystem& render, const Held& record) {
   render.Append(record.texture, record.primitive, record.blend, record.filter, record.address,
                 mVertices.data() + record.first, record.count);
+}
+
+bool LayerCache::SameStates(const Held& a, const Held& b) {
+  return a.texture == b.texture && a.primitive == b.primitive && a.blend == b.blend && a.filter == b.filter &&
+         a.address == b.address;
+}
+
+void LayerCache::DrawGrouped(RenderSystem& render) {
+  // Each record goes into the latest group of its states that it can reach
+  // without passing a record it overlaps; the groups are drawn in order.
+  // Records that overlap keep their order, so the pixels are the same.
+  constexpr std::size_t kLookBack = 12;
+  mGroups.clear();
+  mGroupOf.assign(mOrder.size(), 0);
+  for (std::size_t n = 0; n < mOrder.size(); ++n) {
+    const Held& record = mHeld[mOrder[n]];
+    std::size_t target = mGroups.size();
+    for (std::size_t g = mGroups.size(); g-- > 0 && mGroups.size() - g <= kLookBack;) {
+      Group& group = mGroups[g];
+      if (SameStates(mHeld[mOrder[group.first]], record)) {
+        target = g;
+        break;
+      }
+      if (Overlap(group.box, record.box) && GroupOverlaps(g, n, record.box)) break;
+    }
+    if (target == mGroups.size()) mGroups.push_back(Group{n, record.box});
+    Group& group = mGroups[target];
+    group.box = Rect(std::min(group.box.left, record.box.left), std::min(group.box.top, record.box.top),
+                     std::max(group.box.right, record.box.right), std::max(group.box.bottom, record.box.bottom));
+    mGroupOf[n] = static_cast<uint32_t>(target);
+  }
+  for (std::size_t g = 0; g < mGroups.size(); ++g)
+    for (std::size_t n = mGroups[g].first; n < mOrder.size(); ++n)
+      if (mGroupOf[n] == g) DrawHeld(render, mHeld[mOrder[n]]);
+}
+
+bool LayerCache::GroupOverlaps(std::size_t group, std::size_t before, const Rect& box) const {
+  for (std::size_t n = mGroups[group].first; n < before; ++n)
+    if (mGroupOf[n] == group && Overlap(mHeld[mOrder[n]].box, box)) return true;
+  return false;
 }
 
 void LayerCache::DrawAsHeld(RenderSystem& render) {
@@ -188,7 +270,18 @@ bool LayerCache::Fits(const Signature& signature, uint32_t clear, uint32_t reset
       mPassed.push_back(record.box);
     }
   }
-  return key == signature.keys.size() && mHoles == signature.holes;
+  if (key < signature.keys.size()) {
+    // A record that only held still a while has changed: it stays out.
+    if (!signature.marked[key]) {
+      std::size_t at = 0;
+      for (std::size_t k = 0; k < key; ++k) at += signature.keys[k].count;
+      mNeverJoin.keys.push_back(signature.keys[key]);
+      mNeverJoin.vertices.insert(mNeverJoin.vertices.end(), signature.vertices.begin() + at,
+                                 signature.vertices.begin() + at + signature.keys[key].count);
+    }
+    return false;
+  }
+  return mHoles == signature.holes;
 }
 
 bool LayerCache::SameAs(const Signature& signature, uint32_t clear, uint32_t resets) const {
@@ -209,11 +302,13 @@ bool LayerCache::SameAs(const Signature& signature, uint32_t clear, uint32_t res
 
 void LayerCache::Store(Signature& signature, uint32_t clear, uint32_t resets) const {
   signature.keys.clear();
+  signature.marked.clear();
   signature.vertices.clear();
   for (std::size_t i = 0; i < mHeld.size(); ++i) {
     if (!mJoined[i]) continue;
     const Held& record = mHeld[i];
     signature.keys.push_back(KeyOf(record));
+    signature.marked.push_back(record.marked);
     signature.vertices.insert(signature.vertices.end(), mVertices.begin() + record.first,
                               mVertices.begin() + record.first + record.count);
   }
@@ -225,6 +320,7 @@ void LayerCache::Store(Signature& signature, uint32_t clear, uint32_t resets) co
 
 void LayerCache::Finish(RenderSystem& render) {
   mUsedLastFrame = false;
+  Age();
   const bool any = std::any_of(mHeld.begin(), mHeld.end(), [this](const Held& record) { return Joinable(record); });
   if (!mEnabled || !any) {
     DrawAsHeld(render);
@@ -233,17 +329,31 @@ void LayerCache::Finish(RenderSystem& render) {
   // The ground under the picture is the frame's clear colour.
   const uint32_t clear = render.mClearColour.ToARGB() | 0xFF000000u;
   const uint32_t resets = render.GetResetCount();
-  if (!Fits(mComposed, clear, resets)) {
-    Partition();
-    if (!SameAs(mWaiting, clear, resets)) {
-      // Changed this frame: composed once it holds still.
+  const bool fits = Fits(mComposed, clear, resets);
+  if (fits) {
+    mFitJoined = mJoined;
+    mFitHoles = mHoles;
+  }
+  // What could join now; a new picture when that is more than the one
+  // made holds, once it has held still for two frames.
+  Partition();
+  const auto joined = static_cast<std::size_t>(std::count(mJoined.begin(), mJoined.end(), true));
+  if (!fits || joined > mComposed.keys.size()) {
+    if (SameAs(mWaiting, clear, resets)) {
+      mExact = Compose(render, clear, resets);
+      ++mCompositions;
+    } else {
       Store(mWaiting, clear, resets);
-      DrawAsHeld(render);
-      return;
+      if (!fits) {
+        DrawAsHeld(render);
+        return;
+      }
+      mJoined.swap(mFitJoined);
+      mHoles.swap(mFitHoles);
     }
-    Store(mComposed, clear, resets);
-    mExact = Compose(render);
-    ++mCompositions;
+  } else {
+    mJoined.swap(mFitJoined);
+    mHoles.swap(mFitHoles);
   }
   // A replay is clipped in target pixels, which are logical ones only 1:1.
   if (!mExact || (!mReplay.IsEmpty() && !render.SceneIsOneToOne())) {
@@ -255,8 +365,10 @@ void LayerCache::Finish(RenderSystem& render) {
   const std::size_t start = i;
   DrawPicture(render);
   if (!mReplay.IsEmpty()) Replay(render, start);
+  mOrder.clear();
   for (; i < mHeld.size(); ++i)
-    if (!mJoined[i]) DrawHeld(render, mHeld[i]);
+    if (!mJoined[i]) mOrder.push_back(i);
+  DrawGrouped(render);
   mUsedLastFrame = true;
   Clear();
 }
@@ -304,7 +416,7 @@ void LayerCache::DrawJoined(RenderSystem& render, int blendKind, uint32_t ground
   send();
 }
 
-bool LayerCache::Compose(RenderSystem& render) {
+bool LayerCache::Compose(RenderSystem& render, uint32_t clear, uint32_t resets) {
   const unsigned width = render.mWidth;
   const unsigned height = render.mHeight;
   if (!mTarget || mTarget->mWidth != static_cast<float>(width) || mTarget->mHeight != static_cast<float>(height)) {
@@ -314,24 +426,49 @@ bool LayerCache::Compose(RenderSystem& render) {
       return false;
     }
   }
-  const uint32_t clear = mComposed.clear;
   render.SwitchTarget(mTarget.get());
-  render.mDevice->Clear(kTransparent);
-  render.SetShading(Shading::Coverage);
-  DrawJoined(render, kCoverageKind, kOpaqueWhite);
-  render.SetShading(Shading::Colour);
-  render.Flush();
-  const bool read = render.mDevice->ReadPixels(mTarget->GetDeviceTexture(), 0, 0, static_cast<int>(width),
-                                               static_cast<int>(height), mCoverage);
-  const bool exact = read && Classify(mCoverage, static_cast<int>(width), static_cast<int>(height));
-  if (exact) {
+  bool read = false;
+  for (int attempt = 0;; ++attempt) {
+    render.mDevice->Clear(kTransparent);
+    render.SetShading(Shading::Coverage);
+    DrawJoined(render, kCoverageKind, kOpaqueWhite);
+    render.SetShading(Shading::Colour);
+    render.Flush();
+    read = render.mDevice->ReadPixels(mTarget->GetDeviceTexture(), 0, 0, static_cast<int>(width),
+                                      static_cast<int>(height), mCoverage);
+    read = read && Classify(mCoverage, static_cast<int>(width), static_cast<int>(height));
+    // Where two partly transparent layers lie over what moves under the
+    // picture, the later ones are kept out of it and drawn as they come;
+    // what is left over is drawn layer by layer.
+    if (!read || mInexact.empty() || attempt == kMostAttempts || !KeepApartOverInexact()) break;
+    Partition();
+  }
+  Store(mComposed, clear, resets);
+  if (read) {
     render.mDevice->Clear(kTransparent);
     DrawJoined(render, kColourKind, clear);
-  } else {
-    LogManager::LogAlways("Still layers drawn one by one: composed, they would change pixels");
   }
   render.RestoreSceneTarget();
-  return exact;
+  return read;
+}
+
+bool LayerCache::KeepApartOverInexact() {
+  bool any = false;
+  for (const auto& [x, y] : mInexact) {
+    const float cx = static_cast<float>(x) + 0.5f;
+    const float cy = static_cast<float>(y) + 0.5f;
+    bool first = true;
+    for (std::size_t i = 0; i < mHeld.size(); ++i) {
+      if (!mJoined[i] || !mHeld[i].box.Contains(cx, cy)) continue;
+      if (first) {
+        first = false;
+      } else if (!NeverJoins(mHeld[i])) {
+        KeepApart(mHeld[i]);
+        any = true;
+      }
+    }
+  }
+  return any;
 }
 
 void LayerCache::AddToReplay(int x, int y) {
@@ -348,48 +485,76 @@ bool LayerCache::Classify(const std::vector<uint8_t>& coverage, int width, int h
   mOpaqueQuads.clear();
   mBlendedQuads.clear();
   mReplay = Rect();
+  mInexact.clear();
   if (coverage.size() < static_cast<std::size_t>(width) * height * 4) return false;
-  enum Kind { kEmpty, kOpaque, kBlended };
-  const float w = static_cast<float>(width);
-  const float h = static_cast<float>(height);
+  // Runs of blocks of one kind along each row of blocks; a run that repeats
+  // the one above it makes that rectangle taller.
+  struct Run {
+    Kind kind;
+    int left, right, top, bottom;
+  };
+  std::vector<Run> open;
+  std::vector<Run> row;
+  const auto emit = [&](const Run& run) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const Rect at(static_cast<float>(run.left), static_cast<float>(run.top), static_cast<float>(run.right),
+                  static_cast<float>(run.bottom));
+    const Rect uv(at.left / w, at.top / h, at.right / w, at.bottom / h);
+    AddQuad(run.kind == kOpaque ? mOpaqueQuads : mBlendedQuads, at, uv, kOpaqueWhite);
+  };
   for (int top = 0; top < height; top += kBlock) {
     const int bottom = std::min(top + kBlock, height);
-    Kind runKind = kEmpty;
-    int runStart = 0;
-    const auto endRun = [&](int end) {
-      if (runKind == kEmpty || end <= runStart) return;
-      const Rect at(static_cast<float>(runStart), static_cast<float>(top), static_cast<float>(end),
-                    static_cast<float>(bottom));
-      const Rect uv(at.left / w, at.top / h, at.right / w, at.bottom / h);
-      AddQuad(runKind == kOpaque ? mOpaqueQuads : mBlendedQuads, at, uv, kOpaqueWhite);
-    };
+    row.clear();
     for (int left = 0; left < width; left += kBlock) {
       const int right = std::min(left + kBlock, width);
-      bool allOpaque = true;
-      bool allEmpty = true;
-      for (int y = top; y < bottom; ++y) {
-        const uint8_t* pixel = coverage.data() + (static_cast<std::size_t>(y) * width + left) * 4;
-        for (int x = left; x < right; ++x, pixel += 4) {
-          const bool opaque = pixel[1] >= 128;
-          const uint8_t partial = pixel[0];
-          // Two partly transparent layers over what lies under the picture
-          // round differently composed than blended one by one: such
-          // pixels are drawn layer by layer.
-          if (!opaque && partial >= 2) AddToReplay(x, y);
-          allOpaque = allOpaque && opaque;
-          allEmpty = allEmpty && !opaque && partial == 0;
-        }
-      }
-      const Kind kind = allOpaque ? kOpaque : allEmpty ? kEmpty : kBlended;
-      if (kind != runKind) {
-        endRun(left);
-        runKind = kind;
-        runStart = left;
+      const Kind kind = ClassifyBlock(coverage, width, left, top, right, bottom);
+      if (kind == kEmpty) continue;
+      if (!row.empty() && row.back().kind == kind && row.back().right == left) {
+        row.back().right = right;
+      } else {
+        row.push_back(Run{kind, left, right, top, bottom});
       }
     }
-    endRun(width);
+    std::vector<Run> next;
+    for (Run& run : row) {
+      const auto above = std::find_if(open.begin(), open.end(), [&run](const Run& o) {
+        return o.kind == run.kind && o.left == run.left && o.right == run.right;
+      });
+      if (above != open.end()) {
+        run.top = above->top;
+        open.erase(above);
+      }
+      next.push_back(run);
+    }
+    for (const Run& closed : open) emit(closed);
+    open.swap(next);
   }
+  for (const Run& closed : open) emit(closed);
   return true;
+}
+
+LayerCache::Kind LayerCache::ClassifyBlock(const std::vector<uint8_t>& coverage, int width, int left, int top,
+                                           int right, int bottom) {
+  bool allOpaque = true;
+  bool allEmpty = true;
+  for (int y = top; y < bottom; ++y) {
+    const uint8_t* pixel = coverage.data() + (static_cast<std::size_t>(y) * width + left) * 4;
+    for (int x = left; x < right; ++x, pixel += 4) {
+      const bool opaque = pixel[1] >= 128;
+      const uint8_t partial = pixel[0];
+      // Two partly transparent layers over what lies under the picture
+      // round differently composed than blended one by one: such pixels
+      // are drawn layer by layer.
+      if (!opaque && partial >= 2) {
+        AddToReplay(x, y);
+        mInexact.emplace_back(x, y);
+      }
+      allOpaque = allOpaque && opaque;
+      allEmpty = allEmpty && !opaque && partial == 0;
+    }
+  }
+  return allOpaque ? kOpaque : allEmpty ? kEmpty : kBlended;
 }
 
 void LayerCache::Replay(RenderSystem& render, std::size_t start) {

@@ -4,9 +4,12 @@
 // them as a few quads instead of layer by layer, with the same pixels.
 //
 // The render system hands it a frame's records in draw order, each marked
-// still or moving. A still record joins the composed picture when moving it
-// down to where the picture is drawn changes nothing: it overlaps none of
-// the records it would pass. The picture is drawn where the first still
+// still or not; a record drawn unchanged for mPromoteAfter frames in a row
+// counts as still too (the farm's buildings, the HUD's panel), until it is
+// once seen to change while in the picture: then it stays out for good. A
+// still record joins the composed picture when moving it down to where the
+// picture is drawn changes nothing: it overlaps none of the records it
+// would pass. The picture is drawn where the first still
 // record was; the records before it (moving ones under the picture, like
 // water seen through the ground) are drawn first, everything else after it,
 // in order.
@@ -28,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/RenderVertex.h"
@@ -47,6 +51,8 @@ class LayerCache {
 
   // Off: every record is drawn as it came.
   bool mEnabled = true;
+  // Frames a record must come unchanged before it counts as still.
+  uint32_t mPromoteAfter = 60;
   // How many times the picture was composed, and whether the last frame
   // drew its still layers from it (tests and benchmarks).
   unsigned mCompositions = 0;
@@ -54,6 +60,9 @@ class LayerCache {
 
   // The next frames compose the picture afresh.
   void Invalidate() { mComposed.valid = false; }
+  // Forgets everything learnt of the records (a new level draws others);
+  // the texture stays for the next picture.
+  void Forget();
 
  private:
   friend class RenderSystem;
@@ -67,7 +76,9 @@ class LayerCache {
     uint32_t first = 0;  // into mVertices
     uint32_t count = 0;
     Rect box;  // the pixels it may touch
-    bool still = false;
+    uint64_t hash = 0;   // of its key and vertices
+    bool marked = false;  // drawn inside a StillLayer
+    bool still = false;   // marked, or unchanged long enough
   };
   // What a joined record is compared by; no padding, compared as bytes.
   struct Key {
@@ -83,6 +94,7 @@ class LayerCache {
   // The still records a picture is made of, with what else it depends on.
   struct Signature {
     std::vector<Key> keys;
+    std::vector<bool> marked;
     std::vector<RenderVertex> vertices;
     std::vector<Rect> holes;
     uint32_t clear = 0;
@@ -98,6 +110,8 @@ class LayerCache {
   // Draws everything held as it came and forgets it.
   void DrawAsHeld(RenderSystem& render);
 
+  // How many frames in a row each held record has come unchanged.
+  void Age();
   bool Joinable(const Held& record) const;
   static Key KeyOf(const Held& record);
   bool SameRecord(const Held& record, const Key& key, const RenderVertex* vertices) const;
@@ -118,31 +132,55 @@ class LayerCache {
   // Whether the marked records are exactly the signature's.
   bool SameAs(const Signature& signature, uint32_t clear, uint32_t resets) const;
   void Store(Signature& signature, uint32_t clear, uint32_t resets) const;
-  bool Compose(RenderSystem& render);
+  // Composes the picture of the marked records (keeping out some, see
+  // KeepApartOverInexact) and stores what it holds as mComposed.
+  bool Compose(RenderSystem& render, uint32_t clear, uint32_t resets);
+  // Keeps out of the picture the later of the joined records over each
+  // pixel the coverage pass found inexact; false when there were none.
+  bool KeepApartOverInexact();
   // The joined records (and the opaque ground outside the holes), in order,
   // batched by texture and states, drawn with the blend given.
   void DrawJoined(RenderSystem& render, int blendKind, uint32_t ground);
+  enum Kind { kEmpty, kOpaque, kBlended };
   // Splits the picture into opaque, partly transparent and empty blocks
-  // from the coverage pass; false when a pixel would come out different.
+  // from the coverage pass, and finds the pixels to draw layer by layer.
   bool Classify(const std::vector<uint8_t>& coverage, int width, int height);
+  Kind ClassifyBlock(const std::vector<uint8_t>& coverage, int width, int left, int top, int right, int bottom);
   void AddToReplay(int x, int y);
   void DrawPicture(RenderSystem& render);
   // Draws the records under and in the picture again inside mReplay.
   void Replay(RenderSystem& render, std::size_t start);
   void DrawHeld(RenderSystem& render, const Held& record);
+  static bool SameStates(const Held& a, const Held& b);
+  // Draws the records of mOrder grouped by texture and states where that
+  // keeps every overlapping pair in order: fewer draw calls, same pixels.
+  void DrawGrouped(RenderSystem& render);
+  bool GroupOverlaps(std::size_t group, std::size_t before, const Rect& box) const;
   void Clear();
 
   std::vector<Held> mHeld;
   std::vector<RenderVertex> mVertices;
   std::vector<bool> mJoined;
+  std::vector<bool> mFitJoined;  // scratch: the composed picture's records this frame
+  std::vector<Rect> mFitHoles;
+  std::vector<std::pair<uint64_t, uint32_t>> mAges;      // content hash, frames seen in a row
+  std::vector<std::pair<uint64_t, uint32_t>> mNextAges;
   std::vector<Rect> mHoles;
   std::vector<Rect> mPassed;  // scratch: records a joining one would pass
+  struct Group {
+    std::size_t first;  // its first record, into mOrder
+    Rect box;
+  };
+  std::vector<std::size_t> mOrder;  // scratch: records drawn after the picture
+  std::vector<Group> mGroups;
+  std::vector<uint32_t> mGroupOf;
 
   Signature mComposed;  // what the picture holds
   Signature mWaiting;   // the last frame's still records, not yet composed
   Signature mNeverJoin;  // kept apart for good (keys and vertices only)
   bool mExact = false;  // the picture gives the layers' pixels
   Rect mReplay;         // drawn layer by layer; empty for none
+  std::vector<std::pair<int, int>> mInexact;  // pixels found in the last coverage pass
   std::unique_ptr<Texture> mTarget;
   std::vector<RenderVertex> mOpaqueQuads;   // drawn without blending
   std::vector<RenderVertex> mBlendedQuads;  // drawn premultiplied

@@ -8,7 +8,6 @@
 #include "engine/file/FileData.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
-#include "engine/render/LayerCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
@@ -90,10 +89,7 @@ StoreHouseGUI* FindStoreHouseGui() {
 
 }  // namespace
 
-Level::Level()
-    : mSaveLoadManager(std::make_unique<SaveLoadManager>()),
-      mTaskInfo(std::make_unique<LevelTaskInfo>()),
-      mLayerCache(std::make_unique<Orvik::LayerCache>()) {}
+Level::Level() : mSaveLoadManager(std::make_unique<SaveLoadManager>()), mTaskInfo(std::make_unique<LevelTaskInfo>()) {}
 
 Level::~Level() {
   Orvik::LogManager::LogAlways("Level::~Level()");
@@ -482,13 +478,6 @@ bool Level::Update(Real eltime) {
 
   if (mSelected) mSelected->OnPanelButton();
   return UpdateList(eltime);
-}
-
-void Level::Draw() {
-  Orvik::RenderSystem* render = Orvik::RenderSystem::Instance();
-  if (render) render->BeginLayers(mLayerCache.get());
-  DrawList();
-  if (render) render->EndLayers();
 }
 
 void Level::DrawOverlay() {

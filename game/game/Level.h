@@ -13,9 +13,6 @@
 #include "game/util/BlankList.h"
 #include "game/util/LoaderThread.h"
 
-namespace Orvik {
-class LayerCache;
-}
 class Clickable;
 class Entity;
 class EntityManager;
@@ -46,9 +43,7 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   void Load() override {}
   void Start() override {}
   bool Update(Real eltime) override;
-  // The children, with the still layers (background picture, tiles,
-  // ground) drawn from the layer cache's picture where it can.
-  void Draw() override;
+  void Draw() override { DrawList(); }
   // Hint arrows, then the dream bubbles of the active characters.
   void DrawOverlay();
 
@@ -63,7 +58,6 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   EntityManager* mEntityManager = nullptr;  // a child
   PersManager* mPersManager = nullptr;      // a child
   float mWinDelay = 0.0f;
-  std::unique_ptr<Orvik::LayerCache> mLayerCache;
 
   // Makes the level's progress screen; tests put a recorder here.
   std::function<std::unique_ptr<ProgressScreen>()> mMakeLoadScreen;

@@ -1,6 +1,6 @@
 // The picture of every demo level and of the menu after the same fixed
-// steps, drawn three ways from the same seeds (some objects advance their
-// animation while they draw, so each way is a run of its own): straight into
+// steps, drawn three ways from the same seeds (the storehouse flag advances
+// its swing while it draws, so each way is a run of its own): straight into
 // the window with the level's layer cache and without it must give the same
 // bytes, with the cache really used; through the render texture, as before,
 // the same picture but for a few pixels on edges: Mesa turns the window's
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,11 @@
 #include "engine/render/LayerCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/util/Random.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
 #include "game/main/Game.h"
 #include "game/main/GameApplication.h"
 #include "game/main/LogoScreen.h"
@@ -43,11 +48,15 @@ class QuietScreen : public ProgressScreen {
 };
 
 // The game on a fixed step of 0.1 s: level `level` (0 for the menu) from
-// the second frame on, its picture read back at each frame of `looks`.
+// the second frame on, its picture read back at each frame of `looks`; the
+// script, if any, runs each frame after the update.
 class PictureGame : public GameApplication {
  public:
   PictureGame(int level, std::vector<int> looks, bool direct, bool cached)
       : mLevel(level), mLooks(std::move(looks)), mDirect(direct), mCached(cached) {}
+
+  std::function<void(PictureGame&, int)> mScript;
+  uint32_t mPromoteAfter = 4;  // promoted soon enough to be seen in the looks
 
   bool Init() override {
     GameApplication::Init();
@@ -65,17 +74,20 @@ class PictureGame : public GameApplication {
       Game* game = Game::Instance();
       game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
       mStarted = game->StartLevel(static_cast<uint16_t>(mLevel));
-      if (Level* level = Level::Instance()) level->mLayerCache->mEnabled = mCached;
+      game->mLayerCache->mEnabled = mCached;
+      game->mLayerCache->mPromoteAfter = mPromoteAfter;
       // Over the field, so that what the mouse hovers glows.
       Orvik::Platform::EventInjector::MouseMotion(600, 560);
     }
+    if (mScript) mScript(*this, mFrame);
     return going && mFrame <= mLooks.back();
   }
   void Render() override {
     GameApplication::Render();
     if (std::find(mLooks.begin(), mLooks.end(), mFrame) == mLooks.end()) return;
-    Level* level = Level::Instance();
-    mCacheUsed.push_back(level && level->mLayerCache->mUsedLastFrame);
+    Game* game = Game::Instance();
+    mCacheUsed.push_back(game && game->mLayerCache->mUsedLastFrame);
+    mCompositions.push_back(game ? game->mLayerCache->mCompositions : 0u);
     mPictures.emplace_back();
     mRenderSystem->mDevice->ReadPixels(0, 0, 0, 1024, 768, mPictures.back());
   }
@@ -88,6 +100,7 @@ class PictureGame : public GameApplication {
   bool mStarted = false;
   std::vector<Picture> mPictures;
   std::vector<bool> mCacheUsed;
+  std::vector<unsigned> mCompositions;
 };
 
 // Where two pictures first differ, for the failure message.
@@ -138,26 +151,31 @@ class LevelPicture : public testing::TestWithParam<int> {
     gGamePaused = gClickLocked = gSelectLocked = false;
   }
 
-  // The same seeds for both runs.
+  // The same seeds for every run, and the storehouse flag's swing (one for
+  // the whole process) at rest.
   static void Seed() {
     std::srand(1);
     Orvik::SeedRand(1);
+    EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
   }
   struct Seen {
     bool started = false;
     std::vector<Picture> pictures;
     std::vector<bool> cacheUsed;
+    std::vector<unsigned> compositions;
   };
   // Frame 10: a few steps in; frame 46: past the sky's first change of
   // frame (4 s), so the picture was composed again.
   static constexpr int kLooks[] = {10, 46};
-  static Seen Play(int level, bool direct, bool cached) {
+  static Seen Play(int level, bool direct, bool cached, std::vector<int> looks = {std::begin(kLooks), std::end(kLooks)},
+                   const std::function<void(PictureGame&)>& setUp = {}) {
     Seed();
-    PictureGame game(level, std::vector<int>(std::begin(kLooks), std::end(kLooks)), direct, cached);
+    PictureGame game(level, std::move(looks), direct, cached);
+    if (setUp) setUp(game);
     game.Configure();
     Profile profile;
     EXPECT_EQ(game.Run(game.GetTitle(), true), 0);
-    return Seen{game.mStarted, std::move(game.mPictures), std::move(game.mCacheUsed)};
+    return Seen{game.mStarted, std::move(game.mPictures), std::move(game.mCacheUsed), std::move(game.mCompositions)};
   }
 
   TestSupport::ScopedCurrentDir mHere;
@@ -180,10 +198,50 @@ TEST_P(LevelPicture, IsTheSameFromTheCacheAndStraightIntoTheWindow) {
     SCOPED_TRACE("frame " + std::to_string(kLooks[look]));
     EXPECT_TRUE(cached.pictures[look] == uncached.pictures[look])
         << "cached against uncached: " << FirstDifference(cached.pictures[look], uncached.pictures[look]);
-    if (level > 0) EXPECT_TRUE(cached.cacheUsed[look]) << "the layer cache was not used";
+    if (level > 0) {
+      EXPECT_TRUE(cached.cacheUsed[look]) << "the layer cache was not used";
+    }
     EXPECT_TRUE(AlmostSame(uncached.pictures[look], before.pictures[look]))
         << "window against render texture: " << FirstDifference(uncached.pictures[look], before.pictures[look]);
   }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// Level 9: a rope bought at frame 20 writes new ground tiles, and the window
+// goes full screen at frame 34; after each the picture is composed again
+// (nothing else is learnt as still here) and equals the one drawn without
+// the cache.
+TEST_F(LevelPicture, IsComposedAgainWhenARopeIsBoughtAndWhenTheModeSwitches) {
+  bool bought = false;
+  const auto setUp = [&bought](PictureGame& game) {
+    game.mPromoteAfter = 1u << 30;
+    game.mScript = [&bought](PictureGame& app, int frame) {
+      if (frame == 20) {
+        auto* rope = dynamic_cast<EntityRope*>(Level::Instance()->mEntityManager->GetByKind(TE_ROPE));
+        if (rope && !rope->mPoints.empty()) {
+          rope->mClicked = 1;
+          bought = rope->OnPanelElement("TABROPE_BUY");
+        }
+      }
+      if (frame == 34) app.ResetDevice(false);
+    };
+  };
+  const std::vector<int> looks = {16, 30, 40};
+  const Seen uncached = Play(9, true, false, looks, setUp);
+  ASSERT_TRUE(bought);
+  bought = false;
+  const Seen cached = Play(9, true, true, looks, setUp);
+  ASSERT_TRUE(bought);
+  ASSERT_EQ(cached.pictures.size(), looks.size());
+  ASSERT_EQ(uncached.pictures.size(), looks.size());
+  for (std::size_t look = 0; look < looks.size(); ++look) {
+    SCOPED_TRACE("frame " + std::to_string(looks[look]));
+    EXPECT_TRUE(cached.cacheUsed[look]);
+    EXPECT_TRUE(cached.pictures[look] == uncached.pictures[look])
+        << FirstDifference(cached.pictures[look], uncached.pictures[look]);
+  }
+  EXPECT_GT(cached.compositions[1], cached.compositions[0]) << "not composed again after the rope";
+  EXPECT_GT(cached.compositions[2], cached.compositions[1]) << "not composed again after the mode switch";
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
