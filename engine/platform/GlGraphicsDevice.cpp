@@ -114,6 +114,8 @@ GlGraphicsDevice::~GlGraphicsDevice() {
 }
 
 void GlGraphicsDevice::DeleteGlObjects() {
+  if (mFrameFence) glDeleteSync(static_cast<GLsync>(mFrameFence));
+  mFrameFence = nullptr;
   for (auto& [texture, framebuffer] : mFramebuffers) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
@@ -237,7 +239,18 @@ unsigned GlGraphicsDevice::MakeTexture(int width, int height, const uint8_t* rgb
   mPreviousValid = false;
   unsigned made = 0;
   OnGl([&] { made = MakeGlTexture(width, height, rgba, format); });
+  if (made) {
+    std::lock_guard lock(mBytesMutex);
+    mTextureBytes[made] = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+  }
   return made;
+}
+
+std::size_t GlGraphicsDevice::GetTextureBytes() const {
+  std::lock_guard lock(mBytesMutex);
+  std::size_t bytes = 0;
+  for (const auto& [texture, size] : mTextureBytes) bytes += size;
+  return bytes;
 }
 
 unsigned GlGraphicsDevice::MakeGlTexture(int width, int height, const uint8_t* rgba, int format) {
@@ -272,7 +285,11 @@ unsigned GlGraphicsDevice::MakeTarget(int width, int height, int format) {
   if (!texture) return 0;
   bool complete = false;
   OnGl([&] { complete = MakeFramebuffer(texture); });
-  if (!complete) return 0;
+  if (!complete) {
+    std::lock_guard lock(mBytesMutex);
+    mTextureBytes.erase(texture);
+    return 0;
+  }
   mTargetSizes[texture] = {width, height};
   return texture;
 }
@@ -314,6 +331,10 @@ void GlGraphicsDevice::DestroyTexture(unsigned texture) {
     std::erase(mClearedTargets, texture);
   }
   if (texture == mBoundTexture) SetTexture(0);
+  {
+    std::lock_guard lock(mBytesMutex);
+    mTextureBytes.erase(texture);
+  }
   OnGl([this, texture] {
     if (auto it = mFramebuffers.find(texture); it != mFramebuffers.end()) {
       // Deleting a bound framebuffer binds the back buffer's.
@@ -505,15 +526,31 @@ bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
     std::swap(mFrame, mPrevious);
     const bool bind = mPendingDraws != 0;
     if (RenderThread* thread = mWindow ? mWindow->GetRenderThread() : nullptr) {
-      thread->Post([this, bind] { Execute(mPrevious, bind); });
+      thread->Post([this, bind] {
+        Execute(mPrevious, bind);
+        ThrottleFrames();
+      });
     } else {
       Execute(mPrevious, bind);
+      ThrottleFrames();
     }
     // Only a frame drawn whole from its own start can stand for the screen.
     mPreviousValid = mRepeatable;
   }
   StartFrame();
   return !repeat;
+}
+
+void GlGraphicsDevice::ThrottleFrames() {
+  // A second at most: a driver that never signals must not hang the game.
+  constexpr GLuint64 kMostWait = 1000000000ull;
+  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (mFrameFence) {
+    auto* previous = static_cast<GLsync>(mFrameFence);
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kMostWait);
+    glDeleteSync(previous);
+  }
+  mFrameFence = fence;
 }
 
 void GlGraphicsDevice::FlushNow() {

@@ -18,6 +18,7 @@
 // needs GL (textures, read-backs) waits for that thread and runs on it.
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   unsigned CreateLayerTarget(int width, int height) override;
   void DestroyTexture(unsigned texture) override;
   int GetMaxTextureSize() const override { return mMaxTextureSize; }
+  std::size_t GetTextureBytes() const override;
 
   void SetFixedStates() override;
   void SetTexture(unsigned texture) override;
@@ -123,6 +125,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   void WaitForGl() const;
   // Sends it now, mid-frame; such a frame is never dropped.
   void FlushNow();
+  // After a whole frame went to GL: waits until the one before it is drawn.
+  void ThrottleFrames();
   // Whether the next draw would read pixels this frame has not made.
   void CheckDrawReadsOnlyThisFrame();
   void ApplyTexture(unsigned texture);
@@ -155,6 +159,10 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mMaxTextureSize = 0;
   std::unordered_map<unsigned, unsigned> mFramebuffers;  // render target texture -> FBO
   std::unordered_map<unsigned, std::pair<int, int>> mTargetSizes;
+  // Four bytes a texel, as the driver keeps RGB and RGBA alike; loader
+  // threads make textures too.
+  mutable std::mutex mBytesMutex;
+  std::unordered_map<unsigned, std::size_t> mTextureBytes;
 
   // The states as recorded: what the next recorded draw will use.
   unsigned mBoundTexture = 0;  // what SetTexture asked for; 0 for white
@@ -189,6 +197,11 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mGlViewportHeight = -1;
   unsigned mGlTarget = 0;
   float mGlRecordedProjection[16] = {};
+  // The last frame sent, as a GL fence: the software rasterizer makes a new
+  // scene, and keeps it for good, whenever every scene it has is still
+  // being drawn, so frames sent faster than they are drawn would pile up
+  // hundreds of megabytes.
+  void* mFrameFence = nullptr;
 };
 
 }  // namespace Orvik::Platform

@@ -4,6 +4,7 @@
 // The render system batches against this interface only, so its batching
 // also runs against a recording device in tests. Textures are addressed
 // with their top row at v = 0, render targets included.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class GraphicsDevice {
   virtual unsigned CreateLayerTarget(int width, int height) { return CreateRenderTarget(width, height); }
   virtual void DestroyTexture(unsigned texture) = 0;
   virtual int GetMaxTextureSize() const = 0;
+  // Bytes the device keeps for the textures and render targets alive
+  // (memory accounts); 0 where it does not know.
+  virtual std::size_t GetTextureBytes() const { return 0; }
 
   // The states every frame starts with: no culling, blending on, the alpha
   // test (alpha 0 is discarded), texture x diffuse, linear filtering.

@@ -443,6 +443,8 @@ bool LayerCache::Compose(RenderSystem& render, uint32_t clear, uint32_t resets) 
     if (!read || mInexact.empty() || attempt == kMostAttempts || !KeepApartOverInexact()) break;
     Partition();
   }
+  // Three megabytes read back once per picture: not kept between pictures.
+  std::vector<uint8_t>().swap(mCoverage);
   Store(mComposed, clear, resets);
   if (read) {
     render.mDevice->Clear(kTransparent);

@@ -64,23 +64,11 @@ std::string GameApplication::GetTitle() const {
   return Orvik::Utf16ToAnsi(Orvik::getStringByNameAsUtf16("game_name"));
 }
 
+// Only what the first picture needs: the render texture, the bars and the
+// sound lists come when first needed or right after it.
 bool GameApplication::Init() {
   Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
   Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager();
-  mRenderTexture = render->mTextureManager->CreateRenderTexture("RenderTexture");
-  mScreenSprite = sprites->CreateSprite("empty");
-  if (mRenderTexture && mScreenSprite) {
-    mScreenSprite->SetTexture(mRenderTexture);
-    // Scaled up, wrapped sampling would blend the picture's far edge into
-    // the near one.
-    mScreenSprite->mRenderData.mAddressMode = Orvik::RenderData::kAddressClamp;
-  }
-
-  mTopBorder = sprites->CreateSprite("topborder.jpg");
-  if (mTopBorder) mTopBorder->SetSrcRect(0, 0, 1024, 60);
-  mLeftBorder = sprites->CreateSprite("leftborder.jpg");
-  if (mLeftBorder) mLeftBorder->SetSrcRect(0, 0, 170, 768);
-
   Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
   cursor->mHotSpot = {0.0f, 0.0f};
   cursor->mCursor = sprites->CreateAnimatedSprite("cursor.png");
@@ -93,7 +81,6 @@ bool GameApplication::Init() {
   mLogoScreen->Start();
 
   Orvik::SoundManager* sounds = Orvik::_GetSoundManager();
-  sounds->LoadScript("audiolist1", "audiolist1.audio");
   if (Profile* profile = Profile::Instance()) {
     // The current player's volumes, tutorial tips and cursor take effect.
     profile->LoadUsers(false);
@@ -107,6 +94,38 @@ bool GameApplication::Init() {
   gQuit = 0;
   render->mClearColour = Orvik::Colour(0.0f, 0.0f, 0.0f, 0.0f);
   return true;
+}
+
+void GameApplication::AfterFirstFrame() {
+  Orvik::Application::AfterFirstFrame();
+  LoadSoundLists();
+}
+
+void GameApplication::LoadSoundLists() {
+  if (mSoundListsLoaded) return;
+  mSoundListsLoaded = true;
+  Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
+  if (!sounds) return;
+  sounds->LoadEngineList();
+  sounds->LoadScript("audiolist1", "audiolist1.audio");
+  // Its sounds take the volumes the player's settings gave.
+  sounds->ApplyVolumes();
+}
+
+Orvik::Texture* GameApplication::GetRenderTexture() {
+  if (mRenderTexture) return mRenderTexture;
+  Orvik::RenderSystem* render = Orvik::RenderSystem::Instance();
+  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
+  if (!render || !render->mTextureManager || !sprites) return nullptr;
+  mRenderTexture = render->mTextureManager->CreateRenderTexture("RenderTexture");
+  mScreenSprite = sprites->CreateSprite("empty");
+  if (mRenderTexture && mScreenSprite) {
+    mScreenSprite->SetTexture(mRenderTexture);
+    // Scaled up, wrapped sampling would blend the picture's far edge into
+    // the near one.
+    mScreenSprite->mRenderData.mAddressMode = Orvik::RenderData::kAddressClamp;
+  }
+  return mRenderTexture;
 }
 
 void GameApplication::CreateScreens() {
@@ -141,7 +160,7 @@ void GameApplication::BeginPicture() {
   render->GetBackBufferSize(backWidth, backHeight);
   mDirectScene = mDrawDirect && backWidth == render->mWidth && backHeight == render->mHeight &&
                  render->mLetterboxX == 0.0f && render->mLetterboxY == 0.0f;
-  render->BeginScene(mDirectScene ? nullptr : mRenderTexture);
+  render->BeginScene(mDirectScene ? nullptr : GetRenderTexture());
 }
 
 void GameApplication::Render() {
@@ -206,8 +225,17 @@ void GameApplication::DrawCursor(bool noCursor, float ox, float oy, float sx, fl
 }
 
 // The bars fill the letterbox from the picture's edge outward; the outer one
-// of each pair is the mirror image.
+// of each pair is the mirror image. Their pictures load when first shown.
 void GameApplication::DrawBorders(float oxv, float oyv, float sx, float sy) {
+  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
+  if (oyv > 0.0f && !mTopBorder && sprites) {
+    mTopBorder = sprites->CreateSprite("topborder.jpg");
+    if (mTopBorder) mTopBorder->SetSrcRect(0, 0, 1024, 60);
+  }
+  if (oxv > 0.0f && !mLeftBorder && sprites) {
+    mLeftBorder = sprites->CreateSprite("leftborder.jpg");
+    if (mLeftBorder) mLeftBorder->SetSrcRect(0, 0, 170, 768);
+  }
   if (oyv > 0.0f && mTopBorder) {
     const int h = static_cast<int>(60.0f * sy);
     mTopBorder->mMirrorV = 1;
@@ -238,6 +266,7 @@ bool GameApplication::Update() {
   if (!mMain) return !gQuit;
   if (!mFirstFrameDone) {
     mFirstFrameDone = true;
+    LoadSoundLists();
     mMain->LoadList();
     mMain->StartList();
     mMain->SetCurrent(2);

@@ -40,6 +40,13 @@ class GameApplication : public Orvik::Application {
   // Loading screens call it from their thread with noCursor true.
   void PresentScreen(bool noCursor);
   bool Init() override;
+  void AfterFirstFrame() override;
+  // The game's sound list (and the engine's), once; at the latest when the
+  // menu starts its music.
+  void LoadSoundLists();
+  // The render texture the picture goes through when the window is not
+  // exactly its size, made on first use.
+  Orvik::Texture* GetRenderTexture();
   void OnDestroy() override;
   void Render() override;
   bool Update() override;
@@ -62,6 +69,7 @@ class GameApplication : public Orvik::Application {
   // Off: every picture goes through the render texture (benchmarks compare).
   bool mDrawDirect = true;
   bool mDirectScene = false;  // the open picture is the back buffer's
+  bool mSoundListsLoaded = false;
   // Volumes of a user without settings, from "config.cfg".
   float mDefaultMusicVolume = 1.0f;
   float mDefaultSoundVolume = 1.0f;

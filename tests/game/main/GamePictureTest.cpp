@@ -64,7 +64,7 @@ class ScaledGame : public GameApplication {
   std::vector<uint8_t> topRow, bottomRow;
 
   void Render() override {
-    Orvik::_GetRenderSystem()->BeginScene(mRenderTexture);
+    Orvik::_GetRenderSystem()->BeginScene(GetRenderTexture());
     Orvik::_GetRenderSystem()->DrawLine(0.0f, 767.5f, 1024.0f, 767.5f, 0xFFFFFFFFu);
     PresentScreen(true);
     if (frames == 3) {
