@@ -36,7 +36,7 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kBlock = 50;       // frames a way draws in one turn
 constexpr int kSettle = 5;       // frames after a change of way, not counted
-constexpr int kWarmUp = 120;     // frames after the level starts, not counted
+constexpr int kWarmUp = 300;     // frames after the level starts, not counted: what holds still is learnt
 
 struct Way {
   const char* name;

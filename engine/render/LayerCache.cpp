@@ -52,11 +52,6 @@ uint64_t Mix(uint64_t hash, const void* data, std::size_t size) {
   return hash;
 }
 
-template <class T>
-bool SameBytes(const std::vector<T>& stored, const T* data, std::size_t count) {
-  return stored.size() == count && (count == 0 || std::memcmp(stored.data(), data, count * sizeof(T)) == 0);
-}
-
 }  // namespace
 
 LayerCache::LayerCache() = default;
@@ -110,8 +105,7 @@ void LayerCache::Age() {
 void LayerCache::Forget() {
   mComposed.valid = false;
   mWaiting.valid = false;
-  mNeverJoin.keys.clear();
-  mNeverJoin.vertices.clear();
+  mKeptApart.clear();
   mAges.clear();
 }
 
@@ -194,19 +188,20 @@ bool LayerCache::SameRecord(const Held& record, const Key& key, const RenderVert
 }
 
 bool LayerCache::NeverJoins(const Held& record) const {
-  std::size_t vertex = 0;
-  for (const Key& key : mNeverJoin.keys) {
-    if (SameRecord(record, key, mNeverJoin.vertices.data() + vertex)) return true;
-    vertex += key.count;
-  }
-  return false;
+  return std::binary_search(mKeptApart.begin(), mKeptApart.end(), record.hash);
 }
 
-void LayerCache::KeepApart(const Held& record) {
-  if (NeverJoins(record)) return;
-  mNeverJoin.keys.push_back(KeyOf(record));
-  mNeverJoin.vertices.insert(mNeverJoin.vertices.end(), mVertices.begin() + record.first,
-                             mVertices.begin() + record.first + record.count);
+void LayerCache::KeepApart(uint64_t hash) {
+  const auto at = std::lower_bound(mKeptApart.begin(), mKeptApart.end(), hash);
+  if (at != mKeptApart.end() && *at == hash) return;
+  // A long game keeps meeting new things that change (each amount of money
+  // shown): past this many, they are all given another chance.
+  if (mKeptApart.size() >= kMostKeptApart) {
+    mKeptApart.clear();
+    mKeptApart.push_back(hash);
+    return;
+  }
+  mKeptApart.insert(at, hash);
 }
 
 void LayerCache::AddHole(const Held& record) {
@@ -230,7 +225,7 @@ void LayerCache::Partition() {
     bool joins = Joinable(record) && !NeverJoins(record);
     if (joins && started && Passes(record.box)) {
       // Something that moves lies under it now; so it may again later.
-      KeepApart(record);
+      KeepApart(record.hash);
       joins = false;
     }
     if (joins) {
@@ -258,7 +253,7 @@ bool LayerCache::Fits(const Signature& signature, uint32_t clear, uint32_t reset
                       SameRecord(record, signature.keys[key], signature.vertices.data() + vertex);
     if (next) {
       if (key > 0 && Passes(record.box)) {
-        KeepApart(record);
+        KeepApart(record.hash);
         return false;
       }
       mJoined[i] = true;
@@ -272,13 +267,7 @@ bool LayerCache::Fits(const Signature& signature, uint32_t clear, uint32_t reset
   }
   if (key < signature.keys.size()) {
     // A record that only held still a while has changed: it stays out.
-    if (!signature.marked[key]) {
-      std::size_t at = 0;
-      for (std::size_t k = 0; k < key; ++k) at += signature.keys[k].count;
-      mNeverJoin.keys.push_back(signature.keys[key]);
-      mNeverJoin.vertices.insert(mNeverJoin.vertices.end(), signature.vertices.begin() + at,
-                                 signature.vertices.begin() + at + signature.keys[key].count);
-    }
+    if (!signature.marked[key]) KeepApart(signature.hashes[key]);
     return false;
   }
   return mHoles == signature.holes;
@@ -303,12 +292,14 @@ bool LayerCache::SameAs(const Signature& signature, uint32_t clear, uint32_t res
 void LayerCache::Store(Signature& signature, uint32_t clear, uint32_t resets) const {
   signature.keys.clear();
   signature.marked.clear();
+  signature.hashes.clear();
   signature.vertices.clear();
   for (std::size_t i = 0; i < mHeld.size(); ++i) {
     if (!mJoined[i]) continue;
     const Held& record = mHeld[i];
     signature.keys.push_back(KeyOf(record));
     signature.marked.push_back(record.marked);
+    signature.hashes.push_back(record.hash);
     signature.vertices.insert(signature.vertices.end(), mVertices.begin() + record.first,
                               mVertices.begin() + record.first + record.count);
   }
@@ -465,7 +456,7 @@ bool LayerCache::KeepApartOverInexact() {
       if (first) {
         first = false;
       } else if (!NeverJoins(mHeld[i])) {
-        KeepApart(mHeld[i]);
+        KeepApart(mHeld[i].hash);
         any = true;
       }
     }

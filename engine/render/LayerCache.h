@@ -51,8 +51,9 @@ class LayerCache {
 
   // Off: every record is drawn as it came.
   bool mEnabled = true;
-  // Frames a record must come unchanged before it counts as still.
-  uint32_t mPromoteAfter = 60;
+  // Frames a record must come unchanged before it counts as still (a clock
+  // that ticks each second never does).
+  uint32_t mPromoteAfter = 180;
   // How many times the picture was composed, and whether the last frame
   // drew its still layers from it (tests and benchmarks).
   unsigned mCompositions = 0;
@@ -95,6 +96,7 @@ class LayerCache {
   struct Signature {
     std::vector<Key> keys;
     std::vector<bool> marked;
+    std::vector<uint64_t> hashes;
     std::vector<RenderVertex> vertices;
     std::vector<Rect> holes;
     uint32_t clear = 0;
@@ -118,8 +120,10 @@ class LayerCache {
   // Still records that once lay over something moving between them and the
   // picture: they stay out of it, so that the picture is not made again
   // each time that thing moves away and back.
+  // Known by their contents' hashes: a record mistaken for one kept apart
+  // only misses the picture.
   bool NeverJoins(const Held& record) const;
-  void KeepApart(const Held& record);
+  void KeepApart(uint64_t hash);
   void AddHole(const Held& record);
   // Whether a box overlaps a record the joining ones are moved past.
   bool Passes(const Rect& box) const;
@@ -177,7 +181,8 @@ class LayerCache {
 
   Signature mComposed;  // what the picture holds
   Signature mWaiting;   // the last frame's still records, not yet composed
-  Signature mNeverJoin;  // kept apart for good (keys and vertices only)
+  static constexpr std::size_t kMostKeptApart = 4096;
+  std::vector<uint64_t> mKeptApart;  // sorted
   bool mExact = false;  // the picture gives the layers' pixels
   Rect mReplay;         // drawn layer by layer; empty for none
   std::vector<std::pair<int, int>> mInexact;  // pixels found in the last coverage pass
