@@ -128,7 +128,7 @@ void Application::ApplyIcon() {
     return;
   }
   const std::unique_ptr<PngImage> image = DecodePng(bytes.data(), bytes.size());
-  if (image) mWindow->SetIcon(image->mWidth, image->mHeight, image->mPixels.data());
+  if (image) mWindow->SetIcon(image->mWidth, image->mHeight, image->mPixels.get());
 }
 
 void Application::PumpMessages() {

@@ -34,6 +34,13 @@ uint64_t BinaryReader::ReadU64() { return ReadLittle(8); }
 int64_t BinaryReader::ReadI64() { return static_cast<int64_t>(ReadU64()); }
 float BinaryReader::ReadF32() { return std::bit_cast<float>(ReadU32()); }
 
+uint32_t BinaryReader::ReadBigU32() {
+  uint8_t bytes[4];
+  ReadBytes(bytes, sizeof bytes);
+  return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
+         static_cast<uint32_t>(bytes[2]) << 8 | bytes[3];
+}
+
 bool BinaryReader::ReadBytes(void* out, std::size_t count) {
   if (mFailed || count > Remaining()) {
     mFailed = true;

@@ -1,5 +1,6 @@
 #pragma once
-// Reads little-endian fixed-width fields from a byte buffer it does not own.
+// Reads little-endian fixed-width fields (and the big-endian words of picture
+// headers) from a byte buffer it does not own.
 // It never reads past the end: a read that would fails, returns 0 (or an
 // empty string) and sets a sticky flag, so a record can be read field by
 // field and the flag checked once before any of it is applied. Values that
@@ -39,6 +40,7 @@ class BinaryReader {
   uint64_t ReadU64();
   int64_t ReadI64();
   float ReadF32();
+  uint32_t ReadBigU32();
   // Copies count bytes; on failure out is left zeroed.
   bool ReadBytes(void* out, std::size_t count);
   bool Skip(std::size_t count);

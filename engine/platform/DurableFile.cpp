@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 namespace Orvik::Platform {
@@ -79,17 +78,21 @@ bool WriteAndRename(const std::string& path, const std::vector<unsigned char>& b
 
 }  // namespace
 
-bool DurableFile::Replace(const std::string& path, const std::vector<unsigned char>& bytes,
-                          const std::string& backupPath, bool keepBackup, std::string& error) {
-  if (keepBackup && !backupPath.empty()) {
-    // A copy of its own, not a second name of the same file: whatever later
-    // happens to the file must not happen to its copy.
-    std::vector<unsigned char> old;
-    std::string ignored;
-    if (ReadAll(path, old, SIZE_MAX)) WriteAndRename(backupPath, old, ignored);
-  }
+bool DurableFile::Replace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error) {
   if (!WriteAndRename(path, bytes, error)) return false;
   SyncFolderOf(path);
+  return true;
+}
+
+bool DurableFile::Rename(const std::string& from, const std::string& to, std::string& error) {
+  // One game runs per user (the instance lock), so nothing can take the name
+  // between the test and the rename.
+  struct stat info{};
+  if (::lstat(to.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return Fail(error, "cannot rename onto", to);
+  }
+  if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, "cannot rename", from);
   return true;
 }
 

@@ -11,12 +11,14 @@ namespace Orvik::Platform {
 
 class DurableFile {
  public:
-  // Replaces path with bytes. With keepBackup the file being replaced is
-  // copied to backupPath first, as durably as the file itself.
-  // False, with errno's text in error, when any step failed; the old file
-  // is then still in place.
-  static bool Replace(const std::string& path, const std::vector<unsigned char>& bytes,
-                      const std::string& backupPath, bool keepBackup, std::string& error);
+  // Replaces path with bytes. False, with errno's text in error, when any
+  // step failed; the old file is then still in place.
+  static bool Replace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+  // Gives the file the name to, which nothing may hold yet. The folder is
+  // not synced: the caller's next Replace or SyncFolderOf in that folder
+  // makes the rename last. False, with the reason in error, when to is
+  // taken or the rename fails; the file then keeps its name.
+  static bool Rename(const std::string& from, const std::string& to, std::string& error);
   // The whole file; false when it cannot be read (a missing file included).
   static bool ReadAll(const std::string& path, std::vector<unsigned char>& out, std::size_t maxBytes);
   static bool Exists(const std::string& path);

@@ -20,8 +20,9 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "RGBX bytes are read as red | green << 8 | blue << 16");
 
 // The standard error manager with a way back: a fatal error jumps to the
-// point set before decoding instead of ending the process, and warnings are
-// counted rather than printed.
+// point set before decoding instead of ending the process, and so does a
+// warning of damaged data, before the decoder fills the rest of the picture
+// with grey. Nothing is printed.
 struct JumpingErrorManager {
   jpeg_error_mgr mStandard;
   std::jmp_buf mJump;
@@ -32,20 +33,33 @@ struct JumpingErrorManager {
   std::longjmp(manager->mJump, 1);
 }
 
-void CountWarning(j_common_ptr info, int level) {
-  if (level < 0) ++info->err->num_warnings;
+void StopAtWarning(j_common_ptr info, int level) {
+  if (level < 0) JumpBack(info);
 }
 
 void SilentMessage(j_common_ptr) {}
 
+// Huffman coding spends at least one bit on each 8 x 8 block of every
+// component (a sequential scan two, a progressive file's first DC scan
+// one), so the bytes after the first scan's header bound the blocks a file
+// can code. Arithmetic coding has no such floor; the size bound alone holds.
+bool ScansCanHoldBlocks(const jpeg_decompress_struct& info) {
+  if (info.arith_code) return true;
+  uint64_t blocks = 0;
+  for (int i = 0; i < info.num_components; ++i) {
+    blocks += static_cast<uint64_t>(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+  }
+  return static_cast<uint64_t>(info.src->bytes_in_buffer) * 8 >= blocks;
+}
+
 // Runs the decoder. Only trivially destructible locals live here, since a
 // longjmp skips destructors. Returns false on any error or damage.
-bool Decode(const unsigned char* data, unsigned long size, JDIMENSION limit, JpegImage& image) {
+bool Decode(const unsigned char* data, unsigned long size, int32_t maxSide, JpegImage& image) {
   jpeg_decompress_struct info;
   JumpingErrorManager errors;
   info.err = jpeg_std_error(&errors.mStandard);
   errors.mStandard.error_exit = JumpBack;
-  errors.mStandard.emit_message = CountWarning;
+  errors.mStandard.emit_message = StopAtWarning;
   errors.mStandard.output_message = SilentMessage;
   // volatile: it changes between setjmp and a possible longjmp.
   uint32_t* volatile pixels = nullptr;
@@ -66,11 +80,18 @@ bool Decode(const unsigned char* data, unsigned long size, JDIMENSION limit, Jpe
   jpeg_calc_output_dimensions(&info);
   const JDIMENSION width = info.output_width;
   const JDIMENSION height = info.output_height;
-  if (width == 0 || height == 0 || width > limit || height > limit) {
-    LogManager::LogAlways("JPEG of %u x %u refused: the largest side is %u", width, height, limit);
+  if (!ImageFile::SizeAllowed("JPEG", width, height, maxSide)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
+  if (!ScansCanHoldBlocks(info)) {
+    LogManager::LogAlways("JPEG of %u x %u refused: %zu bytes of scans cannot hold it", width, height,
+                          info.src->bytes_in_buffer);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  // Left unfilled: rows are written as they are decoded, and damage stops
+  // the decoding, so a file cut short touches only the rows it held.
   pixels = new (std::nothrow) uint32_t[static_cast<std::size_t>(width) * height];
   if (!pixels) {
     LogManager::LogAlways("JPEG of %u x %u refused: out of memory", width, height);
@@ -92,10 +113,8 @@ bool Decode(const unsigned char* data, unsigned long size, JDIMENSION limit, Jpe
     const std::size_t words = static_cast<std::size_t>(read) * width;
     for (std::size_t i = 0; i < words; ++i) first[i] &= 0x00FFFFFFu;
   }
-  jpeg_finish_decompress(&info);
-  // A truncated or damaged file decodes with warnings and a grey fill;
-  // such a picture counts as undecodable.
-  const bool damaged = info.err->num_warnings > 0 || info.output_scanline < height;
+  const bool damaged = info.output_scanline < height;
+  if (!damaged) jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   if (damaged) {
     delete[] pixels;
@@ -112,8 +131,7 @@ bool Decode(const unsigned char* data, unsigned long size, JDIMENSION limit, Jpe
 std::unique_ptr<JpegImage> DecodeJpeg(const void* data, std::size_t size, int32_t maxSide) {
   if (!data || size == 0 || size > 0xFFFFFFFFu) return nullptr;
   auto image = std::make_unique<JpegImage>();
-  const auto limit = static_cast<JDIMENSION>(std::clamp(maxSide, 1, JpegImage::kMaxSide));
-  if (!Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), limit, *image)) {
+  if (!Decode(static_cast<const unsigned char*>(data), static_cast<unsigned long>(size), maxSide, *image)) {
     return nullptr;
   }
   return image;

@@ -1,7 +1,5 @@
 #include "engine/render/Skeleton.h"
 
-#include <algorithm>
-
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/render/AnimatedSprite.h"
@@ -97,7 +95,16 @@ Bone* Skeleton::GetDrawBone(uint16_t index) {
 
 bool Skeleton::DrawsBefore(const Bone* a, const Bone* b) { return a->mZ > b->mZ; }
 
-void Skeleton::SortDrawList() { std::stable_sort(mDrawList.begin(), mDrawList.end(), DrawsBefore); }
+void Skeleton::SortDrawList() {
+  // Straight insertion: stable, in place and without the buffer a library
+  // stable sort takes, since animations sort their few bones every key frame.
+  for (std::size_t i = 1; i < mDrawList.size(); ++i) {
+    Bone* bone = mDrawList.data()[i];
+    std::size_t k = i;
+    for (; k > 0 && DrawsBefore(bone, mDrawList.data()[k - 1]); --k) mDrawList.data()[k] = mDrawList.data()[k - 1];
+    mDrawList.data()[k] = bone;
+  }
+}
 
 void Skeleton::Update() {
   if (mRoot) mRoot->Update(true);

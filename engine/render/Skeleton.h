@@ -29,7 +29,7 @@ class Skeleton {
 
   // The draw order: a before b exactly when a is deeper (larger mZ).
   static bool DrawsBefore(const Bone* a, const Bone* b);
-  // A stable sort of the draw list by that rule.
+  // A stable sort of the draw list by that rule; it allocates nothing.
   void SortDrawList();
   // The world positions down from the root, and the bones in draw order.
   void Update();

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -73,8 +74,9 @@ void Texture::Release() {
 
 int32_t Texture::LargestSide() const {
   const int largest = mDevice ? mDevice->GetMaxTextureSize() : 0;
-  // A device not yet set up does not know; the decoders keep their own cap.
-  return largest > 0 ? largest : PngImage::kMaxSide;
+  // A device not yet set up does not know; a device that takes more than the
+  // game draws is no reason to decode more.
+  return largest > 0 ? std::min(largest, ImageFile::kMaxSide) : ImageFile::kMaxSide;
 }
 
 bool Texture::CreateFromPixels(int width, int height, const uint8_t* rgba) {
@@ -131,7 +133,7 @@ bool Texture::LoadFromMemory(const std::string& name, const void* data, std::siz
   bool loaded = false;
   if (bytes && IsPng(bytes, size)) {
     if (auto image = DecodePng(bytes, size, LargestSide())) {
-      loaded = Upload(name, image->mWidth, image->mHeight, image->mPixels.data());
+      loaded = Upload(name, image->mWidth, image->mHeight, image->mPixels.get());
     }
   } else if (bytes && IsJpeg(bytes, size)) {
     if (auto image = DecodeJpeg(bytes, size, LargestSide())) {

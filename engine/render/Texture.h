@@ -51,8 +51,8 @@ class Texture {
   std::string mKey;                              // the texture manager's name for it
 
  private:
-  // The device's largest texture side: images claiming more are refused
-  // before they are decoded.
+  // The device's largest texture side, never above the largest picture the
+  // game draws: images claiming more are refused before they are decoded.
   int32_t LargestSide() const;
   // Sets the device texture; the render system first draws whatever it
   // still holds of the old one.

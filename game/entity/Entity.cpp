@@ -72,40 +72,49 @@ bool Entity::GetTargetCell(TargetCell* out, uint8_t) {
   return true;
 }
 
-void Entity::Save(Orvik::BinaryWriter& file) {
-  file.WriteU8(mSelectable);
-  file.WriteU8(mTypeCode);
-  file.WriteI32(static_cast<int32_t>(mOrders.size()));
-  for (uint8_t good : mOrders) file.WriteU8(good);
-  file.WriteU8(mCapacity);
-  file.WriteU16(mUpgrade);
-  file.WriteU8(mDoorSide);
-  file.WriteU8(mWorkerInside);
+// ---- record ----
+
+template <class Stream>
+void Entity::Record::ReadWrite(Stream& s) {
+  s.Io(mSelectable);
+  s.Io(mType);
+  auto count = static_cast<int32_t>(mOrders.size());
+  s.Io(count);
+  if (!s.Check(count >= 0 && count <= EntityTask::kMaxOrders)) return;
+  mOrders.resize(static_cast<std::size_t>(count));
+  for (uint8_t& good : mOrders) s.Io(good);
+  s.Io(mCapacity);
+  s.Io(mUpgrade);
+  s.Io(mDoorSide);
+  s.Io(mWorkerInside);
 }
 
-void Entity::Load(Orvik::BinaryReader& file) {
-  const uint8_t selectable = file.ReadU8();
-  const uint8_t type = file.ReadU8();
-  const int32_t count = file.ReadI32();
-  // Checked before anything is read or kept for the orders.
-  if (!file.Check(count >= 0 && count <= EntityTask::kMaxOrders)) return;
-  std::vector<uint8_t> orders(static_cast<std::size_t>(count));
-  for (uint8_t& good : orders) good = file.ReadU8();
-  const uint8_t capacity = file.ReadU8();
-  const uint16_t upgrade = file.ReadU16();
-  const uint8_t doorSide = file.ReadU8();
-  const uint8_t workerInside = file.ReadU8();
+template void Entity::Record::ReadWrite(Orvik::BinaryReader&);
+template void Entity::Record::ReadWrite(Orvik::BinaryWriter&);
+
+void Entity::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void Entity::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+Entity::Record Entity::MakeRecord() const {
+  const std::vector<uint8_t> orders(mOrders.begin(), mOrders.end());
+  return Record{mSelectable, mTypeCode, orders, mCapacity, mUpgrade, mDoorSide, mWorkerInside};
+}
+
+bool Entity::FitsRecord(const Record& record, bool (*typeFits)(uint8_t type)) const {
+  const bool type = typeFits ? typeFits(record.mType) : record.mType == mTypeCode;
   // Any step the map shop has opened, or the level the file placed the
   // object at, which may lie above it; never past the kind's last step.
   const uint16_t reachable = std::max(mCost.mBoughtStep, mUpgrade);
-  if (!file.Check(file.Ok() && selectable <= 1 && type == mTypeCode && capacity >= 1 &&
-                  capacity <= EntityTask::kMaxOrders && static_cast<std::size_t>(count) <= capacity &&
-                  upgrade <= mCost.mLastStep && upgrade <= reachable && doorSide == mDoorSide && workerInside <= 1))
-    return;
-  mSelectable = selectable;
-  mOrders.assign(orders.begin(), orders.end());
-  mCapacity = capacity;
-  mUpgrade = upgrade;
-  mDoorSide = doorSide;
-  mWorkerInside = workerInside;
+  return record.mSelectable <= 1 && type && record.mCapacity >= 1 && record.mCapacity <= EntityTask::kMaxOrders &&
+         record.mOrders.size() <= record.mCapacity && record.mUpgrade <= mCost.mLastStep &&
+         record.mUpgrade <= reachable && record.mDoorSide == mDoorSide && record.mWorkerInside <= 1;
+}
+
+void Entity::ApplyRecord(const Record& record) {
+  mSelectable = record.mSelectable;
+  mOrders.assign(record.mOrders.begin(), record.mOrders.end());
+  mCapacity = record.mCapacity;
+  mUpgrade = record.mUpgrade;
+  mWorkerInside = record.mWorkerInside;
 }

@@ -4,11 +4,13 @@
 // The base keeps the object's cell, kind, upgrade level, cost record,
 // worker and run-time id.
 #include <cstdint>
+#include <vector>
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Clickable.h"
 #include "game/entity/EntityTask.h"
 #include "game/entity/TargetCell.h"
+#include "game/pers/PersErrand.h"
 #include "game/profile/CostInfo.h"
 #include "game/profile/SaveLoadObject.h"
 #include "game/util/Blank.h"
@@ -42,6 +44,10 @@ class Entity : public Blank, public Clickable, public EntityTask, public SaveLoa
   virtual bool GetTargetCell(TargetCell* out, uint8_t mode);
   virtual void DrawHintArrow() {}
   virtual void DrawFront() {}
+  // Its worker or gardener has got where its errand took it and does the
+  // errand's work here, on this object's behalf. False: it waits there and
+  // tries again next frame.
+  virtual bool RunErrand(Pers&, PersErrand) { return true; }
 
   // The upgrade button of an object's panel: the top glyph at the last
   // step, locked past the step bought in the map shop, else the price,
@@ -50,12 +56,35 @@ class Entity : public Blank, public Clickable, public EntityTask, public SaveLoa
   // The kind's cost record into mCost; logs "Don't find cost" without one.
   bool TakeCost(uint8_t kind);
 
-  // Selectable, type, orders, capacity, upgrade, door side, worker inside.
+  // The base record, first in a farm object's own: selectable, type,
+  // orders, capacity, upgrade, door side, worker inside. Each object's
+  // record holds it and is read whole, checked whole, then applied.
+  struct Record {
+    uint8_t mSelectable = 0;
+    uint8_t mType = 0;
+    std::vector<uint8_t> mOrders;
+    uint8_t mCapacity = 0;
+    uint16_t mUpgrade = 0;
+    uint8_t mDoorSide = kNoDoorSide;
+    uint8_t mWorkerInside = 0;
+
+    // An order count past kMaxOrders fails the reader before any order is
+    // kept.
+    template <class Stream>
+    void ReadWrite(Stream& s);
+    bool operator==(const Record&) const = default;
+  };
   void Save(Orvik::BinaryWriter& file) override;
   // A record that does not fit the object as the level file built it (an
   // order count past the capacity, another type or door side, an upgrade
   // past the kind's steps) fails the reader and changes nothing.
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord() const;
+  // typeFits replaces the rule that the type is the built kind.
+  bool FitsRecord(const Record& record, bool (*typeFits)(uint8_t type) = nullptr) const;
+  // All but the type and the door side: the check found them equal to the
+  // object's, or the owner applies its own type rule.
+  void ApplyRecord(const Record& record);
 
   CostInfo mCost;
   uint16_t mUpgrade = 0;

@@ -11,7 +11,11 @@
 #include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
+#include "game/entity/BuildingKind.h"
 #include "game/entity/Entity.h"
+#include "game/entity/HintPlacement.h"
+#include "game/entity/PlotPage.h"
+#include "game/entity/WorkerPage.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -33,22 +37,7 @@ class EntityBuilding : public Entity {
   static constexpr float kDecisionPeriod = 0.3f;
   static constexpr int kNoPathDream = 33;
 
-  // What the kind decides; the table's order is the product code's (1..11).
-  struct Kind {
-    uint8_t type;
-    const char* name;       // of its files
-    const char* hintName;   // of its hints
-    uint8_t firstProduct;   // orders of 1, 2 and 3 units follow on
-    uint8_t boyInput;
-    uint8_t fairyInputs[2];
-    uint8_t panelIconBase;
-    uint8_t boardPicture;
-    uint8_t orderIconBase;
-    uint8_t progressIconBase;  // the product's icon over the progress bar
-    uint8_t inputIcon;         // the input's icon under it
-    uint8_t dreamIcon;         // the worker's thought of a missing input
-    uint8_t table;             // work table 1 or 2
-  };
+  using Kind = BuildingKind;
   static const Kind* FindKind(uint8_t type);
 
   // The art of one upgrade level.
@@ -87,6 +76,10 @@ class EntityBuilding : public Entity {
   // batch that has not started yet.
   bool RemoveOrder(uint8_t index, bool refund) override;
 
+  // The worker's errands: inputs from the storehouse, in through the door,
+  // out with a product and into the storehouse.
+  bool RunErrand(Pers& worker, PersErrand errand) override;
+
   // A fresh left press on the hovered building: the worker page when the
   // worker was clicked, else the building page.
   bool OnClick() override;
@@ -103,10 +96,34 @@ class EntityBuilding : public Entity {
   // "Hint" + the kind's hint name + "BuyTable" for sale, else + the level.
   std::string GetHintName() const;
 
-  // The base record, then the building's state: a value out of its range
-  // fails the reader and changes nothing of the building.
+  // The base record, then the building's state and its art's clocks: a
+  // value out of its range fails the reader and changes nothing of the
+  // building, its base included.
+  struct Record {
+    Entity::Record mBase;
+    float mFade = 0.0f;
+    float mFadeRate = 0.0f;
+    float mProgress = 0.0f;
+    uint8_t mForSale = 0;
+    float mDoor = 0.0f;
+    float mDoorRate = 0.0f;
+    float mTickTime = 0.0f;
+    uint8_t mUpArtPlaying = 0;
+    float mFireProgress = 0.0f;
+    float mWorkTime = 0.0f;
+    int32_t mBatchLeft = 0;
+    float mUpArtTime = 0.0f;
+    float mArtTime = 0.0f;
+    uint8_t mArtLoop = 0;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord();
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   const Kind* GetKind() const { return FindKind(mTypeCode); }
   // Whether the worker is hired.
@@ -144,18 +161,18 @@ class EntityBuilding : public Entity {
   int32_t mBatchLeft = -1;
 
  private:
-  // The two pages of the panel, on the shown sub-panel.
-  void FillBuildingPage(const Kind& kind, uint32_t money);
-  void FillWorkerPage(uint32_t money);
+  // How the building's two pages look.
+  static PlotPage::Layout PlotLayout(const Kind& kind);
+  WorkerPage::Look WorkerLook() const;
+  void FetchInputs(Pers& worker);
+  void EnterDoor(Pers& worker);
+  bool StoreProduct(Pers& worker);
 
-  std::string mMissingHint;  // logged already
-  Orvik::Vector2 ArtOrigin() const;
+  HintPlacement mHint;  // the hint bubble beside the object
   void SetCompletedActive(bool on);
   void UpdateFiring(float dt);
   void UpdateWorking(float dt);
   void UpdateArt(float dt);
   void GetFirstBuy(float dt);
   void AnimateWork(float dt);
-  void DrawBoard(bool highlighted);
-  void DrawDoor(BuildingStruct& level, bool highlighted);
 };

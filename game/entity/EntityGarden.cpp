@@ -4,24 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/gui/Font.h"
 #include "engine/gui/FontManager.h"
-#include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiImage.h"
-#include "engine/gui/TextAlign.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/BaseParticleSystem.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedSprite.h"
-#include "engine/render/RenderData.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
-#include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/EntityManager.h"
@@ -29,20 +22,21 @@
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/EntityWaterwell.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
+#include "game/entity/PlotPage.h"
+#include "game/entity/SaleBoard.h"
 #include "game/entity/StoreCellManager.h"
+#include "game/entity/WorkerPage.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/pers/Pers.h"
-#include "game/util/GameFlags.h"
-#include "game/util/Hint.h"
-#include "game/util/HintManager.h"
 
 namespace {
 
@@ -55,7 +49,6 @@ constexpr uint16_t kGardenerPicture = 3;
 constexpr int kFirstSaleLevel = 3;
 constexpr float kArtEnd = 1200.0f;
 constexpr float kGrowingArtSpeed = 1.4f;
-constexpr float kSaleBarMin = 0.13f;
 // The bed tiles, with and without a gardener, and the row under them.
 constexpr uint16_t kBedTile = 98;
 constexpr uint16_t kBedTileBelow = 114;
@@ -66,8 +59,9 @@ constexpr float kArtDx = -185.0f;
 constexpr float kArtDy = -175.0f;
 constexpr const char* kTaskButtons[] = {"GARDEN_TASK1", "GARDEN_TASK2", "GARDEN_TASK3", "GARDEN_TASK4",
                                         "GARDEN_TASK5"};
-constexpr const char* kCancelElements[] = {"CHAR_CANCEL_CHARACTER", "CHAR_CANCEL_BORDER", "CHAR_CANCEL_PROGRESS",
-                                           "CHAR_CANCEL_PROGRESS_PANEL"};
+constexpr PlotPage::Layout kPlotLayout{.upgrade = "GARDEN_UPGRADE", .buy = "TABGARDEN_BUY", .orders = kTaskButtons,
+                                       .firstIcon = kFirstCropIcon, .firstGood = EntityGarden::kFirstSeed,
+                                       .lockedAtFullColour = false};
 
 void PlayOnce(const char* name) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
@@ -76,7 +70,7 @@ void PlayOnce(const char* name) {
 
 GameField* Field() {
   Level* level = Level::Instance();
-  return level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+  return level ? level->mField : nullptr;
 }
 
 EntityManager* Manager() {
@@ -87,11 +81,6 @@ EntityManager* Manager() {
 int64_t LevelMoney() {
   const LevelTaskInfo* task = LevelTaskInfo::Instance();
   return task ? task->mMoney : 0;
-}
-
-bool Pay(uint32_t price) {
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  return task && task->AddMoney(-static_cast<int32_t>(price));
 }
 
 bool InRange(float value, float low, float high) { return std::isfinite(value) && value >= low && value <= high; }
@@ -121,7 +110,7 @@ EntityGarden::~EntityGarden() {
   DeleteAniMeshContainer(&mHintArrow);
 }
 
-bool EntityGarden::HasGardener() const { return mWorker && mWorker->mActive; }
+bool EntityGarden::HasGardener() const { return mWorker && mWorker->mIsActive; }
 
 AniMeshContainer* EntityGarden::CurrentMeshes() {
   return mUpgrade < kLevels ? mMeshes[mUpgrade].get() : nullptr;
@@ -302,7 +291,7 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
         }
       if (!result) {
         // Nowhere to pour it: the bucket is dropped.
-        if (mWorker) mWorker->mCarried = 0;
+        if (mWorker) mWorker->mCarriedGood = 0;
         target = standCell();
       }
       break;
@@ -319,7 +308,7 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
       if (!result) return false;
       break;
     case 4: {
-      const uint8_t carried = mWorker ? mWorker->mCarried : 0;
+      const uint8_t carried = mWorker ? mWorker->mCarriedGood : 0;
       if (carried == 0 || (carried >= EntityWaterwell::kWater1 && carried <= EntityWaterwell::kWater3)) return false;
       EntityManager* manager = Manager();
       auto* storehouse =
@@ -348,13 +337,72 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
   return result;
 }
 
+// ---- the gardener's errands ----
+
+bool EntityGarden::RunErrand(Pers& gardener, PersErrand errand) {
+  if (errand != PersErrand::Garden) return true;
+  gardener.mWorking = 0;
+  const TargetCell& target = gardener.GetTarget();
+  Entity* at = target.entity;
+  if (at == this) {
+    WorkBed(gardener, target.i, target.j);
+    return true;
+  }
+  if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
+    if (well->mOrders.empty()) return true;
+    gardener.mCarriedGood = well->GetOrder(0);
+    well->TakeOrder();
+    well->Release();
+    TargetCell bed;
+    if (GetTargetCell(&bed, 2)) gardener.GoTo(bed, 0);
+    return true;
+  }
+  if (at && at->mTypeCode == EntityManager::kStorehouse && gardener.mCarriedGood != 0) {
+    Level* level = Level::Instance();
+    EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
+    if (storehouse && storehouse->mCells.AddItem(gardener.mCarriedGood)) gardener.mCarriedGood = 0;
+  }
+  return true;
+}
+
+void EntityGarden::WorkBed(Pers& gardener, int column, int row) {
+  Plant* bed = nullptr;
+  for (int k = 0; k < kBeds; ++k)
+    if (Bed(k).mCol == column && Bed(k).mRow == row) bed = &Bed(k);
+  if (!bed) {
+    gardener.mReturn = 0;  // at its stand cell
+    return;
+  }
+  if (gardener.GetMode() == 1) {
+    // Sow the first seed order into the first empty bed.
+    const uint8_t seed = GetOrder(0);
+    if (seed == 0) return;
+    for (int k = 0; k < kBeds; ++k)
+      if (Bed(k).Kind() == Plant::kNone) {
+        Bed(k).SetType(seed);
+        break;
+      }
+    RemoveOrder(0, false);
+    SowBed();
+  } else if (gardener.mCarriedGood >= EntityWaterwell::kWater1 && gardener.mCarriedGood <= EntityWaterwell::kWater3) {
+    WaterBed(static_cast<uint8_t>(gardener.mCarriedGood - EntityWaterwell::kWater1 + 1));
+    gardener.mCarriedGood = 0;
+  } else if (gardener.mCarriedGood == 0) {
+    uint8_t portions = 0;
+    const uint8_t crop = GetRipeCrop(portions);
+    if (crop == 0) return;
+    HarvestCurrentBed();
+    gardener.mCarriedGood = crop;
+  }
+}
+
 // ---- the gardener's next job ----
 
 void EntityGarden::UpdateTask(float dt) {
   mUpdateTimer += dt;
   if (!(mUpdateTimer > kDecisionPeriod)) return;
   mUpdateTimer = 0.0f;
-  if (!HasGardener() || mWorker->IsMoving()) return;
+  if (!HasGardener() || mWorker->IsBusy()) return;
   Pers& gardener = *mWorker;
   TargetCell target;
   if (gardener.mReturn && GetTargetCell(&target, 0)) {
@@ -458,7 +506,7 @@ void EntityGarden::UpdateSale(float dt) {
 }
 
 void EntityGarden::UpdateSaleBar() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   // Only the garden whose page is shown moves the bar.
   if (!panel || panel->mCurrentPanel != kCharacterPage || panel->mTabOwner != this) return;
   Orvik::GuiElement* bar = FarmPanel::Element("CHAR_CANCEL_PROGRESS");
@@ -467,12 +515,7 @@ void EntityGarden::UpdateSaleBar() {
     ChangeGui();
     return;
   }
-  mSaleProgress = std::max(mSaleProgress, kSaleBarMin);
-  if (auto* image = dynamic_cast<Orvik::GuiImage*>(bar)) {
-    // The bar fills leftwards as the sale runs.
-    image->mLocalPos = Orvik::Vector2(470.0f, 53.0f);
-    image->SetSrcRect(Orvik::Rect(std::trunc(310.0f - 295.0f * mSaleProgress), 465.0f, 310.0f, 504.0f));
-  }
+  if (auto* image = dynamic_cast<Orvik::GuiImage*>(bar)) WorkerPage::ShowFiring(*image, mSaleProgress);
 }
 
 void EntityGarden::UpdateArt(float dt) {
@@ -519,30 +562,15 @@ void EntityGarden::Draw() {
 }
 
 void EntityGarden::DrawBoard(bool highlighted) {
-  if (!mBoard || mBoard->mFrames.empty()) return;
-  const int bx = static_cast<int>(mPos.x + mBoardOffset.x);
-  const int by = static_cast<int>(mPos.y + mBoardOffset.y);
-  mBoard->DrawFrame(0, bx, by);
-  if (highlighted) {
-    const int32_t blend = mBoard->mRenderData.mBlendMode;
-    mBoard->mRenderData.mBlendMode = Orvik::RenderData::kBlendAdd;
-    mBoard->DrawFrame(0, bx, by);
-    mBoard->mRenderData.mBlendMode = blend;
-  }
-  mBoard->DrawFrame(1, bx + 57, by + 25);
-  if (!mFont) return;
-  const std::u16string price = Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(mCost.GetValue(0))));
-  const float shade = highlighted ? 0.5f : 1.0f;
-  const auto fx = static_cast<float>(bx);
-  const auto fy = static_cast<float>(by);
-  mFont->DrawTextAligned(Orvik::Rect(fx + 66.0f, fy + 60.0f, fx + 122.0f, fy + 82.0f), price,
-                         Orvik::TA_HCENTER | Orvik::TA_VCENTER, Orvik::Colour(shade, shade, shade, 1.0f), 1.0f);
+  static const SaleBoard::Layout kLayout{.picture = {57.0f, 25.0f}, .priceBox = {66.0f, 60.0f, 122.0f, 82.0f}};
+  // The board stands on whole pixels.
+  const Orvik::Vector2 at(std::trunc(mPos.x + mBoardOffset.x), std::trunc(mPos.y + mBoardOffset.y));
+  SaleBoard::Draw(mBoard, mFont, at, 1, mCost.GetValue(0), kLayout, highlighted);
 }
 
 void EntityGarden::DrawHintArrow() {
   if (mForSale || HasGardener() || mClicked == -1) return;
-  const Orvik::Vector2 point = mPanelTab == 0 ? Orvik::Vector2(239.0f, 624.0f) : Orvik::Vector2(580.0f, 662.0f);
-  ::DrawHintArrow(&mHintArrow, Orvik::Vector2(point.x - 118.0f, point.y - 177.0f));
+  ::DrawHintArrow(&mHintArrow, HintPlacement::HireArrowTip(mPanelTab));
 }
 
 // ---- theft ----
@@ -573,96 +601,27 @@ void EntityGarden::ChangeGui() {
 }
 
 void EntityGarden::ShowGardenPage() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
   panel->mPanelParam = kGardenIcon;
   panel->mUpgradeLevel = mUpgrade;
   panel->mUpgradeCount = kLevels;
   panel->mTabOwner = this;
-  const int64_t money = LevelMoney();
-  if (mForSale) {
-    FarmPanel::Show("GARDEN_UPGRADE", false);
-    FarmPanel::Show("TABGARDEN_BUY", true);
-    if (Orvik::GuiButton* buy = FarmPanel::Button("TABGARDEN_BUY")) {
-      FarmPanel::SetPrice(*buy, mCost.GetValue(0));
-      buy->mDisabled = mCost.GetValue(0) > money ? 1 : 0;
-    }
-    for (const char* name : kTaskButtons)
-      FarmPanel::Show(name, false);
-    return;
-  }
-  FarmPanel::Show("TABGARDEN_BUY", false);
-  FarmPanel::Show("GARDEN_UPGRADE", true);
-  if (Orvik::GuiButton* upgrade = FarmPanel::Button("GARDEN_UPGRADE")) {
-    SetUpgradeButton(*this, mCost.GetValue(std::min<uint16_t>(mUpgrade + 1, mCost.mLastStep)), *upgrade);
-  }
-  for (int i = 0; i < kLevels; ++i) {
-    Orvik::GuiButton* task = FarmPanel::Button(kTaskButtons[i]);
-    if (!task) continue;
-    if (i > mUpgrade) {
-      FarmPanel::LockOrderButton(*task);
-      continue;
-    }
-    FarmPanel::ShowOrderButton(*task, static_cast<uint16_t>(kFirstCropIcon + i),
-                               GetPrice(static_cast<uint8_t>(kFirstSeed + i)), money);
-    if (!HasGardener()) {
-      task->mDisabled = 1;
-      task->SetAlpha(0.7f);
-    }
-  }
+  PlotPage::Fill(*this, mForSale != 0, HasGardener(), LevelMoney(), kPlotLayout);
 }
 
 void EntityGarden::ShowGardenerPage() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   panel->SetCurrent(kCharacterPage);
   const int32_t level = mWorker ? mWorker->mUpgrade : 0;
   panel->mPanelParam = level;
   panel->mUpgradeLevel = level;
   panel->mTabOwner = this;
-  const int64_t money = LevelMoney();
-  if (!HasGardener()) {
-    FarmPanel::Show("CHAR_UPGRADE", false);
-    FarmPanel::Show("CHAR_SALE", false);
-    for (const char* name : kCancelElements) FarmPanel::Show(name, false);
-    FarmPanel::Show("CHAR_BUY", true);
-    if (Orvik::GuiButton* buy = FarmPanel::Button("CHAR_BUY")) {
-      const uint16_t price = mWorker ? mWorker->mCost.GetValue(0) : 0;
-      FarmPanel::SetPrice(*buy, price);
-      buy->SetFrame(kGardenerPicture);
-      buy->mDisabled = price > money ? 1 : 0;
-    }
-    return;
-  }
-  Pers& gardener = *mWorker;
-  FarmPanel::Show("CHAR_BUY", false);
-  const bool selling = mSaleProgress > -1.0f;
-  FarmPanel::Show("CHAR_UPGRADE", !selling);
-  FarmPanel::Show("CHAR_SALE", !selling);
-  for (const char* name : kCancelElements) FarmPanel::Show(name, selling);
-  if (selling) return;
-  if (Orvik::GuiButton* sale = FarmPanel::Button("CHAR_SALE")) {
-    FarmPanel::SetPrice(*sale, gardener.mCost.GetValue(0) >> 1);
-    const LevelTaskInfo* task = LevelTaskInfo::Instance();
-    sale->mDisabled = !task || task->mLevel < kFirstSaleLevel ? 1 : 0;
-  }
-  if (Orvik::GuiButton* upgrade = FarmPanel::Button("CHAR_UPGRADE")) {
-    if (gardener.mUpgrade >= gardener.mCost.mLastStep) {
-      upgrade->SetFrame(0);
-      upgrade->SetText(u"\u263A");
-      upgrade->mDisabled = 1;
-    } else if (gardener.mUpgrade >= gardener.mCost.mBoughtStep) {
-      upgrade->SetFrame(1);
-      upgrade->SetText(u"");
-      upgrade->mDisabled = 1;
-    } else {
-      const uint16_t price = gardener.GetNextUpgradePrice();
-      upgrade->SetFrame(0);
-      FarmPanel::SetPrice(*upgrade, price);
-      upgrade->mDisabled = price > money ? 1 : 0;
-    }
-  }
+  WorkerPage::Fill(mWorker, mSaleProgress, LevelMoney(),
+                   WorkerPage::Look{.hirePicture = kGardenerPicture, .firstFireLevel = kFirstSaleLevel,
+                                    .topKeepsFrame = false});
 }
 
 void EntityGarden::OnPanelButton() {
@@ -670,12 +629,21 @@ void EntityGarden::OnPanelButton() {
 }
 
 bool EntityGarden::OnPanelElement(const std::string& name) {
-  EntityManager* manager = Manager();
-  if (name == "GARDEN_UPGRADE") {
-    // Nothing is paid for a step the map shop has not opened.
-    if (mForSale || mUpgrade + 1 > mCost.mBoughtStep || mUpgrade >= mCost.mLastStep || mUpgrade + 1 >= kLevels)
+  switch (WorkerPage::OnElement(name, mWorker, mSaleProgress)) {
+    case WorkerPage::Click::Refused:
       return false;
-    if (!Pay(mCost.GetValue(mUpgrade + 1))) return false;
+    case WorkerPage::Click::None:
+      break;
+    case WorkerPage::Click::Hired:
+      SetNoGardener(false);
+      ChangeGui();
+      return true;
+    case WorkerPage::Click::Done:
+      ChangeGui();
+      return true;
+  }
+  if (name == "GARDEN_UPGRADE") {
+    if (mForSale || !PlotPage::PayUpgrade(*this, kLevels)) return false;
     const bool looping = CurrentMeshes() && CurrentMeshes()->mLoop;
     Upgrade();
     if (AniMeshContainer* art = CurrentMeshes()) {
@@ -688,42 +656,18 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
       if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mUpgradePS);
     }
     mCapacity = static_cast<uint8_t>(mUpgrade + 1);
-  } else if (name.rfind("GARDEN_TASK", 0) == 0 && name.size() == 12 && name[11] >= '1' && name[11] <= '5') {
-    const auto crop = static_cast<uint8_t>(kFirstSeed + (name[11] - '1'));
-    if (!mForSale && crop - kFirstSeed <= mUpgrade && AddOrder(crop)) {
-      PlayOnce("click_button");
-      if (mOrders.size() == 1) PlayOnce("gardener_ok");
-    }
-  } else if (name == "CHAR_UPGRADE") {
-    if (!mWorker || mWorker->mUpgrade + 1 > mWorker->mCost.mBoughtStep) return false;
-    if (!Pay(mWorker->GetNextUpgradePrice())) return false;
-    mWorker->Upgrade();
-  } else if (name == "CHAR_SALE") {
-    if (!HasGardener()) return false;
-    mSaleProgress = 0.0f;
-    PlayOnce("click_button");
-  } else if (name == "CHAR_BUY") {
-    // A gardener starts at the storehouse: without one there is nowhere to
-    // put it, and nothing is paid.
-    Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
-    if (!mWorker || HasGardener() || !storehouse) return false;
-    if (!Pay(mWorker->mCost.GetValue(0))) return false;
-    mWorker->SetIJ(storehouse->mCol, storehouse->mRow);
-    mWorker->SetActive(true);
-    SetNoGardener(false);
-    PlayOnce("buy_character");
+  } else if (const int variant = PlotPage::OrderIndex(name, kPlotLayout); variant >= 0) {
+    // Only the seeds of the garden's level.
+    if (!mForSale && variant <= mUpgrade)
+      PlotPage::Order(*this, static_cast<uint8_t>(kFirstSeed + variant), "gardener_ok");
   } else if (name == "TABGARDEN_BUY") {
-    if (!mForSale || !Pay(mCost.GetValue(0))) return false;
-    PlayOnce("ConstructionOf");
+    if (!mForSale || !PlotPage::PayPlot(*this)) return false;
     mForSale = 0;
     mConstructing = 1;
     if (mUpArt) mUpArt->SetTime(0.0f);
     mSign->SetTime(0.0f);
     if (mBuildingUpPS)
       if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mBuildingUpPS);
-  } else if (name == "CHAR_CANCEL_CHARACTER") {
-    mSaleProgress = -1.0f;
-    PlayOnce("click_button");
   } else {
     return false;
   }
@@ -734,102 +678,71 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
 // ---- pointing ----
 
 bool EntityGarden::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
-  const float cx = (mRect.left + mRect.right) / 2.0f;
-  const float cy = (mRect.top + mRect.bottom) / 2.0f;
   if (mForSale) {
     if (!mRect.Contains(point.x, point.y)) return false;
     mHover = 1;
-    if (hints) hints->Show("BuyTableGardenHint", 1, Orvik::Vector2(cx, cy));
+    HintPlacement::ShowAt("BuyTableGardenHint", HintPlacement::Centre(mRect));
     return true;
   }
   if (!Clickable::HitTest(point)) return false;
-  Hint* hint = hints ? hints->GetByName("GardenHint") : nullptr;
-  if (!hint) {
-    // Said once, not every frame the mouse rests here.
-    if (hints && mMissingHint.empty()) Orvik::LogManager::LogAlways("No hint GardenHint");
-    mMissingHint = "GardenHint";
-    return true;
-  }
-  const float inset = (mRect.right - mRect.left) / 2.0f - 30.0f;
-  hint->SetPosition(cx, cy);
-  hint->mFixedCorner = 1;
-  hint->mCorner = hint->GetCornerByPosition();
-  const float x = hint->mCorner == 0 || hint->mCorner == 2 ? cx - inset : cx + inset;
-  hint->SetPosition(x, cy);
-  hints->Show("GardenHint", 1, Orvik::Vector2(x, cy));
-  hint->mFixedCorner = 0;
+  mHint.ShowBeside("GardenHint", mRect);
   return true;
 }
 
-bool EntityGarden::OnClick() {
-  if (!IsClickAccepted()) return false;
-  PlayOnce(mForSale ? "Board" : "Garden");
-  mPanelTab = mPanelTab == 3 ? 1 : 0;
-  ChangeGui();
-  mClicked = 1;
-  if (mWorker) mWorker->mClicked = 1;
-  return true;
-}
+bool EntityGarden::OnClick() { return PlotPage::Open(*this, mForSale ? "Board" : "Garden"); }
 
 // ---- record ----
 
-void EntityGarden::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteF32(mUpdateTimer);
-  file.WriteU8(mForSale);
-  file.WriteF32(mSaleProgress);
-  file.WriteU8(mConstructing);
-  file.WriteU8(mNoGardener);
-  file.WriteU32(mCurrentBed);
-  AniMeshContainer* art = CurrentMeshes();
-  file.WriteU8(art && art->mLoop ? 1 : 0);
-  for (auto& bed : mBeds) bed->Save(file);
+template <class Stream>
+void EntityGarden::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  s.Io(mUpdateTimer);
+  s.Io(mForSale);
+  s.Io(mSaleProgress);
+  s.Io(mConstructing);
+  s.Io(mNoGardener);
+  s.Io(mCurrentBed);
+  s.Io(mArtLoop);
+  for (Plant::Record& bed : mBeds) bed.ReadWrite(s);
 }
 
-void EntityGarden::Load(Orvik::BinaryReader& file) {
-  const auto orders = mOrders;
-  const uint8_t selectable = mSelectable;
-  const uint8_t capacity = mCapacity;
-  const uint16_t upgrade = mUpgrade;
-  const uint8_t inside = mWorkerInside;
-  const auto restore = [&]() {
-    mOrders = orders;
-    mSelectable = selectable;
-    mCapacity = capacity;
-    mUpgrade = upgrade;
-    mWorkerInside = inside;
-  };
-  Entity::Load(file);
-  const float timer = file.ReadF32();
-  const uint8_t forSale = file.ReadU8();
-  const float sale = file.ReadF32();
-  const uint8_t constructing = file.ReadU8();
-  const uint8_t noGardener = file.ReadU8();
-  const uint32_t currentBed = file.ReadU32();
-  const uint8_t loop = file.ReadU8();
-  bool seeds = true;
-  for (uint8_t good : mOrders) seeds = seeds && good >= kFirstSeed && good <= kLastSeed;
-  const bool fits = seeds && mUpgrade < kLevels && std::isfinite(timer) && forSale <= 1 &&
-                    (sale == -1.0f || InRange(sale, 0.0f, 1.0f)) && constructing <= 1 && noGardener <= 1 &&
-                    currentBed <= kBeds && loop <= 1;
-  if (!file.Check(file.Ok() && fits)) {
-    restore();
-    return;
-  }
-  mUpdateTimer = timer;
-  mForSale = forSale;
-  mSaleProgress = sale;
-  mConstructing = constructing;
-  mCurrentBed = currentBed;
+void EntityGarden::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityGarden::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityGarden::Record EntityGarden::MakeRecord() {
+  AniMeshContainer* art = CurrentMeshes();
+  Record record{.mBase = Entity::MakeRecord(), .mUpdateTimer = mUpdateTimer, .mForSale = mForSale,
+                .mSaleProgress = mSaleProgress, .mConstructing = mConstructing, .mNoGardener = mNoGardener,
+                .mCurrentBed = mCurrentBed, .mArtLoop = static_cast<uint8_t>(art && art->mLoop ? 1 : 0),
+                .mBeds = {}};
+  for (int k = 0; k < kBeds; ++k) record.mBeds[k] = mBeds[k]->MakeRecord();
+  return record;
+}
+
+bool EntityGarden::FitsRecord(const Record& r) const {
+  bool fits = Entity::FitsRecord(r.mBase) && r.mBase.mUpgrade < kLevels && std::isfinite(r.mUpdateTimer) &&
+              r.mForSale <= 1 && (r.mSaleProgress == -1.0f || InRange(r.mSaleProgress, 0.0f, 1.0f)) &&
+              r.mConstructing <= 1 && r.mNoGardener <= 1 && r.mCurrentBed <= kBeds && r.mArtLoop <= 1;
+  for (uint8_t good : r.mBase.mOrders) fits = fits && good >= kFirstSeed && good <= kLastSeed;
+  for (int k = 0; k < kBeds; ++k) fits = fits && mBeds[k]->FitsRecord(r.mBeds[k]);
+  return fits;
+}
+
+void EntityGarden::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  mUpdateTimer = record.mUpdateTimer;
+  mForSale = record.mForSale;
+  mSaleProgress = record.mSaleProgress;
+  mConstructing = record.mConstructing;
+  mCurrentBed = record.mCurrentBed;
   if (AniMeshContainer* art = CurrentMeshes()) {
-    art->SetLoop(loop != 0);
+    art->SetLoop(record.mArtLoop != 0);
     art->SetTime(0.0f);
   }
-  for (auto& bed : mBeds) {
-    bed->mReadByGarden = false;
-    bed->Load(file);
-    bed->mReadByGarden = file.Ok();
+  for (int k = 0; k < kBeds; ++k) {
+    mBeds[k]->ApplyRecord(record.mBeds[k]);
+    mBeds[k]->mReadByGarden = true;
   }
-  SetNoGardener(noGardener != 0);
+  SetNoGardener(record.mNoGardener != 0);
 }

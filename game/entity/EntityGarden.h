@@ -11,6 +11,8 @@
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
+#include "game/entity/HintPlacement.h"
+#include "game/entity/Plant.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -18,7 +20,6 @@ class Font;
 class ParticleSystem;
 }  // namespace Orvik
 class AniMeshContainer;
-class Plant;
 
 class EntityGarden : public Entity {
  public:
@@ -65,9 +66,27 @@ class EntityGarden : public Entity {
   bool HitTest(const Orvik::Vector2& point) override;
   bool OnClick() override;
 
-  // The base record, the garden's state, then both beds' full records.
+  // The base record, the garden's state, then both beds' full records;
+  // the beds' own records follow in the level save and must repeat them.
+  struct Record {
+    Entity::Record mBase;
+    float mUpdateTimer = 0.0f;
+    uint8_t mForSale = 0;
+    float mSaleProgress = 0.0f;
+    uint8_t mConstructing = 0;
+    uint8_t mNoGardener = 0;
+    uint32_t mCurrentBed = 0;
+    uint8_t mArtLoop = 0;
+    std::array<Plant::Record, kBeds> mBeds;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord();
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   // The bed tiles under the beds: with or without gardener; clearing also
   // empties their object codes.
@@ -86,6 +105,10 @@ class EntityGarden : public Entity {
   bool FindWell(int32_t column, int32_t row, TargetCell& target);
 
   bool HasGardener() const;
+  // The gardener's jobs where it arrives: at a bed it sows, waters or
+  // harvests, at the well it takes the bucket on to the dry bed, at the
+  // storehouse it stores the crop.
+  bool RunErrand(Pers& gardener, PersErrand errand) override;
   Plant& Bed(int index) { return *mBeds[index]; }
 
   std::array<std::unique_ptr<AniMeshContainer>, kLevels> mMeshes;
@@ -114,5 +137,6 @@ class EntityGarden : public Entity {
   void DrawBoard(bool highlighted);
   void ShowGardenPage();
   void ShowGardenerPage();
-  std::string mMissingHint;  // logged already
+  void WorkBed(Pers& gardener, int column, int row);
+  HintPlacement mHint;  // the hint bubble beside the object
 };

@@ -26,14 +26,15 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
@@ -67,7 +68,7 @@ void PlayOnce(const char* name) {
 
 GameField* Field() {
   Level* level = Level::Instance();
-  return level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+  return level ? level->mField : nullptr;
 }
 
 bool IsRun(const GameField& field, int32_t column, int32_t row) {
@@ -198,7 +199,7 @@ void EntityRope::ResetClick() {
 bool EntityRope::HitTest(const Orvik::Vector2& point) {
   GameField* field = Field();
   if (!field) return false;
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  HintManager* hints = _GetLevelShell().GetHintManager();
   for (std::size_t k = 0; k < mPoints.size(); ++k) {
     const RopeTable& p = mPoints[k];
     if (point.x < p.x || point.x > p.x + kBoardWidth || point.y < p.y || point.y > p.y + kBoardHeight) continue;
@@ -250,7 +251,7 @@ int EntityRope::SelectedLevel() const {
 }
 
 void EntityRope::ChangeGui() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   const int level = SelectedLevel();
   panel->SetCurrentByType(kRopeKind);
@@ -371,152 +372,147 @@ void EntityRope::Draw() {
   if (!mQueue.empty())
     if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DrawQueue(mQueue);
   for (const RopeTable& p : mPoints)
-    if (p.arrow) ::DrawHintArrow(&mHintArrow, Orvik::Vector2(p.x - 116.0f, p.y - 174.0f));
+    if (p.arrow) ::DrawHintArrow(&mHintArrow, HintPlacement::ArrowTipFor(Orvik::Vector2(p.x - 116.0f, p.y - 174.0f)));
 }
 
 // ---- record ----
 
-void EntityRope::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteI32(static_cast<int32_t>(mPoints.size()));
-  for (const RopeTable& point : mPoints) {
-    file.WriteU8(point.arrow);
-    file.WriteF32(point.x);
-    file.WriteF32(point.y);
+namespace {
+
+constexpr std::size_t kPointBytes = 9;
+constexpr std::size_t kDeviceBytes = 12;
+
+// Every run's top on the field, column by column, with its kind.
+std::vector<EntityRope::Device> FindDevices(const GameField& field) {
+  std::vector<EntityRope::Device> devices;
+  for (int32_t c = 0; c < kFieldColumns; ++c)
+    for (int32_t r = 0; r < kFieldRows; ++r)
+      if (StartsRun(field, c, r)) devices.push_back(EntityRope::Device{c, r, field.GetClimbType(c, r)});
+  return devices;
+}
+
+bool FitsPoint(const EntityRope::RopeTable& point) {
+  int32_t c = -1;
+  int32_t r = -1;
+  if (std::isfinite(point.x) && std::isfinite(point.y) && std::fabs(point.x) < 1e6f && std::fabs(point.y) < 1e6f)
+    EntityRope::PointCell(point, c, r);
+  return point.arrow <= 1 && point.x >= 0.0f && point.y + EntityRope::kPointRise >= kFieldTop && IsInField(c, r);
+}
+
+// The runs come from the level file, in the order a save finds them; a
+// built device never goes back to unbuilt, and a point still for sale has
+// nothing built under it.
+bool FitsDevices(const GameField& field, const EntityRope::Record& record) {
+  const std::vector<EntityRope::Device> runs = FindDevices(field);
+  if (runs.size() != record.mDevices.size()) return false;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const EntityRope::Device& device = record.mDevices[k];
+    if (device.column != runs[k].column || device.top != runs[k].top) return false;
+    if (device.kind < 0 || device.kind > EntityRope::kLastKind) return false;
+    bool pointThere = false;
+    for (const EntityRope::RopeTable& point : record.mPoints) {
+      int32_t c = 0;
+      int32_t r = 0;
+      EntityRope::PointCell(point, c, r);
+      pointThere = pointThere || (c == device.column && r == device.top);
+    }
+    const uint8_t now = field.GetClimbType(device.column, device.top);
+    if ((device.kind == 0 && now != 0) || (device.kind != 0 && pointThere)) return false;
   }
-  struct Device {
-    int32_t column, top, kind;
-  };
-  std::vector<Device> devices;
-  if (const GameField* field = Field())
-    for (int32_t c = 0; c < kFieldColumns; ++c)
-      for (int32_t r = 0; r < kFieldRows; ++r)
-        if (StartsRun(*field, c, r)) devices.push_back(Device{c, r, field->GetClimbType(c, r)});
-  file.WriteI32(static_cast<int32_t>(devices.size()));
-  for (const Device& device : devices) {
-    file.WriteI32(device.column);
-    file.WriteI32(device.top);
-    file.WriteI32(device.kind);
+  return true;
+}
+
+// Gives the run the saved device's kind.
+void RestoreDevice(GameField& field, const EntityRope::Device& device) {
+  const int32_t c = device.column;
+  const int32_t t = device.top;
+  const int s = device.kind;
+  if (field.GetClimbType(c, t) == 0) {
+    // A run the level file leaves unbuilt: buy it again and replay the
+    // upgrades, so a paid ladder or teleport comes back as it was.
+    if (s == 0) return;
+    EntityRope::BuildRun(field, c, t);
+    for (int kind = 1; kind < s; ++kind) EntityRope::UpgradeRun(field, c, t);
+    return;
+  }
+  // A device of another kind: each cell takes the code of the saved kind.
+  int32_t r = t;
+  for (; IsRun(field, c, r); ++r) {
+    uint16_t g = field.GetGroundTile(c, r);
+    const uint8_t k = field.GetClimbType(c, r);
+    if (k == kRopeKind && (g == 40 || g == 56 || g == 120)) g = kRopeUpgradeBase;
+    if (k != 0) field.SetGroundTile(c, r, static_cast<uint16_t>(g + k - s));
+  }
+  switch (field.GetClimbType(c, t)) {
+    case 1:
+      field.SetGroundTile(c, r - 2, kRopeFootHigh);
+      field.SetGroundTile(c, r - 1, kRopeFoot);
+      field.SetGroundTile(c, r, kRopeBelow);
+      break;
+    case 2:
+    case 3:
+    case 4: {
+      const uint8_t kind = field.GetClimbType(c, t);
+      field.SetGroundTile(c, r, kBelowOf[kind]);
+      field.SetGroundTile(c, r - 1, kFootOf[kind]);
+      break;
+    }
+    default:
+      break;
   }
 }
 
-void EntityRope::Load(Orvik::BinaryReader& file) {
-  const auto orders = mOrders;
-  const uint8_t selectable = mSelectable;
-  const uint8_t capacity = mCapacity;
-  const uint16_t upgrade = mUpgrade;
-  const uint8_t inside = mWorkerInside;
-  const auto restore = [&]() {
-    mOrders = orders;
-    mSelectable = selectable;
-    mCapacity = capacity;
-    mUpgrade = upgrade;
-    mWorkerInside = inside;
-  };
-  Entity::Load(file);
-  GameField* field = Field();
-  constexpr std::size_t kPointBytes = 9;
-  constexpr std::size_t kDeviceBytes = 12;
-  const int32_t count = file.ReadI32();
+}  // namespace
+
+template <class Stream>
+void EntityRope::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  auto points = static_cast<int32_t>(mPoints.size());
+  s.Io(points);
   // Counts are checked against what the record still holds.
-  if (!file.Check(file.Ok() && field && count >= 0 &&
-                  static_cast<std::size_t>(count) * kPointBytes + 4 <= file.Remaining())) {
-    restore();
-    return;
+  if (!CountFits(s, points, kPointBytes, sizeof(int32_t))) return;
+  mPoints.resize(static_cast<std::size_t>(points));
+  for (RopeTable& point : mPoints) {
+    s.Io(point.arrow);
+    s.Io(point.x);
+    s.Io(point.y);
   }
-  std::vector<RopeTable> points(static_cast<std::size_t>(count));
-  bool fits = true;
-  for (RopeTable& point : points) {
-    point.arrow = file.ReadU8();
-    point.x = file.ReadF32();
-    point.y = file.ReadF32();
-    int32_t c = -1;
-    int32_t r = -1;
-    if (std::isfinite(point.x) && std::isfinite(point.y) && std::fabs(point.x) < 1e6f && std::fabs(point.y) < 1e6f)
-      PointCell(point, c, r);
-    fits = fits && point.arrow <= 1 && point.x >= 0.0f && point.y + kPointRise >= kFieldTop && IsInField(c, r);
+  auto devices = static_cast<int32_t>(mDevices.size());
+  s.Io(devices);
+  if (!CountFits(s, devices, kDeviceBytes)) return;
+  mDevices.resize(static_cast<std::size_t>(devices));
+  for (Device& device : mDevices) {
+    s.Io(device.column);
+    s.Io(device.top);
+    s.Io(device.kind);
   }
-  const int32_t devices = file.ReadI32();
-  if (!file.Check(file.Ok() && fits && devices >= 0 &&
-                  static_cast<std::size_t>(devices) * kDeviceBytes <= file.Remaining())) {
-    restore();
-    return;
-  }
-  struct Device {
-    int32_t column, top, kind;
-  };
-  std::vector<Device> saved(static_cast<std::size_t>(devices));
-  for (Device& device : saved) {
-    device.column = file.ReadI32();
-    device.top = file.ReadI32();
-    device.kind = file.ReadI32();
-    fits = fits && StartsRun(*field, device.column, device.top) && device.kind >= 0 && device.kind <= kLastKind;
-  }
-  // The runs come from the level file, in the order a save finds them; a
-  // built device never goes back to unbuilt, and a point still for sale
-  // has nothing built under it.
-  std::vector<IJ> runs;
-  for (int32_t c = 0; c < kFieldColumns; ++c)
-    for (int32_t r = 0; r < kFieldRows; ++r)
-      if (StartsRun(*field, c, r)) runs.push_back(IJ{c, r});
-  fits = fits && runs.size() == saved.size();
-  for (std::size_t k = 0; fits && k < saved.size(); ++k) {
-    const Device& device = saved[k];
-    bool pointThere = false;
-    for (const RopeTable& point : points) {
-      int32_t c = 0;
-      int32_t r = 0;
-      PointCell(point, c, r);
-      pointThere = pointThere || (c == device.column && r == device.top);
-    }
+}
+
+void EntityRope::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityRope::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityRope::Record EntityRope::MakeRecord() const {
+  const GameField* field = Field();
+  return Record{Entity::MakeRecord(), mPoints, field ? FindDevices(*field) : std::vector<Device>()};
+}
+
+bool EntityRope::FitsRecord(const Record& record) const {
+  const GameField* field = Field();
+  return field && Entity::FitsRecord(record.mBase) &&
+         std::all_of(record.mPoints.begin(), record.mPoints.end(), FitsPoint) && FitsDevices(*field, record);
+}
+
+void EntityRope::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  mPoints = record.mPoints;
+  GameField* field = Field();
+  if (!field) return;
+  for (const Device& device : record.mDevices) {
+    // A device as saved stays, and so does a point still for sale.
     const uint8_t now = field->GetClimbType(device.column, device.top);
-    fits = runs[k] == IJ{device.column, device.top} && !(device.kind == 0 && now != 0) &&
-           !(device.kind != 0 && pointThere);
-  }
-  if (!file.Check(file.Ok() && fits)) {
-    restore();
-    return;
-  }
-  mPoints = std::move(points);
-  for (const Device& device : saved) {
-    const int32_t c = device.column;
-    const int32_t t = device.top;
-    const int s = device.kind;
-    const uint8_t now = field->GetClimbType(c, t);
-    if ((now == s && s != 0) || HasPointAt(c, t)) continue;
-    if (now == 0) {
-      // A run the level file leaves unbuilt: buy it again and replay the
-      // upgrades, so a paid ladder or teleport comes back as it was.
-      if (s == 0) continue;
-      BuildRun(*field, c, t);
-      for (int kind = 1; kind < s; ++kind) UpgradeRun(*field, c, t);
-      continue;
-    }
-    // A device of another kind: each cell takes the code of the saved kind.
-    int32_t r = t;
-    for (; IsRun(*field, c, r); ++r) {
-      uint16_t g = field->GetGroundTile(c, r);
-      const uint8_t k = field->GetClimbType(c, r);
-      if (k == kRopeKind && (g == 40 || g == 56 || g == 120)) g = kRopeUpgradeBase;
-      if (k != 0) field->SetGroundTile(c, r, static_cast<uint16_t>(g + k - s));
-    }
-    switch (field->GetClimbType(c, t)) {
-      case 1:
-        field->SetGroundTile(c, r - 2, kRopeFootHigh);
-        field->SetGroundTile(c, r - 1, kRopeFoot);
-        field->SetGroundTile(c, r, kRopeBelow);
-        break;
-      case 2:
-      case 3:
-      case 4: {
-        const uint8_t kind = field->GetClimbType(c, t);
-        field->SetGroundTile(c, r, kBelowOf[kind]);
-        field->SetGroundTile(c, r - 1, kFootOf[kind]);
-        break;
-      }
-      default:
-        break;
-    }
+    if ((now == device.kind && device.kind != 0) || HasPointAt(device.column, device.top)) continue;
+    RestoreDevice(*field, device);
   }
   field->mPathDirty = 1;
 }

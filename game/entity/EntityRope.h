@@ -65,9 +65,28 @@ class EntityRope : public Entity {
   // The top row of the run of object code 1 through (column, row).
   static int32_t RunTop(const GameField& field, int32_t column, int32_t row);
 
-  // The base record, the points, then the devices found on the field.
+  // A device on the field: the top of its run and its kind, 0 unbuilt.
+  struct Device {
+    int32_t column = 0;
+    int32_t top = 0;
+    int32_t kind = 0;
+  };
+  // The base record, the points, then the devices found on the field. A
+  // record whose points or devices do not fit the field as the level file
+  // built it fails the reader and changes neither the rope nor the field.
+  struct Record {
+    Entity::Record mBase;
+    std::vector<RopeTable> mPoints;
+    std::vector<Device> mDevices;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   std::vector<RopeTable> mPoints;
   Orvik::Sprite* mBoard = nullptr;  // the sprite manager's list owns it

@@ -5,12 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
-#include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/particle/ParticleManager.h"
@@ -24,20 +21,20 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
-#include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/util/Random.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/FarmPanel.h"
+#include "game/entity/ShopPage.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/GameField.h"
 #include "game/game/GameParticleManager.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersAnimatedManager.h"
@@ -45,7 +42,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/AchievementSystem.h"
-#include "game/profile/Profile.h"
+#include "game/profile/GameInfo.h"
 #include "game/profile/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
@@ -53,12 +50,6 @@
 namespace {
 
 const Orvik::Rect kGoodsClip(12.0f, -22.0f, 37.0f, 6.0f);
-constexpr char16_t kTopGlyph = u'\u263A';
-constexpr uint16_t kStallSteps = 5;
-constexpr uint16_t kShelfSteps = 3;
-constexpr int32_t kStallPanelParam = 54;
-constexpr int32_t kShelfPanelParam = 9;
-constexpr uint16_t kShelfPanel = 6;
 // The back doors squash toward their foot, as the storehouse's do.
 constexpr float kDoorPivotY = 20.0f;
 
@@ -93,12 +84,6 @@ void ReadOffset(Orvik::LuaScript& script, const std::string& name, Orvik::Vector
   const Orvik::LuaObject table = script.GetGlobal(name);
   float values[2] = {};
   if (table.IsTable() && table.GetFloats(values, 2)) out = Orvik::Vector2(values[0], values[1]);
-}
-
-// The named button of the shown sub-panel, when it has one.
-Orvik::GuiButton* PanelButton(const std::string& name) {
-  GamePanel* panel = GamePanel::Instance();
-  return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
 }
 
 bool ReadyGood(const StoreCell& cell) { return cell.mGood != 0 && cell.IsReady(); }
@@ -301,7 +286,7 @@ bool EntityShop::GetTargetCell(TargetCell* out, uint8_t mode) {
   // A thief stands two cells off the stall where there is ground, else one.
   const auto groundAt = [](int32_t i, int32_t j) {
     Level* level = Level::Instance();
-    auto* field = level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+    auto* field = level ? level->mField : nullptr;
     return field && IsInField(i, j) && field->GetGroundTile(i, j) != 0;
   };
   if (mode == 0) {
@@ -318,7 +303,7 @@ bool EntityShop::GetTargetCell(TargetCell* out, uint8_t mode) {
 // ---- mouse and panel ----
 
 bool EntityShop::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  HintManager* hints = _GetLevelShell().GetHintManager();
   const auto show = [&](const char* name, const Orvik::Rect& rect) {
     if (hints) hints->Show(name, 1, Orvik::Vector2((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f));
   };
@@ -348,79 +333,13 @@ bool EntityShop::OnClick() {
   return true;
 }
 
-void EntityShop::SetShelfButton(uint16_t level, const CostInfo& cost, uint16_t price, Orvik::GuiButton& button) {
-  button.SetAlpha(1.0f);
-  button.mDisabled = 0;
-  if (level == cost.mLastStep) {
-    button.SetText(std::u16string(1, kTopGlyph));
-    button.mDisabled = 1;
-  } else if (level >= cost.mBoughtStep) {
-    button.SetFrame(1);
-    button.mDisabled = 1;
-    button.SetCaption("");
-  } else {
-    button.SetText(Orvik::AnsiToUtf16(Orvik::ToString(static_cast<int>(price))));
-    button.SetFrame(0);
-    const LevelTaskInfo* task = LevelTaskInfo::Instance();
-    if (price > static_cast<uint32_t>(task ? task->mMoney : 0)) button.mDisabled = 1;
-  }
-}
-
-void EntityShop::ChangeGui() {
-  GamePanel* panel = GamePanel::Instance();
-  if (!panel) return;
-  if (mClicked == 1) {
-    panel->SetCurrentByType(mTypeCode);
-    panel->mUpgradeLevel = mUpgrade;
-    panel->mUpgradeCount = kStallSteps;
-    panel->mPanelParam = mUpgrade + kStallPanelParam;
-  } else if (mClicked == 2 || mClicked == 3) {
-    const uint16_t level = mClicked == 2 ? mLeftShelfLevel : mRightShelfLevel;
-    panel->SetCurrent(kShelfPanel);
-    panel->mUpgradeLevel = level;
-    panel->mUpgradeCount = kShelfSteps;
-    panel->mPanelParam = level + kShelfPanelParam;
-  } else {
-    return;
-  }
-  panel->mTabOwner = nullptr;
-  Orvik::GuiButton* button = PanelButton("SHOP_UPGRADE");
-  if (!button) return;
-  if (mClicked == 1) {
-    SetUpgradeButton(*this, GetUpgradePrice(1), *button);
-  } else if (mClicked == 2) {
-    SetShelfButton(mLeftShelfLevel, mLeftCost, GetUpgradePrice(2), *button);
-  } else {
-    SetShelfButton(mRightShelfLevel, mRightCost, GetUpgradePrice(3), *button);
-  }
-}
+void EntityShop::ChangeGui() { ShopPage::Fill(*this); }
 
 void EntityShop::OnPanelButton() {
-  Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
-  if (!gui || gui->mMessages.empty() || !gui->mMessages.front()) return;
-  OnPanelElement(gui->mMessages.front()->mName);
+  if (const Orvik::GuiElement* element = FarmPanel::Message()) OnPanelElement(element->mName);
 }
 
-bool EntityShop::OnPanelElement(const std::string& name) {
-  if (name != "SHOP_UPGRADE") return false;
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  // Nothing is paid for a step that is not open or does not exist: the
-  // button says so, the click must too.
-  bool open = false;
-  if (mClicked == 1) {
-    open = mUpgrade < mCost.mLastStep && mUpgrade + 1 <= mCost.mBoughtStep;
-  } else if (mClicked == 2) {
-    open = mLeftShelfLevel < mLeftCost.mLastStep && mLeftShelfLevel < mLeftCost.mBoughtStep;
-  } else if (mClicked == 3) {
-    open = RightShelvesBought() && mRightShelfLevel < mRightCost.mLastStep && mRightShelfLevel < mRightCost.mBoughtStep;
-  }
-  bool done = false;
-  if (open && task && task->AddMoney(-static_cast<int32_t>(GetUpgradePrice(mClicked)))) {
-    done = mClicked == 1 ? Upgrade() : mClicked == 2 ? UpgradeLeftShelves() : UpgradeRightShelves();
-  }
-  ChangeGui();
-  return done;
-}
+bool EntityShop::OnPanelElement(const std::string& name) { return ShopPage::OnElement(*this, name); }
 
 // ---- buyers and reservations ----
 
@@ -595,93 +514,82 @@ void EntityShop::Draw() {
 
 // ---- record ----
 
-void EntityShop::Save(Orvik::BinaryWriter& file) {
-  file.WriteU16(mLeftShelfLevel);
-  file.WriteU16(mRightShelfLevel);
-  file.WriteI32(mSellerState);
-  file.WriteU32(mPickedCount);
-  file.WriteU8(mServedBuyerId);
-  file.WriteU8(mBusy);
-  file.WriteU8(mSaleGood);
-  file.WriteF32(mSellerSpeed);
-  file.WriteU32(mIStartFindCellToBuyers);
-  mCells.SaveCells(file);
-  if (mSeller) {
-    mSeller->Save(file);
-  } else {
-    const char name[kNameBytes] = {};
-    file.WriteBytes(name, kNameBytes);
-    file.WriteF32(mSellerPos.x);
-    file.WriteF32(mSellerPos.y);
-    file.WriteF32(0.0f);
-  }
-  file.WriteI32(mServedBuyer ? mServedBuyer->mPersId : -1);
+template <class Stream>
+void EntityShop::Record::ReadWrite(Stream& s) {
+  s.Io(mLeftShelfLevel);
+  s.Io(mRightShelfLevel);
+  s.Io(mSellerState);
+  s.Io(mPickedCount);
+  s.Io(mServedBuyerId);
+  s.Io(mBusy);
+  s.Io(mSaleGood);
+  s.Io(mSellerSpeed);
+  s.Io(mIStartFindCellToBuyers);
+  mCells.ReadWrite(s);
+  mSeller.ReadWrite(s);
+  s.Io(mServedPersId);
 }
 
-void EntityShop::Load(Orvik::BinaryReader& file) {
-  const uint16_t leftLevel = file.ReadU16();
-  const uint16_t rightLevel = file.ReadU16();
-  const int32_t state = file.ReadI32();
-  const uint32_t picked = file.ReadU32();
-  const uint8_t servedId = file.ReadU8();
-  const uint8_t busy = file.ReadU8();
-  const uint8_t saleGood = file.ReadU8();
-  const float speed = file.ReadF32();
-  const uint32_t searchStart = file.ReadU32();
-  const auto stall = std::find(kSellerSpeeds.begin(), kSellerSpeeds.end(), speed);
-  if (!file.Ok() ||
-      !file.Check(leftLevel <= 2 && rightLevel <= 2 && state >= 0 && state < kStates && picked <= 12u && busy <= 1 &&
-                  (busy == 1 || servedId == kNoBuyer) && (saleGood == 0 || GetGoodImageIndex(saleGood) >= 0) &&
-                  stall != kSellerSpeeds.end() && searchStart < 12u))
-    return;
-  const std::vector<StoreCell> before(mCells.mCells.begin(), mCells.mCells.end());
-  mCells.LoadCells(file);
-  if (!file.Ok()) return;
-  std::string name;
-  const bool named = PersAnimatedManager::ReadName(file, name);
-  const float x = file.ReadF32();
-  const float y = file.ReadF32();
-  const float time = file.ReadF32();
-  const int32_t persId = file.ReadI32();
-  // A name the seller's set knows, or one of the seller's own without it.
-  bool known = name.empty();
-  if (!known && mSeller) {
-    PersAnimationManager* sets = PersAnimationManager::Instance();
-    const auto set = sets ? sets->mSets.find(kSellerSet) : decltype(sets->mSets)::iterator{};
-    known = sets && set != sets->mSets.end() && set->second->mAnimations.count(name) != 0;
-  } else if (!known) {
-    known = IsSellerAnimation(name);
-  }
-  Pers* served = nullptr;
-  if (persId != -1)
+void EntityShop::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityShop::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityShop::Record EntityShop::MakeRecord() const {
+  // Without a player the seller has no name and no play time, but its place.
+  PersAnimatedManager::Record seller;
+  seller.mX = mSellerPos.x;
+  seller.mY = mSellerPos.y;
+  if (mSeller) seller = mSeller->MakeRecord();
+  return Record{.mLeftShelfLevel = mLeftShelfLevel, .mRightShelfLevel = mRightShelfLevel,
+                .mSellerState = mSellerState, .mPickedCount = mPickedCount, .mServedBuyerId = mServedBuyerId,
+                .mBusy = mBusy, .mSaleGood = mSaleGood, .mSellerSpeed = mSellerSpeed,
+                .mIStartFindCellToBuyers = mIStartFindCellToBuyers, .mCells = mCells.MakeRecord(),
+                .mSeller = seller, .mServedPersId = mServedBuyer ? mServedBuyer->mIndex : -1};
+}
+
+bool EntityShop::FitsRecord(const Record& r) const {
+  const bool stall = std::find(kSellerSpeeds.begin(), kSellerSpeeds.end(), r.mSellerSpeed) != kSellerSpeeds.end();
+  const bool own = r.mLeftShelfLevel <= 2 && r.mRightShelfLevel <= 2 && r.mSellerState >= 0 &&
+                   r.mSellerState < kStates && r.mPickedCount <= 12u && r.mBusy <= 1 &&
+                   (r.mBusy == 1 || r.mServedBuyerId == kNoBuyer) &&
+                   (r.mSaleGood == 0 || GetGoodImageIndex(r.mSaleGood) >= 0) && stall &&
+                   r.mIStartFindCellToBuyers < 12u && (r.mBusy == 1 || r.mServedPersId == -1);
+  const PersAnimatedManager::Record& seller = r.mSeller;
+  const bool placed = std::isfinite(seller.mX) && std::isfinite(seller.mY) && std::isfinite(seller.mTime) &&
+                      seller.mTime >= 0.0f;
+  return own && mCells.FitsRecord(r.mCells) && seller.Named() && KnowsSellerAnimation(seller.Name()) && placed;
+}
+
+bool EntityShop::KnowsSellerAnimation(const std::string& name) const {
+  if (name.empty()) return true;
+  if (!mSeller) return IsSellerAnimation(name);
+  PersAnimationManager* sets = PersAnimationManager::Instance();
+  if (!sets) return false;
+  const auto set = sets->mSets.find(kSellerSet);
+  return set != sets->mSets.end() && set->second->mAnimations.count(name) != 0;
+}
+
+void EntityShop::ApplyRecord(const Record& r) {
+  mLeftShelfLevel = r.mLeftShelfLevel;
+  mRightShelfLevel = r.mRightShelfLevel;
+  mSellerState = r.mSellerState;
+  mPickedCount = r.mPickedCount;
+  mServedBuyerId = r.mServedBuyerId;
+  mBusy = r.mBusy;
+  mSaleGood = r.mSaleGood;
+  mSellerSpeed = r.mSellerSpeed;
+  // The stall level is not in the record: the seller's speed is.
+  mUpgrade = static_cast<uint16_t>(std::find(kSellerSpeeds.begin(), kSellerSpeeds.end(), r.mSellerSpeed) -
+                                   kSellerSpeeds.begin());
+  mIStartFindCellToBuyers = r.mIStartFindCellToBuyers;
+  mCells.ApplyRecord(r.mCells);
+  mSellerPos = Orvik::Vector2(r.mSeller.mX, r.mSeller.mY);
+  if (mSeller) mSeller->ApplyRecord(r.mSeller);
+  mServedBuyer = nullptr;
+  if (r.mServedPersId != -1)
     if (PersManager* characters = PersManager::Instance())
       for (const auto& pers : characters->mPers)
-        if (pers->mPersId == persId) served = pers.get();
-  const bool fine = file.Ok() && named && known &&
-                    std::isfinite(x) && std::isfinite(y) && std::isfinite(time) && time >= 0.0f &&
-                    (busy == 1 || persId == -1);
-  if (!file.Check(fine)) {
-    mCells.mCells.assign(before.begin(), before.end());
-    return;
-  }
-  mLeftShelfLevel = leftLevel;
-  mRightShelfLevel = rightLevel;
-  mSellerState = state;
-  mPickedCount = picked;
-  mServedBuyerId = servedId;
-  mBusy = busy;
-  mSaleGood = saleGood;
-  mSellerSpeed = speed;
-  // The stall level is not in the record: the seller's speed is.
-  mUpgrade = static_cast<uint16_t>(stall - kSellerSpeeds.begin());
-  mIStartFindCellToBuyers = searchStart;
-  mSellerPos = Orvik::Vector2(x, y);
-  // The animation starts again from its beginning.
-  if (mSeller) {
-    mSeller->mCurrent = nullptr;
-    if (!name.empty()) mSeller->SetAnimation(name);
-  }
-  mServedBuyer = served;
+        if (pers->mIndex == r.mServedPersId) mServedBuyer = pers.get();
 }
 
 // ---- the seller and the sale ----
@@ -799,7 +707,7 @@ void EntityShop::PaySale() {
     for (uint32_t i = 0; i < units; ++i) task->UpdateTask(-1, good);
   }
   if (Level* level = Level::Instance())
-    if (auto* coins = dynamic_cast<MoneyAnimation*>(level->Find("MoneyAnimation")))
+    if (auto* coins = level->mMoneyAnimation)
       coins->Add(std::to_string(price), 0.0f, mPos.x + 65.0f, mPos.y - 50.0f, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
   PlayOnce("Sale");
   // Crops alone count for the achievements and the rival's counter.

@@ -12,15 +12,14 @@
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
 #include "game/entity/StoreCellManager.h"
+#include "game/pers/PersAnimatedManager.h"
 #include "game/profile/CostInfo.h"
 
 namespace Orvik {
 class AnimatedSprite;
-class GuiButton;
 }  // namespace Orvik
 class CorrectionDataTable;
 class Pers;
-class PersAnimatedManager;
 
 class EntityShop : public Entity {
  public:
@@ -30,7 +29,6 @@ class EntityShop : public Entity {
   static constexpr uint8_t kRightShelves = 131;
   static constexpr uint8_t kNoBuyer = 255;
   static constexpr int32_t kStates = 15;
-  static constexpr std::size_t kNameBytes = 50;
   static constexpr int32_t kSellerSet = 154;
   static constexpr const char* kSellerFile = "voskanilist.lua";
   // The seller's speed by stall level.
@@ -67,8 +65,6 @@ class EntityShop : public Entity {
   bool OnPanelElement(const std::string& name);
   // The price of the next step of the stall (zone 1) or a half (2, 3).
   uint16_t GetUpgradePrice(int32_t zone) const;
-  // The upgrade button of a half: like an object's, on the half's record.
-  static void SetShelfButton(uint16_t level, const CostInfo& cost, uint16_t price, Orvik::GuiButton& button);
 
   // One row more for a half, up to its record's last step.
   bool UpgradeLeftShelves();
@@ -116,9 +112,29 @@ class EntityShop : public Entity {
   // Shelf levels, seller, cells, the seller's animation, the served
   // buyer's character id; no base part. A record this shop cannot hold
   // fails the reader and changes nothing.
+  struct Record {
+    uint16_t mLeftShelfLevel = 0;
+    uint16_t mRightShelfLevel = 0;
+    int32_t mSellerState = 0;
+    uint32_t mPickedCount = 0;
+    uint8_t mServedBuyerId = 0;
+    uint8_t mBusy = 0;
+    uint8_t mSaleGood = 0;
+    float mSellerSpeed = 0.0f;
+    uint32_t mIStartFindCellToBuyers = 0;
+    StoreCellManager::Record mCells;
+    PersAnimatedManager::Record mSeller;
+    int32_t mServedPersId = -1;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
   using Entity::Load;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   StoreCellManager mCells;
   Orvik::AnimatedSprite* mShop = nullptr;  // the sprite manager owns the sprites
@@ -152,6 +168,9 @@ class EntityShop : public Entity {
   uint32_t mIStartFindCellToBuyers = 0;
 
  private:
+  // A seller's animation a record may name: the set's, or with no player
+  // one of the seller's own; no name at all too.
+  bool KnowsSellerAnimation(const std::string& name) const;
   bool StealFrom(bool left, Orvik::Vector2& position);
   uint32_t CountReserved(bool left, uint16_t idBuyers) const;
   uint32_t PickReserved(bool left, uint8_t idBuyers);

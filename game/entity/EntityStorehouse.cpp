@@ -1,7 +1,6 @@
 #include "game/entity/EntityStorehouse.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 #include "engine/app/InputManager.h"
@@ -17,17 +16,15 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/util/Random.h"
 #include "engine/util/Rect.h"
 #include "game/entity/EntityManager.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/gui/GameGuiManager.h"
-#include "game/gui/GamePanel.h"
-#include "game/gui/StoreHouseGUI.h"
-#include "game/main/Game.h"
-#include "game/main/Main.h"
 #include "game/profile/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
@@ -70,7 +67,7 @@ void DrawFrameGlow(Orvik::AnimatedSprite* sprite, uint32_t frame, float x, float
 
 // The named button of the shown sub-panel, when it has one.
 Orvik::GuiButton* PanelButton(const std::string& name) {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   return panel ? dynamic_cast<Orvik::GuiButton*>(panel->GetElement(name)) : nullptr;
 }
 }  // namespace
@@ -111,7 +108,7 @@ void EntityStorehouse::Load() {
   mCells.Load();
   PlaceCells();
   if (Level* level = Level::Instance())
-    if (auto* manager = dynamic_cast<EntityManager*>(level->Find("EntityManager")))
+    if (auto* manager = level->mEntityManager)
       manager->mHintArrowList.push_back(this);
 }
 
@@ -152,20 +149,17 @@ void EntityStorehouse::UpdateUsable() {
 }
 
 bool EntityStorehouse::BuyOfferedGood() {
-  Main* main = Main::Instance();
-  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
-  auto* window = dialogs ? dynamic_cast<StoreHouseGUI*>(dialogs->Get(GMT_STORE_HOUSE)) : nullptr;
   LevelTaskInfo* task = LevelTaskInfo::Instance();
   const TableCost* costs = TableCost::Instance();
-  if (!window || window->mOffered.empty() || !task || !costs || mCells.IsFull()) return false;
-  const uint8_t good = window->mOffered.begin()->first;
+  uint8_t good = 0;
+  if (!_GetLevelShell().GetFirstOfferedGood(good) || !task || !costs || mCells.IsFull()) return false;
   if (!task->AddMoney(-costs->GetBuyPrice(good))) return false;
   return mCells.AddItem(good);
 }
 
 bool EntityStorehouse::Update(Real eltime) {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
-  if (input && input->IsKeyPressed(kKeyBuyGood) && Game::DeveloperKeysOn()) BuyOfferedGood();
+  if (input && input->IsKeyPressed(kKeyBuyGood) && DeveloperKeysOn()) BuyOfferedGood();
   mLastTimeStep = eltime;
   mFull = mCells.IsFull() ? 1 : 0;
   if (mFull) UpdateHintArrow(&mHintArrow, eltime);
@@ -209,7 +203,7 @@ bool EntityStorehouse::GetTargetCell(TargetCell* out, uint8_t mode) {
 // ---- mouse and panel ----
 
 bool EntityStorehouse::HitTest(const Orvik::Vector2& point) {
-  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  HintManager* hints = _GetLevelShell().GetHintManager();
   if (mFlagRect.Contains(point.x, point.y)) {
     if (hints)
       hints->Show("FlagHint", 1,
@@ -228,8 +222,7 @@ bool EntityStorehouse::OnClick() {
   if (mHover == 2) {
     // The flag answers even while clicks are locked or the game paused.
     PlayOnce("click_button");
-    if (Main* main = Main::Instance())
-      if (GameGuiManager* dialogs = main->GetGameGuiManager()) dialogs->Show(GMT_STORE_HOUSE);
+    _GetLevelShell().ShowDialog(GMT_STORE_HOUSE);
     return false;
   }
   if (!IsClickAccepted()) return false;
@@ -246,7 +239,7 @@ uint16_t EntityStorehouse::GetUpgradePrice() const {
 
 void EntityStorehouse::ChangeGui() {
   Orvik::LogManager::LogAlways(" EntityStorehouse::ChangeGui() ");
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
   panel->mTabOwner = nullptr;
@@ -266,8 +259,7 @@ bool EntityStorehouse::OnPanelElement(const std::string& name) {
   if (name == "STOREHOUSE_SHOP") {
     PlayOnce("click_button");
     if (Level* level = Level::Instance()) level->SetSelected(nullptr);
-    if (Main* main = Main::Instance())
-      if (GameGuiManager* dialogs = main->GetGameGuiManager()) dialogs->Show(GMT_STORE_HOUSE);
+    _GetLevelShell().ShowDialog(GMT_STORE_HOUSE);
     return true;
   }
   if (name != "STOREHOUSE_UPGRADE") return false;
@@ -287,8 +279,8 @@ void EntityStorehouse::DrawPillarAndFlag(bool glow) {
   swing.timer += mLastTimeStep;
   if (swing.timer > 1.0f) {
     swing.timer = 0.0f;
-    if (swing.kind == 0 && std::rand() % 5 == 1) {
-      if (std::rand() % 2 == 1) {
+    if (swing.kind == 0 && Orvik::Rand() % 5 == 1) {
+      if (Orvik::Rand() % 2 == 1) {
         swing.kind = 1;
         swing.frame = 0.0f;
       } else {
@@ -347,20 +339,34 @@ void EntityStorehouse::Draw() {
 
 // ---- record ----
 
-void EntityStorehouse::Save(Orvik::BinaryWriter& file) { mCells.SaveCells(file); }
+namespace {
 
-void EntityStorehouse::Load(Orvik::BinaryReader& file) {
-  const std::vector<StoreCell> before(mCells.mCells.begin(), mCells.mCells.end());
-  mCells.LoadCells(file);
-  if (!file.Ok()) return;
-  // The level is not in the record: the rows it opened are.
+// The cells open from the first on.
+std::size_t OpenCells(const StoreCellManager::Record& cells) {
   std::size_t open = 0;
-  while (open < mCells.mCells.size() && mCells.mCells[open].mUsable == 1) ++open;
+  while (open < cells.mCells.size() && cells.mCells[open].mUsable == 1) ++open;
+  return open;
+}
+
+}  // namespace
+
+void EntityStorehouse::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityStorehouse::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityStorehouse::Record EntityStorehouse::MakeRecord() const { return Record{mCells.MakeRecord()}; }
+
+bool EntityStorehouse::FitsRecord(const Record& record) const {
+  if (!mCells.FitsRecord(record.mCells)) return false;
+  // The level is not in the record: the rows it opened are.
+  const std::vector<StoreCell>& cells = record.mCells.mCells;
+  const std::size_t open = OpenCells(record.mCells);
   bool whole = open >= static_cast<std::size_t>(kColumns) && open % kColumns == 0;
-  for (std::size_t i = open; i < mCells.mCells.size(); ++i) whole = whole && mCells.mCells[i].mUsable == 0;
-  if (!file.Check(whole)) {
-    mCells.mCells.assign(before.begin(), before.end());
-    return;
-  }
-  mUpgrade = static_cast<uint16_t>(open / kColumns - 1);
+  for (std::size_t i = open; i < cells.size(); ++i) whole = whole && cells[i].mUsable == 0;
+  return whole;
+}
+
+void EntityStorehouse::ApplyRecord(const Record& record) {
+  mCells.ApplyRecord(record.mCells);
+  mUpgrade = static_cast<uint16_t>(OpenCells(record.mCells) / kColumns - 1);
 }

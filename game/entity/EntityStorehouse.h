@@ -64,9 +64,20 @@ class EntityStorehouse : public Entity {
   // The cell record alone. Reading it back also gives back the level the
   // player paid for: its open rows minus one. Open cells that are not one
   // to four whole rows from the top fail the reader.
+  struct Record {
+    StoreCellManager::Record mCells;
+
+    template <class Stream>
+    void ReadWrite(Stream& s) {
+      mCells.ReadWrite(s);
+    }
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
   using Entity::Load;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   // The flag's swing is one for the whole run, whichever storehouse shows.
   struct FlagSwing {

@@ -44,7 +44,7 @@ bool EntityTask::RemoveOrder(uint8_t index, bool refund) {
     const uint16_t price = GetPrice(mOrders[index]);
     if (LevelTaskInfo* task = LevelTaskInfo::Instance()) task->AddMoney(price);
     Level* level = Level::Instance();
-    if (auto* coins = level ? dynamic_cast<MoneyAnimation*>(level->Find("MoneyAnimation")) : nullptr)
+    if (auto* coins = level ? level->mMoneyAnimation : nullptr)
       coins->Add(std::to_string(price), 0.0f, index * kCoinStep + mIconPos.x - kCoinLead, mIconPos.y,
                  Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
     if (mOwner) mOwner->ChangeGui();

@@ -21,13 +21,14 @@
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityTaskManager.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/HudPanel.h"
 #include "game/game/Level.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/gui/GamePanel.h"
-#include "game/main/Main.h"
 #include "game/profile/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
@@ -184,12 +185,13 @@ void EntityWaterwell::Draw() {
 
 void EntityWaterwell::DrawHintArrow() {
   if (!mOrders.empty()) return;
-  ::DrawHintArrow(&mHintArrow, mClicked >= 0 ? Orvik::Vector2(369.0f, 497.0f)
-                                              : Orvik::Vector2(mPos.x - 113.0f, mPos.y - 256.0f));
+  // Selected, at the bucket buttons; else over the well.
+  const Orvik::Vector2 list = mClicked >= 0 ? Orvik::Vector2(369.0f, 497.0f) : mPos + Orvik::Vector2(-113.0f, -256.0f);
+  ::DrawHintArrow(&mHintArrow, HintPlacement::ArrowTipFor(list));
 }
 
 void EntityWaterwell::ChangeGui() {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   panel->SetCurrentByType(mTypeCode);
   panel->mTabOwner = nullptr;
@@ -238,7 +240,7 @@ bool EntityWaterwell::OnPanelElement(const std::string& name) {
 bool EntityWaterwell::HitTest(const Orvik::Vector2& point) {
   if (!mRect.Contains(point.x, point.y)) return false;
   mHover = 1;
-  if (HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr)
+  if (HintManager* hints = _GetLevelShell().GetHintManager())
     hints->Show("WaterwellHint", 1,
                 Orvik::Vector2((mRect.left + mRect.right) / 2.0f, (mRect.top + mRect.bottom) / 2.0f));
   return true;
@@ -253,41 +255,36 @@ bool EntityWaterwell::OnClick() {
   return true;
 }
 
-void EntityWaterwell::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteU8(mBusy);
-  file.WriteU8(mBucket);
-  file.WriteF32(mProgress);
-  file.WriteU32(mReserved);
+// ---- record ----
+
+template <class Stream>
+void EntityWaterwell::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  s.Io(mBusy);
+  s.Io(mBucket);
+  s.Io(mProgress);
+  s.Io(mReserved);
 }
 
-void EntityWaterwell::Load(Orvik::BinaryReader& file) {
-  // The base is applied only when the whole record fits: read it into a
-  // copy of the queue first.
-  const auto orders = mOrders;
-  const uint8_t selectable = mSelectable;
-  const uint8_t capacity = mCapacity;
-  const uint16_t upgrade = mUpgrade;
-  const uint8_t inside = mWorkerInside;
-  Entity::Load(file);
-  const uint8_t busy = file.ReadU8();
-  const uint8_t bucket = file.ReadU8();
-  const float progress = file.ReadF32();
-  const uint32_t reserved = file.ReadU32();
+void EntityWaterwell::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void EntityWaterwell::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+EntityWaterwell::Record EntityWaterwell::MakeRecord() const {
+  return Record{Entity::MakeRecord(), mBusy, mBucket, mProgress, mReserved};
+}
+
+bool EntityWaterwell::FitsRecord(const Record& r) const {
   bool buckets = true;
-  for (uint8_t good : mOrders) buckets = buckets && good >= kWater1 && good <= kWater3;
-  const bool fits = buckets && busy <= 1 && bucket < kLevels && std::isfinite(progress) && progress >= 0.0f &&
-                    progress <= kWound && mUpgrade < kLevels;
-  if (!file.Check(file.Ok() && fits)) {
-    mOrders = orders;
-    mSelectable = selectable;
-    mCapacity = capacity;
-    mUpgrade = upgrade;
-    mWorkerInside = inside;
-    return;
-  }
-  mBusy = busy;
-  mBucket = bucket;
-  mProgress = progress;
-  mReserved = reserved;
+  for (uint8_t good : r.mBase.mOrders) buckets = buckets && good >= kWater1 && good <= kWater3;
+  return Entity::FitsRecord(r.mBase) && buckets && r.mBase.mUpgrade < kLevels && r.mBusy <= 1 &&
+         r.mBucket < kLevels && std::isfinite(r.mProgress) && r.mProgress >= 0.0f && r.mProgress <= kWound;
+}
+
+void EntityWaterwell::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  mBusy = record.mBusy;
+  mBucket = record.mBucket;
+  mProgress = record.mProgress;
+  mReserved = record.mReserved;
 }

@@ -55,8 +55,21 @@ class EntityWaterwell : public Entity {
   bool OnClick() override;
 
   // The base record, then busy, bucket, winding and a spare word.
+  struct Record {
+    Entity::Record mBase;
+    uint8_t mBusy = 0;
+    uint8_t mBucket = 0;
+    float mProgress = 0.0f;
+    uint32_t mReserved = 0;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   // The bucket size the pail shows: the taken one while busy.
   int PailIndex() const;

@@ -5,7 +5,9 @@
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/script/TextConversion.h"
-#include "game/gui/GamePanel.h"
+#include "game/game/HudPanel.h"
+#include "game/game/LevelShell.h"
+#include "game/game/LevelTaskInfo.h"
 
 namespace {
 // The padlock of the order pictures.
@@ -13,7 +15,7 @@ constexpr uint16_t kLockedFrame = 0;
 }  // namespace
 
 Orvik::GuiElement* FarmPanel::Element(const std::string& name) {
-  GamePanel* panel = GamePanel::Instance();
+  HudPanel* panel = _GetLevelShell().GetPanel();
   return panel ? panel->GetElement(name) : nullptr;
 }
 
@@ -21,7 +23,7 @@ Orvik::GuiButton* FarmPanel::Button(const std::string& name) {
   return dynamic_cast<Orvik::GuiButton*>(Element(name));
 }
 
-void FarmPanel::Show(const std::string& name, bool shown) { GamePanel::ShowElement(Element(name), shown); }
+void FarmPanel::Show(const std::string& name, bool shown) { HudPanel::ShowElement(Element(name), shown); }
 
 const Orvik::GuiElement* FarmPanel::Message() {
   Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
@@ -38,7 +40,7 @@ void FarmPanel::SetPrice(Orvik::GuiButton& button, int64_t price) {
 }
 
 void FarmPanel::ShowOrderButton(Orvik::GuiButton& button, uint16_t icon, uint16_t price, int64_t money) {
-  GamePanel::ShowElement(&button, true);
+  HudPanel::ShowElement(&button, true);
   button.mDisabled = price > money ? 1 : 0;
   button.SetAlpha(1.0f);
   button.SetFrame(icon);
@@ -47,10 +49,15 @@ void FarmPanel::ShowOrderButton(Orvik::GuiButton& button, uint16_t icon, uint16_
 }
 
 void FarmPanel::LockOrderButton(Orvik::GuiButton& button) {
-  GamePanel::ShowElement(&button, true);
+  HudPanel::ShowElement(&button, true);
   button.mDisabled = 1;
   button.SetFrame(kLockedFrame);
   SetCaptionOffset(button, 1.0f, 0.0f);
   button.SetCaption("");
   button.SetText(u"");
+}
+
+bool FarmPanel::Pay(uint32_t price) {
+  LevelTaskInfo* task = LevelTaskInfo::Instance();
+  return task && task->AddMoney(-static_cast<int32_t>(price));
 }

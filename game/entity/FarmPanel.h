@@ -1,7 +1,7 @@
 #pragma once
-// What the garden, the well and the rope share when they fill their HUD
-// sub-panel: their elements by name in the current sub-panel, the frame's
-// click message, and the two looks of an order button.
+// What the farm objects share when they fill their HUD sub-panel: their
+// elements by name in the current sub-panel, the frame's click message, the
+// two looks of an order button, and the payment a button makes.
 #include <cstdint>
 #include <string>
 
@@ -27,4 +27,8 @@ class FarmPanel {
   static void SetCaptionOffset(Orvik::GuiButton& button, float x, float y);
   // The price as the three captions show it.
   static void SetPrice(Orvik::GuiButton& button, int64_t price);
+
+  // The level's money pays the price; false, and nothing paid, when it
+  // does not cover it.
+  static bool Pay(uint32_t price);
 };

@@ -375,16 +375,63 @@ void Plant::DrawSeeds() {
   mSeeds->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void Plant::Save(Orvik::BinaryWriter& file) {
-  Entity::Save(file);
-  file.WriteU8(mSown);
-  file.WriteU8(mPortions);
-  for (float value : mProgress) file.WriteF32(value);
-  for (float value : mProgress2) file.WriteF32(value);
-  file.WriteF32(mDelay);
-  file.WriteF32(mSway);
-  file.WriteF32(mShake);
-  file.WriteU8(mState);
+// ---- record ----
+
+template <class Stream>
+void Plant::Record::ReadWrite(Stream& s) {
+  mBase.ReadWrite(s);
+  s.Io(mSown);
+  s.Io(mPortions);
+  for (float& value : mProgress) s.Io(value);
+  for (float& value : mProgress2) s.Io(value);
+  s.Io(mDelay);
+  s.Io(mSway);
+  s.Io(mShake);
+  s.Io(mState);
+}
+
+template void Plant::Record::ReadWrite(Orvik::BinaryReader&);
+template void Plant::Record::ReadWrite(Orvik::BinaryWriter&);
+
+void Plant::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void Plant::Load(Orvik::BinaryReader& file) {
+  Record record;
+  record.ReadWrite(file);
+  if (!file.Check(file.Ok() && FitsRecord(record))) return;
+  if (mReadByGarden) {
+    // The second copy of the state the garden's record gave.
+    mReadByGarden = false;
+    file.Check(record == MakeRecord());
+    return;
+  }
+  ApplyRecord(record);
+}
+
+Plant::Record Plant::MakeRecord() const {
+  return Record{Entity::MakeRecord(), mSown, mPortions, mProgress, mProgress2, mDelay, mSway, mShake, mState};
+}
+
+bool Plant::FitsRecord(const Record& r) const {
+  // The base record carries the crop as its type, not the built kind.
+  const auto cropOrNone = [](uint8_t kind) { return kind == kNone || IsCrop(kind); };
+  return Entity::FitsRecord(r.mBase, cropOrNone) && (r.mSown == kNone || IsCrop(r.mSown)) &&
+         FitsCrop(r.mBase.mType, r.mPortions, r.mState, r.mProgress, r.mProgress2) && std::isfinite(r.mDelay) &&
+         r.mDelay >= 0.0f && r.mDelay <= kStartDelay && std::isfinite(r.mSway) && r.mSway >= 0.0f &&
+         r.mSway <= kTwoPi && std::isfinite(r.mShake) && r.mShake >= 0.0f && r.mShake <= 1.0f;
+}
+
+void Plant::ApplyRecord(const Record& record) {
+  Entity::ApplyRecord(record.mBase);
+  Clickable::SetType(record.mBase.mType);
+  mSown = record.mSown;
+  mPortions = record.mPortions;
+  mProgress = record.mProgress;
+  mProgress2 = record.mProgress2;
+  mDelay = record.mDelay;
+  mSway = record.mSway;
+  mShake = record.mShake;
+  mState = record.mState;
 }
 
 bool Plant::FitsCrop(uint8_t kind, uint8_t portions, uint8_t state, const std::array<float, kUnits>& progress,
@@ -433,60 +480,4 @@ bool Plant::FitsCrop(uint8_t kind, uint8_t portions, uint8_t state, const std::a
     if (!std::isfinite(progress2[i]) || progress2[i] < kLowestStart || progress2[i] > top2[i]) return false;
   }
   return true;
-}
-
-void Plant::Load(Orvik::BinaryReader& file) {
-  // The base record carries the crop as its type, so it is read here and
-  // not by the farm objects' reader, which wants the built kind.
-  const uint8_t selectable = file.ReadU8();
-  const uint8_t kind = file.ReadU8();
-  const int32_t count = file.ReadI32();
-  if (!file.Check(count >= 0 && count <= EntityTask::kMaxOrders)) return;
-  std::vector<uint8_t> orders(static_cast<std::size_t>(count));
-  for (uint8_t& good : orders) good = file.ReadU8();
-  const uint8_t capacity = file.ReadU8();
-  const uint16_t upgrade = file.ReadU16();
-  const uint8_t doorSide = file.ReadU8();
-  const uint8_t workerInside = file.ReadU8();
-  const uint8_t sown = file.ReadU8();
-  const uint8_t portions = file.ReadU8();
-  std::array<float, kUnits> progress{};
-  std::array<float, kUnits> progress2{};
-  for (float& value : progress) value = file.ReadF32();
-  for (float& value : progress2) value = file.ReadF32();
-  const float delay = file.ReadF32();
-  const float sway = file.ReadF32();
-  const float shake = file.ReadF32();
-  const uint8_t state = file.ReadU8();
-  const bool base = selectable <= 1 && (kind == kNone || IsCrop(kind)) && capacity <= EntityTask::kMaxOrders &&
-                    static_cast<std::size_t>(count) <= capacity && upgrade == 0 && doorSide == mDoorSide &&
-                    workerInside <= 1;
-  const bool own = (sown == kNone || IsCrop(sown)) && FitsCrop(kind, portions, state, progress, progress2) &&
-                   std::isfinite(delay) && delay >= 0.0f && delay <= kStartDelay && std::isfinite(sway) &&
-                   sway >= 0.0f && sway <= kTwoPi && std::isfinite(shake) && shake >= 0.0f && shake <= 1.0f;
-  if (!file.Check(file.Ok() && base && own)) return;
-  if (mReadByGarden) {
-    // The second copy of the same state.
-    mReadByGarden = false;
-    const bool same = selectable == mSelectable && kind == Kind() && capacity == mCapacity &&
-                      workerInside == mWorkerInside && sown == mSown && portions == mPortions &&
-                      progress == mProgress && progress2 == mProgress2 && delay == mDelay && sway == mSway &&
-                      shake == mShake && state == mState &&
-                      std::equal(orders.begin(), orders.end(), mOrders.begin(), mOrders.end());
-    file.Check(same);
-    return;
-  }
-  mSelectable = selectable;
-  Clickable::SetType(kind);
-  mOrders.assign(orders.begin(), orders.end());
-  mCapacity = capacity;
-  mWorkerInside = workerInside;
-  mSown = sown;
-  mPortions = portions;
-  mProgress = progress;
-  mProgress2 = progress2;
-  mDelay = delay;
-  mSway = sway;
-  mShake = shake;
-  mState = state;
 }

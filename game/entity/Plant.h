@@ -64,8 +64,26 @@ class Plant : public Entity {
 
   // The base record with the crop as its type, then the plant's own state;
   // a value the crop never has fails the reader and changes nothing.
+  struct Record {
+    Entity::Record mBase;
+    uint8_t mSown = 0;
+    uint8_t mPortions = 0;
+    std::array<float, kUnits> mProgress{};
+    std::array<float, kUnits> mProgress2{};
+    float mDelay = 0.0f;
+    float mSway = 0.0f;
+    float mShake = 0.0f;
+    uint8_t mState = 0;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+    bool operator==(const Record&) const = default;
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   uint8_t Kind() const { return mTypeCode; }
   // Set by the garden when it has read this bed's copy inside its own

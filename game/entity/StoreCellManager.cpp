@@ -10,6 +10,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/util/Random.h"
 #include "game/game/FrameSequences.h"
+#include "game/profile/SaveLoadObject.h"
 
 using Orvik::LogManager;
 
@@ -21,6 +22,9 @@ constexpr float kGoodsOffsetY = 25.0f;
 // The back door turns about a point this far below the cell's place.
 constexpr float kDoorPivotY = 20.0f;
 constexpr float kDoorTurnPerFlap = 0.2f;
+
+// A cell's bytes: good, reservation, progress, flag, place and rate.
+constexpr std::size_t kCellBytes = 1 + 2 + 4 + 1 + 4 + 4 + 4;
 
 template <class Stream>
 void ReadWriteCell(Stream& s, StoreCell& cell) {
@@ -172,32 +176,42 @@ void StoreCellManager::Load() {
   mGoodsSprite = sprites->CreateAnimatedSpriteFromScript("shop.lua", "ShopObj");
 }
 
-void StoreCellManager::SaveCells(Orvik::BinaryWriter& out) {
-  out.WriteI32(mColumns);
-  out.WriteI32(mRows);
-  out.WriteI32(static_cast<int32_t>(mCells.size()));
-  for (StoreCell& cell : mCells) ReadWriteCell(out, cell);
-}
+// ---- record ----
 
-void StoreCellManager::LoadCells(Orvik::BinaryReader& in) {
-  const int32_t columns = in.ReadI32();
-  const int32_t rows = in.ReadI32();
-  const int32_t count = in.ReadI32();
-  // The count is checked before any cell is read, so a wild one costs nothing.
+template <class Stream>
+void StoreCellManager::Record::ReadWrite(Stream& s) {
+  s.Io(mColumns);
+  s.Io(mRows);
+  auto count = static_cast<int32_t>(mCells.size());
+  s.Io(count);
   const int64_t grid = static_cast<int64_t>(mColumns) * mRows;
-  if (!in.Ok() || !in.Check(columns == mColumns && rows == mRows && count == grid)) return;
-
-  std::vector<StoreCell> cells(static_cast<std::size_t>(count));
-  for (StoreCell& cell : cells) {
-    ReadWriteCell(in, cell);
-    const bool fine = (cell.mGood == 0 || GetGoodImageIndex(cell.mGood) >= 0) &&
-                      (cell.mRate == -1.0f || cell.mRate == 0.0f || cell.mRate == 1.0f) &&
-                      std::isfinite(cell.mProgress) && cell.mProgress >= 0.0f && cell.mProgress <= mAnimLength &&
-                      cell.mUsable <= 1 && std::isfinite(cell.mCellPos.x) && std::isfinite(cell.mCellPos.y);
-    if (!in.Check(fine) || !in.Ok()) return;
-  }
-  mCells.assign(cells.begin(), cells.end());
+  if (!s.Check(count == grid) || !CountFits(s, count, kCellBytes)) return;
+  mCells.resize(static_cast<std::size_t>(count));
+  for (StoreCell& cell : mCells) ReadWriteCell(s, cell);
 }
+
+template void StoreCellManager::Record::ReadWrite(Orvik::BinaryReader&);
+template void StoreCellManager::Record::ReadWrite(Orvik::BinaryWriter&);
+
+void StoreCellManager::SaveCells(Orvik::BinaryWriter& out) { SaveRecord(*this, out); }
+
+void StoreCellManager::LoadCells(Orvik::BinaryReader& in) { LoadRecord(*this, in); }
+
+StoreCellManager::Record StoreCellManager::MakeRecord() const {
+  return Record{mColumns, mRows, std::vector<StoreCell>(mCells.begin(), mCells.end())};
+}
+
+bool StoreCellManager::FitsRecord(const Record& record) const {
+  if (record.mColumns != mColumns || record.mRows != mRows) return false;
+  return std::all_of(record.mCells.begin(), record.mCells.end(), [this](const StoreCell& cell) {
+    return (cell.mGood == 0 || GetGoodImageIndex(cell.mGood) >= 0) &&
+           (cell.mRate == -1.0f || cell.mRate == 0.0f || cell.mRate == 1.0f) && std::isfinite(cell.mProgress) &&
+           cell.mProgress >= 0.0f && cell.mProgress <= mAnimLength && cell.mUsable <= 1 &&
+           std::isfinite(cell.mCellPos.x) && std::isfinite(cell.mCellPos.y);
+  });
+}
+
+void StoreCellManager::ApplyRecord(const Record& record) { mCells.assign(record.mCells.begin(), record.mCells.end()); }
 
 void StoreCellManager::Update(float dt) {
   for (StoreCell& cell : mCells) {

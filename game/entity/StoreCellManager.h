@@ -5,6 +5,7 @@
 // object: its owner loads, saves, updates and draws it.
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
@@ -59,8 +60,21 @@ class StoreCellManager {
   // fit this grid (sizes, count, a good without a picture, a rate, progress
   // or position out of range, a flag other than 0 or 1) fails the reader and
   // leaves the cells as they were.
+  struct Record {
+    int32_t mColumns = 0;
+    int32_t mRows = 0;
+    std::vector<StoreCell> mCells;
+
+    // A count other than columns x rows, or past the bytes left, fails the
+    // reader before any cell is kept.
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void SaveCells(Orvik::BinaryWriter& out);
   void LoadCells(Orvik::BinaryReader& in);
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   void Update(float dt);
   void DrawBackDoors();

@@ -237,6 +237,24 @@ void GameField::AddBackTile(int layer, int column, int row, uint16_t tile) {
 }
 
 void GameField::AddAnimBackground(const AnimBackgroundInfo& info) {
+  AppendAnimBackground(info);
+  SortAnimBackgrounds();
+}
+
+void GameField::AddAnimBackgrounds(const std::vector<AnimBackgroundInfo>& infos) {
+  for (const AnimBackgroundInfo& info : infos) AppendAnimBackground(info);
+  SortAnimBackgrounds();
+}
+
+void GameField::SortAnimBackgrounds() {
+  std::stable_sort(mAnimBackgrounds.begin(), mAnimBackgrounds.end(),
+                   [](const AnimBackground& a, const AnimBackground& b) { return a.layer < b.layer; });
+  // Sorting moved the first records of their names.
+  mFirstAnimOfName.clear();
+  for (std::size_t i = 0; i < mAnimBackgrounds.size(); ++i) mFirstAnimOfName.emplace(mAnimBackgrounds[i].name, i);
+}
+
+void GameField::AppendAnimBackground(const AnimBackgroundInfo& info) {
   // A layer outside the four drawn ones would never show, and a negative one
   // would sort first and stop the draw cursor before every other record.
   if (info.layer < 0 || info.layer >= kAnimLayers) {
@@ -248,9 +266,9 @@ void GameField::AddAnimBackground(const AnimBackgroundInfo& info) {
   record.x = info.x;
   record.y = info.y - kAnimStoreLift;
   record.name = info.name;
-  const auto same = std::find_if(mAnimBackgrounds.begin(), mAnimBackgrounds.end(),
-                                 [&](const AnimBackground& other) { return other.name == info.name; });
-  if (same != mAnimBackgrounds.end()) {
+  const auto first = mFirstAnimOfName.find(info.name);
+  if (first != mFirstAnimOfName.end()) {
+    const AnimBackground* same = &mAnimBackgrounds[first->second];
     record.meshFlag = same->meshFlag;
     record.layer = same->layer;
     record.sprite = same->sprite;
@@ -266,9 +284,8 @@ void GameField::AddAnimBackground(const AnimBackgroundInfo& info) {
       record.sprite = Orvik::_GetSpriteManager()->CreateAnimatedSpriteFromScript(file, info.name);
     }
   }
+  if (first == mFirstAnimOfName.end()) mFirstAnimOfName.emplace(record.name, mAnimBackgrounds.size());
   mAnimBackgrounds.push_back(std::move(record));
-  std::stable_sort(mAnimBackgrounds.begin(), mAnimBackgrounds.end(),
-                   [](const AnimBackground& a, const AnimBackground& b) { return a.layer < b.layer; });
 }
 
 bool GameField::Update(Real eltime) {

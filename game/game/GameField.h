@@ -8,6 +8,7 @@
 // the level validator can use them without a field.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,9 @@ class GameField : public Blank {
   void SetBackground(uint8_t type);
   void AddBackTile(int layer, int column, int row, uint16_t tile);
   void AddAnimBackground(const AnimBackgroundInfo& info);
+  // A level's records at once: the list is put in layer order once, after
+  // the last, instead of after each.
+  void AddAnimBackgrounds(const std::vector<AnimBackgroundInfo>& infos);
   void DrawAnimBackgrounds(int32_t layer);
   void DrawClimbHighlight(const IJ& slot);
 
@@ -122,5 +126,12 @@ class GameField : public Blank {
   void DrawBackPass();
   void DrawGroundPass();
 
+  // Appends a record; the list is out of layer order until sorted.
+  void AppendAnimBackground(const AnimBackgroundInfo& info);
+  void SortAnimBackgrounds();
+
   const CellOccupancy* mOccupancy = nullptr;
+  // The first record of each name, whose image, flag and layer the others
+  // of that name share.
+  std::map<std::string, std::size_t> mFirstAnimOfName;
 };

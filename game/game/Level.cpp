@@ -23,24 +23,22 @@
 #include "game/game/Background.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
+#include "game/game/HudPanel.h"
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelFile.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/LevelValidator.h"
 #include "game/game/MoneyAnimation.h"
-#include "game/gui/EducationHolder.h"
-#include "game/gui/GameGuiManager.h"
-#include "game/gui/GamePanel.h"
-#include "game/gui/StoreHouseGUI.h"
-#include "game/main/LevelLoadScreen.h"
-#include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
+#include "game/util/ProgressScreen.h"
 
 namespace {
 
@@ -75,24 +73,14 @@ int ReportLine(const std::string& text) {
   return 0;
 }
 
-// The HUD's buyers' strip starts each level empty.
-void ClearBuyerStrip() {
-  GamePanel* panel = GamePanel::Instance();
-  if (panel && panel->mPersPanel) panel->mPersPanel->Clear();
-}
-
-StoreHouseGUI* FindStoreHouseGui() {
-  Main* main = Main::Instance();
-  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
-  return dialogs ? dynamic_cast<StoreHouseGUI*>(dialogs->Get(GMT_STORE_HOUSE)) : nullptr;
-}
-
 }  // namespace
 
 Level::Level() : mSaveLoadManager(std::make_unique<SaveLoadManager>()), mTaskInfo(std::make_unique<LevelTaskInfo>()) {}
 
 Level::~Level() {
   Orvik::LogManager::LogAlways("Level::~Level()");
+  // A loader still at work finishes before what it loads goes.
+  mLoader.Finish();
   // The children go first: their objects reach for the registry and the
   // goals while they are deleted.
   BlankList::Clear();
@@ -104,7 +92,7 @@ Level* _GetLevel() { return Orvik::Singleton<Level>::Get(kModule, kSource, 71, "
 
 bool Level::Load(uint16_t number) {
   mTaskInfo->mLevel = number;
-  ClearBuyerStrip();
+  _GetLevelShell().ClearBuyerStrip();
   char name[32];
   std::snprintf(name, sizeof name, "lev%02d.lev", static_cast<unsigned>(number));
   Orvik::LogManager::LogAlways("Load level %s", name);
@@ -132,14 +120,18 @@ bool Level::Load(uint16_t number) {
 void Level::Build(uint16_t number, const LevelFile& file) {
   LevelTaskInfo& task = *mTaskInfo;
   task.mLevel = number;
-  ClearBuyerStrip();
+  LevelShell& shell = _GetLevelShell();
+  shell.ClearBuyerStrip();
 
   // The background, the field and the level's managers, in update order.
   const uint8_t background = file.mBackground;
-  Add("Background", Background::Create(background).release(), true);
+  mBackground = Background::Create(background).release();
+  Add("Background", mBackground, true);
   task.mBackgroundType = background;
-  Add("EntityTaskManager", new EntityTaskManager(), false);
+  auto* tasks = new EntityTaskManager();
+  Add("EntityTaskManager", tasks, false);
   auto* field = new GameField();
+  mField = field;
   Add("GameField", field, true);
   field->SetBackground(background);
   mEntityManager = new EntityManager();
@@ -148,11 +140,12 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   AddToDrawList(mEntityManager);
   mPersManager = new PersManager();
   Add("PersManager", mPersManager, true);
-  AddToDrawList(Find("EntityTaskManager"));
+  AddToDrawList(tasks);
   AddToDrawList(mPersManager);
   AddToDrawList(mEntityManager);
   AddToDrawList(mPersManager);
-  Add("MoneyAnimation", new MoneyAnimation(), true);
+  mMoneyAnimation = new MoneyAnimation();
+  Add("MoneyAnimation", mMoneyAnimation, true);
   auto* bags = new ThiefBagList();
   Add("ThiefBagList", bags, true);
   AddClickable(bags);
@@ -168,8 +161,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   task.mBuyerKinds.clear();
   for (const LevelFile::Goal& goal : file.mGoals)
     if (goal.code != 0) task.AddGoal(static_cast<int32_t>(goal.amount), GoodFromLevelCode(goal.code));
-  GamePanel* panel = GamePanel::Instance();
-  if (panel) panel->mGoalFlags.assign(task.mGoals.size(), true);
+  if (HudPanel* panel = shell.GetPanel()) panel->mGoalFlags.assign(task.mGoals.size(), true);
 
   // Thieves: the record is minute, second, column, row; the start takes
   // minute, column, row, second.
@@ -180,18 +172,16 @@ void Level::Build(uint16_t number, const LevelFile& file) {
     pers->SetActive(false);
   }
 
-  if (StoreHouseGUI* store = FindStoreHouseGui()) {
-    store->ClearOffered();
-    for (uint8_t code : file.mOffered)
-      if (code != 0) store->AddOffered(GoodFromLevelCode(code));
-  }
+  shell.ClearOfferedGoods();
+  for (uint8_t code : file.mOffered)
+    if (code != 0) shell.AddOfferedGood(GoodFromLevelCode(code));
 
   if (file.mBuyers.size() < kBuyersNeeded) Orvik::Verify(false, kModule, kSource, "Нужно добавить 9 покупателей", 586);
   for (uint8_t code : file.mBuyers) {
     if (code == 0) continue;
     const auto kind = static_cast<uint8_t>(code + kBuyerKindBase);
     AddClickable(mPersManager->AddPers(kind));
-    if (panel && panel->mPersPanel) panel->mPersPanel->AddBuyer(kind);
+    shell.AddBuyerToStrip(kind);
     if (std::find(task.mBuyerKinds.begin(), task.mBuyerKinds.end(), kind) == task.mBuyerKinds.end())
       task.mBuyerKinds.push_back(kind);
   }
@@ -209,9 +199,11 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   AddClickable(rope);
   mEntityManager->Add(TE_ROPE, rope);
 
+  std::vector<GameField::AnimBackgroundInfo> anims;
+  anims.reserve(file.mAnims.size());
   for (const LevelFile::AnimBackground& anim : file.mAnims)
-    field->AddAnimBackground(
-        GameField::AnimBackgroundInfo{anim.name, anim.x, anim.y, anim.meshFlag, static_cast<int32_t>(anim.layer)});
+    anims.push_back({anim.name, anim.x, anim.y, anim.meshFlag, static_cast<int32_t>(anim.layer)});
+  field->AddAnimBackgrounds(anims);
 
   StartTutorial(number);
   mPersManager->mThiefManager->ClearStartCells();
@@ -235,7 +227,7 @@ void Level::AddWorker(GameField& field, Entity& owner, uint8_t kind, int column,
   Pers* worker = mPersManager->AddPers(kind);
   AddClickable(worker);
   owner.mWorker = worker;
-  worker->mOwner = &owner;
+  worker->mHome = &owner;
   const bool active = field.GetObjectCode(column, row - 1) == TE_WORKER_ACTIVE;
   if (active) field.mObjects[CellIndex(column, row - 1)] = 0;
   worker->SetActive(active);
@@ -286,7 +278,7 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
         } else {
           garden->SetCurrentUpgrade(code - TE_GARDEN);
         }
-        AddWorker(field, *garden, Pers::kGardener, i, j);
+        AddWorker(field, *garden, PersStandIn::kGardenerCode, i, j);
         if (DoorMarkerAt(field, i, j)) {
           garden->mDoorSide = 0;
         } else if (DoorMarkerAt(field, i - 1, j)) {
@@ -355,19 +347,17 @@ void Level::PlaceQueue(GameField& field) {
 }
 
 void Level::StartTutorial(uint16_t number) {
-  Main* main = Main::Instance();
   GameInfo* info = GameInfo::Instance();
-  if (!main || !main->mEducation || !info) return;
-  EducationHolder& holder = *main->mEducation;
+  if (!info) return;
+  LevelShell& shell = _GetLevelShell();
   if (info->mLevelsCompleted != number - 1) {
     // Played before: no tutorial.
-    delete holder.mEducation;
-    holder.mEducation = nullptr;
+    shell.StopTutorial();
     return;
   }
   static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
   for (uint16_t level : kTutorialLevels)
-    if (level == number) holder.Start("Education" + std::to_string(number) + ".lua", 0, 1);
+    if (level == number) shell.StartTutorial("Education" + std::to_string(number) + ".lua", 0, 1);
 }
 
 void Level::LoadList() {
@@ -377,7 +367,7 @@ void Level::LoadList() {
 void Level::LoaderThread() {
   ::LoaderThread::AcquireDevice();
   std::unique_ptr<ProgressScreen> screen =
-      mMakeLoadScreen ? mMakeLoadScreen() : std::make_unique<LevelLoadScreen>();
+      mMakeLoadScreen ? mMakeLoadScreen() : _GetLevelShell().MakeLevelLoadScreen();
   auto progress = [&screen](float p) {
     if (screen) screen->DrawProgress(p);
   };
@@ -385,6 +375,8 @@ void Level::LoaderThread() {
   progress(0.02f);
   const int count = Count();
   for (int k = 0; k < count; ++k) {
+    // Asked to quit: the rest is never shown.
+    if (gQuit) break;
     mUpdateList[k]->Load();
     progress(static_cast<float>(k + 1) / static_cast<float>(count));
   }
@@ -410,6 +402,10 @@ bool Level::ClickableLess(const Clickable* a, const Clickable* b) {
 void Level::AddClickable(Clickable* c) {
   mClickables.push_back(c);
   mSelected = nullptr;
+}
+
+EntityStorehouse* Level::GetStorehouse() const {
+  return mEntityManager ? dynamic_cast<EntityStorehouse*>(mEntityManager->GetByKind(TE_STOREHOUSE)) : nullptr;
 }
 
 void Level::SetSelected(Clickable* c) {
@@ -443,7 +439,7 @@ bool Level::Update(Real eltime) {
     for (Clickable* c : mClickables)
       if (c->mSelectable && c->HitTest(point)) break;
 
-    GamePanel* panel = GamePanel::Instance();
+    HudPanel* panel = _GetLevelShell().GetPanel();
     const bool freshPress = input && input->mLeftButton && !input->mPrevLeftButton;
     if (freshPress && !(panel && panel->Contains(point))) {
       for (Clickable* c : mClickables) c->ResetClick();
@@ -469,8 +465,7 @@ bool Level::Update(Real eltime) {
       mWinDelay += eltime;
       if (mWinDelay > kWinDelaySeconds) {
         if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) sound->StopMusic();
-        Main* main = Main::Instance();
-        if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr) dialogs->Show(GMT_LEVEL_STATISTICS);
+        _GetLevelShell().ShowDialog(GMT_LEVEL_STATISTICS);
         return false;
       }
     }
@@ -485,5 +480,5 @@ void Level::DrawOverlay() {
     for (Entity* entity : mEntityManager->mHintArrowList) entity->DrawHintArrow();
   if (mPersManager)
     for (const auto& pers : mPersManager->mPers)
-      if (pers->mActive) pers->DrawDream();
+      if (pers->mIsActive) pers->DrawDream();
 }

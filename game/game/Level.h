@@ -13,13 +13,16 @@
 #include "game/util/BlankList.h"
 #include "game/util/LoaderThread.h"
 
+class Background;
 class Clickable;
 class Entity;
 class EntityManager;
 class EntityRope;
+class EntityStorehouse;
 class GameField;
 class LevelFile;
 class LevelTaskInfo;
+class MoneyAnimation;
 class PersManager;
 class ProgressScreen;
 class SaveLoadManager;
@@ -50,13 +53,19 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   static bool ClickableLess(const Clickable* a, const Clickable* b);
   void AddClickable(Clickable* c);
   void SetSelected(Clickable* c);
+  // The level's one storehouse, or null.
+  EntityStorehouse* GetStorehouse() const;
 
   std::vector<Clickable*> mClickables;
   Clickable* mSelected = nullptr;
   std::unique_ptr<SaveLoadManager> mSaveLoadManager;
   std::unique_ptr<LevelTaskInfo> mTaskInfo;
-  EntityManager* mEntityManager = nullptr;  // a child
-  PersManager* mPersManager = nullptr;      // a child
+  // The fixed children, typed.
+  Background* mBackground = nullptr;
+  GameField* mField = nullptr;
+  EntityManager* mEntityManager = nullptr;
+  PersManager* mPersManager = nullptr;
+  MoneyAnimation* mMoneyAnimation = nullptr;
   float mWinDelay = 0.0f;
 
   // Makes the level's progress screen; tests put a recorder here.

@@ -69,24 +69,27 @@ bool LevelTaskInfo::AddMoney(int32_t delta) {
   return true;
 }
 
-void LevelTaskInfo::Save(Orvik::BinaryWriter& file) {
-  file.WriteI32(mMoney);
-  file.WriteU8(mSpare1);
-  file.WriteU8(mSpare2);
-  file.WriteF32(mTime);
+template <class Stream>
+void LevelTaskInfo::Record::ReadWrite(Stream& s) {
+  s.Io(mMoney);
+  s.Io(mSpare1);
+  s.Io(mSpare2);
+  s.Io(mTime);
 }
 
-void LevelTaskInfo::Load(Orvik::BinaryReader& file) {
-  const int32_t money = file.ReadI32();
-  const uint8_t spare1 = file.ReadU8();
-  const uint8_t spare2 = file.ReadU8();
-  const float time = file.ReadF32();
-  // Money never goes below zero and the clock never runs backwards: a record
-  // that says otherwise is from another layout or damaged.
-  file.Check(money >= 0 && std::isfinite(time) && time >= 0.0f);
-  if (file.Failed()) return;
-  mMoney = money;
-  mSpare1 = spare1;
-  mSpare2 = spare2;
-  mTime = time;
+void LevelTaskInfo::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void LevelTaskInfo::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+LevelTaskInfo::Record LevelTaskInfo::MakeRecord() const { return Record{mMoney, mSpare1, mSpare2, mTime}; }
+
+bool LevelTaskInfo::FitsRecord(const Record& record) const {
+  return record.mMoney >= 0 && std::isfinite(record.mTime) && record.mTime >= 0.0f;
+}
+
+void LevelTaskInfo::ApplyRecord(const Record& record) {
+  mMoney = record.mMoney;
+  mSpare1 = record.mSpare1;
+  mSpare2 = record.mSpare2;
+  mTime = record.mTime;
 }

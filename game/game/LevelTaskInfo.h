@@ -30,9 +30,23 @@ class LevelTaskInfo : public SaveLoadObject, public Orvik::Singleton<LevelTaskIn
   // False, and nothing changes, when the money would go below zero.
   bool AddMoney(int32_t delta);
 
-  // Money, two spare bytes, level time: 10 bytes.
+  // Money, two spare bytes, level time: 10 bytes. Money never goes below
+  // zero and the clock never runs backwards: a record that says otherwise
+  // is from another layout or damaged, fails the reader and changes nothing.
+  struct Record {
+    int32_t mMoney = 0;
+    uint8_t mSpare1 = 0;
+    uint8_t mSpare2 = 0;
+    float mTime = 0.0f;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   uint16_t mLevel = 0;
   Orvik::SafeVector<Obj*> mGoals;  // owned

@@ -15,6 +15,11 @@ namespace {
 constexpr uint8_t kLastGoodCode = 20;
 constexpr uint8_t kLastBuyerCode = 14;
 constexpr uint32_t kLastAnimLayer = 3;
+// More animated pieces than the field has cells would cover it several
+// times over: no level shows that many, and a file that claims it only
+// makes the load crawl.
+constexpr std::size_t kMaxAnimBackgrounds = static_cast<std::size_t>(kFieldCells);
+// Money and goal amounts are signed 32-bit values in the level.
 constexpr uint32_t kMoneyLimit = 0x80000000u;
 constexpr uint8_t kLastBackground = 3;
 
@@ -151,6 +156,13 @@ void AddRefusals(const LevelFile& level, const ScanResult& scan, std::vector<Lev
     if (goal.code > kLastGoodCode) {
       problems.push_back(Problem("goal-code", "goal good code " + std::to_string(goal.code) + " is above 20", -1, -1, true));
     }
+    // The goal keeps its amount as a signed 32-bit count: above that it
+    // would start below zero and never be met.
+    if (goal.code != 0 && goal.amount >= kMoneyLimit) {
+      problems.push_back(Problem("goal-amount",
+                                 "goal amount " + std::to_string(goal.amount) + " does not fit a signed 32-bit value",
+                                 -1, -1, true));
+    }
   }
   for (uint8_t code : level.mOffered) {
     if (code > kLastGoodCode) {
@@ -164,6 +176,12 @@ void AddRefusals(const LevelFile& level, const ScanResult& scan, std::vector<Lev
   }
   if (level.mMoney >= kMoneyLimit) {
     problems.push_back(Problem("money", "starting money does not fit a signed 32-bit value", -1, -1, true));
+  }
+  if (level.mAnims.size() > kMaxAnimBackgrounds) {
+    problems.push_back(Problem("anim-count",
+                               std::to_string(level.mAnims.size()) + " animated backgrounds, more than the " +
+                                   std::to_string(kMaxAnimBackgrounds) + " a level can show",
+                               -1, -1, true));
   }
   for (const LevelFile::AnimBackground& anim : level.mAnims) {
     if (anim.layer > kLastAnimLayer) {

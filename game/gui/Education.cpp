@@ -32,10 +32,9 @@ void Education::Load() {
   });
 }
 
-namespace {
 template <class Stream>
-void IoGroups(Stream& s, std::map<int32_t, Education::TipGroup>& groups) {
-  for (auto& [number, group] : groups) {
+void Education::Record::ReadWrite(Stream& s) {
+  for (auto& [number, group] : mGroups) {
     for (EducationEvent& event : group.events) {
       s.Io(event.eventType);
       s.Io(event.hintPos.x);
@@ -46,33 +45,32 @@ void IoGroups(Stream& s, std::map<int32_t, Education::TipGroup>& groups) {
     s.Io(group.mILocal);
     s.Io(group.done);
   }
-}
-}  // namespace
-
-void Education::Save(Orvik::BinaryWriter& file) {
-  IoGroups(file, mGroups);
-  file.WriteI32(mIGroup);
-  file.WriteU8(mReserved1);
-  file.WriteU8(mEnabledByte);
-  file.WriteU8(mReserved2);
+  s.Io(mIGroup);
+  s.Io(mReserved1);
+  s.Io(mEnabledByte);
+  s.Io(mReserved2);
 }
 
-void Education::Load(Orvik::BinaryReader& file) {
-  // Read into a copy: a record that does not hold leaves the tips as loaded.
-  std::map<int32_t, TipGroup> groups = mGroups;
-  IoGroups(file, groups);
-  const int32_t current = file.ReadI32();
-  const uint8_t reserved1 = file.ReadU8();
-  const uint8_t enabled = file.ReadU8();
-  const uint8_t reserved2 = file.ReadU8();
-  for (const auto& [number, group] : groups) {
+void Education::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void Education::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file, MakeRecord()); }
+
+Education::Record Education::MakeRecord() const {
+  return Record{mGroups, mIGroup, mReserved1, mEnabledByte, mReserved2};
+}
+
+bool Education::FitsRecord(const Record& record) const {
+  for (const auto& [number, group] : record.mGroups) {
     const auto tips = static_cast<int32_t>(group.events.size());
-    file.Check(group.mILocal >= 0 && (tips == 0 || group.mILocal < tips) && group.done <= 1);
+    if (group.mILocal < 0 || (tips != 0 && group.mILocal >= tips) || group.done > 1) return false;
   }
-  if (file.Failed()) return;
-  mGroups = std::move(groups);
-  mIGroup = current;
-  mReserved1 = reserved1;
-  mEnabledByte = enabled;
-  mReserved2 = reserved2;
+  return true;
+}
+
+void Education::ApplyRecord(const Record& record) {
+  mGroups = record.mGroups;
+  mIGroup = record.mIGroup;
+  mReserved1 = record.mReserved1;
+  mEnabledByte = record.mEnabledByte;
+  mReserved2 = record.mReserved2;
 }

@@ -36,9 +36,24 @@ class Education : public Blank, public SaveLoadObject {
   void Draw() override {}
 
   // Per tip its state, per group its place, then the group and three bytes;
-  // the counts come from the file, so a changed file changes the length.
+  // the counts come from the file, so a changed file changes the length. A
+  // record is read over a copy of the tips as loaded, which it leaves as
+  // they were when it does not fit.
+  struct Record {
+    std::map<int32_t, TipGroup> mGroups;
+    int32_t mIGroup = 0;
+    uint8_t mReserved1 = 0;
+    uint8_t mEnabledByte = 0;
+    uint8_t mReserved2 = 0;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   std::map<int32_t, TipGroup> mGroups;
   int32_t mIGroup = 0;

@@ -157,12 +157,6 @@ Orvik::GuiElement* GamePanel::GetElement(const std::string& name) const {
   return panel ? panel->GetByName(name) : nullptr;
 }
 
-void GamePanel::ShowElement(Orvik::GuiElement* element, bool shown) {
-  if (!element) return;
-  element->mVisible = shown ? 1 : 0;
-  element->mDisabled = shown ? 0 : 1;
-}
-
 void GamePanel::ResetContainers() {
   if (mTopInfo.empty() || !mTopInfo[0]) return;
   Orvik::GuiContainer* top = mTopInfo[0];

@@ -12,6 +12,7 @@
 #include "engine/util/SafeVector.h"
 #include "engine/util/Singleton.h"
 #include "engine/util/Vector2.h"
+#include "game/game/HudPanel.h"
 #include "game/gui/GamePanelPers.h"
 #include "game/util/Blank.h"
 
@@ -23,7 +24,7 @@ class Sprite;
 }
 class Clickable;
 
-class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
+class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePanel> {
  public:
   static constexpr uint16_t kSubPanels = 12;
 
@@ -40,22 +41,20 @@ class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
   void SetEnabled(bool en) override;
 
   // The HUD's strip (y 675..770) and the raised part of the sub-panel.
-  bool Contains(const Orvik::Vector2& point) const;
+  bool Contains(const Orvik::Vector2& point) const override;
   // Shows a sub-panel; 0 also clears the panel values.
-  void SetCurrent(uint16_t index);
+  void SetCurrent(uint16_t index) override;
   // Enables sub-panel index and disables the others; an index past the
   // end hides them all.
   void ShowPanel(uint16_t index);
   void SetPanelParam(int32_t frame) { mPanelParam = frame; }
   // The shown sub-panel's container; null before loading.
-  Orvik::GuiContainer* CurrentPanel() const;
+  Orvik::GuiContainer* CurrentPanel() const override;
   // The named element of the shown sub-panel; null when it lacks one.
-  Orvik::GuiElement* GetElement(const std::string& name) const;
-  // Shown: visible and taking input; hidden: neither. Null is skipped.
-  static void ShowElement(Orvik::GuiElement* element, bool shown);
+  Orvik::GuiElement* GetElement(const std::string& name) const override;
   static bool IsTabbed(uint16_t index) { return index == 1 || index == 3 || index == 8 || index == 9; }
   // The sub-panel of an object kind; a kind without one empties the panel.
-  void SetCurrentByType(uint8_t type);
+  void SetCurrentByType(uint8_t type) override;
   // A level begins: "TopInfo" is laid out once, shown, and its elements
   // forget any hover or press.
   void ResetContainers();
@@ -64,16 +63,9 @@ class GamePanel : public Blank, public Orvik::Singleton<GamePanel> {
   // "%02d:%02d" of whole seconds; the hours are dropped.
   static std::string FormatClock(float seconds);
 
-  uint16_t mCurrentPanel = 0;
   Orvik::SafeVector<Orvik::GuiContainer*> mPanels{"GuiContainer"};  // owned by the GUI manager
-  int32_t mPanelParam = -1;
-  // The object whose two tabs are shown; null when the sub-panel has none.
-  Clickable* mTabOwner = nullptr;
   // The tab under the mouse this frame: -1 none, 0 the object, 1 its character.
   int32_t mHoverTab = -1;
-  int32_t mUpgradeLevel = 0;
-  int32_t mUpgradeCount = 0;
-  std::vector<bool> mGoalFlags;
   Orvik::SafeVector<Orvik::GuiContainer*> mTopInfo{"GuiContainer"};  // owned by the GUI manager
   std::unique_ptr<GamePanelPers> mPersPanel;
   // Nothing is drawn until the top block has been filled once.

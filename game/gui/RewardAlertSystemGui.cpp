@@ -1,14 +1,16 @@
 #include "game/gui/RewardAlertSystemGui.h"
 
-void RewardAlertSystemGui::SaveQueue(Orvik::BinaryWriter& file) const {
-  file.WriteU32(static_cast<uint32_t>(mQueue.size()));
-  for (uint32_t id : mQueue) file.WriteU32(id);
+#include "game/profile/SaveLoadObject.h"
+
+template <class Stream>
+void RewardAlertSystemGui::Record::ReadWrite(Stream& s) {
+  auto count = static_cast<uint32_t>(mQueue.size());
+  s.Io(count);
+  if (!s.Check(count <= kMaxQueued) || !CountFits(s, count, sizeof(uint32_t))) return;
+  mQueue.resize(count);
+  for (uint32_t& id : mQueue) s.Io(id);
 }
 
-void RewardAlertSystemGui::LoadQueue(Orvik::BinaryReader& file) {
-  const uint32_t count = file.ReadU32();
-  if (!file.Check(count <= kMaxQueued && count <= file.Remaining() / 4)) return;
-  std::vector<uint32_t> queue(count);
-  for (uint32_t& id : queue) id = file.ReadU32();
-  if (file.Ok()) mQueue = std::move(queue);
-}
+void RewardAlertSystemGui::SaveQueue(Orvik::BinaryWriter& file) const { SaveRecord(*this, file); }
+
+void RewardAlertSystemGui::LoadQueue(Orvik::BinaryReader& file) { LoadRecord(*this, file); }

@@ -21,10 +21,19 @@ class RewardAlertSystemGui : public GameDialog, public Orvik::Singleton<RewardAl
   // the dialogs; so far nothing is announced.
   void CheckNewRewards() {}
   // A u32 count and that many u32 reward ids.
+  struct Record {
+    std::vector<uint32_t> mQueue;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void SaveQueue(Orvik::BinaryWriter& file) const;
   // Reads the same layout; on a bad count the queue is left as it was and
   // the reader fails.
   void LoadQueue(Orvik::BinaryReader& file);
+  Record MakeRecord() const { return Record{mQueue}; }
+  bool FitsRecord(const Record&) const { return true; }
+  void ApplyRecord(const Record& record) { mQueue = record.mQueue; }
 
   std::vector<uint32_t> mQueue;
 };

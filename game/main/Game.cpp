@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/app/InputManager.h"
@@ -118,6 +116,11 @@ bool Game::StartLevel(uint16_t number) {
     return false;
   }
   mCurrentLevel->LoadList();
+  if (gQuit) {
+    // Closed while it loaded: the level is never played, nor saved.
+    ReturnToMap();
+    return false;
+  }
   mCurrentLevel->Begin();
 
   Main* main = Main::Instance();
@@ -221,11 +224,6 @@ void Game::Draw() {
   if (particles && mParticleManager) particles->DrawQueue(mParticleManager->mQueue);
   if (mCurrentLevel) mCurrentLevel->DrawOverlay();
   if (render) render->EndLayers();
-}
-
-bool Game::DeveloperKeysOn() {
-  const char* value = std::getenv("VERDALIA_DEBUG");
-  return value && std::strcmp(value, "1") == 0;
 }
 
 bool Game::HandleDeveloperKeys() {

@@ -51,8 +51,6 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   // are dropped, as a clock within the hour shows it.
   static LevelPassType CupFor(float time, uint8_t goldMinutes, uint8_t goldSeconds, uint8_t silverMinutes,
                               uint8_t silverSeconds);
-  // The developer keys are on for this run.
-  static bool DeveloperKeysOn();
   // Number keys start the demo levels, kKeyPayMoney pays into the level
   // with a coin at the mouse. Nothing without VERDALIA_DEBUG=1. True when
   // a level was started.

@@ -7,6 +7,7 @@
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
+#include "engine/platform/Window.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/CursorManager.h"
 #include "engine/render/LetterboxPresenter.h"
@@ -28,9 +29,6 @@
 #include "game/menu/ScriptMoview.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 GameApplication::GameApplication() { gApplication = this; }
 
@@ -137,21 +135,20 @@ void GameApplication::CreateScreens() {
 }
 
 void GameApplication::OnDestroy() {
-  // Nothing is saved while a loader still fills what would be saved.
-  if (mFirstFrameDone && !gLoading)
+  // Closing never reaches here while a loader runs (WndProc holds it back
+  // until the load has stopped); should it, the loader is asked to stop and
+  // joined before anything it fills is saved or deleted.
+  if (mMain) mMain->mLoader.Finish();
+  // The player's files are in memory only once the first load completed:
+  // before that, saving would write defaults over them.
+  if (mFirstFrameDone && mMain && mMain->mLoaded && !gLoading)
     if (Profile* profile = Profile::Instance()) profile->SaveAll();
-  gLoading = 0;
-  const bool loaderEnded = mMain && mMain->mLoader.Finish();
   delete mMain;
   mMain = nullptr;
   delete mLogoScreen;
   mLogoScreen = nullptr;
-  if (loaderEnded) {
-    // The window went while loading: the rest of the engine's teardown
-    // would run under a loader's half-made state, so the process ends here.
-    std::fflush(nullptr);
-    std::_Exit(0);
-  }
+  // The quit it asked for is done.
+  gQuit = 0;
 }
 
 void GameApplication::BeginPicture() {
@@ -256,6 +253,15 @@ void GameApplication::DrawBorders(float oxv, float oyv, float sx, float sy) {
 }
 
 bool GameApplication::Update() {
+  const bool going = UpdateScreens();
+  if (!gQuit) return going;
+  // The exit dialog's answer, or a close held back while a loader ran: the
+  // window closes as when the player closes it, which saves their files.
+  SendMessage(Orvik::WM_CLOSE, 0, 0);
+  return false;
+}
+
+bool GameApplication::UpdateScreens() {
   const Orvik::InputManager* input = Orvik::_GetInputManager();
   Orvik::_GetRenderSystem()->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
   const float step = Orvik::_GetTimerManager()->mDeltaTime;
@@ -268,6 +274,8 @@ bool GameApplication::Update() {
     mFirstFrameDone = true;
     LoadSoundLists();
     mMain->LoadList();
+    // Closed while the screens loaded: they are never started.
+    if (gQuit) return false;
     mMain->StartList();
     mMain->SetCurrent(2);
     mMain->mCurrentMusic = Orvik::_GetSoundManager()->GetSound("MainMenu");
@@ -291,6 +299,14 @@ bool GameApplication::RunMain(float eltime) {
 
 intptr_t GameApplication::WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam,
                                   intptr_t lparam) {
+  // Closed while a loader runs (the window's button, a signal): the window
+  // goes from sight at once, the loader is asked to stop, and the frame
+  // that called it ends the program once it has returned.
+  if (message == Orvik::WM_CLOSE && gLoading) {
+    gQuit = 1;
+    if (mWindow) mWindow->Hide();
+    return 0;
+  }
   // Alt+Enter switches between a window and full screen (dropped while a
   // loader draws).
   if (message == Orvik::WM_SYSCOMMAND && lparam == 13) ResetDevice(!mWindowed);

@@ -58,6 +58,8 @@ class GameApplication : public Orvik::Application {
   // Main::UpdateList, again at once while it returns false, a few times at
   // most; false when the quit request is set.
   bool RunMain(float eltime);
+  // The frame's update of the logos or the screens; false ends the loop.
+  bool UpdateScreens();
 
   Main* mMain = nullptr;              // owned
   LogoScreen* mLogoScreen = nullptr;  // owned

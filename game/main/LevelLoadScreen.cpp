@@ -10,6 +10,7 @@
 #include "engine/util/Random.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/main/GameApplication.h"
+#include "game/util/GameFlags.h"
 
 namespace {
 constexpr const char* kSpriteNames[] = {"Background", "BackgroundFence", "Fence", "Ground",
@@ -92,7 +93,8 @@ void LevelLoadScreen::DrawProgress(float p) {
     bool meshesGoing = false;
     DrawFrame(f, timer->mDeltaTime, meshesGoing);
     if (meshesGoing && timer->mElapsed < kMaxEndingSeconds) more = true;
-    if (!more) break;
+    // Asked to quit, the player no longer watches.
+    if (!more || gQuit) break;
   }
 }
 

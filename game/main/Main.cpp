@@ -13,6 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/main/GameShell.h"
 #include "game/main/MainLoadScreen.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
@@ -36,6 +37,7 @@ void DeleteOwned(T*& owned) {
 Main& _GetMain() { return *Orvik::Singleton<Main>::Get(kModule, kSource, 37, "Main"); }
 
 Main::Main() {
+  GameShell::Install();
   mTableCost = new TableCost();
   mGameInfo = new GameInfo();
   mAchievements = new AchievementSystem();
@@ -139,20 +141,24 @@ void Main::LoadResources() {
   auto progress = [&screen](float p) {
     if (screen) screen->DrawProgress(p);
   };
+  // Asked to quit, the load stops between its steps: what is left would
+  // never be shown.
+  const auto stopped = [] { return gQuit != 0; };
   progress(0.0f);
   progress(0.05f);
   progress(0.2f);
   if (mHintManager) mHintManager->LoadAll();
   if (mAchievements) mAchievements->Load();
   progress(0.3f);
-  if (mGameGuiManager) mGameGuiManager->Load();
+  if (mGameGuiManager && !stopped()) mGameGuiManager->Load();
   progress(0.5f);
   if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) mCurrentMusic = sound->GetSound("MainMenu");
-  for (int i = 0; i < Count(); ++i) mUpdateList[i]->Load();
+  for (int i = 0; i < Count() && !stopped(); ++i) mUpdateList[i]->Load();
   progress(0.7f);
-  LoadCacheList();
+  if (!stopped()) LoadCacheList();
   progress(1.0f);
   screen.reset();
+  mLoaded = !stopped();
   LoaderThread::ReleaseDevice();
 }
 

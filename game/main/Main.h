@@ -43,6 +43,9 @@ class Main : public BlankList, public Orvik::Singleton<Main> {
   void LoadCacheList();
 
   uint16_t mCurrent = 0;
+  // Everything is loaded: the player's files are in memory and may be
+  // saved. A load cut short by a quit leaves it false.
+  bool mLoaded = false;
   AchievementSystem* mAchievements = nullptr;
   GameGuiManager* mGameGuiManager = nullptr;
   TableCost* mTableCost = nullptr;

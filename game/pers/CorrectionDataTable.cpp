@@ -48,7 +48,7 @@ void CorrectionDataTable::Load(const std::string& file, const std::string& table
   });
 }
 
-const CorrectionDataTable::CorrectionData* CorrectionDataTable::Get(const std::string& name, int32_t frame) const {
+const CorrectionDataTable::CorrectionData* CorrectionDataTable::Get(std::string_view name, int32_t frame) const {
   const auto animation = mTable.find(name);
   if (animation == mTable.end()) return nullptr;
   const auto found = animation->second.find(frame);

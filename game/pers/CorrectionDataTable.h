@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace Orvik {
 class LuaObject;
@@ -25,9 +26,10 @@ class CorrectionDataTable {
   // of the named table; the first record of a name or frame stays.
   void Load(const std::string& file, const std::string& tableName);
   // The record of that animation and frame, or null.
-  const CorrectionData* Get(const std::string& name, int32_t frame) const;
+  const CorrectionData* Get(std::string_view name, int32_t frame) const;
   // The numbers the entry has; the others stay 0.
   static void ParseRecord(CorrectionData& record, const Orvik::LuaObject& entry);
 
-  std::map<std::string, std::map<int32_t, CorrectionData>> mTable;
+  // Looked up by views: a name asked for per frame costs nothing.
+  std::map<std::string, std::map<int32_t, CorrectionData>, std::less<>> mTable;
 };

@@ -1,297 +1,150 @@
 #include "game/pers/Pers.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <numbers>
 
-#include "engine/gui/Font.h"
-#include "engine/gui/FontManager.h"
-#include "engine/gui/TextAlign.h"
+#include "engine/app/TimerManager.h"
+#include "engine/log/LogManager.h"
+#include "engine/log/ReportAssertion.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/Bone.h"
+#include "engine/render/Skeleton.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
-#include "engine/script/TextConversion.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaScript.h"
+#include "engine/script/LuaStackGuard.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
-#include "game/entity/EntityBuilding.h"
-#include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
-#include "game/entity/EntityStorehouse.h"
-#include "game/entity/EntityWaterwell.h"
-#include "game/entity/Plant.h"
-#include "game/entity/StoreCellManager.h"
 #include "game/game/FieldGrid.h"
-#include "game/game/GameField.h"
+#include "game/game/FrameSequences.h"
 #include "game/game/Level.h"
+#include "game/pers/CorrectionDataTable.h"
+#include "game/pers/PersAnimation.h"
+#include "game/pers/PersManager.h"
 #include "game/profile/SaveLoadManager.h"
-#include "game/profile/TableCost.h"
-
-float Pers::sErrandTime = 0.0f;
 
 namespace {
 
-// The building kinds whose workers are fairies; the others have boys.
-bool IsFairyKind(uint8_t kind) { return kind == 38 || kind == 42 || kind == 54 || kind == 58 || kind == 66; }
+constexpr const char* kSource = "Source\\Pers\\Pers";
+constexpr std::size_t kNameCapacity = 64;
 
-EntityStorehouse* Storehouse() {
-  Level* level = Level::Instance();
-  EntityManager* manager = level ? level->mEntityManager : nullptr;
-  return manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
+// The ring "mark.png" shows: its whole picture.
+constexpr int kMarkWidth = 78;
+constexpr int kMarkHeight = 45;
+
+// The hit box around the root bone.
+constexpr float kHitHalfWidth = 32.0f;
+constexpr float kHitAbove = 64.0f;
+constexpr float kHitBelow = 32.0f;
+
+// The bubble keeps clear of the storehouse by this much on either side.
+constexpr float kStorehouseMargin = 50.0f;
+constexpr float kScreenWidth = 1024.0f;
+
+// A target no cell of the field: where a character aims before it is sent.
+constexpr int32_t kNowhere = -10;
+
+bool IsFlag(uint8_t value) { return value <= 1; }
+bool IsRate(float value) { return std::isfinite(value) && value >= 0.0f; }
+
+// Makes a particle effect of the manager's list that the character runs
+// itself: its pools are made at once and its emitters start off.
+Orvik::ParticleSystem* MakeOwnEffect(const char* file, const char* table) {
+  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
+  if (!particles || !Orvik::SpriteManager::Instance()) return nullptr;
+  Orvik::ParticleSystem* effect = particles->CreateParticleSystem(file, table);
+  for (auto& emitter : effect->mEmitters) emitter->SetQuota(emitter->GetQuota());
+  effect->Stop();
+  return effect;
 }
 
-StoreCellManager* Shelf() {
-  EntityStorehouse* storehouse = Storehouse();
-  return storehouse ? &storehouse->mCells : nullptr;
+void DeleteEffect(Orvik::ParticleSystem* effect) {
+  if (!effect) return;
+  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DeleteParticleSystem(effect);
+}
+
+bool AnyActive(const Orvik::ParticleSystem& effect) { return effect.IsActive(); }
+
+EntityManager* LevelEntities() {
+  Level* level = Level::Instance();
+  return level ? level->mEntityManager : nullptr;
 }
 
 }  // namespace
 
-Pers::Pers(uint8_t kind) : mKind(kind) {
-  SetType(kind);
-  if (EntityBuilding::FindKind(kind)) SetType(IsFairyKind(kind) ? kFairy : kWorkerBoy);
-  if (const TableCost* costs = TableCost::Instance()) costs->GetCost(mTypeCode, mCost);
-  if (SaveLoadManager* registry = _GetSaveLoadManager()) registry->Register(this);
+Pers::Pers(uint8_t type) : mCorrection(std::make_unique<CorrectionDataTable>()) {
+  SetType(type);
+  mNameBuffer.reserve(kNameCapacity);
+  if (SaveLoadManager* registry = SaveLoadManager::Instance()) registry->Register(this);
 }
 
-void Pers::SetActive(bool on) {
-  mActive = on;
-  mSelectable = on;
-  mFirstVisit = on;
-  mCarried = 0;
-  mDream = -1;
-  mErrand = Errand::None;
-  mBusy = 0;
-  if (on) mUpgrade = 0;
-}
-
-void Pers::SetIJ(int column, int row) {
-  mPos = Orvik::Vector2(static_cast<float>(column * kCellWidth), static_cast<float>(row * kCellHeight + kFieldTop));
-  PlaceRect();
-}
-
-void Pers::PlaceRect() {
-  // The figure and its label, standing on the bottom of the cell.
-  const float feetX = mPos.x + kCellWidth / 2.0f;
-  const float feetY = mPos.y + kCellHeight;
-  mRect = Orvik::Rect(feetX - 24.0f, feetY - 62.0f, feetX + 24.0f, feetY);
-}
-
-void Pers::GetIJ(int& column, int& row) const {
-  column = static_cast<int>(mPos.x / kCellWidth);
-  row = static_cast<int>((mPos.y - kFieldTop) / kCellHeight);
-}
-
-bool Pers::GoTo(const TargetCell& target, uint8_t mode) {
-  Level* level = Level::Instance();
-  GameField* field = level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
-  if (!field) return false;
-  IJ from;
-  GetIJ(from.i, from.j);
-  const IJ to{target.i, target.j};
-  if (from != to) {
-    std::vector<IJ> path;
-    field->FindPath(path, from, to);
-    if (path.empty()) return false;
+Pers::~Pers() {
+  Orvik::LogManager::LogAlways("Pers::~Pers()");
+  for (PersAnimatedManager* player : mAnimatedList) delete player;
+  mAnimatedList.clear();
+  mCurAnimated = nullptr;
+  if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
+    if (mMark) sprites->DeleteSprite(mMark);
+    if (mDream) sprites->DeleteSprite(mDream);
   }
-  SetIJ(to.i, to.j);
-  if (dynamic_cast<EntityGarden*>(mOwner)) {
-    mErrand = Errand::Garden;
-    mTarget = target;
-    mMode = mode;
-    mErrandLeft = sErrandTime;
-    return true;
-  }
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (!building) return true;
-  if (building->mWorkerInside && mErrand != Errand::Product) building->mWorkerInside = 0;
-  Errand errand = Errand::Walk;
-  if (target.entity == mOwner) errand = Errand::Door;
-  if (target.entity && target.entity->mTypeCode == EntityManager::kStorehouse) errand = Errand::Store;
-  // Sent again where it already goes: the walk goes on.
-  if (errand == mErrand && target.entity == mTarget.entity) return true;
-  mErrand = errand;
-  mTarget = target;
-  mErrandLeft = sErrandTime;
-  return true;
+  for (Orvik::ParticleSystem* effect : mParticles) DeleteEffect(effect);
+  mParticles.clear();
+  DeleteEffect(mUpgradePS);
 }
 
-void Pers::DoAction(int action) {
-  mLastAction = action;
-  // A buyer handed its goods (1) or sent away (2) leaves the counter.
-  if (mKind > kThief && (action == 1 || action == 2)) {
-    mServedDone = 1;
-    mActive = 0;
+// ---- loading ----
+
+void Pers::Load() {
+  SetPersAnimated(0);
+  if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
+    mMark = sprites->CreateSprite("mark.png");
+    if (mMark) mMark->SetSrcRect(0, 0, kMarkWidth, kMarkHeight);
+    mDream = sprites->CreateAnimatedSpriteFromScript("CharDream.lua", "CharDream");
+  }
+  for (const char* name : {"char_path", "char_endpath"}) {
+    const std::string file = std::string(name) + ".particle";
+    if (Orvik::ParticleSystem* effect = MakeOwnEffect(file.c_str(), name)) mParticles.push_back(effect);
+  }
+  mObjRightBone = mCurAnimated ? mCurAnimated->FindBone("obj_right") : -1;
+  if (mCurAnimated && mCurAnimated->mSkeleton) {
+    Orvik::LuaScript script;
+    script.DoFile(mCurAnimated->mSkeleton->mFile, false);
+    Orvik::LuaStackGuard guard(script);
+    const Orvik::LuaObject x = script.GetGlobal("OffsetCenterHeadX");
+    const Orvik::LuaObject y = script.GetGlobal("OffsetCenterHeadY");
+    if (x.IsNumber()) mHeadOffset.x = x.ToNumber();
+    if (y.IsNumber()) mHeadOffset.y = y.ToNumber();
+  }
+  if (mTypeCode == kGardener || mTypeCode == kWorkerBoy || mTypeCode == kFairy)
+    mUpgradePS = MakeOwnEffect("UpgradeUpPersPS.particle", "UpgradeUpPersPS");
+}
+
+void Pers::SetPersAnimated(uint16_t index) {
+  if (index >= mAnimatedList.size()) {
+    Orvik::Verify(false, "Game.exe", kSource,
+                  "Error Pers::SetPersAnimated s=" + std::to_string(mAnimatedList.size()) + "i=" + std::to_string(index),
+                  0);
     return;
   }
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (action != 0 || !building) {
-    mBusy = 0;
-    return;
-  }
-  // In through the door, out again with one unit of the product.
-  mBusy = 1;
-  building->mWorkerInside = 1;
-  mErrand = Errand::Product;
-  mErrandLeft = sErrandTime;
+  mCurAnimated = mAnimatedList[index];
+  mCurAnimatedIndex = index;
 }
 
-void Pers::Update(float dt) {
-  if (mErrand == Errand::None) return;
-  mErrandLeft -= dt;
-  if (mErrandLeft > 0.0f) return;
-  Arrive();
-}
+// ---- state ----
 
-void Pers::Arrive() {
-  switch (mErrand) {
-    case Errand::Store:
-      FetchInputs();
-      break;
-    case Errand::Door:
-      EnterDoor();
-      break;
-    case Errand::Product:
-      if (!StoreProduct()) return;
-      break;
-    case Errand::Garden:
-      mErrand = Errand::None;
-      GardenErrand();
-      // A bucket drawn at the well sends it on to the bed.
-      if (mErrand != Errand::None) return;
-      break;
-    default:
-      break;
-  }
-  mErrand = Errand::None;
-  mBusy = 0;
-}
-
-void Pers::FetchInputs() {
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  StoreCellManager* shelf = Shelf();
-  const EntityBuilding::Kind* kind = building ? building->GetKind() : nullptr;
-  if (!kind || !shelf) return;
-  const bool fairy = mTypeCode == kFairy;
-  const uint8_t first = fairy ? kind->fairyInputs[0] : kind->boyInput;
-  if (!shelf->HasItem(first) || (fairy && !shelf->HasItem(kind->fairyInputs[1]))) return;
-  shelf->PickItemAnimatedById(first);
-  if (fairy) shelf->PickItemAnimatedById(kind->fairyInputs[1]);
-  EntityTask& queue = *building;
-  queue.RemoveOrder(0, false);
-  mCarried = first;
-}
-
-void Pers::EnterDoor() {
-  mFirstVisit = 0;
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (!building) return;
-  building->mWorkerInside = 1;
-  if (mCarried == 0) return;
-  mCarried = 0;
-  if (building->mBatchLeft == -1) return;
-  building->mProgress = 100.0f;
-  building->mFadeRate = 1.0f;
-  building->mFade = 0.0f;
-  building->mDoorRate = -EntityBuilding::kDoorSpeed;
-  building->mWorkerInside = 0;
-}
-
-bool Pers::StoreProduct() {
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  const EntityBuilding::Kind* kind = building ? building->GetKind() : nullptr;
-  if (!kind) return true;
-  if (mCarried == 0) {
-    // Out of the door with the unit, off to the storehouse.
-    mCarried = kind->firstProduct;
-    building->mWorkerInside = 0;
-    mErrandLeft = sErrandTime;
-    if (mErrandLeft > 0.0f) return false;
-  }
-  StoreCellManager* shelf = Shelf();
-  if (!shelf || !shelf->AddItem(mCarried)) return false;
-  mCarried = 0;
-  TargetCell cell;
-  if (EntityStorehouse* storehouse = Storehouse(); storehouse && storehouse->GetTargetCell(&cell, 0))
-    SetIJ(cell.i, cell.j);
-  return true;
-}
-
-void Pers::GardenErrand() {
-  auto* garden = dynamic_cast<EntityGarden*>(mOwner);
-  if (!garden) return;
-  mWorking = 0;
-  Entity* at = mTarget.entity;
-  if (at == garden) {
-    Plant* bed = nullptr;
-    for (int k = 0; k < EntityGarden::kBeds; ++k)
-      if (garden->Bed(k).mCol == mTarget.i && garden->Bed(k).mRow == mTarget.j) bed = &garden->Bed(k);
-    if (!bed) {
-      mReturn = 0;  // at its stand cell
-      return;
-    }
-    if (mMode == 1) {
-      // Sow the first seed order into the first empty bed.
-      const uint8_t seed = garden->GetOrder(0);
-      if (seed == 0) return;
-      for (int k = 0; k < EntityGarden::kBeds; ++k)
-        if (garden->Bed(k).Kind() == Plant::kNone) {
-          garden->Bed(k).SetType(seed);
-          break;
-        }
-      garden->RemoveOrder(0, false);
-      garden->SowBed();
-    } else if (mCarried >= EntityWaterwell::kWater1 && mCarried <= EntityWaterwell::kWater3) {
-      garden->WaterBed(static_cast<uint8_t>(mCarried - EntityWaterwell::kWater1 + 1));
-      mCarried = 0;
-    } else if (mCarried == 0) {
-      uint8_t portions = 0;
-      const uint8_t crop = garden->GetRipeCrop(portions);
-      if (crop == 0) return;
-      garden->HarvestCurrentBed();
-      mCarried = crop;
-    }
-    return;
-  }
-  if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
-    if (well->mOrders.empty()) return;
-    mCarried = well->GetOrder(0);
-    well->TakeOrder();
-    well->Release();
-    TargetCell bed;
-    if (garden->GetTargetCell(&bed, 2)) GoTo(bed, 0);
-    return;
-  }
-  if (at && at->mTypeCode == EntityManager::kStorehouse && mCarried != 0) {
-    StoreCellManager* shelf = Shelf();
-    if (shelf && shelf->AddItem(mCarried)) mCarried = 0;
-  }
-}
-
-void Pers::Draw() {
-  if (!mActive) return;
-  auto* building = dynamic_cast<EntityBuilding*>(mOwner);
-  if (building && building->mWorkerInside) {
-    building->DrawFront();
-    return;
-  }
-  DrawFigure();
-}
-
-void Pers::DrawFigure() {
-  if (!mFigure) {
-    if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
-      mFigure = sprites->CreateAnimatedSpriteFromScript("persstandin.lua", "Figures");
-    if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) mFont = fonts->GetFont("font01.fnt");
-  }
-  const char* label = mTypeCode == kFairy ? "Fairy" : mTypeCode == kWorkerBoy ? "Worker" : mTypeCode == kGardener ? "Gardener" : "";
-  const int frame = mTypeCode == kFairy ? 2 : mTypeCode == kWorkerBoy ? 1 : mTypeCode == kGardener ? 3 : 0;
-  // Standing on the bottom of its cell.
-  const Orvik::Vector2 feet(mPos.x + kCellWidth / 2.0f, mPos.y + kCellHeight);
-  if (mFigure) mFigure->DrawFrame(frame, static_cast<int>(feet.x) - 24, static_cast<int>(feet.y) - 40);
-  if (mFont && *label) {
-    const Orvik::Rect area(feet.x - 60.0f, feet.y - 62.0f, feet.x + 60.0f, feet.y - 40.0f);
-    mFont->DrawTextAligned(area, Orvik::AnsiToUtf16(label), Orvik::TA_HCENTER | Orvik::TA_VCENTER,
-                           mClicked > 0 ? Orvik::Colour(1.0f, 0.9f, 0.3f, 1.0f) : Orvik::Colour(1, 1, 1, 1), 1.0f);
-  }
+void Pers::SetActive(bool active) {
+  mSelectable = active ? 1 : 0;
+  mNewlyActive = active ? 1 : 0;
+  mIsActive = active ? 1 : 0;
+  mCarriedGood = 0;
+  SetFrameIndexDream(kNoDream);
+  if (!active) return;
+  if (!mAnimatedList.empty()) SetPersAnimated(0);
+  mUpgrade = 0;
 }
 
 bool Pers::Upgrade() {
@@ -301,50 +154,294 @@ bool Pers::Upgrade() {
     return false;
   }
   Orvik::SoundManager::PlayOnce("upgrade");
+  if (mUpgradePS) {
+    mUpgradePS->SetPosition(mPos);
+    mUpgradePS->Reset();
+  }
   return true;
 }
 
 uint16_t Pers::GetNextUpgradePrice() const {
-  const uint16_t next = mUpgrade + 1u <= mCost.mLastStep ? static_cast<uint16_t>(mUpgrade + 1u) : mCost.mLastStep;
-  return mCost.GetValue(next);
+  if (mCost.mSteps.empty()) return 0;
+  const std::size_t last = mCost.mSteps.size() - 1;
+  const std::size_t step = std::min<std::size_t>(static_cast<std::size_t>(mUpgrade) + 1, last);
+  return static_cast<uint16_t>(mCost.mSteps[step].mLevelValue);
 }
 
-void Pers::ChangeGui() {
-  if (mOwner) mOwner->ChangeGui();
+void Pers::SetIJ(int32_t column, int32_t row) {
+  mPos = Orvik::Vector2(static_cast<float>(column * kCellWidth), static_cast<float>(row * kCellHeight + kFieldTop));
 }
 
-void Pers::OnPanelButton() {
-  if (mOwner) mOwner->OnPanelButton();
+void Pers::GetIJ(int32_t& column, int32_t& row) const {
+  column = static_cast<int32_t>(mPos.x / kCellWidth);
+  row = static_cast<int32_t>((mPos.y - kFieldTop) / kCellHeight);
 }
 
-bool Pers::OnClick() {
-  if (!mOwner) return Clickable::OnClick();
-  // Only a click on the figure itself; the owner checks the press.
-  if (mHover < 0) return false;
-  mClicked = 1;
-  mOwner->mHover = 1;
-  mOwner->mPanelTab = 3;
-  mOwner->OnClick();
-  if (Level* level = Level::Instance()) level->SetSelected(mOwner);
+bool Pers::GoTo(const TargetCell&, int32_t) { return true; }
+
+// ---- animation ----
+
+std::string_view Pers::GetAnimationName(std::string_view base) {
+  mNameBuffer.assign(base);
+  if (mCarriedGood != 0) mNameBuffer.push_back('1');
+  return mNameBuffer;
+}
+
+void Pers::SetDirection(uint8_t direction) {
+  mDirection = direction;
+  if (direction > kRight || !mCurAnimated) return;
+  mCurAnimated->mMirror = direction;
+  mCurAnimated->mState->mMirror = direction;
+}
+
+void Pers::SetAnimation(std::string_view name, uint8_t direction) {
+  if (!mCurAnimated) return;
+  if (direction != kKeepDirection) SetDirection(direction);
+  const std::string_view wanted = GetAnimationName(name);
+  // Asked again every frame of a walk: the one playing goes on.
+  if (wanted == mCurAnimated->CurrentName()) return;
+  if (mCurAnimated->SetAnimation(wanted)) mAnimTime = 0.0f;
+}
+
+std::string_view Pers::CurrentAnimation() const { return mCurAnimated ? mCurAnimated->CurrentName() : std::string_view(); }
+
+Orvik::Vector2 Pers::RootPosition() const {
+  if (mCurAnimated && mCurAnimated->mSkeleton && mCurAnimated->mSkeleton->mRoot)
+    return mCurAnimated->mSkeleton->mRoot->mWorldPos;
+  return mPos;
+}
+
+bool Pers::Update(float dt) {
+  if (!mCurAnimated) return true;
+  for (Orvik::ParticleSystem* effect : mParticles) effect->Update(dt);
+  if (mParticles.size() >= 2) {
+    // The end marker shows up when the trail reaches the end of its way.
+    Orvik::ParticleSystem& trail = *mParticles[0];
+    Orvik::ParticleSystem& end = *mParticles[1];
+    if (!trail.mEmitters.empty()) {
+      const Orvik::Moveable& path = trail.mEmitters[0]->mPath;
+      if (path.GetCount() > 0 && AnyActive(trail) && !AnyActive(end) &&
+          path.mTime == path.mKeys.data()[path.GetCount() - 1].key)
+        end.Reset();
+    }
+  }
+  if (mUpgradePS) mUpgradePS->Update(dt);
+  if (mCurAnimated->Update(dt * mAnimSpeed, mDirection)) return EndAnimation();
   return true;
 }
 
-void Pers::Save(Orvik::BinaryWriter& file) {
-  file.WriteU8(mActive);
-  file.WriteU16(mUpgrade);
-  file.WriteF32(mPos.x);
-  file.WriteF32(mPos.y);
+void Pers::ApplyCorrection(uint32_t frame, int32_t bone, uint8_t mirrored, uint8_t scaleOnly) {
+  if (!mCurAnimated || !mCurAnimated->mSkeleton || bone < 0 ||
+      static_cast<std::size_t>(bone) >= mCurAnimated->mSkeleton->GetBoneCount())
+    return;
+  const CorrectionDataTable::CorrectionData* record =
+      mCorrection->Get(mCurAnimated->CurrentName(), static_cast<int32_t>(frame));
+  if (!record) return;
+  Orvik::Bone& target = *mCurAnimated->mSkeleton->mBones.data()[bone];
+  target.mScale = Orvik::Vector2(record->sX, record->sY);
+  if (!scaleOnly) {
+    const float angle = mirrored == 1 ? -record->angle : record->angle;
+    target.mAngle = angle;
+    target.mLocalPos = Orvik::Vector2(record->pX, record->pY);
+    float ox = record->sX * record->pX;
+    float oy = record->sY * record->pY;
+    if (target.mFlipH) ox = -ox;
+    if (target.mFlipV) oy = -oy;
+    const Orvik::Vector2 parent = target.mParent ? target.mParent->mWorldPos : target.mWorldPos;
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    target.mWorldPos = parent + Orvik::Vector2(c * ox - s * oy, c * oy + s * ox);
+  }
+  target.mFrame = static_cast<float>(frame);
 }
 
+// ---- drawing ----
+
+void Pers::DrawBones() {
+  if (mCurAnimated) mCurAnimated->DrawBones();
+}
+
+void Pers::Draw() {
+  DrawBones();
+  DrawMark();
+  if (mUpgradePS) mUpgradePS->Draw(Orvik::Vector2());
+}
+
+void Pers::DrawMark() {
+  const Orvik::TimerManager* timer = Orvik::TimerManager::Instance();
+  const float t = (timer ? timer->mElapsed : 0.0f) * 7.0f;
+  if ((mClicked > -1 || mHover > -1) && mMark) {
+    const Orvik::Vector2 root = RootPosition();
+    mMark->DrawTransformed(root.x, root.y, 1.0f + 0.1f * std::sin(t), 1.0f + 0.1f * std::cos(t), 0.0f, 0.0f, 0.0f);
+  }
+  for (Orvik::ParticleSystem* effect : mParticles) effect->Draw(Orvik::Vector2());
+}
+
+void Pers::DrawDream() {
+  mDreamHidden = 0;
+  if (mDreamFrame <= kNoDream) return;
+  if (mKind == kProfessor && CurrentAnimation() == "extra") return;
+  const Orvik::Vector2 root = RootPosition();
+  // A copy: the storehouse's own box stays as it is.
+  EntityManager* entities = LevelEntities();
+  if (const Entity* storehouse = entities ? entities->GetByKind(EntityManager::kStorehouse) : nullptr) {
+    Orvik::Rect box = storehouse->mRect;
+    box.left -= kStorehouseMargin;
+    box.right += kStorehouseMargin;
+    if (box.Contains(root.x, root.y)) {
+      mDreamHidden = 1;
+      return;
+    }
+  }
+  // A quarter turn across the screen: the bubble leans inwards at the edges.
+  const float a = root.x / kScreenWidth * std::numbers::pi_v<float> / 2.0f + std::numbers::pi_v<float> / 4.0f;
+  mDreamPos = Orvik::Vector2(std::cos(a) * 65.0f - 50.0f + root.x, std::sin(a) * -100.0f + 25.0f + root.y) + mHeadOffset;
+  if (mDream) mDream->DrawFrameAt(mDreamPos, static_cast<uint16_t>(mDreamFrame));
+}
+
+// ---- pointer ----
+
+bool Pers::HitTest(const Orvik::Vector2& point) {
+  const Orvik::Vector2 root = RootPosition();
+  mRect = Orvik::Rect(root.x - kHitHalfWidth, root.y - kHitAbove, root.x + kHitHalfWidth, root.y + kHitBelow);
+  if (!mRect.Contains(point.x, point.y)) return false;
+  mHover = 1;
+  return true;
+}
+
+bool Pers::OnClick() {
+  if (!IsClickAccepted()) return false;
+  ChangeGui();
+  mClicked = 1;
+  ShowPath();
+  if (PersManager* characters = PersManager::Instance()) characters->mLastClicked = this;
+  if (mHome) {
+    mHome->mHover = 1;
+    // The home object opens its worker's page.
+    mHome->mPanelTab = 3;
+    mHome->OnClick();
+  }
+  if (Level* level = Level::Instance()) level->SetSelected(mHome);
+  return true;
+}
+
+void Pers::ChangeGui() {
+  if (mHome) mHome->ChangeGui();
+}
+
+void Pers::OnPanelButton() {
+  if (mHome) mHome->OnPanelButton();
+}
+
+// ---- record ----
+
+template <class Stream>
+void Pers::Record::ReadWrite(Stream& s) {
+  if (!mPresent) return;
+  s.Io(mCurAnimatedIndex);
+  s.Io(mDirection);
+  s.Io(mUpgrade);
+  s.Io(mIsActive);
+  s.Io(mDreamFrame);
+  s.Io(mBusy);
+  s.Io(mObjRightBone);
+  s.Io(mCarriedGood);
+  s.Io(mAnimSpeed);
+  s.Io(mSpeed);
+  s.Io(mNewlyActive);
+  s.Io(mAnimTime);
+  s.Io(mObjBuyCount);
+  s.Io(mKind);
+  s.Io(mClickedOnce);
+  s.Io(mSelectable);
+  s.Io(mType);
+  mPlayer.ReadWrite(s);
+  s.Io(mTargetI);
+  s.Io(mTargetJ);
+  s.Io(mTargetId);
+}
+
+template void Pers::Record::ReadWrite(Orvik::BinaryReader&);
+template void Pers::Record::ReadWrite(Orvik::BinaryWriter&);
+
+void Pers::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
 void Pers::Load(Orvik::BinaryReader& file) {
-  const uint8_t active = file.ReadU8();
-  const uint16_t upgrade = file.ReadU16();
-  const float x = file.ReadF32();
-  const float y = file.ReadF32();
-  const bool fits = active <= 1 && upgrade <= mCost.mBoughtStep && std::isfinite(x) && std::isfinite(y);
-  if (!file.Check(file.Ok() && fits)) return;
-  SetActive(active != 0);
-  mUpgrade = upgrade;
-  mPos = Orvik::Vector2(x, y);
-  PlaceRect();
+  Record record;
+  record.mPresent = mCurAnimated != nullptr;
+  LoadRecord(*this, file, record);
+}
+
+Pers::Record Pers::MakeRecord() const {
+  Record r;
+  r.mPresent = mCurAnimated != nullptr;
+  if (!r.mPresent) return r;
+  r.mCurAnimatedIndex = mCurAnimatedIndex;
+  r.mDirection = mDirection;
+  r.mUpgrade = mUpgrade;
+  r.mIsActive = mIsActive;
+  r.mDreamFrame = mDreamFrame;
+  r.mBusy = mBusy;
+  r.mObjRightBone = mObjRightBone;
+  r.mCarriedGood = mCarriedGood;
+  r.mAnimSpeed = mAnimSpeed;
+  r.mSpeed = mSpeed;
+  r.mNewlyActive = mNewlyActive;
+  r.mAnimTime = mAnimTime;
+  r.mObjBuyCount = mObjBuyCount;
+  r.mKind = mKind;
+  r.mClickedOnce = mClickedOnce;
+  r.mSelectable = mSelectable;
+  r.mType = mTypeCode;
+  r.mPlayer = mCurAnimated->MakeRecord();
+  r.mTargetI = mTarget.i;
+  r.mTargetJ = mTarget.j;
+  r.mTargetId = mTarget.entity ? mTarget.entity->mId : -1;
+  return r;
+}
+
+bool Pers::FitsRecord(const Record& r) const {
+  if (!r.mPresent) return true;
+  if (r.mCurAnimatedIndex >= mAnimatedList.size() || r.mDirection > kDown || r.mUpgrade > mCost.mBoughtStep) return false;
+  for (uint8_t flag : {r.mIsActive, r.mBusy, r.mNewlyActive, r.mClickedOnce, r.mSelectable})
+    if (!IsFlag(flag)) return false;
+  if (r.mDreamFrame < kNoDream || r.mDreamFrame > kLastDreamFrame) return false;
+  // Taken from the character's own data at load: another value is another
+  // character's record.
+  if (r.mObjRightBone != mObjRightBone || r.mKind != mKind || r.mType != mTypeCode) return false;
+  if (r.mCarriedGood != 0 && GetGoodImageIndex(r.mCarriedGood) < 0) return false;
+  if (!IsRate(r.mAnimSpeed) || !IsRate(r.mSpeed) || !IsRate(r.mAnimTime)) return false;
+  if (!mAnimatedList[r.mCurAnimatedIndex]->FitsRecord(r.mPlayer)) return false;
+  const bool nowhere = r.mTargetI == kNowhere && r.mTargetJ == kNowhere;
+  if (!nowhere && !IsInField(r.mTargetI, r.mTargetJ)) return false;
+  if (r.mTargetId == -1) return true;
+  const EntityManager* entities = LevelEntities();
+  return entities && entities->GetById(r.mTargetId) != nullptr;
+}
+
+void Pers::ApplyRecord(const Record& r) {
+  if (!r.mPresent) return;
+  mCurAnimatedIndex = r.mCurAnimatedIndex;
+  mDirection = r.mDirection;
+  mUpgrade = r.mUpgrade;
+  mIsActive = r.mIsActive;
+  mDreamFrame = r.mDreamFrame;
+  mBusy = r.mBusy;
+  mCarriedGood = r.mCarriedGood;
+  mAnimSpeed = r.mAnimSpeed;
+  mSpeed = r.mSpeed;
+  mNewlyActive = r.mNewlyActive;
+  mAnimTime = r.mAnimTime;
+  mObjBuyCount = r.mObjBuyCount;
+  mClickedOnce = r.mClickedOnce;
+  mSelectable = r.mSelectable;
+  SetPersAnimated(r.mCurAnimatedIndex);
+  mCurAnimated->ApplyRecord(r.mPlayer);
+  // The mirror follows the direction, and the skeleton takes the pose of
+  // the restored animation's start.
+  SetDirection(mDirection);
+  mCurAnimated->Update(mCurAnimated->mState->mPlayTime, mDirection);
+  EntityManager* entities = LevelEntities();
+  mTarget = TargetCell{r.mTargetI, r.mTargetJ,
+                       r.mTargetId != -1 && entities ? entities->GetById(r.mTargetId) : nullptr};
 }

@@ -1,7 +1,7 @@
 #include "game/pers/PersAnimatedManager.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
@@ -20,7 +20,7 @@ PersAnimatedManager::~PersAnimatedManager() {
   mSkeleton = nullptr;
 }
 
-bool PersAnimatedManager::SetAnimation(const std::string& name) {
+bool PersAnimatedManager::SetAnimation(std::string_view name) {
   PersAnimationManager* sets = PersAnimationManager::Instance();
   PersAnimation* found = nullptr;
   if (!sets || !sets->Get(mSetId, name, found)) {
@@ -36,6 +36,10 @@ bool PersAnimatedManager::SetAnimation(const std::string& name) {
 }
 
 std::string PersAnimatedManager::GetCurrentName() const { return mCurrent ? mCurrent->mName : std::string(); }
+
+std::string_view PersAnimatedManager::CurrentName() const {
+  return mCurrent ? std::string_view(mCurrent->mName) : std::string_view();
+}
 
 bool PersAnimatedManager::Update(float dt, uint8_t direction) {
   if (!mCurrent) return false;
@@ -65,33 +69,65 @@ void PersAnimatedManager::DrawBones() {
   for (std::size_t i = 0; i < mSkeleton->mDrawList.size(); ++i) mSkeleton->mDrawList[i]->Draw();
 }
 
-void PersAnimatedManager::Save(Orvik::BinaryWriter& file) {
-  char name[kNameBytes] = {};
+// ---- record ----
+
+template <class Stream>
+void PersAnimatedManager::Record::ReadWrite(Stream& s) {
+  for (uint8_t& byte : mName) s.Io(byte);
+  s.Io(mX);
+  s.Io(mY);
+  s.Io(mTime);
+}
+
+template void PersAnimatedManager::Record::ReadWrite(Orvik::BinaryReader&);
+template void PersAnimatedManager::Record::ReadWrite(Orvik::BinaryWriter&);
+
+bool PersAnimatedManager::Record::Named() const { return std::find(mName.begin(), mName.end(), 0) != mName.end(); }
+
+std::string PersAnimatedManager::Record::Name() const {
+  return std::string(mName.begin(), std::find(mName.begin(), mName.end(), 0));
+}
+
+void PersAnimatedManager::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
+void PersAnimatedManager::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
+
+PersAnimatedManager::Record PersAnimatedManager::MakeRecord() const {
+  Record record;
   const std::string current = GetCurrentName();
-  std::memcpy(name, current.data(), std::min(current.size(), kNameBytes - 1));
-  file.WriteBytes(name, kNameBytes);
-  file.WriteF32(mOwner ? mOwner->x : 0.0f);
-  file.WriteF32(mOwner ? mOwner->y : 0.0f);
-  file.WriteF32(mState->mPlayTime);
+  std::copy_n(current.begin(), std::min(current.size(), kNameBytes - 1), record.mName.begin());
+  record.mX = mOwner ? mOwner->x : 0.0f;
+  record.mY = mOwner ? mOwner->y : 0.0f;
+  record.mTime = mState->mPlayTime;
+  return record;
 }
 
-bool PersAnimatedManager::ReadName(Orvik::BinaryReader& file, std::string& name) {
-  char bytes[kNameBytes] = {};
-  if (!file.ReadBytes(bytes, kNameBytes)) return false;
-  const char* end = std::find(bytes, bytes + kNameBytes, '\0');
-  if (end == bytes + kNameBytes) return false;
-  name.assign(static_cast<const char*>(bytes), end);
-  return true;
+namespace {
+// A character stands on the screen or walks in from just beside it.
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
+constexpr float kScreenMargin = 128.0f;
+
+bool OnWidenedScreen(float x, float y) {
+  return x >= -kScreenMargin && x <= kScreenWidth + kScreenMargin && y >= -kScreenMargin &&
+         y <= kScreenHeight + kScreenMargin;
+}
+}  // namespace
+
+bool PersAnimatedManager::FitsRecord(const Record& record) const {
+  if (!record.Named() || !OnWidenedScreen(record.mX, record.mY)) return false;
+  if (!std::isfinite(record.mTime) || record.mTime < 0.0f) return false;
+  const std::string name = record.Name();
+  if (name.empty()) return true;
+  const PersAnimationManager* sets = PersAnimationManager::Instance();
+  const PersAnimationManager::PersAnimationSet* set = sets ? sets->FindSet(mSetId) : nullptr;
+  return set && set->mAnimations.count(name) != 0;
 }
 
-void PersAnimatedManager::Load(Orvik::BinaryReader& file) {
-  std::string name;
-  const bool named = ReadName(file, name);
-  const float x = file.ReadF32();
-  const float y = file.ReadF32();
-  file.ReadF32();  // the animation starts again from its beginning
-  if (!file.Check(named) || !file.Ok()) return;
-  if (mOwner) *mOwner = Orvik::Vector2(x, y);
+void PersAnimatedManager::ApplyRecord(const Record& record) {
+  if (mOwner) *mOwner = Orvik::Vector2(record.mX, record.mY);
+  // The animation starts again from its beginning.
   mCurrent = nullptr;
+  const std::string name = record.Name();
   if (!name.empty()) SetAnimation(name);
 }

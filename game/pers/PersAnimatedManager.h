@@ -2,9 +2,11 @@
 // One figure's player of one animation set: switches animations by name,
 // advances the play time and poses the lent skeleton; at the end of a cycle
 // the owner moves to where the root bone went.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/util/Vector2.h"
 #include "game/profile/SaveLoadObject.h"
@@ -25,8 +27,10 @@ class PersAnimatedManager : public SaveLoadObject {
   PersAnimatedManager& operator=(const PersAnimatedManager&) = delete;
 
   // True when it switched; the current one keeps running.
-  bool SetAnimation(const std::string& name);
+  bool SetAnimation(std::string_view name);
   std::string GetCurrentName() const;
+  // The same without a copy; empty without an animation.
+  std::string_view CurrentName() const;
   // True when the animation completed a cycle; direction 0 or 1 moves the
   // owner along x, any other along y.
   bool Update(float dt, uint8_t direction);
@@ -35,11 +39,27 @@ class PersAnimatedManager : public SaveLoadObject {
   void DrawBones();
 
   // Name (50 bytes), owner x and y, play time; a loaded player starts its
-  // animation again from the beginning.
+  // animation again from the beginning. The name must end within its
+  // field and be empty or one of the set's; the position must lie on the
+  // screen widened by 128 on every side; the time must be a number, not
+  // below 0.
+  struct Record {
+    std::array<uint8_t, kNameBytes> mName{};
+    float mX = 0.0f;
+    float mY = 0.0f;
+    float mTime = 0.0f;
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+    // Whether the name bytes end within the field.
+    bool Named() const;
+    std::string Name() const;
+  };
   void Save(Orvik::BinaryWriter& file) override;
   void Load(Orvik::BinaryReader& file) override;
-  // The name of a record, or false when it holds no terminated name.
-  static bool ReadName(Orvik::BinaryReader& file, std::string& name);
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   Orvik::Skeleton* mSkeleton = nullptr;
   Orvik::Vector2* mOwner = nullptr;

@@ -74,6 +74,10 @@ PersAnimationManager::PersAnimationSet* PersAnimationManager::LoadSet(const std:
       const Orvik::LuaObject path = entry.GetItem(2);
       if (!name.IsString() || !path.IsString()) return;
       const std::string animationName = name.ToString();
+      if (animationName.size() > kMaxNameLength) {
+        Orvik::LogManager::LogAlways("%s: animation name of %zu characters left out", file.c_str(), animationName.size());
+        return;
+      }
       if (set->mAnimations.count(animationName)) return;  // the first of a name stays
       auto animation = std::make_unique<PersAnimation>();
       animation->Load(path.ToString(), *skeleton);
@@ -87,15 +91,24 @@ PersAnimationManager::PersAnimationSet* PersAnimationManager::LoadSet(const std:
   return result;
 }
 
-bool PersAnimationManager::Get(int32_t id, const std::string& name, PersAnimation*& out) {
+bool PersAnimationManager::Get(int32_t id, std::string_view name, PersAnimation*& out) {
   out = nullptr;
   const auto set = mSets.find(id);
   if (set != mSets.end()) {
     const auto found = set->second->mAnimations.find(name);
     if (found != set->second->mAnimations.end()) out = found->second.get();
   }
-  return Orvik::Verify(out != nullptr, "Game.exe", kSource, "Don't find animation " + name + " (PersAnimationManager::Get())",
-                       0);
+  if (out) return true;
+  // A character asks for its animation every frame: one report is enough.
+  if (mReported.emplace(id, std::string(name)).second)
+    Orvik::Verify(false, "Game.exe", kSource, "Don't find animation " + std::string(name) + " (PersAnimationManager::Get())",
+                  0);
+  return false;
+}
+
+const PersAnimationManager::PersAnimationSet* PersAnimationManager::FindSet(int32_t id) const {
+  const auto found = mSets.find(id);
+  return found == mSets.end() ? nullptr : found->second.get();
 }
 
 Orvik::Skeleton* PersAnimationManager::TakeSkeleton(int32_t id) {

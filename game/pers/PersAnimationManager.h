@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/util/Singleton.h"
@@ -18,8 +21,12 @@ class PersAnimation;
 
 class PersAnimationManager : public Orvik::Singleton<PersAnimationManager> {
  public:
+  // A name must end within the 50 bytes of a player's record.
+  static constexpr std::size_t kMaxNameLength = 49;
+
   struct PersAnimationSet {
-    std::map<std::string, std::unique_ptr<PersAnimation>> mAnimations;
+    // Looked up by views, so that a name built per frame costs nothing.
+    std::map<std::string, std::unique_ptr<PersAnimation>, std::less<>> mAnimations;
     std::string mSkeletonTable;
     std::string mSkeletonFile;
   };
@@ -33,15 +40,20 @@ class PersAnimationManager : public Orvik::Singleton<PersAnimationManager> {
   // first time its id is asked for.
   Orvik::Skeleton* Load(int32_t id, const std::string& file);
   // Reads "SkeletonFile", "SkeletonTable" and "List" of the list file;
-  // skeleton receives the set's first skeleton.
+  // skeleton receives the set's first skeleton. A name too long for the
+  // player's record is logged and left out.
   PersAnimationSet* LoadSet(const std::string& file, int32_t id, Orvik::Skeleton*& skeleton);
-  // False, with a report, when the set or the animation is missing.
-  bool Get(int32_t id, const std::string& name, PersAnimation*& out);
+  // False when the set or the animation is missing; the report comes once
+  // per set and name, not on every frame that asks again.
+  bool Get(int32_t id, std::string_view name, PersAnimation*& out);
+  // The set of the id, or null.
+  const PersAnimationSet* FindSet(int32_t id) const;
   Orvik::Skeleton* TakeSkeleton(int32_t id);
   void ReleaseSkeleton(int32_t id, Orvik::Skeleton* skeleton);
 
   std::map<int32_t, std::unique_ptr<PersAnimationSet>> mSets;
   std::map<int32_t, std::vector<Orvik::Skeleton*>> mPool;
+  std::set<std::pair<int32_t, std::string>> mReported;
 
  private:
   Orvik::Skeleton* NewSkeleton(const PersAnimationSet& set);

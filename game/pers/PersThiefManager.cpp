@@ -27,7 +27,7 @@ void PersThiefManager::AddStartShelf(uint8_t minute, int32_t column, int32_t row
 
 void PersThiefManager::ClearStartCells() {
   Level* level = Level::Instance();
-  GameField* field = level ? dynamic_cast<GameField*>(level->Find("GameField")) : nullptr;
+  GameField* field = level ? level->mField : nullptr;
   if (!field) return;
   for (const StartShelf& start : mAllStarts)
     if (IsInField(start.i, start.j + 1)) field->mObjects[CellIndex(start.i, start.j + 1)] = 0;

@@ -5,7 +5,6 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
-#include "game/gui/RewardAlertSystemGui.h"
 #include "game/profile/SaveFile.h"
 #include "game/profile/SaveVersion.h"
 
@@ -70,10 +69,14 @@ std::vector<unsigned char> AchievementSystem::WriteProgress() const {
 
 bool AchievementSystem::SaveProgress(const std::string& fileName) {
   if (fileName.empty()) return false;
-  // The file being replaced is kept as the copy when it is of this version;
-  // it may hold fewer definitions, which is no damage.
-  return SaveFile::Write(fileName, WriteProgress(),
-                         [](Orvik::BinaryReader& reader) { return reader.ReadU32() == gSaveVersion; });
+  // Checked as the reader checks it, so a file that it would refuse is
+  // moved aside rather than rotated into the copy.
+  uint32_t prize = 0;
+  std::vector<Record> records;
+  return SaveFile::Write(fileName, WriteProgress(), [&](Orvik::BinaryReader& reader) {
+    records.clear();
+    return ParseProgress(reader, prize, records);
+  });
 }
 
 bool AchievementSystem::ParseProgress(Orvik::BinaryReader& reader, uint32_t& totalPrize,
@@ -107,7 +110,6 @@ bool AchievementSystem::ParseProgress(Orvik::BinaryReader& reader, uint32_t& tot
 
 bool AchievementSystem::LoadProgress(const std::string& fileName) {
   for (auto& [id, achievement] : mAchievementsData) achievement->mFlags &= ~Achievement::kCompleted;
-  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
   for (auto& [id, achievement] : mAchievementsData) {
     achievement->mProgress = 0;
     achievement->mFlags = 0;

@@ -14,6 +14,9 @@ inline constexpr LevelPassType kPassed = 0;
 inline constexpr LevelPassType kSilverCup = 1;
 inline constexpr LevelPassType kGoldCup = 2;
 
+// Sales counted toward the rival's goal; kept in the level save.
+inline uint32_t gRivalCounter = 0;
+
 // One level's best time and who set it.
 struct TimeScoreItem {
   TimeScoreItem() = default;

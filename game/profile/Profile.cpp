@@ -41,7 +41,6 @@ constexpr std::size_t kChecksumBytes = 8;
 constexpr std::size_t kUsersHeaderBytes = 16;
 // A user record holds at least its name length and its id.
 constexpr std::size_t kMinUserBytes = 2 + 4;
-constexpr int kDeletedSlots = 6;
 constexpr int kUserSlots = 5;
 
 // ---- "Users.dat" ----
@@ -160,11 +159,64 @@ bool CheckVersion(BinaryReader& file, const char* message) {
 
 constexpr const char* kWrongVersion = "Wrong program version";
 
-// A parser that only checks the version and that the reader kept in bounds:
-// enough to decide whether a file is worth keeping as the copy.
-bool HasVersion(BinaryReader& file) { return file.ReadU32() == gSaveVersion && file.Ok(); }
+bool ParseSettings(BinaryReader& file, SettingsData& out) {
+  out = SettingsData();
+  if (!CheckVersion(file, nullptr)) return false;
+  out.ReadWrite(file);
+  return file.Ok() && file.AtEnd();
+}
 
-// The id in a slot file's name ("Save12_3.dat", also with ".bak" or ".tmp").
+struct Bought {
+  uint16_t mStep = 0;
+  uint8_t mBought = 0;
+};
+
+bool ParseShopState(BinaryReader& file, const TableCost& costs, std::vector<Bought>& bought,
+                    ProgressBoardList& boards) {
+  bought.clear();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  for (const auto& [kind, cost] : costs.GetCosts()) {
+    const uint16_t step = file.ReadU16();
+    const uint8_t flag = file.ReadU8();
+    // A step past the last would send the map shop past its steps.
+    file.Check(step <= cost.mLastStep && flag <= 1);
+    bought.push_back({step, flag});
+  }
+  boards.Load(&file);
+  return file.Ok() && file.AtEnd();
+}
+
+// The level save's records can be checked only by loading them into the
+// level; alone, its header is what can be checked.
+bool IsLevelSave(BinaryReader& file) {
+  if (!CheckVersion(file, nullptr)) return false;
+  file.ReadU32();  // the level index
+  file.ReadU32();  // the rival counter
+  return file.Ok();
+}
+
+bool ParseProgress(BinaryReader& file, ProgressData& out) {
+  out = ProgressData();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  out.ReadWrite(file);
+  return file.Ok() && file.AtEnd();
+}
+
+bool ParseBestTimes(BinaryReader& file, std::vector<TimeScoreItem>& times) {
+  times.clear();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  for (std::size_t i = 0; i < GameInfo::kLevelCount && file.Ok(); ++i) {
+    TimeScoreItem item;
+    file.IoUtf16<uint32_t>(item.mName, Profile::kMaxNameUnits);
+    item.mMinutes = file.ReadI32();
+    item.mSeconds = file.ReadI32();
+    times.push_back(std::move(item));
+  }
+  return file.Ok() && file.AtEnd();
+}
+
+// The id in a slot file's name ("Save12_3.dat", also with ".bak", ".tmp" or
+// ".damaged").
 std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
   if (name.rfind("Save", 0) != 0) return std::nullopt;
   std::size_t pos = 4;
@@ -177,6 +229,11 @@ std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
   if (pos == digitsStart || pos >= name.size() || name[pos] != '_' || id > UINT32_MAX) return std::nullopt;
   return static_cast<uint32_t>(id);
 }
+
+// mNextUserId as the file keeps it. Past the last id it stays at the last:
+// that id is in use, so the next new user is refused rather than given an
+// id that wrapped round to someone else's.
+uint32_t StoredNextId(uint64_t next) { return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX)); }
 
 }  // namespace
 
@@ -192,7 +249,7 @@ std::string Profile::GetSlotFileName(int slot, uint32_t userId) const {
   return GetSaveFolder() + "/Save" + std::to_string(userId) + "_" + std::to_string(slot) + ".dat";
 }
 
-uint32_t Profile::FirstFreeId(int skipListIndex) const {
+uint64_t Profile::FirstFreeId(int skipListIndex) const {
   uint64_t next = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), error)) {
@@ -202,7 +259,7 @@ uint32_t Profile::FirstFreeId(int skipListIndex) const {
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (static_cast<int>(i) != skipListIndex) next = std::max<uint64_t>(next, items[i].mId + uint64_t{1});
   }
-  return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX));
+  return next;
 }
 
 // ---- users ----
@@ -233,7 +290,7 @@ bool Profile::LoadUsers(bool fillList) {
   UsersData data;
   const auto source = SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return ParseUsers(file, data); });
   if (source == SaveFile::Source::None) {
-    mNextUserId = std::max(mNextUserId, FirstFreeId());
+    mNextUserId = StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
     return false;
   }
   if (fillList) {
@@ -245,7 +302,7 @@ bool Profile::LoadUsers(bool fillList) {
   }
   // A selection outside the list means its first user, as the list shows it.
   if (!data.mUsers.empty()) mUserId = data.mUsers[data.mSelected < data.mUsers.size() ? data.mSelected : 0].mId;
-  mNextUserId = std::max(data.mNextId, FirstFreeId());
+  mNextUserId = StoredNextId(std::max<uint64_t>(data.mNextId, FirstFreeId()));
   // A list without users has no current user whose files could be saved:
   // the menu asks for a name, as on a first run.
   gUsersLoaded = !data.mUsers.empty();
@@ -287,7 +344,9 @@ bool Profile::SaveSettings() {
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
   data.ReadWrite(writer);
-  if (name.empty() || !SaveFile::Write(name, writer.Bytes(), HasVersion)) {
+  SettingsData check;
+  const auto isGood = [&](BinaryReader& file) { return ParseSettings(file, check); };
+  if (name.empty() || !SaveFile::Write(name, writer.Bytes(), isGood)) {
     Orvik::Verify(false, "Game.exe", "Source\\Profile", "Failed to save settings file", 359);
     return false;
   }
@@ -297,18 +356,15 @@ bool Profile::SaveSettings() {
 bool Profile::LoadSettings(bool apply) {
   SettingsData data;
   const std::string name = GetSlotFileName(kSettings, mUserId);
-  const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
-    data = SettingsData();
-    if (!CheckVersion(file, nullptr)) return false;
-    data.ReadWrite(file);
-    return file.Ok() && file.AtEnd();
-  });
+  // Asked first: a damaged file is moved aside by the read.
+  const bool there = SaveFile::Exists(name);
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseSettings(file, data); });
   if (source != SaveFile::Source::None) {
     data.mSound = ClampVolume(data.mSound);
     data.mMusic = ClampVolume(data.mMusic);
     gPrettyCursor = data.mPrettyCursor != 0;
     mStartWindowed = data.mWindowed;
-  } else if (SaveFile::Exists(name)) {
+  } else if (there) {
     return false;  // there, but of another version or damaged: nothing applied
   } else if (apply) {
     ApplyDefaultSettings(data.mMusic, data.mSound);
@@ -347,6 +403,8 @@ void Profile::ApplyDefaultSettings(float& music, float& sound) const {
 
 bool Profile::LoadAchievements() {
   AchievementSystem* achievements = AchievementSystem::Instance();
+  // Another player's achievements: nothing of the last one's is announced.
+  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
   const bool loaded = achievements && achievements->LoadProgress(GetSlotFileName(kAchievements, mUserId));
   if (mLinks.mStartMainMenu) mLinks.mStartMainMenu();
   return loaded;
@@ -368,7 +426,10 @@ bool Profile::SaveShopState() {
   } else {
     ProgressBoardList().Save(writer);  // the boards at their start
   }
-  return SaveFile::Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(), HasVersion);
+  std::vector<Bought> bought;
+  ProgressBoardList boards;
+  return SaveFile::Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(),
+                         [&](BinaryReader& file) { return ParseShopState(file, *costs, bought, boards); });
 }
 
 bool Profile::LoadShopState() {
@@ -377,25 +438,10 @@ bool Profile::LoadShopState() {
   costs->Reset();
   if (gProgressBoardList) gProgressBoardList->Load(nullptr);
 
-  struct Bought {
-    uint16_t mStep;
-    uint8_t mBought;
-  };
   std::vector<Bought> bought;
   ProgressBoardList boards;
-  const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId), [&](BinaryReader& file) {
-    bought.clear();
-    if (!CheckVersion(file, kWrongVersion)) return false;
-    for (const auto& [kind, cost] : costs->GetCosts()) {
-      const uint16_t step = file.ReadU16();
-      const uint8_t flag = file.ReadU8();
-      // A step past the last would send the map shop past its steps.
-      file.Check(step <= cost.mLastStep && flag <= 1);
-      bought.push_back({step, flag});
-    }
-    boards.Load(&file);
-    return file.Ok() && file.AtEnd();
-  });
+  const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId),
+                                     [&](BinaryReader& file) { return ParseShopState(file, *costs, bought, boards); });
   if (source == SaveFile::Source::None) return true;
   std::size_t index = 0;
   for (auto& [kind, cost] : costs->GetCosts()) {
@@ -422,7 +468,7 @@ bool Profile::SaveLevel() {
   } else {
     writer.WriteU32(0);
   }
-  return SaveFile::Write(GetSlotFileName(kLevel, mUserId), writer.Bytes(), HasVersion);
+  return SaveFile::Write(GetSlotFileName(kLevel, mUserId), writer.Bytes(), IsLevelSave);
 }
 
 bool Profile::LoadLevel() {
@@ -437,27 +483,33 @@ bool Profile::LoadLevel() {
 
   const std::string name = GetSlotFileName(kLevel, mUserId);
   if (!SaveFile::Exists(name)) return true;
-  int attempts = 0;
+  bool touched = false;
+  bool otherLevel = false;
   uint32_t rivalCounter = 0;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
-    // The objects of a failed attempt are half loaded: build them afresh.
-    if (attempts++ > 0 && mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
-    file.ReadU32();  // the map compared the version before offering to continue
-    file.ReadU32();
+    if (!CheckVersion(file, kWrongVersion)) return false;
+    // A save of another level is whole, only not this level's: it is not
+    // loaded, and neither is its copy.
+    otherLevel = file.ReadU32() != static_cast<uint32_t>(mLevelIndex);
     rivalCounter = file.ReadU32();
+    if (file.Failed()) return false;
+    if (otherLevel) return true;
+    // The objects of a failed attempt are half loaded: build them afresh.
+    if (touched && mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
+    touched = true;
     SaveLoadManager* manager = SaveLoadManager::Instance();
-    if (file.Failed() || !manager || !manager->LoadAll(file)) return false;
+    if (!manager || !manager->LoadAll(file)) return false;
     if (rewards) rewards->LoadQueue(file);
     return file.Ok();
   });
-  if (source != SaveFile::Source::None) {
+  if (source != SaveFile::Source::None && !otherLevel) {
     gRivalCounter = rivalCounter;
     return true;
   }
-  // The save does not fit this level: it is dropped and the level starts
-  // afresh, with its task shown.
-  LogManager::LogAlways("Profile: the saved level %d does not match; it starts afresh", level);
-  DeleteLevelSave();
+  // Nothing of the save is used: a damaged one was moved aside by the read,
+  // one of another level is left as it is. The level starts afresh, with its
+  // task shown.
+  LogManager::LogAlways("Profile: no save of level %d can be continued; it starts afresh", level);
   if (mLinks.mStartLevel) mLinks.mStartLevel(level);
   if (rewards) rewards->Start();
   if (mLinks.mShowDialog) mLinks.mShowDialog(kTaskLevelDialog);
@@ -494,7 +546,9 @@ bool Profile::SaveProgress() {
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
   data.ReadWrite(writer);
-  return SaveFile::Write(GetSlotFileName(kProgress, mUserId), writer.Bytes(), HasVersion);
+  ProgressData check;
+  return SaveFile::Write(GetSlotFileName(kProgress, mUserId), writer.Bytes(),
+                         [&](BinaryReader& file) { return ParseProgress(file, check); });
 }
 
 bool Profile::LoadProgress() {
@@ -509,12 +563,8 @@ bool Profile::LoadProgress() {
   gStartHintDone = 0;
 
   ProgressData data;
-  const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId), [&](BinaryReader& file) {
-    data = ProgressData();
-    if (!CheckVersion(file, kWrongVersion)) return false;
-    data.ReadWrite(file);
-    return file.Ok() && file.AtEnd();
-  });
+  const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId),
+                                     [&](BinaryReader& file) { return ParseProgress(file, data); });
   if (source == SaveFile::Source::None) return false;
 
   gStartHintDone = data.mStartHintDone;
@@ -544,23 +594,15 @@ bool Profile::SaveBestTimes() {
     LogManager::LogAlways("Profile: a best-time name is too long to save");
     return false;
   }
-  return SaveFile::Write(GetBestTimesFileName(), writer.Bytes(), HasVersion);
+  std::vector<TimeScoreItem> check;
+  return SaveFile::Write(GetBestTimesFileName(), writer.Bytes(),
+                         [&](BinaryReader& file) { return ParseBestTimes(file, check); });
 }
 
 bool Profile::LoadBestTimes() {
   std::vector<TimeScoreItem> times;
-  const auto source = SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) {
-    times.clear();
-    if (!CheckVersion(file, kWrongVersion)) return false;
-    for (std::size_t i = 0; i < GameInfo::kLevelCount && file.Ok(); ++i) {
-      TimeScoreItem item;
-      file.IoUtf16<uint32_t>(item.mName, kMaxNameUnits);
-      item.mMinutes = file.ReadI32();
-      item.mSeconds = file.ReadI32();
-      times.push_back(std::move(item));
-    }
-    return file.Ok() && file.AtEnd();
-  });
+  const auto source =
+      SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, times); });
   if (source == SaveFile::Source::None || gTimeScores.size() != times.size()) return false;
   std::move(times.begin(), times.end(), gTimeScores.begin());
   return true;
@@ -607,15 +649,19 @@ bool Profile::LoadAll() {
   return true;
 }
 
-void Profile::CreateUser() {
+bool Profile::CreateUser() {
   UserList::Item* created = mUserList.GetSelectedItem();
-  if (!created) return;
-  // The dialog gave it mNextUserId; should files or another user hold that
-  // id (a lost list), it takes the first free one instead.
-  const uint32_t freeId = FirstFreeId(mUserList.GetSelected());
-  if (created->mId < freeId && !mCreatedIds.count(created->mId)) created->mId = std::max(freeId, mNextUserId);
-  mCreatedIds.insert(created->mId);
-  mNextUserId = std::max(mNextUserId, created->mId + 1);
+  if (!created) return false;
+  // The dialog gave it mNextUserId; it takes an id above every id that a
+  // listed user or a file holds, so it never shares one with anybody.
+  const uint64_t id = std::max<uint64_t>(FirstFreeId(mUserList.GetSelected()), mNextUserId);
+  if (id > UINT32_MAX) {
+    LogManager::LogAlways("Profile: no user id is left above the ones in use; no new player is made");
+    ForgetNewItem();
+    return false;
+  }
+  created->mId = static_cast<uint32_t>(id);
+  mNextUserId = StoredNextId(id + 1);
 
   const bool hadUser = gUsersLoaded;
   gUsersLoaded = true;
@@ -623,13 +669,21 @@ void Profile::CreateUser() {
   // Only a user who was current has files to save; without one, mUserId is
   // no one's and saving would write over the files of whoever had that id.
   if (hadUser) SaveAll();
+  // No file holds the new id, so there are no stale files to clear.
   SelectListedUser();
-  if (mCreatedIds.count(mUserId)) {
-    for (int slot = 1; slot <= kDeletedSlots; ++slot) SaveFile::Remove(GetSlotFileName(slot, mUserId));
-  }
   SaveUsers();
   LoadAllSteps();
   if (!gLoading.load()) SaveAllSteps();
+  return true;
+}
+
+void Profile::ForgetNewItem() {
+  mUserList.RemoveItem(static_cast<std::size_t>(mUserList.GetSelected()));
+  if (!gUsersLoaded) return;
+  const auto& items = mUserList.Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].mId == mUserId) mUserList.Select(static_cast<int>(i));
+  }
 }
 
 void Profile::DeleteUser() {

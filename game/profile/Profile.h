@@ -6,17 +6,16 @@
 // loses a player's farm; a damaged file is refused and its copy read.
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 
 #include "engine/util/Singleton.h"
+#include "game/profile/GameInfo.h"
 #include "game/profile/SaveVersion.h"
 #include "game/profile/UserList.h"
 
 struct EducationHolder;
 
 inline bool gUsersLoaded = false;
-inline uint32_t gRivalCounter = 0;
 inline uint8_t gStartHintDone = 0;
 
 class Profile : public Orvik::Singleton<Profile> {
@@ -68,7 +67,9 @@ class Profile : public Orvik::Singleton<Profile> {
   void SelectListedUser();
   bool SaveAll();
   bool LoadAll();
-  void CreateUser();
+  // Makes the list's selected item, just added by the dialog, a new user.
+  // False, with the item taken off the list again, when no id is left.
+  bool CreateUser();
   void DeleteUser();
   void SetCurrentClip(int clip);
 
@@ -89,16 +90,18 @@ class Profile : public Orvik::Singleton<Profile> {
   Links mLinks;
 
  private:
-  // The lowest id that no save file and no listed user has: a lost user
-  // list must never hand out the id of a player whose files are still there.
-  uint32_t FirstFreeId(int skipListIndex = -1) const;
+  // The lowest id above every id that a save file or a listed user holds: a
+  // lost user list must never hand out the id of a player whose files are
+  // still there. 2^32 when no such id is left.
+  uint64_t FirstFreeId(int skipListIndex = -1) const;
+  // Takes the item a refused creation added off the list and selects the
+  // current user again.
+  void ForgetNewItem();
   void LoadAllSteps();
   bool SaveAllSteps();
 
   // The list was read or made in this run, so writing it loses nothing.
   bool mListKnown = false;
-  // Ids of the users made in this run: only their files may be cleared.
-  std::set<uint32_t> mCreatedIds;
 };
 
 Profile* _GetProfile();

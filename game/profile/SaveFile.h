@@ -1,8 +1,11 @@
 #pragma once
-// A save file that survives a crash: written whole to a temporary file and
-// renamed over the old one, with the last good copy kept as "<name>.bak";
-// read through a bounded reader, falling back to the copy when the file is
-// missing or fails its checks.
+// A save file that survives a crash and a damaged disk: written whole to a
+// temporary file and renamed over the old one, with the last good copy kept
+// as "<name>.bak"; read through a bounded reader, falling back to the copy
+// when the file is missing or fails its checks. A file that fails its
+// checks is never deleted, rotated into the copy or written over: it is
+// moved aside as "<name>.damaged" (then ".damaged.2", ...), where no later
+// save touches it, and the log says so.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -18,15 +21,26 @@ class SaveFile {
   enum class Source { None, Main, Backup };
   // Far above any save of ours; a larger file is damaged, not read.
   static constexpr std::size_t kMaxBytes = 16u * 1024u * 1024u;
+  // Damaged copies kept of one name. Every copy may hold progress that no
+  // other one has, so none replaces another; with all of them taken, a
+  // damaged file stays where it is and is not saved over.
+  static constexpr int kMaxDamagedCopies = 100;
 
   static std::string BackupName(const std::string& path) { return path + ".bak"; }
+  // The n-th damaged copy of path, n from 1.
+  static std::string DamagedName(const std::string& path, int n);
 
+  // A candidate that fails parse is moved aside as damaged.
   static Source Read(const std::string& path, const Parser& parse);
-  // The file being replaced becomes the copy only when it passes isGood, so
-  // a damaged file never pushes out a good copy. Failures are logged.
+  // The file being replaced becomes the copy when it passes isGood, and is
+  // moved aside as damaged when it does not (nothing is written when it
+  // cannot be); a copy that fails isGood is moved aside before a good file
+  // replaces it. The new file is read back through isGood: false when it
+  // does not hold, the copy staying as it was. Failures are logged.
   static bool Write(const std::string& path, const std::vector<unsigned char>& bytes, const Parser& isGood);
   // The file or its copy.
   static bool Exists(const std::string& path);
-  // Removes the file and its copy; true when both are gone.
+  // Removes the file and its copy, true when both are gone; damaged copies
+  // stay for the player.
   static bool Remove(const std::string& path);
 };

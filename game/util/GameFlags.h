@@ -2,6 +2,8 @@
 // Flags the loader threads share with the main thread.
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 // A loader thread runs: the main thread only pumps messages and nothing is
 // saved.
@@ -15,3 +17,10 @@ inline std::atomic<uint8_t> gQuit{0};
 inline bool gGamePaused = false;
 inline bool gClickLocked = false;
 inline bool gSelectLocked = false;
+
+// The developer keys (levels by number, money, a bought good) answer only
+// while VERDALIA_DEBUG is 1.
+inline bool DeveloperKeysOn() {
+  const char* value = std::getenv("VERDALIA_DEBUG");
+  return value && std::strcmp(value, "1") == 0;
+}

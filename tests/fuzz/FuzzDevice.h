@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/platform/GraphicsDevice.h"
+#include "engine/render/ImageFile.h"
 
 namespace Fuzz {
 
@@ -18,7 +19,8 @@ class FuzzDevice : public Orvik::Platform::GraphicsDevice {
   }
   unsigned CreateRenderTarget(int width, int height) override { return CreateTexture(width, height, nullptr); }
   void DestroyTexture(unsigned texture) override { mTextures.erase(texture); }
-  // Small, so that the decoders refuse big claims quickly.
+  // The game's own bound, so that every picture the game would decode is
+  // decoded here too.
   int GetMaxTextureSize() const override { return kMaxSide; }
   void SetFixedStates() override {}
   void SetTexture(unsigned) override {}
@@ -35,7 +37,7 @@ class FuzzDevice : public Orvik::Platform::GraphicsDevice {
   std::string GetRenderer() const override { return "fuzz"; }
   std::string GetVersion() const override { return "0"; }
 
-  static constexpr int kMaxSide = 2048;
+  static constexpr int kMaxSide = Orvik::ImageFile::kMaxSide;
 
  private:
   std::map<unsigned, bool> mTextures;

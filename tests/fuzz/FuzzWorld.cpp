@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/log/ReportAssertion.h"
+#include "game/main/GameShell.h"
 #include "tests/fuzz/FuzzDevice.h"
 
 namespace Fuzz {
@@ -35,6 +36,7 @@ FuzzWorld::FuzzWorld() : mScratch(MakeScratch()) {
   mFiles->AddSearchPath(MEDIA_DIR);
   mRender = std::make_unique<Orvik::RenderSystem>(std::make_unique<FuzzDevice>(), nullptr, 1024u, 768u, true);
   mSprites = std::make_unique<Orvik::SpriteManager>();
+  GameShell::Install();
 }
 
 void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t size) {

@@ -12,17 +12,22 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/SkeletonManager.h"
 #include "engine/render/SpriteManager.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/gui/GamePanel.h"
+#include "game/pers/PersAnimationManager.h"
+#include "game/pers/PersManager.h"
 #include "game/profile/SaveLoadManager.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 namespace {
 
-// A thief, a garden, a building and a well beside what every level needs.
+// A thief, a garden, a building and a well beside what every level needs;
+// its characters are loaded, so their records are in the stream.
 LevelFile MakeLevel() {
   LevelFile file;
   file.mMoney = 50;
@@ -55,9 +60,12 @@ const LevelFile& TheLevel() {
   return file;
 }
 
+// Built, its characters loaded (so that their records are in the stream),
+// and started.
 std::unique_ptr<Level> Built() {
   auto level = std::make_unique<Level>();
   level->Build(1, TheLevel());
+  level->mPersManager->Load();
   level->Begin();
   return level;
 }
@@ -88,6 +96,10 @@ bool LoadAll(const uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld::Get();
   static GamePanel panel;
+  // The characters' sets and skeletons stay loaded from one input to the next.
+  static Orvik::SkeletonManager skeletons;
+  static Orvik::ParticleManager particles;
+  static PersAnimationManager sets;
   // Holds the field's tile picture, so each level shares it instead of
   // decoding it again.
   static Orvik::AnimatedSprite* tiles = Orvik::_GetSpriteManager()->CreateAnimatedSprite("obj1.jpg");

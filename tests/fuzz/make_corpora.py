@@ -6,8 +6,11 @@ Each corpus holds copies named by content hash, so a run of the fuzzer may
 add to a working copy without touching these."""
 import argparse
 import hashlib
+import io
 import pathlib
 import shutil
+import struct
+import zlib
 
 # Which files of the data set and the fixtures seed which target.
 SUFFIXES = {
@@ -57,6 +60,97 @@ def store_cell_seeds():
     return seeds
 
 
+# PNG colour types with their samples a pixel and the bit depths each allows.
+PNG_KINDS = {0: (1, (1, 2, 4, 8, 16)), 2: (3, (8, 16)), 3: (1, (1, 2, 4, 8)), 4: (2, (8, 16)), 6: (4, (8, 16))}
+# Adam7: first column and row, then the steps, of each pass.
+ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png_row(samples, depth):
+    if depth == 16:
+        return b"".join(struct.pack(">H", s) for s in samples)
+    out, bits, used = bytearray(), 0, 0
+    for sample in samples:
+        bits, used = bits << depth | sample, used + depth
+        if used == 8:
+            out.append(bits)
+            bits, used = 0, 0
+    if used:
+        out.append(bits << (8 - used))
+    return bytes(out)
+
+
+def png_seed(colour, depth, interlaced, width=7, height=5, extra=(), idat_parts=1):
+    """A small PNG written field by field: every row takes the next filter
+    type, and an interlaced one has passes of every shape."""
+    samples, _ = PNG_KINDS[colour]
+    levels = min(1 << depth, 6) if colour == 3 else 1 << depth
+    raw = bytearray()
+    for x0, y0, dx, dy in ADAM7 if interlaced else ((0, 0, 1, 1),):
+        columns, rows = range(x0, width, dx), range(y0, height, dy)
+        if not columns or not rows:
+            continue
+        for n, y in enumerate(rows):
+            raw.append(n % 5)
+            raw += png_row([(x * 37 + y * 91 + c * 53) * 997 % levels for x in columns for c in range(samples)], depth)
+    data = zlib.compress(bytes(raw), 9)
+    cut = [len(data) * k // idat_parts for k in range(idat_parts + 1)]
+    chunks = [png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, int(interlaced)))]
+    if colour == 3:
+        chunks.append(png_chunk(b"PLTE", bytes(range(0, 18 * 8, 8))))
+    chunks += [png_chunk(kind, body) for kind, body in extra]
+    chunks += [png_chunk(b"IDAT", data[cut[k]:cut[k + 1]]) for k in range(idat_parts)]
+    return b"\x89PNG\r\n\x1a\n" + b"".join(chunks) + png_chunk(b"IEND", b"")
+
+
+def png_seeds():
+    """Every colour type at every bit depth, plain and interlaced; then
+    transparency, colour-space and text chunks, and image data split."""
+    seeds = [png_seed(colour, depth, interlaced)
+             for colour, (_, depths) in sorted(PNG_KINDS.items()) for depth in depths for interlaced in (False, True)]
+    transparent = {0: struct.pack(">H", 1), 2: struct.pack(">HHH", 1, 2, 3), 3: bytes((0, 128, 255))}
+    for colour, key in transparent.items():
+        for depth in (PNG_KINDS[colour][1][0], 8):
+            seeds.append(png_seed(colour, depth, False, extra=[(b"tRNS", key)]))
+    gamma = (b"gAMA", struct.pack(">I", 45455))
+    chromaticity = (b"cHRM", struct.pack(">8I", 31270, 32900, 64000, 33000, 30000, 60000, 15000, 6000))
+    seeds += [
+        png_seed(6, 16, False, extra=[gamma]),
+        png_seed(2, 8, True, extra=[gamma, chromaticity]),
+        png_seed(6, 8, False, extra=[(b"sRGB", b"\0")]),
+        png_seed(4, 8, False, extra=[(b"bKGD", struct.pack(">H", 40)), (b"sBIT", b"\x05\x05")]),
+        png_seed(3, 4, False, extra=[(b"tEXt", b"Title\0farm"), (b"zTXt", b"Comment\0\0" + zlib.compress(b"seed"))]),
+        png_seed(6, 8, False, width=33, height=17, idat_parts=3),
+        png_seed(0, 8, False, width=1, height=1),
+    ]
+    return seeds
+
+
+def jpeg_seeds():
+    """JPEGs of the kinds the demo tools' encoder can make, small: grey and
+    colour, every chroma subsampling, optimised and progressive, and a
+    progressive picture with its grey "_a.jpg" companion after it."""
+    from PIL import Image
+    colour = Image.new("RGB", (24, 16))
+    colour.putdata([((x * 11) % 256, (y * 16) % 256, (x * y) % 256) for y in range(16) for x in range(24)])
+    grey = colour.convert("L")
+
+    def encode(image, **options):
+        out = io.BytesIO()
+        image.save(out, format="JPEG", quality=80, **options)
+        return out.getvalue()
+
+    seeds = [encode(colour, subsampling=k) for k in (0, 1, 2)]
+    seeds += [encode(colour, optimize=True), encode(colour, progressive=True),
+              encode(colour, progressive=True, subsampling=0), encode(grey, progressive=True), encode(grey)]
+    seeds.append(encode(colour, progressive=True) + encode(grey))
+    return seeds
+
+
 def files_under(folder):
     if not folder.is_dir():
         return []
@@ -103,6 +197,9 @@ def main():
             inputs.extend(store_cell_seeds())
         if target == "jpeg":
             inputs.extend(jpeg_pairs(args.media))
+            inputs.extend(jpeg_seeds())
+        if target == "png":
+            inputs.extend(png_seeds())
 
         corpus = args.out / target
         if corpus.exists():

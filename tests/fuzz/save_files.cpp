@@ -57,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const char* const kFiles[] = {"Users.dat", "Save0_1.dat", "Save0_2.dat",
                                        "Save0_3.dat", "Save0_5.dat", "Save0b.dat"};
   const unsigned kind = data[0] % 6;
-  for (const char* name : kFiles) {
-    std::error_code ignored;
-    std::filesystem::remove(world.folder / name, ignored);
-    std::filesystem::remove(world.folder / (std::string(name) + ".bak"), ignored);
+  // A refused file is moved aside as damaged: the folder starts empty each
+  // time, so every input meets the same files.
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(world.folder, ignored)) {
+    std::filesystem::remove(entry.path(), ignored);
   }
   {
     std::ofstream out(world.folder / kFiles[kind], std::ios::binary | std::ios::trunc);

@@ -5,6 +5,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace TestSupport {
 
@@ -22,7 +23,8 @@ std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
   return out;
 }
 
-std::string EncodeJpeg(int width, int height, int components, const std::vector<uint8_t>& pixels, int quality) {
+std::string EncodeJpeg(int width, int height, int components, const std::vector<uint8_t>& pixels, int quality,
+                       JpegScans scans) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -38,6 +40,21 @@ std::string EncodeJpeg(int width, int height, int components, const std::vector<
   jpeg_set_quality(&info, quality, TRUE);
   // No chroma subsampling, so sharp colour edges stay where they are.
   for (int i = 0; i < info.num_components; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+  jpeg_scan_info leanest[1 + 3] = {};
+  if (scans == JpegScans::Progressive) jpeg_simple_progression(&info);
+  if (scans == JpegScans::LeanestProgressive) {
+    leanest[0].comps_in_scan = info.num_components;
+    for (int i = 0; i < info.num_components; ++i) {
+      leanest[0].component_index[i] = i;
+      jpeg_scan_info& ac = leanest[1 + i];
+      ac.comps_in_scan = 1;
+      ac.component_index[0] = i;
+      ac.Ss = 1;
+      ac.Se = 63;
+    }
+    info.scan_info = leanest;
+    info.num_scans = 1 + info.num_components;
+  }
   jpeg_start_compress(&info, TRUE);
   const int stride = width * components;
   while (info.next_scanline < info.image_height) {
@@ -49,6 +66,33 @@ std::string EncodeJpeg(int width, int height, int components, const std::vector<
   std::string out(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);
   return out;
+}
+
+namespace {
+void PutBigEndian(std::string& bytes, std::size_t at, uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (width - 1 - i)));
+}
+}  // namespace
+
+std::string ClaimingSize(std::string picture, uint32_t side) {
+  if (picture.compare(1, 3, "PNG") == 0) {
+    PutBigEndian(picture, 16, side, 4);
+    PutBigEndian(picture, 20, side, 4);
+    const auto* header = reinterpret_cast<const Bytef*>(picture.data() + 12);
+    PutBigEndian(picture, 29, static_cast<uint32_t>(crc32(0, header, 17)), 4);
+    return picture;
+  }
+  // Marker segments from the start of image: 0xFF, the marker, a length.
+  for (std::size_t at = 2; at + 9 <= picture.size() && static_cast<uint8_t>(picture[at]) == 0xFF;) {
+    const auto marker = static_cast<uint8_t>(picture[at + 1]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      PutBigEndian(picture, at + 5, side, 2);
+      PutBigEndian(picture, at + 7, side, 2);
+      return picture;
+    }
+    at += 2 + (static_cast<uint8_t>(picture[at + 2]) << 8 | static_cast<uint8_t>(picture[at + 3]));
+  }
+  return {};
 }
 
 std::vector<uint8_t> SolidPixels(int width, int height, std::vector<uint8_t> pixel) {

@@ -34,7 +34,7 @@ class RecordingDevice : public Orvik::Platform::GraphicsDevice {
   unsigned CreateTexture(int width, int height, const uint8_t* rgba) override;
   unsigned CreateRenderTarget(int width, int height) override;
   void DestroyTexture(unsigned texture) override;
-  int GetMaxTextureSize() const override { return 8192; }
+  int GetMaxTextureSize() const override { return mMaxTextureSize; }
 
   void SetFixedStates() override { ++mFixedStateCalls; }
   void SetTexture(unsigned texture) override { mTexture = texture; ++mStateCalls; }
@@ -52,6 +52,7 @@ class RecordingDevice : public Orvik::Platform::GraphicsDevice {
   std::string GetVersion() const override { return "0"; }
 
   bool mReady = true;
+  int mMaxTextureSize = 8192;
   unsigned mTexture = 0;
   unsigned mTarget = 0;
   Blend mBlend = Blend::Alpha;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "game/main/GameShell.h"
+
 namespace {
 
 struct HeadlessDefaults {
@@ -19,6 +21,9 @@ struct HeadlessDefaults {
                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
       dlopen(library, RTLD_LAZY | RTLD_NODELETE);
     }
+    // The level's objects reach the HUD and the dialogs through the shell,
+    // as in the game; a test that makes a HUD without Main still gets it.
+    GameShell::Install();
   }
 };
 

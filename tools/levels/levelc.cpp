@@ -117,7 +117,7 @@ class SourceParser {
       if (cell.line > 0) return cell;
     }
     static const std::map<std::string, std::string> kKeys = {
-        {"buyers", "buyers"},      {"buyer-code", "buyers"}, {"goal-code", "goal"},
+        {"buyers", "buyers"},      {"buyer-code", "buyers"}, {"goal-code", "goal"},   {"goal-amount", "goal"},
         {"offered-code", "offer"}, {"money", "money"},       {"anim-layer", "anim"},
         {"thief-cell", "thief"},   {"background", "background"},
     };

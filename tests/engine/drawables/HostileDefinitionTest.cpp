@@ -4,7 +4,6 @@
 // build checks float-to-integer casts too).
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
 #include <chrono>
 #include <fstream>
@@ -175,43 +174,33 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, AmplifyingMesh, testing::ValuesIn(kAmplifying
 
 // ---- Image headers that claim too much --------------------------------------------
 
-void PutBigEndian(std::string& bytes, std::size_t at, uint32_t value, int width) {
-  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (width - 1 - i)));
-}
-
-// A real 1 x 1 PNG whose header (checksum mended) claims side x side.
+// A real 1 x 1 PNG whose header claims side x side.
 std::string ClaimingPng(uint32_t side) {
-  std::string png = TestSupport::EncodePng(1, 1, {1, 2, 3, 255});
-  PutBigEndian(png, 16, side, 4);
-  PutBigEndian(png, 20, side, 4);
-  const auto* chunk = reinterpret_cast<const Bytef*>(png.data() + 12);
-  PutBigEndian(png, 29, static_cast<uint32_t>(crc32(0, chunk, 17)), 4);
-  return png;
+  return TestSupport::ClaimingSize(TestSupport::EncodePng(1, 1, {1, 2, 3, 255}), side);
 }
 
 // A real 8 x 8 JPEG whose frame header claims side x side.
 std::string ClaimingJpeg(uint16_t side) {
-  std::string jpeg = TestSupport::EncodeJpeg(8, 8, 1, std::vector<uint8_t>(64, 128));
-  const std::size_t frame = jpeg.find("\xFF\xC0", 0, 2);
-  if (frame == std::string::npos) return {};
-  PutBigEndian(jpeg, frame + 5, side, 2);
-  PutBigEndian(jpeg, frame + 7, side, 2);
-  return jpeg;
+  return TestSupport::ClaimingSize(TestSupport::EncodeJpeg(8, 8, 1, std::vector<uint8_t>(64, 128)), side);
 }
 
 struct ClaimCase {
   std::string name;
   std::string file;
   std::string bytes;
+  int deviceSide;  // the device's largest texture
   std::string logged;
 };
 
 class ImageClaim : public testing::TestWithParam<ClaimCase> {};
 
-TEST_P(ImageClaim, AboveTheDevicesLargestTextureIsRefusedBeforeDecoding) {
+// The smaller of the device's largest texture and the game's largest picture
+// (4096 a side) bounds what is decoded.
+TEST_P(ImageClaim, AboveTheLargestSideIsRefusedBeforeDecoding) {
   const ClaimCase& c = GetParam();
   ASSERT_FALSE(c.bytes.empty());
-  DrawableWorld world;  // its device takes textures up to 8192 a side
+  DrawableWorld world;
+  world.Device().mMaxTextureSize = c.deviceSide;
   world.Write(c.file, c.bytes);
   const auto start = Clock::now();
   Orvik::Sprite* sprite = world.Sprites().CreateSprite(c.file);
@@ -222,9 +211,12 @@ TEST_P(ImageClaim, AboveTheDevicesLargestTextureIsRefusedBeforeDecoding) {
 }
 
 const ClaimCase kClaims[] = {
-    {"Png", "huge.png", ClaimingPng(16384), "PNG of 16384 x 16384 refused: the largest side is 8192"},
-    {"PngJustAbove", "big.png", ClaimingPng(8193), "PNG of 8193 x 8193 refused: the largest side is 8192"},
-    {"Jpeg", "huge.jpg", ClaimingJpeg(16384), "JPEG of 16384 x 16384 refused: the largest side is 8192"},
+    {"Png", "huge.png", ClaimingPng(16384), 16384, "PNG of 16384 x 16384 refused: the largest side is 4096"},
+    {"PngJustAboveTheGame", "big.png", ClaimingPng(4097), 8192,
+     "PNG of 4097 x 4097 refused: the largest side is 4096"},
+    {"PngJustAboveTheDevice", "big.png", ClaimingPng(2049), 2048,
+     "PNG of 2049 x 2049 refused: the largest side is 2048"},
+    {"Jpeg", "huge.jpg", ClaimingJpeg(16384), 16384, "JPEG of 16384 x 16384 refused: the largest side is 4096"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Headers, ImageClaim, testing::ValuesIn(kClaims),

@@ -24,7 +24,8 @@ TEST(BinaryReader, FieldsAreLittleEndianAndFixedWidth) {
                        0x6D, 0x03, 0x00, 0x00,                          // i32 877
                        0x00, 0x00, 0x80, 0x3F,                          // f32 1.0
                        0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01,  // u64
-                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}; // i64 -1
+                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  // i64 -1
+                       0x12, 0x34, 0x56, 0x78};                         // big-endian u32
   BinaryReader reader(bytes.data(), bytes.size());
   EXPECT_EQ(reader.ReadU8(), 0x81);
   EXPECT_EQ(reader.ReadU16(), 0x1234);
@@ -34,6 +35,7 @@ TEST(BinaryReader, FieldsAreLittleEndianAndFixedWidth) {
   EXPECT_EQ(reader.ReadF32(), 1.0f);
   EXPECT_EQ(reader.ReadU64(), 0x0102030405060708ull);
   EXPECT_EQ(reader.ReadI64(), -1);
+  EXPECT_EQ(reader.ReadBigU32(), 0x12345678u);
   EXPECT_TRUE(reader.Ok());
   EXPECT_TRUE(reader.AtEnd());
 }
@@ -65,6 +67,7 @@ const OverrunCase kOverruns[] = {
     {"U8OfNothing", 0, [](BinaryReader& r) { EXPECT_EQ(r.ReadU8(), 0); }},
     {"U16OfOne", 1, [](BinaryReader& r) { EXPECT_EQ(r.ReadU16(), 0); }},
     {"U32OfThree", 3, [](BinaryReader& r) { EXPECT_EQ(r.ReadU32(), 0u); }},
+    {"BigU32OfThree", 3, [](BinaryReader& r) { EXPECT_EQ(r.ReadBigU32(), 0u); }},
     {"F32OfThree", 3, [](BinaryReader& r) { EXPECT_EQ(r.ReadF32(), 0.0f); }},
     {"U64OfSeven", 7, [](BinaryReader& r) { EXPECT_EQ(r.ReadU64(), 0u); }},
     {"BytesOfFewer", 4,

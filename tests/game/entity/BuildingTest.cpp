@@ -117,7 +117,7 @@ TEST_F(BuildingWorld, TheDemoPressLoadsItsArtWithoutReports) {
 
 TEST_F(BuildingWorld, TheFirstDecisionComesInTheFifthFrame) {
   Build();
-  mPress->mWorker->mFirstVisit = 0;
+  mPress->mWorker->mNewlyActive = 0;
   for (int frame = 1; frame <= 4; ++frame) {
     mLevel->Update(kStep);
     EXPECT_GT(mPress->mTickTime, 0.0f) << "frame " << frame;
@@ -131,7 +131,7 @@ TEST_F(BuildingWorld, AnOrderBecomesAStoredJuice) {
   mStore->mCells.PutItem(kCarrot);
   Run(1.0f);
   EXPECT_EQ(mPress->mDoor, EntityBuilding::kDoorOpen) << "the door opens for the first order";
-  EXPECT_EQ(mPress->mWorker->mCarried, 0) << "nothing is fetched without an order";
+  EXPECT_EQ(mPress->mWorker->mCarriedGood, 0) << "nothing is fetched without an order";
   ASSERT_TRUE(mPress->AddOrder(kJuice));
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, 430);
   const float fetched = RunUntil([&] { return mPress->mProgress == 100.0f; });
@@ -202,7 +202,7 @@ TEST_F(BuildingWorld, CancellingASecondOrderMidWorkLeavesTheBatch) {
 TEST_F(BuildingWorld, FiringRefundsHalfTheHirePriceOnce) {
   Build();
   mPress->mFireProgress = 0.0f;
-  const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
+  const float fired = RunUntil([&] { return !mPress->mWorker->mIsActive; });
   EXPECT_NEAR(fired, 3.03f, kStep);
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);
   EXPECT_EQ(mPress->mFireProgress, -1.0f);
@@ -216,7 +216,7 @@ TEST_F(BuildingWorld, NoPathDreamsAndRetries) {
   const int32_t row = mStore->mRow;
   mStore->mRow = 2;
   mStore->mCells.PutItem(kCarrot);
-  mPress->mWorker->mFirstVisit = 0;
+  mPress->mWorker->mNewlyActive = 0;
   Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(kJuice));
   ASSERT_GE(RunUntil([&] { return mPress->mWorker->GetFrameIndexDream() == EntityBuilding::kNoPathDream; }), 0.0f);
@@ -434,13 +434,13 @@ TEST_F(BuildingWorld, UpgradeWaitsForTheBoughtStep) {
 TEST_F(BuildingWorld, HiringPutsTheWorkerOnTheStorehouseCell) {
   Build(0, false);
   EXPECT_TRUE(mPress->OnPanelElement("CHAR_BUY"));
-  EXPECT_TRUE(mPress->mWorker->mActive);
+  EXPECT_TRUE(mPress->mWorker->mIsActive);
   int i = 0;
   int j = 0;
   mPress->mWorker->GetIJ(i, j);
   EXPECT_EQ(i, mStore->mCol);
   EXPECT_EQ(j, mStore->mRow);
-  EXPECT_EQ(mPress->mWorker->mFirstVisit, 1) << "it walks to its building first";
+  EXPECT_EQ(mPress->mWorker->mNewlyActive, 1) << "it walks to its building first";
 }
 
 TEST_F(BuildingWorld, ACancelledFiringRefundsNothing) {
@@ -449,7 +449,7 @@ TEST_F(BuildingWorld, ACancelledFiringRefundsNothing) {
   Run(1.0f);
   EXPECT_TRUE(mPress->OnPanelElement("CHAR_CANCEL_CHARACTER"));
   Run(5.0f);
-  EXPECT_TRUE(mPress->mWorker->mActive);
+  EXPECT_TRUE(mPress->mWorker->mIsActive);
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500);
 }
 
@@ -808,7 +808,7 @@ TEST_F(BuildingPanel, FiringUnderItsShownPageEndsSoonerAndClearsThePage) {
   mPress->ChangeGui();
   ASSERT_EQ(panel.mCurrentPanel, 9);
   ASSERT_TRUE(mPress->OnPanelElement("CHAR_SALE"));
-  const float fired = RunUntil([&] { return !mPress->mWorker->mActive; });
+  const float fired = RunUntil([&] { return !mPress->mWorker->mIsActive; });
   // The first frame raises the bar to 0.13; 0.87 / 0.33 s are left then.
   EXPECT_NEAR(fired, kStep + 0.87f / 0.33f, kStep);
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, 500 + 75);

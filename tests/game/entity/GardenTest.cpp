@@ -133,7 +133,7 @@ TEST_F(GardenWorld, CarrotSeedsAreSownWateredGrownAndHarvestedIntoTheStorehouse)
   EXPECT_EQ(mWells[0]->mBusy, 0);
   ASSERT_GE(RunUntil([&] { return Stored(Plant::kCarrot) == 1; }), 0.0f);
   EXPECT_EQ(bed.Kind(), Plant::kNone) << "one portion, one harvest";
-  EXPECT_EQ(Gardener().mCarried, 0);
+  EXPECT_EQ(Gardener().mCarriedGood, 0);
 }
 
 TEST_F(GardenWorld, WithoutWaterOrderedTheGardenerWaitsForWater) {
@@ -177,10 +177,10 @@ TEST_F(GardenWorld, AFullStorehouseKeepsTheCropWithTheGardener) {
   Build(GardenFile({{9, kFloor}}));
   while (mStore->mCells.PutItem(Plant::kTomato)) {
   }
-  Gardener().mCarried = Plant::kCarrot;
+  Gardener().mCarriedGood = Plant::kCarrot;
   Run(1.0f);
   EXPECT_EQ(Gardener().GetFrameIndexDream(), EntityGarden::kDreamFull);
-  EXPECT_EQ(Gardener().mCarried, Plant::kCarrot);
+  EXPECT_EQ(Gardener().mCarriedGood, Plant::kCarrot);
 }
 
 TEST_F(GardenWorld, LevelZeroOffersOneSlotAndTheFirstSeedOnly) {
@@ -201,9 +201,9 @@ TEST_F(GardenWorld, TheGardenerIsSoldInAboutThreeSecondsForHalfItsPriceAndTheSal
   Run(1.0f);
   mGarden->OnPanelElement("CHAR_CANCEL_CHARACTER");
   Run(5.0f);
-  EXPECT_TRUE(Gardener().mActive);
+  EXPECT_TRUE(Gardener().mIsActive);
   mGarden->OnPanelElement("CHAR_SALE");
-  const float t = RunUntil([&] { return !Gardener().mActive; });
+  const float t = RunUntil([&] { return !Gardener().mIsActive; });
   EXPECT_NEAR(t, 1.0f / EntityGarden::kSaleRate, 2 * kStep);
   EXPECT_EQ(Money(), money + price / 2);
   EXPECT_EQ(mGarden->mNoGardener, 1);
@@ -212,10 +212,10 @@ TEST_F(GardenWorld, TheGardenerIsSoldInAboutThreeSecondsForHalfItsPriceAndTheSal
 
 TEST_F(GardenWorld, AGardenerIsHiredOnlyWhereAStorehouseIs) {
   Build(GardenFile({{9, kFloor}}, false));
-  EXPECT_FALSE(Gardener().mActive);
+  EXPECT_FALSE(Gardener().mIsActive);
   const int32_t money = Money();
   ASSERT_TRUE(mGarden->OnPanelElement("CHAR_BUY"));
-  EXPECT_TRUE(Gardener().mActive);
+  EXPECT_TRUE(Gardener().mIsActive);
   EXPECT_EQ(Money(), money - Gardener().mCost.GetValue(0));
   EXPECT_EQ(mGarden->mNoGardener, 0);
 }
@@ -239,7 +239,7 @@ TEST_F(GardenWorld, WithoutAStorehouseHiringPaysNothing) {
   Build(file);
   const int32_t money = Money();
   EXPECT_FALSE(mGarden->OnPanelElement("CHAR_BUY"));
-  EXPECT_FALSE(Gardener().mActive);
+  EXPECT_FALSE(Gardener().mIsActive);
   EXPECT_EQ(Money(), money);
 }
 
@@ -362,7 +362,7 @@ TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   Build(file, 9);
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
-  EXPECT_TRUE(Gardener().mActive) << "the bought garden's gardener is hired";
+  EXPECT_TRUE(Gardener().mIsActive) << "the bought garden's gardener is hired";
   auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(1));
   ASSERT_NE(rope, nullptr);
   ASSERT_EQ(rope->mPoints.size(), 3u) << "runs of two, three and five cells";

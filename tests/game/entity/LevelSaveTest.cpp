@@ -95,6 +95,7 @@ TEST(FarmLevelSave, TheFuzzSeedIsTheRoundTripsStream) {
   std::ifstream in(kSeed, std::ios::binary);
   const std::vector<uint8_t> seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(seed, saved) << kSeed << " is stale: run this test with VERDALIA_WRITE_SEEDS=1";
+  EXPECT_EQ(reports.Count(), 0u);
 }
 
 // A record damaged inside the stream stops the load at its object: the

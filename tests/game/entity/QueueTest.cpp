@@ -49,6 +49,7 @@ class Queue : public testing::Test {
   Queue() {
     mCoins = new MoneyAnimation();
     mLevel.Add("MoneyAnimation", mCoins, true);
+    mLevel.mMoneyAnimation = mCoins;
     mBuilding = std::make_unique<Building>();
     mBuilding->mIconPos = Orvik::Vector2(100.0f, 500.0f);
   }

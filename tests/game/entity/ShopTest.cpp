@@ -682,7 +682,7 @@ TEST_F(Seller, BuyersComeOneAtATimeWhileThereIsSomethingToSell) {
   for (int i = 0; i < 10; ++i) mLevel->Update(0.05f);
   ASSERT_EQ(characters->mBuyersOut, 1);
   Pers& first = *mBuyers[0];
-  EXPECT_EQ(first.mActive, 1);
+  EXPECT_EQ(first.mIsActive, 1);
   EXPECT_EQ(first.GetFrameIndexDream(), kTomato);
   TargetCell counter;
   mShop->GetTargetCell(&counter, 0);

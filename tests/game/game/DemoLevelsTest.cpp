@@ -67,7 +67,9 @@ TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
     TargetCell from;
     from.i = entity->mCol;
     from.j = entity->mRow;
-    if (auto* building = dynamic_cast<EntityBuilding*>(entity)) ASSERT_TRUE(building->GetTargetCell(&from, 0));
+    if (auto* building = dynamic_cast<EntityBuilding*>(entity)) {
+      ASSERT_TRUE(building->GetTargetCell(&from, 0));
+    }
     std::vector<IJ> path;
     field->FindPath(path, IJ{from.i, from.j}, IJ{store.i, store.j});
     EXPECT_FALSE(path.empty()) << GetParam() << ": kind " << int(kind) << " at " << from.i << "," << from.j

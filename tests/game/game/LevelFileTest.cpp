@@ -212,13 +212,14 @@ TEST_P(DamagedValue, ReadsAndIsRefused) {
   EXPECT_TRUE(named) << c.rule;
 }
 
-// Field starts of the fixture: 5 money, 6 first goal code, 18 thief count,
-// 19 first thief record, 21 offered count, 22 first offered code, 26 first
-// buyer code; the last four bytes are the last record's layer.
+// Field starts of the fixture: 5 money, 6 first goal code, 7 its amount,
+// 18 thief count, 19 first thief record, 21 offered count, 22 first offered
+// code, 26 first buyer code; the last four bytes are the last record's layer.
 INSTANTIATE_TEST_SUITE_P(LevelFile, DamagedValue,
                          testing::ValuesIn(std::vector<DamageCase>{
                              {"MoneyOf2To31", 5, {0, 0, 0, 0x80}, "money"},
                              {"GoalCode21", 6, {21}, "goal-code"},
+                             {"GoalAmountOf2To31", 7, {0, 0, 0, 0x80}, "goal-amount"},
                              {"ThiefInColumn16", 19, {1, 0, 16, 3}, "thief-cell"},
                              {"OfferedCode200", 22, {200}, "offered-code"},
                              {"BuyerCode15", 26, {15}, "buyer-code"},

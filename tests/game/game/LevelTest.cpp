@@ -97,7 +97,7 @@ std::string Describe(const Level& level) {
       out += " u" + std::to_string(e->mUpgrade);
     }
     if (e->mDoorSide != Entity::kNoDoorSide) out += " d" + std::to_string(e->mDoorSide);
-    if (e->mWorker) out += e->mWorker->mActive ? " w+" : " w-";
+    if (e->mWorker) out += e->mWorker->mIsActive ? " w+" : " w-";
     out += "; ";
   }
   const auto* rope = dynamic_cast<const EntityRope*>(level.mEntityManager->GetByKind(1));
@@ -236,7 +236,7 @@ TEST(Level, AThiefStartsWhereItsRecordSaysWithItsBush) {
   EXPECT_EQ(bush->mCol, 4);
   EXPECT_EQ(bush->mRow, 6);
   ASSERT_EQ(thieves.mThieves.size(), 1u);
-  EXPECT_FALSE(thieves.mThieves[0]->mActive);
+  EXPECT_FALSE(thieves.mThieves[0]->mIsActive);
   // The cell below the start is freed for the thief.
   EXPECT_EQ(dynamic_cast<GameField*>(level->Find("GameField"))->GetObjectCode(4, 7), 0);
   // The storehouse, the shop (twice) are what thieves may go for.

@@ -125,6 +125,9 @@ std::vector<RuleCase> RuleCases() {
       {"ThiefBelowTheField", [](LevelFile& l) { l.mThieves.push_back({1, 0, 2, 26}); }, "thief-cell", 2, 26},
       {"ThiefOnTheLastCell", [](LevelFile& l) { l.mThieves.push_back({1, 0, 15, 25}); }, ""},
       {"GoalCode21", [](LevelFile& l) { l.mGoals[3] = {21, 5}; }, "goal-code"},
+      {"GoalAmountOf2To31", [](LevelFile& l) { l.mGoals[1] = {3, 0x80000000u}; }, "goal-amount"},
+      {"GoalAmountJustBelow2To31", [](LevelFile& l) { l.mGoals[1] = {3, 0x7fffffffu}; }, ""},
+      {"AmountOfNoGoal", [](LevelFile& l) { l.mGoals[1] = {0, 0xffffffffu}; }, ""},
       {"OfferedCode21", [](LevelFile& l) { l.mOffered = {3, 21}; }, "offered-code"},
       {"OfferedCodesUpTo20", [](LevelFile& l) { l.mOffered = {0, 1, 20}; }, ""},
       {"BuyerCode15", [](LevelFile& l) { l.mBuyers.push_back(15); }, "buyer-code"},
@@ -135,6 +138,9 @@ std::vector<RuleCase> RuleCases() {
       {"AnimLayerNegativeInTheFile", [](LevelFile& l) { l.mAnims.push_back({"Flag", 0, 0, 0, 0xffffffffu}); },
        "anim-layer"},
       {"AnimLayer3", [](LevelFile& l) { l.mAnims.push_back({"Flag", 0, 0, 1, 3}); }, ""},
+      // Each record used to sort the whole list again: 20,000 froze the load.
+      {"TwentyThousandAnims", [](LevelFile& l) { l.mAnims.assign(20000, {"Flag", 0, 0, 0, 1}); }, "anim-count"},
+      {"AnimsOnePerCell", [](LevelFile& l) { l.mAnims.assign(kFieldCells, {"Flag", 0, 0, 0, 1}); }, ""},
       // What only the authoring tool holds a source to.
       {"Background4", [](LevelFile& l) { l.mBackground = 4; }, "background", -1, -1, false},
       {"PlotOfThree", Obj(2, 13, 0), "plot", 3, 13, false},

@@ -29,6 +29,8 @@
 #include "game/main/GameApplication.h"
 #include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
+#include "game/pers/Pers.h"
+#include "game/pers/PersManager.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
@@ -152,16 +154,24 @@ TEST_F(LevelPlay, SavedContinuedAndSavedAgainGivesTheSameBytes) {
       continued = _GetLevelTaskInfo()->mMoney == money && _GetLevelTaskInfo()->mTime == time && time > 0.0f;
       EXPECT_TRUE(profile->SaveLevel());
       second = ReadAll(profile->GetSlotFileName(Profile::kLevel, profile->mUserId));
-      // The seller's animation starts again when a level is continued: its
-      // play time is the one thing that may differ.
-      if (auto* shop = dynamic_cast<EntityShop*>(Level::Instance()->mEntityManager->GetByKind(17))) {
+      // The seller's and the characters' animations start again when a
+      // level is continued: their play times are the one thing that may
+      // differ.
+      std::vector<std::string> playing;
+      if (auto* shop = dynamic_cast<EntityShop*>(Level::Instance()->mEntityManager->GetByKind(17)))
+        playing.push_back(shop->GetSellerAnimation());
+      for (const auto& pers : Level::Instance()->mPersManager->mPers)
+        playing.emplace_back(pers->CurrentAnimation());
+      for (const std::string& current : playing) {
+        if (current.empty()) continue;
         Bytes name(50, 0);
-        const std::string current = shop->GetSellerAnimation();
         std::copy(current.begin(), current.end(), name.begin());
-        const auto at = std::search(second.begin(), second.end(), name.begin(), name.end());
-        const auto time = static_cast<std::size_t>(at - second.begin()) + 50 + 8;
-        if (!current.empty() && at != second.end() && time + 4 <= first.size() && time + 4 <= second.size())
-          std::copy(second.begin() + time, second.begin() + time + 4, first.begin() + time);
+        for (auto at = std::search(second.begin(), second.end(), name.begin(), name.end()); at != second.end();
+             at = std::search(at + 1, second.end(), name.begin(), name.end())) {
+          const auto time = static_cast<std::size_t>(at - second.begin()) + 50 + 8;
+          if (time + 4 <= first.size() && time + 4 <= second.size())
+            std::copy(second.begin() + time, second.begin() + time + 4, first.begin() + time);
+        }
       }
       return false;
     }

@@ -171,9 +171,9 @@ TEST(ShellGame, ClosingTheWindowWhileLoadingExitsWithZeroAndSavesNothing) {
     ClosedWhileLoading game;
     game.Configure();
     Profile profile;
-    game.Run(game.GetTitle(), true);
-    // Only a run that went on past the close gets here.
-    _exit(3);
+    const int code = game.Run(game.GetTitle(), true);
+    // A run that went on past the close started the screens.
+    _exit(game.frames == 0 ? code : 3);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

@@ -1,6 +1,7 @@
 // Damaged save files: each is refused whole, without a crash, leaving the
-// defaults; with a good ".bak" copy beside it the copy is read instead; and
-// reading never deletes or rewrites a file.
+// defaults, and moved aside as "<name>.damaged" byte for byte; with a good
+// ".bak" copy beside it the copy is read instead; and reading never deletes
+// or rewrites a file.
 #include <functional>
 #include <random>
 #include <ostream>
@@ -114,6 +115,12 @@ const DamageCase kDamages[] = {
 
 class DamagedSave : public ProfileFixture, public testing::WithParamInterface<DamageCase> {
  protected:
+  // The folder as it was with the damaged file moved aside.
+  static std::map<std::string, Bytes> KeptAside(std::map<std::string, Bytes> files, const std::string& name) {
+    files[name + ".damaged"] = files.at(name);
+    files.erase(name);
+    return files;
+  }
   void SetUp() override {
     gUsersLoaded = true;
     mProfile->mUserId = kUser;
@@ -128,13 +135,13 @@ class DamagedSave : public ProfileFixture, public testing::WithParamInterface<Da
   }
 };
 
-TEST_P(DamagedSave, IsRefusedWholeAndNothingIsDeleted) {
+TEST_P(DamagedSave, IsRefusedWholeAndKeptAside) {
   const Format& format = FormatOf(GetParam().format);
   WriteFile(format.file, GetParam().make());
   const auto before = Snapshot();
   Load();
   EXPECT_TRUE(format.keptDefaults(*this)) << LogText();
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Snapshot(), KeptAside(before, format.file));
   EXPECT_EQ(mReports.Count(), 0u);
 }
 
@@ -145,7 +152,7 @@ TEST_P(DamagedSave, TheGoodCopyIsReadInstead) {
   const auto before = Snapshot();
   Load();
   EXPECT_TRUE(format.loadedGood(*this)) << LogText();
-  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Snapshot(), KeptAside(before, format.file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSave, testing::ValuesIn(kDamages),

@@ -157,8 +157,42 @@ TEST_F(LevelSave, ADamagedSaveFallsBackToItsCopyInAFreshLevel) {
   EXPECT_EQ(mStarts, (std::vector<int>{5, 5}));
   EXPECT_EQ(mLevel->mFirst.mMoney, 250);
   EXPECT_EQ(mLevel->mSecond.mMoney, -3);
-  EXPECT_TRUE(FileThere(SlotName(4)));
+  EXPECT_EQ(ReadFile(SlotName(4) + ".damaged"), damaged) << "the damaged save is kept aside";
+  EXPECT_EQ(ReadFile(SlotName(4) + ".bak"), LevelFile());
 }
+
+// Continuing level 5 with a save of level 4 whose records would fit: as
+// the file itself, or as the copy read in place of a damaged file.
+struct OtherLevelCase {
+  const char* name;
+  bool damagedFileBeside;
+};
+
+void PrintTo(const OtherLevelCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelSaveOfAnotherLevel : public LevelSave, public testing::WithParamInterface<OtherLevelCase> {};
+
+TEST_P(LevelSaveOfAnotherLevel, IsNotContinued) {
+  Bytes otherLevel = LevelFile();
+  otherLevel[4] = 3;
+  const std::string file = SlotName(4) + (GetParam().damagedFileBeside ? ".bak" : "");
+  WriteFile(file, otherLevel);
+  if (GetParam().damagedFileBeside) {
+    Bytes damaged = LevelFile();
+    damaged.resize(30);
+    WriteFile(SlotName(4), damaged);
+  }
+  mProfile->mLevelIndex = 4;
+  EXPECT_TRUE(mProfile->LoadLevel());
+  EXPECT_EQ(mLevel->mFirst.mMoney, 0) << "the level starts afresh";
+  EXPECT_EQ(mDialogs.back(), Profile::kTaskLevelDialog);
+  EXPECT_EQ(gRivalCounter, 0u);
+  EXPECT_EQ(ReadFile(file), otherLevel) << "the other level's save is left as it is";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, LevelSaveOfAnotherLevel,
+                         testing::Values(OtherLevelCase{"AsTheFile", false}, OtherLevelCase{"AsTheCopy", true}),
+                         [](const testing::TestParamInfo<OtherLevelCase>& info) { return info.param.name; });
 
 TEST_F(LevelSave, DeletingTheSaveTakesItsCopyToo) {
   WriteFile(SlotName(4), LevelFile());

@@ -46,7 +46,8 @@ TEST_F(UserFiles, ADamagedListNeverCostsAnotherPlayerTheirFiles) {
   EXPECT_FALSE(mProfile->LoadUsers(true));
   mProfile->LoadAll();
   ASSERT_TRUE(mProfile->SaveAll());
-  EXPECT_EQ(ReadFile("Users.dat"), before.at("Users.dat")) << "an unread list must not be written over";
+  EXPECT_FALSE(FileThere("Users.dat")) << "an unread list must not be written over";
+  EXPECT_EQ(ReadFile("Users.dat.damaged"), before.at("Users.dat")) << "the damaged list is kept aside";
 
   MakeUsers({u"ghi"});
   EXPECT_EQ(mProfile->mUserId, 2u) << "the new id must be above every id that has files";
@@ -57,6 +58,56 @@ TEST_F(UserFiles, ADamagedListNeverCostsAnotherPlayerTheirFiles) {
     }
   }
   EXPECT_TRUE(FileThere("Save2_5.dat"));
+}
+
+// A list whose users hold the ids given, the first current, with a progress
+// file for each.
+void ListWithFiles(ProfileFixture& f, uint32_t nextId, const std::vector<uint32_t>& ids) {
+  ByteBuilder list;
+  list.U32(877).U32(nextId).U32(static_cast<uint32_t>(ids.size())).U32(0);
+  for (uint32_t id : ids) {
+    list.U16(1).Utf16(u"p").U32(id);
+    f.WriteFile("Save" + std::to_string(id) + "_5.dat", ProgressFile());
+  }
+  f.WriteFile("Users.dat", list.ByteSum().Get());
+  ASSERT_TRUE(f.mProfile->LoadUsers(true));
+  f.mProfile->LoadAll();
+}
+
+void AddNewUser(ProfileFixture& f, const std::u16string& name) {
+  f.mProfile->mUserList.AddItem(name, f.mProfile->mNextUserId);
+  f.mProfile->mUserList.Select(static_cast<int>(f.mProfile->mUserList.Count()) - 1);
+  f.mProfile->CreateUser();
+}
+
+// The last id is handed out once, above every id in use; after it no id
+// wraps round to a user who has one.
+TEST_F(UserFiles, TheLastIdIsGivenOnceAndThenNoneWrapsRound) {
+  ListWithFiles(*this, 0, {0xfffffffeu});
+  AddNewUser(*this, u"new");
+  EXPECT_EQ(mProfile->mUserId, 0xffffffffu);
+  EXPECT_EQ(ReadFile("Save4294967294_5.dat"), ProgressFile());
+  EXPECT_EQ(mProfile->mNextUserId, 0xffffffffu);
+
+  const auto before = Snapshot();
+  AddNewUser(*this, u"more");
+  EXPECT_EQ(mProfile->mUserList.Count(), 2u) << "the refused player is not listed";
+  EXPECT_EQ(mProfile->mUserId, 0xffffffffu);
+  ASSERT_NE(mProfile->mUserList.GetSelectedItem(), nullptr);
+  EXPECT_EQ(mProfile->mUserList.GetSelectedItem()->mName, u"new");
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_TRUE(Logged("no user id is left")) << LogText();
+}
+
+// A list that holds the last id and says the next is 2: the new player was
+// given that id and its set-up deleted the other player's files.
+TEST_F(UserFiles, CreatingAUserNeverTakesAnotherPlayersFiles) {
+  ListWithFiles(*this, 2, {0, 0xffffffffu});
+  const auto before = Snapshot();
+  AddNewUser(*this, u"new");
+  EXPECT_EQ(mProfile->mUserList.Count(), 2u);
+  EXPECT_EQ(mProfile->mUserId, 0u);
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(UserFiles, AnEmptyListIsNoCurrentPlayer) {

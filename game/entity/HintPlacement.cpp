@@ -1,0 +1,43 @@
+#include "game/entity/HintPlacement.h"
+
+#include "engine/log/LogManager.h"
+#include "game/game/LevelShell.h"
+#include "game/util/Hint.h"
+#include "game/util/HintManager.h"
+
+Orvik::Vector2 HintPlacement::Centre(const Orvik::Rect& rect) {
+  return Orvik::Vector2((rect.left + rect.right) / 2.0f, (rect.top + rect.bottom) / 2.0f);
+}
+
+Orvik::Vector2 HintPlacement::ArrowTipFor(const Orvik::Vector2& listCorner) {
+  return listCorner + Orvik::Vector2(kArrowTipX, kArrowTipY);
+}
+
+Orvik::Vector2 HintPlacement::HireArrowTip(int32_t tab) {
+  return tab == 0 ? Orvik::Vector2(239.0f, 624.0f) : Orvik::Vector2(580.0f, 662.0f);
+}
+
+void HintPlacement::ShowAt(const std::string& name, const Orvik::Vector2& point) {
+  if (HintManager* hints = _GetLevelShell().GetHintManager()) hints->Show(name, 1, point);
+}
+
+void HintPlacement::ShowBeside(const std::string& name, const Orvik::Rect& rect) {
+  HintManager* hints = _GetLevelShell().GetHintManager();
+  Hint* hint = hints ? hints->GetByName(name) : nullptr;
+  if (!hint) {
+    if (hints && name != mMissingHint) Orvik::LogManager::LogAlways("No hint %s", name.c_str());
+    mMissingHint = name;
+    return;
+  }
+  const Orvik::Vector2 centre = Centre(rect);
+  const float inset = rect.Width() / 2.0f - kEdgeInset;
+  // The corner the centre picks decides the side; it is held while the
+  // anchor moves so that the move cannot flip it.
+  hint->SetPosition(centre.x, centre.y);
+  hint->mFixedCorner = 1;
+  hint->mCorner = hint->GetCornerByPosition();
+  const float x = hint->mCorner == 0 || hint->mCorner == 2 ? centre.x - inset : centre.x + inset;
+  hint->SetPosition(x, centre.y);
+  hints->Show(name, 1, Orvik::Vector2(x, centre.y));
+  hint->mFixedCorner = 0;
+}

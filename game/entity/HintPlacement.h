@@ -1,0 +1,38 @@
+#pragma once
+// Where a farm object's hints go. The bubble, while the mouse rests on the
+// object: beside it, moved from its centre toward the edge that faces the
+// screen's middle, so that it opens over the field and leaves the object's
+// middle in sight; a hint the data lacks is logged once, not every frame.
+// The hint arrow: its list hangs from the arrow's tip, which the shared
+// arrow helper puts on the point it is given.
+#include <cstdint>
+#include <string>
+
+#include "engine/util/Rect.h"
+#include "engine/util/Vector2.h"
+
+class HintPlacement {
+ public:
+  // How far inside the object's edge the bubble is anchored.
+  static constexpr float kEdgeInset = 30.0f;
+
+  // The named hint with priority 1 at the point; nothing without hints.
+  static void ShowAt(const std::string& name, const Orvik::Vector2& point);
+  // The named hint beside the rectangle, its corner kept while it is placed.
+  void ShowBeside(const std::string& name, const Orvik::Rect& rect);
+
+  static Orvik::Vector2 Centre(const Orvik::Rect& rect);
+
+  // The arrow's tip from the corner of its list.
+  static constexpr float kArrowTipX = 118.0f;
+  static constexpr float kArrowTipY = 177.0f;
+  // The point to give the arrow helper for the list to stand at the corner.
+  static Orvik::Vector2 ArrowTipFor(const Orvik::Vector2& listCorner);
+  // Where the arrow sends the player to hire an object's worker: to the
+  // worker's tab on the object's page (0), to the hire button on the
+  // worker's.
+  static Orvik::Vector2 HireArrowTip(int32_t tab);
+
+ private:
+  std::string mMissingHint;  // logged already
+};

@@ -1,0 +1,79 @@
+#include "game/main/GameShell.h"
+
+#include "game/gui/EducationHolder.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/GamePanel.h"
+#include "game/gui/StoreHouseGUI.h"
+#include "game/main/LevelLoadScreen.h"
+#include "game/main/Main.h"
+
+namespace {
+
+StoreHouseGUI* FindStoreHouseGui() {
+  Main* main = Main::Instance();
+  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  return dialogs ? dynamic_cast<StoreHouseGUI*>(dialogs->Get(GMT_STORE_HOUSE)) : nullptr;
+}
+
+GamePanelPers* BuyerStrip() {
+  GamePanel* panel = GamePanel::Instance();
+  return panel ? panel->mPersPanel.get() : nullptr;
+}
+
+}  // namespace
+
+void GameShell::Install() {
+  static GameShell shell;
+  SetLevelShell(&shell);
+}
+
+HudPanel* GameShell::GetPanel() { return GamePanel::Instance(); }
+
+void GameShell::ClearBuyerStrip() {
+  if (GamePanelPers* strip = BuyerStrip()) strip->Clear();
+}
+
+void GameShell::AddBuyerToStrip(uint8_t kind) {
+  if (GamePanelPers* strip = BuyerStrip()) strip->AddBuyer(kind);
+}
+
+void GameShell::ShowDialog(GameMenuType id) {
+  Main* main = Main::Instance();
+  if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr) dialogs->Show(id);
+}
+
+void GameShell::ClearOfferedGoods() {
+  if (StoreHouseGUI* store = FindStoreHouseGui()) store->ClearOffered();
+}
+
+void GameShell::AddOfferedGood(uint8_t good) {
+  if (StoreHouseGUI* store = FindStoreHouseGui()) store->AddOffered(good);
+}
+
+bool GameShell::GetFirstOfferedGood(uint8_t& good) const {
+  const StoreHouseGUI* store = FindStoreHouseGui();
+  if (!store || store->mOffered.empty()) return false;
+  good = store->mOffered.begin()->first;
+  return true;
+}
+
+bool GameShell::StartTutorial(const std::string& file, uint32_t screen, uint8_t flag) {
+  Main* main = Main::Instance();
+  if (!main || !main->mEducation) return false;
+  main->mEducation->Start(file, screen, flag);
+  return true;
+}
+
+void GameShell::StopTutorial() {
+  Main* main = Main::Instance();
+  if (!main || !main->mEducation) return;
+  delete main->mEducation->mEducation;
+  main->mEducation->mEducation = nullptr;
+}
+
+HintManager* GameShell::GetHintManager() {
+  Main* main = Main::Instance();
+  return main ? main->mHintManager : nullptr;
+}
+
+std::unique_ptr<ProgressScreen> GameShell::MakeLevelLoadScreen() { return std::make_unique<LevelLoadScreen>(); }

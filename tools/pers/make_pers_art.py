@@ -1,0 +1,330 @@
+#!/usr/bin/python3
+"""Draws the characters' demo art (see tools/imagegen.py for the command line).
+
+pers_parts.png: the body parts of every family, one 128 x 32 row a family
+in the order of make_pers_data.FAMILIES: body (24 x 28), head (24 x 24),
+leg (10 x 18), arm (8 x 18), hat crown (28 x 16) and hat brim (32 x 10),
+where make_pers_data.PARTS cuts them. The figure faces left. Each family
+has its own clothes, skin and headwear, so the gardener, the worker boy,
+the fairy, the thief and every buyer are told apart at a glance.
+
+chardream.png: the thought bubble, 38 frames of 96 x 64 (8 a row): the
+wished goods as the storehouse shows them (the shop's goods tokens), an
+angry face (6), a full storehouse (7), no water (8), each building's missing
+inputs with its name (22..32), no way (33), a crown (34) and fear of
+climbing, one to three marks (35..37).
+
+mark.png: the ring under a character the player points at, 78 x 45.
+"""
+import math
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+# The helpers imported below are read, not compiled into the source tree.
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "shop"))
+import imagegen  # noqa: E402
+import make_pers_data as data  # noqa: E402
+import make_shop_art as shop  # noqa: E402
+
+S = 4  # drawn larger and reduced, for smooth edges
+BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+INK = (40, 30, 25, 255)
+
+# family -> skin, shirt, trousers, hat style, hat colour, hair, dress, wide
+LOOKS = {
+    "gardener": ((240, 196, 150), (70, 150, 60), (60, 80, 150), "straw", (235, 200, 90), (120, 70, 30), False, False),
+    "boy": ((246, 204, 160), (70, 150, 230), (120, 80, 40), "cap", (40, 90, 200), (90, 50, 20), False, False),
+    "fairy": ((252, 214, 190), (245, 140, 200), (252, 214, 190), "tiara", (250, 210, 60), (250, 220, 90), True, False),
+    "thief": ((220, 180, 140), (60, 60, 72), (30, 30, 36), "beanie", (20, 20, 24), (20, 20, 20), False, False),
+    "peasant": ((230, 180, 130), (150, 100, 50), (70, 120, 60), "flat", (110, 70, 30), (80, 50, 20), False, False),
+    "girl": ((250, 210, 180), (250, 210, 60), (250, 210, 180), "bow", (230, 40, 60), (150, 80, 30), True, False),
+    "prince": ((246, 206, 170), (60, 80, 200), (240, 240, 240), "crown", (250, 200, 40), (230, 190, 90), False, False),
+    "sleeper": ((236, 196, 160), (170, 200, 250), (170, 200, 250), "nightcap", (240, 240, 255), (110, 80, 50), False, False),
+    "general": ((230, 180, 140), (40, 110, 60), (30, 40, 80), "bicorne", (25, 25, 30), (200, 200, 200), False, False),
+    "smelly": ((210, 190, 140), (120, 130, 50), (90, 70, 40), "ragged", (100, 90, 60), (70, 60, 40), False, False),
+    "professor": ((240, 200, 170), (245, 245, 245), (80, 80, 90), "mortar", (20, 20, 30), (180, 180, 180), False, False),
+    "musician": ((236, 190, 150), (210, 50, 50), (40, 40, 60), "beret", (120, 40, 160), (40, 30, 20), False, False),
+    "fatb": ((240, 196, 160), (240, 140, 40), (90, 60, 40), "bowler", (30, 30, 30), (70, 40, 20), False, True),
+    "princess": ((252, 216, 196), (250, 150, 200), (252, 216, 196), "tiara", (250, 215, 60), (250, 220, 120), True, False),
+    "fat": ((230, 186, 150), (120, 150, 90), (80, 70, 50), "none", (0, 0, 0), (60, 40, 30), False, True),
+    "countess": ((250, 220, 200), (130, 50, 150), (250, 220, 200), "feather", (90, 20, 110), (60, 30, 20), True, False),
+    "grandma": ((240, 206, 180), (150, 150, 160), (240, 206, 180), "bun", (225, 225, 230), (225, 225, 230), True, False),
+}
+
+
+def rgba(colour, alpha=255):
+    return tuple(colour[:3]) + (alpha,)
+
+
+def darker(colour, k=0.6):
+    return tuple(int(c * k) for c in colour[:3]) + (255,)
+
+
+def box(d, x0, y0, x1, y1, fill, radius=2):
+    d.rounded_rectangle([x0 * S, y0 * S, x1 * S, y1 * S], radius=radius * S, fill=rgba(fill),
+                        outline=darker(fill), width=S)
+
+
+def draw_body(d, look):
+    skin, shirt, _, _, _, _, dress, wide = look
+    half = 10 if wide else 7
+    if dress:
+        # A dress flaring from the shoulders to the hips.
+        d.polygon([(5 * S, 27 * S), (19 * S, 27 * S), (16 * S, 5 * S), (8 * S, 5 * S)], fill=rgba(shirt),
+                  outline=darker(shirt))
+        d.line([(8 * S, 22 * S), (16 * S, 22 * S)], fill=darker(shirt, 0.8), width=S)
+    else:
+        box(d, 12 - half, 5, 12 + half, 27, shirt, 4 if wide else 3)
+        d.line([(12 * S, 8 * S), (12 * S, 25 * S)], fill=darker(shirt, 0.8), width=S)
+        d.rectangle([(12 - half) * S, 22 * S, (12 + half) * S, 24 * S], fill=darker(shirt, 0.5))
+    d.ellipse([10 * S, 2 * S, 14 * S, 7 * S], fill=rgba(skin))
+
+
+def draw_head(d, look, family):
+    skin, _, _, _, _, hair, _, _ = look
+    d.ellipse([4 * S, 3 * S, 20 * S, 21 * S], fill=rgba(skin), outline=darker(skin), width=S)
+    # Hair at the back of the head (the figure looks left).
+    d.pieslice([4 * S, 2 * S, 21 * S, 19 * S], 250, 40, fill=rgba(hair))
+    if family in ("girl", "princess"):
+        d.ellipse([16 * S, 10 * S, 23 * S, 20 * S], fill=rgba(hair))
+    if family == "grandma":
+        d.ellipse([14 * S, 2 * S, 22 * S, 10 * S], fill=rgba(hair))
+    # Nose, eye and mouth on the left.
+    d.ellipse([2 * S, 11 * S, 6 * S, 15 * S], fill=rgba(skin), outline=darker(skin), width=S)
+    d.ellipse([7 * S, 8 * S, 10 * S, 11 * S], fill=INK)
+    d.line([(7 * S, 17 * S), (10 * S, 17 * S)], fill=INK, width=S)
+    if family == "thief":
+        d.rectangle([4 * S, 7 * S, 17 * S, 11 * S], fill=(15, 15, 15, 255))
+        d.ellipse([7 * S, 8 * S, 10 * S, 10 * S], fill=(250, 250, 250, 255))
+    if family == "professor":
+        d.ellipse([5 * S, 7 * S, 11 * S, 12 * S], outline=INK, width=S)
+    if family in ("general", "peasant", "smelly"):
+        d.line([(4 * S, 14 * S), (9 * S, 14 * S)], fill=darker(look[5]), width=2 * S)
+    if family == "smelly":
+        for k in range(3):
+            x = 17 + 2 * k
+            d.arc([x * S, 0, (x + 3) * S, 6 * S], 180, 360, fill=(110, 150, 40, 255), width=S)
+
+
+def draw_leg(d, look):
+    _, _, trousers, _, _, _, _, _ = look
+    box(d, 2, 0, 8, 15, trousers, 2)
+    d.rounded_rectangle([0, 13 * S, 8 * S, 17 * S], radius=S, fill=(60, 40, 25, 255))
+
+
+def draw_arm(d, look):
+    skin, shirt, _, _, _, _, _, _ = look
+    box(d, 1, 0, 7, 13, shirt, 2)
+    d.ellipse([1 * S, 11 * S, 7 * S, 17 * S], fill=rgba(skin), outline=darker(skin), width=S)
+
+
+def draw_hat(d, look, crown):
+    _, _, _, style, colour, _, _, _ = look
+    c = rgba(colour)
+    edge = darker(colour)
+    if style == "none":
+        return
+    if crown:
+        # 28 x 16; the head's top is near the bottom edge.
+        if style == "straw":
+            d.rounded_rectangle([7 * S, 4 * S, 21 * S, 14 * S], radius=3 * S, fill=c, outline=edge, width=S)
+            d.rectangle([7 * S, 10 * S, 21 * S, 12 * S], fill=(200, 60, 40, 255))
+        elif style == "cap":
+            d.pieslice([6 * S, 5 * S, 22 * S, 21 * S], 180, 360, fill=c, outline=edge, width=S)
+        elif style == "tiara":
+            d.polygon([(8 * S, 14 * S), (10 * S, 7 * S), (12 * S, 12 * S), (14 * S, 5 * S), (16 * S, 12 * S),
+                       (18 * S, 7 * S), (20 * S, 14 * S)], fill=c, outline=edge)
+        elif style == "crown":
+            d.polygon([(6 * S, 15 * S), (6 * S, 5 * S), (10 * S, 10 * S), (14 * S, 3 * S), (18 * S, 10 * S),
+                       (22 * S, 5 * S), (22 * S, 15 * S)], fill=c, outline=edge)
+        elif style == "beanie":
+            d.pieslice([6 * S, 4 * S, 22 * S, 24 * S], 180, 360, fill=c, outline=(70, 70, 80, 255), width=S)
+        elif style == "flat":
+            d.rounded_rectangle([6 * S, 8 * S, 22 * S, 14 * S], radius=2 * S, fill=c, outline=edge, width=S)
+        elif style == "bow":
+            d.polygon([(14 * S, 11 * S), (20 * S, 6 * S), (20 * S, 15 * S)], fill=c, outline=edge)
+            d.polygon([(14 * S, 11 * S), (26 * S, 7 * S), (26 * S, 14 * S)], fill=c, outline=edge)
+        elif style == "nightcap":
+            d.polygon([(6 * S, 15 * S), (22 * S, 15 * S), (26 * S, 2 * S)], fill=c, outline=(90, 120, 200, 255))
+            d.ellipse([23 * S, 0, 28 * S, 5 * S], fill=(90, 120, 200, 255))
+        elif style == "bicorne":
+            d.chord([1 * S, 2 * S, 27 * S, 26 * S], 180, 360, fill=c, outline=(200, 170, 60, 255), width=S)
+        elif style == "ragged":
+            d.polygon([(6 * S, 15 * S), (8 * S, 6 * S), (13 * S, 8 * S), (17 * S, 4 * S), (22 * S, 15 * S)], fill=c,
+                      outline=edge)
+        elif style == "mortar":
+            d.rectangle([9 * S, 9 * S, 19 * S, 15 * S], fill=c)
+            d.polygon([(2 * S, 8 * S), (14 * S, 4 * S), (26 * S, 8 * S), (14 * S, 12 * S)], fill=c)
+            d.line([(14 * S, 8 * S), (24 * S, 14 * S)], fill=(240, 200, 40, 255), width=S)
+        elif style == "beret":
+            d.ellipse([5 * S, 6 * S, 25 * S, 15 * S], fill=c, outline=edge, width=S)
+        elif style == "bowler":
+            d.pieslice([7 * S, 3 * S, 21 * S, 25 * S], 180, 360, fill=c, outline=(90, 90, 90, 255), width=S)
+        elif style == "feather":
+            d.rounded_rectangle([8 * S, 8 * S, 20 * S, 15 * S], radius=2 * S, fill=c, outline=edge, width=S)
+            d.ellipse([16 * S, 0, 27 * S, 10 * S], fill=(250, 250, 250, 255), outline=(180, 180, 180, 255), width=S)
+        elif style == "bun":
+            d.ellipse([14 * S, 6 * S, 24 * S, 15 * S], fill=c, outline=(170, 170, 180, 255), width=S)
+        return
+    # The brim, 32 x 10, drawn over the crown's lower edge.
+    if style == "straw":
+        d.ellipse([0, 2 * S, 32 * S, 8 * S], fill=c, outline=edge, width=S)
+    elif style == "cap":
+        d.chord([0, 3 * S, 18 * S, 9 * S], 180, 360, fill=c, outline=edge, width=S)
+    elif style in ("flat", "ragged", "feather", "bowler"):
+        d.ellipse([5 * S, 4 * S, 27 * S, 8 * S], fill=c, outline=edge, width=S)
+
+
+def parts():
+    rows = len(data.FAMILIES)
+    big = Image.new("RGBA", (128 * S, data.ROW_HEIGHT * rows * S), (0, 0, 0, 0))
+    for row, (family, _, _) in enumerate(data.FAMILIES):
+        look = LOOKS[family]
+        for part, ((x, y, w, h), _) in data.PARTS.items():
+            piece = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
+            d = ImageDraw.Draw(piece)
+            if part == "Body":
+                draw_body(d, look)
+            elif part == "Head":
+                draw_head(d, look, family)
+            elif part == "Leg":
+                draw_leg(d, look)
+            elif part == "Arm":
+                draw_arm(d, look)
+            else:
+                draw_hat(d, look, part == "Hat01")
+            big.paste(piece, (x * S, (row * data.ROW_HEIGHT + y) * S))
+    return big.resize((128, data.ROW_HEIGHT * rows), Image.LANCZOS)
+
+
+# ---- thought bubbles ----
+
+W, H = data.DREAM_W, data.DREAM_H
+# Bubble frame -> wished good, as the buyers number them.
+DREAM_GOODS = {0: 84, 1: 85, 2: 86, 3: 88, 4: 98, 5: 104, 9: 122, 10: 110, 11: 113, 12: 118, 13: 107, 14: 92,
+               15: 87, 16: 89, 17: 115, 18: 95, 19: 101, 20: 119, 21: 114}
+# Frame -> (building, its inputs), as the buildings' table names them.
+DREAM_INPUTS = {22: ("OilB", [87]), 23: ("TomatoB", [85]), 24: ("Juicer", [84]), 25: ("Mill", [88]),
+                26: ("Bakery", [110]), 27: ("Packing", [86]), 28: ("SandwichB", [115, 104]),
+                29: ("FriedPotatoes", [101, 95]), 30: ("Roaster", [114, 95]), 31: ("Confectionery", [110, 118]),
+                32: ("DoughB", [98, 113])}
+RED = (210, 30, 30, 255)
+
+
+def font(size):
+    return ImageFont.truetype(BOLD, size * S)
+
+
+def token(code, scale):
+    """The goods token the storehouse shows (a rounded tile of the good's
+    colour with its code), drawn at the scale."""
+    colour = next(c for good, c in shop.GOODS.values() if good == code)
+    w, h = int(31 * scale), int(25 * scale)
+    img = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([S, S, (w - 1) * S, (h - 1) * S], radius=int(7 * scale) * S, fill=rgba(colour),
+                        outline=(40, 30, 20, 255), width=max(1, int(2 * scale)) * S)
+    ink = (20, 20, 20, 255) if sum(colour) / 3 > 140 else (250, 250, 250, 255)
+    centred_text(d, str(code), w / 2, h / 2, int((12 if code < 100 else 10) * scale), ink)
+    return img
+
+
+def centred_text(d, text, cx, cy, size, fill):
+    f = font(size)
+    b = d.textbbox((0, 0), text, font=f)
+    d.text((cx * S - (b[2] - b[0]) / 2 - b[0], cy * S - (b[3] - b[1]) / 2 - b[1]), text, font=f, fill=fill)
+
+
+def bubble(d):
+    outline = (60, 60, 70, 255)
+    d.ellipse([2 * S, 1 * S, 93 * S, 52 * S], fill=(255, 255, 255, 240), outline=outline, width=2 * S)
+    d.ellipse([38 * S, 52 * S, 46 * S, 59 * S], fill=(255, 255, 255, 240), outline=outline, width=S)
+    d.ellipse([33 * S, 58 * S, 37 * S, 62 * S], fill=(255, 255, 255, 240), outline=outline, width=S)
+
+
+def cross(d, x0, y0, x1, y1):
+    d.line([(x0 * S, y0 * S), (x1 * S, y1 * S)], fill=RED, width=3 * S)
+    d.line([(x0 * S, y1 * S), (x1 * S, y0 * S)], fill=RED, width=3 * S)
+
+
+def dream_frame(frame):
+    img = Image.new("RGBA", (W * S, H * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    bubble(d)
+    if frame in DREAM_GOODS:
+        t = token(DREAM_GOODS[frame], 1.5)
+        img.alpha_composite(t, ((48 - 23) * S, (27 - 18) * S))
+    elif frame in DREAM_INPUTS:
+        name, goods = DREAM_INPUTS[frame]
+        centred_text(d, name, 48, 12, 9, INK)
+        scale = 1.0 if len(goods) == 1 else 0.8
+        width = int(31 * scale) + 2
+        left = 44 - width * len(goods) // 2
+        for k, code in enumerate(goods):
+            img.alpha_composite(token(code, scale), ((left + width * k) * S, 21 * S))
+        centred_text(d, "?", left + width * len(goods) + 5, 31, 15, RED)
+    elif frame == 6:
+        d.ellipse([32 * S, 8 * S, 64 * S, 42 * S], fill=(240, 90, 60, 255), outline=INK, width=S)
+        d.line([(38 * S, 17 * S), (45 * S, 21 * S)], fill=INK, width=2 * S)
+        d.line([(58 * S, 17 * S), (51 * S, 21 * S)], fill=INK, width=2 * S)
+        d.arc([40 * S, 28 * S, 56 * S, 40 * S], 200, 340, fill=INK, width=2 * S)
+    elif frame == 7:
+        d.polygon([(30 * S, 22 * S), (48 * S, 8 * S), (66 * S, 22 * S)], fill=(170, 60, 40, 255))
+        d.rectangle([33 * S, 22 * S, 63 * S, 44 * S], fill=(150, 96, 52, 255), outline=INK, width=S)
+        centred_text(d, "FULL", 48, 33, 9, (255, 255, 255, 255))
+    elif frame == 8:
+        d.polygon([(36 * S, 14 * S), (60 * S, 14 * S), (56 * S, 42 * S), (40 * S, 42 * S)], fill=(90, 150, 240, 255),
+                  outline=INK)
+        d.arc([38 * S, 6 * S, 58 * S, 24 * S], 180, 360, fill=INK, width=S)
+        cross(d, 32, 10, 64, 44)
+    elif frame == 33:
+        d.ellipse([30 * S, 7 * S, 66 * S, 43 * S], fill=RED)
+        d.rectangle([36 * S, 21 * S, 60 * S, 29 * S], fill=(255, 255, 255, 255))
+    elif frame == 34:
+        d.polygon([(32 * S, 40 * S), (32 * S, 14 * S), (40 * S, 26 * S), (48 * S, 10 * S), (56 * S, 26 * S),
+                   (64 * S, 14 * S), (64 * S, 40 * S)], fill=(250, 210, 60, 255), outline=INK)
+    elif 35 <= frame <= 37:
+        marks = frame - 34
+        for k in range(marks):
+            centred_text(d, "!", 48 - 9 * (marks - 1) + 18 * k, 26, 22, RED)
+    else:
+        # Frames no one shows: a plain question.
+        centred_text(d, "?", 48, 26, 20, INK)
+    return img.resize((W, H), Image.LANCZOS)
+
+
+def chardream():
+    columns = data.DREAM_COLUMNS
+    rows = (data.DREAM_FRAMES + columns - 1) // columns
+    sheet = Image.new("RGBA", (W * columns, H * rows), (0, 0, 0, 0))
+    for frame in range(data.DREAM_FRAMES):
+        sheet.paste(dream_frame(frame), ((frame % columns) * W, (frame // columns) * H))
+    return sheet
+
+
+def mark():
+    big = Image.new("RGBA", (78 * S, 45 * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    d.ellipse([2 * S, 8 * S, 76 * S, 43 * S], outline=(255, 230, 80, 255), width=4 * S)
+    d.ellipse([8 * S, 13 * S, 70 * S, 38 * S], outline=(255, 255, 220, 160), width=2 * S)
+    return big.resize((78, 45), Image.LANCZOS)
+
+
+IMAGES = {
+    "chardream.png": chardream,
+    "mark.png": mark,
+    "pers_parts.png": parts,
+}
+
+
+def main(argv):
+    return imagegen.run(argv, IMAGES)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
