@@ -9,6 +9,8 @@ HEADLESS_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VERDALIA_HEADLESS
 	XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-/tmp}
 
 FUZZ_TIME ?= 120
+FUZZ_LONG_TIME ?= $(shell echo $$((3 * $(FUZZ_TIME))))
+FUZZ_JOBS ?= $(JOBS)
 
 .PHONY: run test build deps configure fuzz
 
@@ -27,7 +29,8 @@ configure: deps
 deps:
 	bash scripts/install-deps
 
-# Builds the fuzz targets into build-fuzz/ and runs each for FUZZ_TIME seconds.
+# Builds the fuzz targets into build-fuzz/ and runs each for FUZZ_TIME
+# seconds (the level and save targets FUZZ_LONG_TIME), FUZZ_JOBS at a time.
 fuzz:
 	bash scripts/install-deps fuzz
-	FUZZ_TIME=$(FUZZ_TIME) JOBS=$(JOBS) bash scripts/fuzz
+	FUZZ_TIME=$(FUZZ_TIME) FUZZ_LONG_TIME=$(FUZZ_LONG_TIME) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) bash scripts/fuzz

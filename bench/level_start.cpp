@@ -1,24 +1,23 @@
 // Starting a level from the menu: `Game::StartLevel` of "lev01.lev" behind
-// its loading screen, in the real game over the demo data, headless. Prints
-// per run the wall time, the time the loading screen spends easing and
-// drawing its steps (0.2 s per step at least), and the work time: the wall
-// time without the screen's. Then the medians.
+// its loading screen, in the real game over the demo data, headless, driven
+// by the tests' game driver. The loading screen runs on the driver's
+// simulated time: it draws the same frames every run (its easing and
+// ending animations, 60 a simulated second) as fast as they are drawn.
+// Prints per run the wall time, the time the loading screen spends drawing
+// its steps, and the work time: the wall time without the screen's. Then
+// the medians.
 //
 //   build/bench/bench_level_start [runs]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "game/main/Game.h"
-#include "game/main/GameApplication.h"
 #include "game/main/LevelLoadScreen.h"
-#include "game/main/LogoScreen.h"
-#include "game/main/Main.h"
-#include "game/profile/Profile.h"
+#include "tests/support/GameDriver.h"
 
 namespace {
 
@@ -42,36 +41,15 @@ struct Timing {
   bool started = false;
 };
 
-class LevelStartBench : public GameApplication {
- public:
-  explicit LevelStartBench(int runs) : mRuns(runs) {}
-
-  bool Init() override {
-    GameApplication::Init();
-    mLogoScreen->mActive = false;
-    return true;
-  }
-
-  bool Update() override {
-    const bool going = GameApplication::Update();
-    if (!mFirstFrameDone) return going;
-    if (static_cast<int>(mResults.size()) >= mRuns) return false;
-    Game* game = Game::Instance();
-    if (!game) return false;
-    game->mMakeLevelLoadScreen = [] { return std::make_unique<TimedLoadScreen>(); };
-    gScreenSeconds = 0.0;
-    const auto start = Clock::now();
-    Timing run;
-    run.started = game->StartLevel(1);
-    run.wall = std::chrono::duration<double>(Clock::now() - start).count();
-    run.screen = gScreenSeconds;
-    mResults.push_back(run);
-    return going && static_cast<int>(mResults.size()) < mRuns;
-  }
-
-  int mRuns;
-  std::vector<Timing> mResults;
-};
+Timing StartLevelOnce(TestSupport::GameDriver& game) {
+  gScreenSeconds = 0.0;
+  const auto start = Clock::now();
+  Timing run;
+  run.started = game.StartLevel(1);
+  run.wall = std::chrono::duration<double>(Clock::now() - start).count();
+  run.screen = gScreenSeconds;
+  return run;
+}
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
@@ -86,22 +64,18 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("VERDALIA_HEADLESS", "1", 0);
-  // A folder of its own: the demo data beside it, saves under it.
-  const std::filesystem::path room = std::filesystem::temp_directory_path() / "verdalia_bench_level_start";
-  std::filesystem::remove_all(room);
-  std::filesystem::create_directories(room);
-  std::filesystem::create_directory_symlink(MEDIA_DIR, room / "media");
-  setenv("XDG_DATA_HOME", (room / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", room.c_str(), 1);
-  std::filesystem::current_path(room);
 
   std::vector<Timing> results;
   {
-    LevelStartBench app(runs);
-    app.Configure();
-    Profile profile;
-    app.Run(app.GetTitle(), true);
-    results = app.mResults;
+    TestSupport::GameDriver::Options options;
+    options.levelLoadScreen = true;
+    TestSupport::GameDriver game(options);
+    if (!game.Start()) return 1;
+    Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<TimedLoadScreen>(); };
+    for (int i = 0; i < runs; ++i) {
+      results.push_back(StartLevelOnce(game));
+      game.Step();
+    }
   }
   std::vector<double> walls, screens, works;
   for (std::size_t i = 0; i < results.size(); ++i) {
@@ -114,7 +88,5 @@ int main(int argc, char** argv) {
   }
   std::printf("median of %zu: wall %.1f ms, loading screen %.1f ms, work %.1f ms (goal: work at most 150 ms)\n",
               results.size(), Median(walls) * 1e3, Median(screens) * 1e3, Median(works) * 1e3);
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(room);
   return results.empty() ? 1 : 0;
 }

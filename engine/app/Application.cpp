@@ -79,26 +79,8 @@ void Application::DeleteManagers() {
 }
 
 int Application::Run(const std::string& title, bool windowed) {
-  // Before the driver and the first pictures take their large blocks.
-  Platform::HugePageHeap::Prepare();
-  mTimerManager = std::make_unique<TimerManager>();
-  mTitle = title;
-  mWindowed = windowed;
-  mWidth = 1024;
-  mHeight = 768;
-  if (!CreateMainWindow()) return 1;
-
-  mInputManager = std::make_unique<InputManager>();
-  mSpriteManager = std::make_unique<SpriteManager>();
-  mSoundManager = std::make_unique<SoundManager>(mWindow.get(), false);
-  mGuiManager = std::make_unique<GuiManager>();
-  mFontManager = std::make_unique<FontManager>();
-  mParticleManager = std::make_unique<ParticleManager>();
-  mCursorManager = std::make_unique<CursorManager>();
-  mSkeletonManager = std::make_unique<SkeletonManager>();
-
-  if (!Init()) return 0;
-  mTimerManager->Reset();
+  int exitCode = 0;
+  if (!Start(title, windowed, exitCode)) return exitCode;
 
   Message msg;
   for (;;) {
@@ -118,6 +100,32 @@ int Application::Run(const std::string& title, bool windowed) {
     }
   }
   return 0;
+}
+
+bool Application::Start(const std::string& title, bool windowed, int& exitCode) {
+  // Before the driver and the first pictures take their large blocks.
+  Platform::HugePageHeap::Prepare();
+  mTimerManager = std::make_unique<TimerManager>();
+  mTitle = title;
+  mWindowed = windowed;
+  mWidth = 1024;
+  mHeight = 768;
+  exitCode = 1;
+  if (!CreateMainWindow()) return false;
+
+  mInputManager = std::make_unique<InputManager>();
+  mSpriteManager = std::make_unique<SpriteManager>();
+  mSoundManager = std::make_unique<SoundManager>(mWindow.get(), false);
+  mGuiManager = std::make_unique<GuiManager>();
+  mFontManager = std::make_unique<FontManager>();
+  mParticleManager = std::make_unique<ParticleManager>();
+  mCursorManager = std::make_unique<CursorManager>();
+  mSkeletonManager = std::make_unique<SkeletonManager>();
+
+  exitCode = 0;
+  if (!Init()) return false;
+  mTimerManager->Reset();
+  return true;
 }
 
 void Application::ApplyIcon() {

@@ -51,6 +51,10 @@ class Application {
   // Starts the engine and runs the loop to its end. 0, or 1 when the window
   // or its graphics could not be made.
   int Run(const std::string& title, bool windowed);
+  // Run's first half: the timer, the window and the managers, Init and the
+  // timer's reset. False when the loop must not run; exitCode is then Run's
+  // result. A driver that steps frames itself starts with this.
+  bool Start(const std::string& title, bool windowed, int& exitCode);
   void ResetDevice(bool windowed);
 
   bool Frame();

@@ -14,7 +14,8 @@ class TimerManager : public Singleton<TimerManager> {
   virtual ~TimerManager() = default;
 
   void Reset();
-  void Update();
+  // Tests step time by hand: a stepping timer advances its counter here.
+  virtual void Update();
   void RestoreAffinity();
 
   uint32_t mOldAffinityMask = 0;

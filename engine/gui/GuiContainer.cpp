@@ -23,26 +23,11 @@ namespace {
 constexpr const char* kModule = "Orvik.dll";
 constexpr const char* kSource = "Source\\Gui\\GuiContainer";
 
-// A framed window wider than this many edge tiles is drawn with this many:
-// a layout's size is data and must not run the loops away.
-constexpr int kMaxTiles = 1024;
-
 std::string LowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
-}
-
-// How many more tiles after the first a run of `length` needs with tiles of
-// `tile`; -1 (no tiles) when the tile has no positive size.
-int TileCount(float length, float tile) {
-  if (!(tile > 0.0f)) return -1;
-  const float count = length / tile;
-  if (!std::isfinite(count)) return -1;
-  if (count > static_cast<float>(kMaxTiles)) return kMaxTiles;
-  if (count < 0.0f) return 0;
-  return static_cast<int>(count);
 }
 
 // The layout words are compared exactly, as the layouts write them; any
@@ -242,8 +227,8 @@ void GuiContainer::DrawFrame() {
   const float cw = mFrame.AngleScrSize.x, ch = mFrame.AngleScrSize.y;
   const float ew = mFrame.Top.Width();
   const float eh = mFrame.Left.Height();
-  const int nW = TileCount(W, ew);
-  const int nH = TileCount(H, eh);
+  const int nW = WindowFrame::TileCount(W, ew);
+  const int nH = WindowFrame::TileCount(H, eh);
 
   const auto corner = [&sprite](const Rect& source, float x, float y) {
     sprite.SetSrcRect(source);

@@ -51,7 +51,10 @@ void Text::SetColour(const Colour& colour) { mColour = colour; }
 
 void Text::Load(const LuaObject& table) {
   std::string fontName;
-  mFont = table.ReadString("Font", fontName) ? _GetFontManager()->GetFont(fontName) : nullptr;
+  mFont = nullptr;
+  // Without a font manager the report has been made; the text draws nothing.
+  if (table.ReadString("Font", fontName))
+    if (FontManager* fonts = _GetFontManager()) mFont = fonts->GetFont(fontName);
   mCaption = table.GetString("Caption");
   mTextArea = Rect();
   table.ReadRect("TextArea", mTextArea);

@@ -2,12 +2,29 @@
 // The geometry of a framed ("WinEx") window background: the drawn size, the
 // corner size and the nine source rectangles cut from the container's
 // source rectangle.
+#include <cmath>
+
 #include "engine/util/Rect.h"
 #include "engine/util/Vector2.h"
 
 namespace Orvik {
 
 struct WindowFrame {
+  // A frame wider than this many edge tiles is drawn with this many: the
+  // sizes are data and must not run the drawing loops away.
+  static constexpr int kMaxTiles = 1024;
+
+  // How many more tiles after the first a run of `length` needs with tiles
+  // of `tile`; -1 (no tiles) when the tile has no positive size.
+  static int TileCount(float length, float tile) {
+    if (!(tile > 0.0f)) return -1;
+    const float count = length / tile;
+    if (!std::isfinite(count)) return -1;
+    if (count > static_cast<float>(kMaxTiles)) return kMaxTiles;
+    if (count < 0.0f) return 0;
+    return static_cast<int>(count);
+  }
+
   Vector2 WinSize;
   Vector2 AngleScrSize;
   Rect TopLeft;

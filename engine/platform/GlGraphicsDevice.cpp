@@ -114,8 +114,6 @@ GlGraphicsDevice::~GlGraphicsDevice() {
 }
 
 void GlGraphicsDevice::DeleteGlObjects() {
-  if (mFrameFence) glDeleteSync(static_cast<GLsync>(mFrameFence));
-  mFrameFence = nullptr;
   for (auto& [texture, framebuffer] : mFramebuffers) {
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteTextures(1, &texture);
@@ -526,31 +524,15 @@ bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
     std::swap(mFrame, mPrevious);
     const bool bind = mPendingDraws != 0;
     if (RenderThread* thread = mWindow ? mWindow->GetRenderThread() : nullptr) {
-      thread->Post([this, bind] {
-        Execute(mPrevious, bind);
-        ThrottleFrames();
-      });
+      thread->Post([this, bind] { Execute(mPrevious, bind); });
     } else {
       Execute(mPrevious, bind);
-      ThrottleFrames();
     }
     // Only a frame drawn whole from its own start can stand for the screen.
     mPreviousValid = mRepeatable;
   }
   StartFrame();
   return !repeat;
-}
-
-void GlGraphicsDevice::ThrottleFrames() {
-  // A second at most: a driver that never signals must not hang the game.
-  constexpr GLuint64 kMostWait = 1000000000ull;
-  GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-  if (mFrameFence) {
-    auto* previous = static_cast<GLsync>(mFrameFence);
-    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, kMostWait);
-    glDeleteSync(previous);
-  }
-  mFrameFence = fence;
 }
 
 void GlGraphicsDevice::FlushNow() {

@@ -125,8 +125,6 @@ class GlGraphicsDevice : public GraphicsDevice {
   void WaitForGl() const;
   // Sends it now, mid-frame; such a frame is never dropped.
   void FlushNow();
-  // After a whole frame went to GL: waits until the one before it is drawn.
-  void ThrottleFrames();
   // Whether the next draw would read pixels this frame has not made.
   void CheckDrawReadsOnlyThisFrame();
   void ApplyTexture(unsigned texture);
@@ -197,11 +195,6 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mGlViewportHeight = -1;
   unsigned mGlTarget = 0;
   float mGlRecordedProjection[16] = {};
-  // The last frame sent, as a GL fence: the software rasterizer makes a new
-  // scene, and keeps it for good, whenever every scene it has is still
-  // being drawn, so frames sent faster than they are drawn would pile up
-  // hundreds of megabytes.
-  void* mFrameFence = nullptr;
 };
 
 }  // namespace Orvik::Platform

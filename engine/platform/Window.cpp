@@ -153,9 +153,25 @@ void Window::Swap() {
   const auto now = [] { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   const double start = now();
   SDL_GL_SwapWindow(mWindow);
+  WaitForSwappedFrame();
   mPictureKept.store(true, std::memory_order_relaxed);
   const double wait = mPacer.AfterSwap(start, now());
   if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
+}
+
+void Window::WaitForSwappedFrame() {
+  // A swap may return before its frame is drawn, and a software rasterizer
+  // on an offscreen surface always does: unchecked, the frames queued in the
+  // driver grow without bound, and whatever next waits for the GPU (a read
+  // of pixels, a texture upload) waits for all of them. The frame before
+  // the one just swapped must be done first.
+  constexpr GLuint64 kMostNanoseconds = 1'000'000'000;
+  if (mSwappedFence) {
+    GLsync fence = static_cast<GLsync>(mSwappedFence);
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kMostNanoseconds);
+    glDeleteSync(fence);
+  }
+  mSwappedFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Window::SkipSwap() {

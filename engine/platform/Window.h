@@ -94,6 +94,10 @@ class Window {
   void* mContext = nullptr;
   FramePacer mPacer;
   std::atomic<bool> mPictureKept{false};  // the loader thread swaps too
+  // The GL fence after the last swapped frame (a GLsync), on whichever
+  // thread holds the context; it goes with the context.
+  void* mSwappedFence = nullptr;
+  void WaitForSwappedFrame();
 
   std::unique_ptr<RenderThread> mRenderThread;
 

@@ -689,7 +689,7 @@ bool EntityBuilding::HitTest(const Orvik::Vector2& point) {
     return true;
   }
   if (!Clickable::HitTest(point)) return false;
-  mHint.ShowBeside(GetHintName(), mRect);
+  HintPlacement::ShowBeside(GetHintName(), mRect);
   return true;
 }
 

@@ -13,7 +13,6 @@
 #include "engine/util/Vector2.h"
 #include "game/entity/BuildingKind.h"
 #include "game/entity/Entity.h"
-#include "game/entity/HintPlacement.h"
 #include "game/entity/PlotPage.h"
 #include "game/entity/WorkerPage.h"
 
@@ -168,7 +167,6 @@ class EntityBuilding : public Entity {
   void EnterDoor(Pers& worker);
   bool StoreProduct(Pers& worker);
 
-  HintPlacement mHint;  // the hint bubble beside the object
   void SetCompletedActive(bool on);
   void UpdateFiring(float dt);
   void UpdateWorking(float dt);

@@ -685,7 +685,7 @@ bool EntityGarden::HitTest(const Orvik::Vector2& point) {
     return true;
   }
   if (!Clickable::HitTest(point)) return false;
-  mHint.ShowBeside("GardenHint", mRect);
+  HintPlacement::ShowBeside("GardenHint", mRect);
   return true;
 }
 

@@ -11,7 +11,6 @@
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
-#include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
 
 namespace Orvik {
@@ -138,5 +137,4 @@ class EntityGarden : public Entity {
   void ShowGardenPage();
   void ShowGardenerPage();
   void WorkBed(Pers& gardener, int column, int row);
-  HintPlacement mHint;  // the hint bubble beside the object
 };

@@ -1,6 +1,5 @@
 #include "game/entity/HintPlacement.h"
 
-#include "engine/log/LogManager.h"
 #include "game/game/LevelShell.h"
 #include "game/util/Hint.h"
 #include "game/util/HintManager.h"
@@ -23,21 +22,24 @@ void HintPlacement::ShowAt(const std::string& name, const Orvik::Vector2& point)
 
 void HintPlacement::ShowBeside(const std::string& name, const Orvik::Rect& rect) {
   HintManager* hints = _GetLevelShell().GetHintManager();
-  Hint* hint = hints ? hints->GetByName(name) : nullptr;
-  if (!hint) {
-    if (hints && name != mMissingHint) Orvik::LogManager::LogAlways("No hint %s", name.c_str());
-    mMissingHint = name;
+  if (!hints) return;
+  const Orvik::Vector2 centre = Centre(rect);
+  HintManager::HintEntry* entry = hints->GetByName(name);
+  if (!entry) {
+    hints->Show(name, 1, centre);
     return;
   }
-  const Orvik::Vector2 centre = Centre(rect);
+  Hint& hint = *entry->hint;
   const float inset = rect.Width() / 2.0f - kEdgeInset;
   // The corner the centre picks decides the side; it is held while the
   // anchor moves so that the move cannot flip it.
-  hint->SetPosition(centre.x, centre.y);
-  hint->mFixedCorner = 1;
-  hint->mCorner = hint->GetCornerByPosition();
-  const float x = hint->mCorner == 0 || hint->mCorner == 2 ? centre.x - inset : centre.x + inset;
-  hint->SetPosition(x, centre.y);
+  hint.SetPosition(centre.x, centre.y);
+  hint.mFixedCorner = 1;
+  hint.mCorner = hint.GetCornerByPosition();
+  const float x = hint.mCorner == Hint::kCornerBottomRight || hint.mCorner == Hint::kCornerTopRight
+                      ? centre.x - inset
+                      : centre.x + inset;
+  hint.SetPosition(x, centre.y);
   hints->Show(name, 1, Orvik::Vector2(x, centre.y));
-  hint->mFixedCorner = 0;
+  hint.mFixedCorner = 0;
 }

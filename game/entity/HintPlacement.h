@@ -2,7 +2,7 @@
 // Where a farm object's hints go. The bubble, while the mouse rests on the
 // object: beside it, moved from its centre toward the edge that faces the
 // screen's middle, so that it opens over the field and leaves the object's
-// middle in sight; a hint the data lacks is logged once, not every frame.
+// middle in sight.
 // The hint arrow: its list hangs from the arrow's tip, which the shared
 // arrow helper puts on the point it is given.
 #include <cstdint>
@@ -19,7 +19,7 @@ class HintPlacement {
   // The named hint with priority 1 at the point; nothing without hints.
   static void ShowAt(const std::string& name, const Orvik::Vector2& point);
   // The named hint beside the rectangle, its corner kept while it is placed.
-  void ShowBeside(const std::string& name, const Orvik::Rect& rect);
+  static void ShowBeside(const std::string& name, const Orvik::Rect& rect);
 
   static Orvik::Vector2 Centre(const Orvik::Rect& rect);
 
@@ -32,7 +32,4 @@ class HintPlacement {
   // worker's tab on the object's page (0), to the hire button on the
   // worker's.
   static Orvik::Vector2 HireArrowTip(int32_t tab);
-
- private:
-  std::string mMissingHint;  // logged already
 };

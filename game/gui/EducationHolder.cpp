@@ -12,5 +12,5 @@ void EducationHolder::Start(const std::string& fileName, uint32_t screen, uint8_
   mEducation->mEnabledByte = flag;
   if (flag) return;
   if (Main* main = Main::Instance())
-    if (main->mHintManager) main->mHintManager->mCurrent = nullptr;
+    if (main->mHintManager) main->mHintManager->HideCurrent();
 }

@@ -20,7 +20,6 @@
 #include "game/profile/Profile.h"
 #include "game/profile/TableCost.h"
 #include "game/util/GameFlags.h"
-#include "game/util/Hint.h"
 #include "game/util/HintManager.h"
 
 namespace {
@@ -43,6 +42,7 @@ Main::Main() {
   mAchievements = new AchievementSystem();
   mGameGuiManager = new GameGuiManager();
   mHintManager = new HintManager();
+  mHintManager->mOnMapScreen = [this] { return mCurrent == 1; };
   mEducation = new EducationHolder();
   TableCost::InitLevelStars();
   mMakeLoadScreen = [] { return std::make_unique<MainLoadScreen>(); };
@@ -112,9 +112,9 @@ void Main::DrawList() {
   }
   mUpdateList[mCurrent]->Draw();
   if (mGameGuiManager) mGameGuiManager->Draw();
-  if (mHintManager && mHintManager->mCurrent && mHintManager->mCurrent->mHint) {
-    const float v = mHintManager->mCurrent->mFade;
-    mHintManager->mCurrent->mHint->Draw(Orvik::Colour(1.0f, 1.0f, 1.0f, v > 1.0f ? v - 2.0f : 0.0f));
+  if (mHintManager && mHintManager->mCurrent) {
+    const HintManager::HintEntry& current = *mHintManager->mCurrent;
+    current.hint->Draw(Orvik::Colour(1.0f, 1.0f, 1.0f, HintManager::Opacity(current.wait)));
   }
 }
 

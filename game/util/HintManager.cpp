@@ -3,59 +3,137 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/log/ReportAssertion.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
-#include "game/util/Hint.h"
+
+namespace {
+constexpr const char* kModule = "Game.exe";
+constexpr const char* kSource = "Source\\Util\\HintManager";
+}  // namespace
 
 HintManager::HintManager() = default;
-HintManager::~HintManager() = default;
+
+HintManager::~HintManager() { Clear(); }
 
 void HintManager::LoadAll() {
-  for (const char* file : {"GameHint.lua", "CharacterHint.lua", "MapHint.lua"}) LoadFile(file);
+  Load("GameHint.lua", false);
+  Load("CharacterHint.lua", true);
+  Load("MapHint.lua", false);
 }
 
-void HintManager::LoadFile(const std::string& file) {
+void HintManager::Load(const std::string& file, bool keepNames) {
+  if (keepNames) mCharacterHints.clear();
+  // One run of the file serves every hint it defines.
   Orvik::LuaScript script;
-  script.DoFile(file);
-  Orvik::LuaStackGuard guard(script);
+  script.DoFile(file, true);
   std::vector<std::string> names;
-  script.GetGlobal("HintList").GetStringList(names);
-  for (const std::string& name : names)
-    if (!mHints.count(name)) mHints.emplace(name, std::make_unique<Hint>(name));
-}
-
-void HintManager::Update(float eltime) {
-  if (!mShownThisFrame) {
-    mCurrent = nullptr;
-    mState = 0;
-  } else if (mCurrent) {
-    mCurrent->mFade = std::min(kFullFade, mCurrent->mFade + eltime);
+  {
+    Orvik::LuaStackGuard guard(script);
+    script.GetGlobal("HintList").ForEachPair([&names](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
+      if (value.IsString()) names.push_back(value.ToString());
+    });
   }
-  mShownThisFrame = 0;
+  for (const std::string& name : names) {
+    Add(script, name, file);
+    if (keepNames) mCharacterHints.push_back(name);
+  }
 }
 
-Hint* HintManager::GetByName(const std::string& name) const {
-  const auto found = mHints.find(name);
-  return found == mHints.end() ? nullptr : found->second.get();
+void HintManager::Add(const std::string& name, const std::string& file) {
+  if (mEntries.count(name)) return;
+  Orvik::LuaScript script;
+  script.DoFile(file, true);
+  Add(script, name, file);
+}
+
+void HintManager::Add(Orvik::LuaScript& script, const std::string& name, const std::string& file) {
+  if (mEntries.count(name)) return;
+  auto hint = std::make_unique<Hint>();
+  hint->mOnMapScreen = &mOnMapScreen;
+  if (!hint->Load(script, file, name)) return;
+  mEntries.emplace(name, HintEntry{std::move(hint), 0.0f, 0});
+}
+
+HintManager::HintEntry* HintManager::GetByName(const std::string& name) {
+  const auto found = mEntries.find(name);
+  if (found != mEntries.end()) return &found->second;
+  // Asked for every frame while the mouse rests on its object: one report
+  // says it all.
+  if (mReportedNames.insert(name).second)
+    Orvik::ReportAssertion(kModule, kSource, "Double name: " + name + " (HintManager::GetByName)", 133);
+  return nullptr;
 }
 
 void HintManager::Show(const std::string& name, int32_t priority, const Orvik::Vector2& position) {
-  Hint* hint = GetByName(name);
-  if (!hint) return;
-  if (mCurrent && priority < static_cast<int32_t>(mPriority)) return;
-  if (!mCurrent || mCurrent->mHint != hint) {
-    mRecord = Record{hint, 0.0f};
-    mCurrent = &mRecord;
+  HintEntry* entry = GetByName(name);
+  if (entry && entry != mCurrent && mPriority <= priority) {
+    mPriority = priority;
+    const bool starting = entry->requested == 0;
+    if (mCurrent) {
+      Drop(*mCurrent);
+      if (priority != kTipPriority) entry->wait = 0.0f;
+      mCurrent = nullptr;
+    }
+    // A tip's wait starts with a head start; asked for again in the next
+    // frames it keeps counting from there.
+    if (priority == kTipPriority && starting) entry->wait = kTipHeadStart;
+    entry->hint->SetPosition(position.x, position.y);
+    entry->requested = 1;
   }
-  hint->SetPosition(position.x, position.y);
-  hint->mShown = 1;
-  mPriority = static_cast<uint32_t>(std::max(priority, 0));
-  mShownThisFrame = 1;
+  mRequestFlag = 1;
+}
+
+void HintManager::Update(float eltime) {
+  if (!mRequestFlag && mCurrent) {
+    Drop(*mCurrent);
+    mPriority = kHoverPriority;
+    mCurrent = nullptr;
+  }
+  if (mCurrent) {
+    mCurrent->wait = std::min(kFullFade, mCurrent->wait + kFadeRate * eltime);
+    mRequestFlag = 0;
+    return;
+  }
+  for (auto& [name, entry] : mEntries) {
+    if (!entry.requested) continue;
+    // Pending requests that stopped go one a frame.
+    if (!mRequestFlag) {
+      Drop(entry);
+      return;
+    }
+    entry.wait += eltime;
+    if (entry.wait > entry.hint->mDelay) {
+      entry.wait = entry.hint->mDelay;
+      mCurrent = &entry;
+      // The flag stays set: the new hint lives through the next frame even
+      // without a request.
+      return;
+    }
+  }
+  mRequestFlag = 0;
+}
+
+void HintManager::HideCurrent() {
+  if (!mCurrent) return;
+  Drop(*mCurrent);
+  mPriority = kHoverPriority;
+  mCurrent = nullptr;
 }
 
 void HintManager::Reset() {
   mCurrent = nullptr;
-  mShownThisFrame = 0;
-  mPriority = 1;
+  mRequestFlag = 0;
+  mPriority = kHoverPriority;
+}
+
+void HintManager::Clear() {
+  mCurrent = nullptr;
+  mEntries.clear();
+}
+
+void HintManager::Drop(HintEntry& entry) {
+  entry.requested = 0;
+  entry.wait = 0.0f;
 }

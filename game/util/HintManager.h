@@ -1,47 +1,81 @@
 #pragma once
-// The hints: named windows that farm objects request every frame while
-// hovered. A request replaces the current hint only at a priority not
-// below its own; a hint fades in once shown and goes when the requests
-// stop. The hint windows themselves come with the in-level interface: so
-// far the names of the hint files are read and the requests are kept.
+// Every hint window of the game by name, and which single one is on
+// screen. Whoever wants a hint asks for it every frame with Show: hover
+// hints at priority 1, tutorial tips at 2. A hint comes up once it has been
+// asked for without a break for its delay, fades in over a tenth of a
+// second, and goes in the first frame in which nobody asks for it. While a
+// request of priority 2 waits or shows, requests of priority 1 are ignored.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
+#include "game/util/Hint.h"
 
-class Hint;
+namespace Orvik {
+class LuaScript;
+}
 
 class HintManager {
  public:
-  struct Record {
-    Hint* mHint = nullptr;
-    // Grows while the hint fades in, up to kFullFade.
-    float mFade = 0.0f;
+  struct HintEntry {
+    std::unique_ptr<Hint> hint;
+    // Seconds asked for while waiting; the fade value once current.
+    float wait = 0.0f;
+    uint8_t requested = 0;
   };
+
+  static constexpr int32_t kHoverPriority = 1;
+  static constexpr int32_t kTipPriority = 2;
+  // A tip starts its wait here, so it shows after its delay less this.
+  static constexpr float kTipHeadStart = 1.1f;
+  static constexpr float kFadeRate = 10.0f;
   static constexpr float kFullFade = 3.0f;
 
   HintManager();
   ~HintManager();
+  HintManager(const HintManager&) = delete;
+  HintManager& operator=(const HintManager&) = delete;
 
-  // "GameHint.lua", "CharacterHint.lua" and "MapHint.lua", each a global
-  // "HintList" of hint names.
+  // "GameHint.lua", then "CharacterHint.lua" (whose names are kept in list
+  // order), then "MapHint.lua".
   void LoadAll();
-  void Update(float eltime);
-  Hint* GetByName(const std::string& name) const;
+  // Adds every hint the file's "HintList" names.
+  void Load(const std::string& file, bool keepNames);
+  // The first file that lists a name defines its hint.
+  void Add(const std::string& name, const std::string& file);
+  // Null, reported once per name, for a name no hint file defines.
+  HintEntry* GetByName(const std::string& name);
+  // Asks for the hint this frame at a point of the 1024 x 768 screen.
   void Show(const std::string& name, int32_t priority, const Orvik::Vector2& position);
-  // No current hint, no request this frame, priority 1.
+  void Update(float eltime);
+  // Takes the current hint off the screen at once.
+  void HideCurrent();
+  // No current hint, no request, priority 1; the waits are kept.
   void Reset();
+  void Clear();
 
-  Record* mCurrent = nullptr;
-  int32_t mState = 0;
-  uint8_t mShownThisFrame = 0;
-  uint32_t mPriority = 1;
+  // The opacity the current hint is drawn with: nothing up to a fade value
+  // of 2, full at 3.
+  static float Opacity(float fade) { return fade > 1.0f ? fade - 2.0f : 0.0f; }
+
+  std::map<std::string, HintEntry> mEntries;
+  HintEntry* mCurrent = nullptr;
+  // Somebody asked for a hint since the last update.
+  uint8_t mRequestFlag = 0;
+  // The names "CharacterHint.lua" lists, for the buyers' portraits.
+  Orvik::SafeVector<std::string> mCharacterHints;
+  int32_t mPriority = kHoverPriority;
+  // Whether the map is the current screen; the hints sit a little off there.
+  std::function<bool()> mOnMapScreen;
 
  private:
-  void LoadFile(const std::string& file);
+  void Add(Orvik::LuaScript& script, const std::string& name, const std::string& file);
+  void Drop(HintEntry& entry);
 
-  std::map<std::string, std::unique_ptr<Hint>> mHints;
-  Record mRecord;
+  std::set<std::string> mReportedNames;
 };

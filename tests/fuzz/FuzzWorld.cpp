@@ -39,6 +39,11 @@ FuzzWorld::FuzzWorld() : mScratch(MakeScratch()) {
   GameShell::Install();
 }
 
+FuzzWorld::~FuzzWorld() {
+  std::error_code ignored;
+  std::filesystem::remove_all(mScratch, ignored);
+}
+
 void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t size) {
   std::ofstream out(std::filesystem::path(mScratch) / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

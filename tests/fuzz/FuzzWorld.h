@@ -20,6 +20,8 @@ namespace Fuzz {
 class FuzzWorld {
  public:
   static FuzzWorld& Get();
+  // The scratch folder goes when the process ends normally.
+  ~FuzzWorld();
 
   // Writes the bytes as a data file of the scratch folder.
   void Write(const std::string& name, const uint8_t* data, std::size_t size);

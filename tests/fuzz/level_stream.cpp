@@ -1,9 +1,17 @@
 // Any bytes as the record stream of a saved level, read into a level built
-// from a small complete level file. Reading must refuse what does not fit
-// the built level and never crash; a stream it accepts must save again to
-// the same bytes. An input whose first byte is odd is taken as edits of the
-// level's own save (pairs of position and value, a last odd byte cutting
-// the stream there), so damage near a good save is reached without seeds.
+// in memory. Reading must refuse what does not fit the built level and never
+// crash; a stream it accepts must save again to the same bytes; and refused
+// or not, whatever was applied must run a step and save again.
+//
+// Each level's characters are loaded, so that their records are in the
+// stream.
+//
+// The first byte chooses: bit 1 the level (clear: a small level with a
+// thief, a garden, a building and a well; set: the fixture level of the save
+// round trip, whose played save is a seed), bit 0 what the rest is (clear:
+// the stream itself; set: edits of the level's own save, pairs of position
+// and value, a last odd byte cutting the stream there), so that damage near
+// a good save is reached without seeds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,13 +30,16 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/SaveLoadManager.h"
+#include "game/profile/TableCost.h"
 #include "tests/fuzz/FuzzWorld.h"
+#include "tests/game/entity/FixtureLevel.h"
 
 namespace {
 
-// A thief, a garden, a building and a well beside what every level needs;
-// its characters are loaded, so their records are in the stream.
-LevelFile MakeLevel() {
+constexpr uint8_t kEdits = 1;
+constexpr uint8_t kFixtureLevel = 2;
+
+LevelFile SmallLevel() {
   LevelFile file;
   file.mMoney = 50;
   file.mGoals[0] = LevelFile::Goal{20, 300};
@@ -49,52 +60,55 @@ LevelFile MakeLevel() {
   return file;
 }
 
+const LevelFile& TheLevel(bool fixture) {
+  static const LevelFile small = SmallLevel();
+  static const LevelFile fixtureLevel = FixtureLevel::File();
+  return fixture ? fixtureLevel : small;
+}
+
+std::unique_ptr<Level> Built(bool fixture) {
+  auto level = std::make_unique<Level>();
+  level->Build(1, TheLevel(fixture));
+  level->mPersManager->Load();
+  level->Begin();
+  return level;
+}
+
 std::vector<uint8_t> SaveAll(Level& level) {
   Orvik::BinaryWriter writer;
   level.mSaveLoadManager->SaveAll(writer);
   return writer.TakeBytes();
 }
 
-const LevelFile& TheLevel() {
-  static const LevelFile file = MakeLevel();
-  return file;
-}
-
-// Built, its characters loaded (so that their records are in the stream),
-// and started.
-std::unique_ptr<Level> Built() {
-  auto level = std::make_unique<Level>();
-  level->Build(1, TheLevel());
-  level->mPersManager->Load();
-  level->Begin();
-  return level;
-}
-
-std::vector<uint8_t> Edited(const uint8_t* data, std::size_t size) {
-  static const std::vector<uint8_t> good = SaveAll(*Built());
-  std::vector<uint8_t> bytes = good;
-  std::size_t k = 1;
+std::vector<uint8_t> Edited(bool fixture, const uint8_t* data, std::size_t size) {
+  static const std::vector<uint8_t> good[2] = {SaveAll(*Built(false)), SaveAll(*Built(true))};
+  std::vector<uint8_t> bytes = good[fixture ? 1 : 0];
+  std::size_t k = 0;
   for (; k + 1 < size; k += 2) bytes[data[k] % bytes.size()] = data[k + 1];
   if (k < size) bytes.resize(data[k] % bytes.size());
   return bytes;
 }
 
-bool LoadAll(const uint8_t* data, std::size_t size) {
-  auto level = Built();
+void LoadAll(bool fixture, const uint8_t* data, std::size_t size) {
+  auto level = Built(fixture);
   Orvik::BinaryReader reader(data, size);
-  if (!level->mSaveLoadManager->LoadAll(reader)) return false;
+  const bool accepted = level->mSaveLoadManager->LoadAll(reader);
   const std::vector<uint8_t> again = SaveAll(*level);
+  // Whatever was applied must run and save again.
+  level->Update(1.0f / 60.0f);
+  SaveAll(*level);
+  if (!accepted) return;
   level.reset();
-  auto fresh = Built();
+  auto fresh = Built(fixture);
   Orvik::BinaryReader back(again.data(), again.size());
   if (!fresh->mSaveLoadManager->LoadAll(back) || SaveAll(*fresh) != again) std::abort();
-  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld::Get();
+  static TableCost costs;
   static GamePanel panel;
   // The characters' sets and skeletons stay loaded from one input to the next.
   static Orvik::SkeletonManager skeletons;
@@ -104,11 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // decoding it again.
   static Orvik::AnimatedSprite* tiles = Orvik::_GetSpriteManager()->CreateAnimatedSprite("obj1.jpg");
   (void)tiles;
-  if (size > 0 && data[0] % 2 == 1) {
-    const std::vector<uint8_t> bytes = Edited(data, size);
-    LoadAll(bytes.data(), bytes.size());
+  if (size == 0) return 0;
+  const bool fixture = (data[0] & kFixtureLevel) != 0;
+  if (data[0] & kEdits) {
+    const std::vector<uint8_t> bytes = Edited(fixture, data + 1, size - 1);
+    LoadAll(fixture, bytes.data(), bytes.size());
   } else {
-    LoadAll(data, size);
+    LoadAll(fixture, data + 1, size - 1);
   }
   return 0;
 }

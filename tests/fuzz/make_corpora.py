@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Makes the seed corpus of each fuzz target from the demo data set, the test
-fixtures and the hand-written seeds of tests/fuzz/seeds/<target>/.
+fixtures, the hand-written seeds of tests/fuzz/seeds/<target>/ and the
+findings kept in tests/fixtures/fuzz/<target>/.
 
 Each corpus holds copies named by content hash, so a run of the fuzzer may
 add to a working copy without touching these."""
@@ -29,6 +30,7 @@ SUFFIXES = {
     "gui_layout": (".gui",),
     "level_file": (".lev",),
     "pers_animation": (".lua",),
+    "hint_file": (".lua",),
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
@@ -38,6 +40,7 @@ NAME_HINTS = {
     "mesh": ("mesh", "water", "building"),
     "skeleton": ("skeleton", "figure"),
     "pers_animation": ("anilist",),
+    "hint_file": ("hint", "education"),
 }
 # Fixtures that take seconds per run by design (they load up to a cap):
 # as seeds they would spend the fuzzer's time on their mutations.
@@ -190,6 +193,8 @@ def main():
             if path.suffix.lower() in suffixes and named(path):
                 inputs.append(path.read_bytes())
         inputs.extend(p.read_bytes() for p in files_under(args.seeds / target))
+        # Findings kept as fixtures: inputs that once failed the target.
+        inputs.extend(p.read_bytes() for p in files_under(args.fixtures / "fuzz" / target))
         if target == "lua_data":
             for other in ("sprite", "animated_sprite", "mesh", "sound_list", "skeleton", "particle"):
                 inputs.extend(p.read_bytes() for p in files_under(args.seeds / other))

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Draws the GUI toolkit's demo art.
 
-Three sheets, each an entry of SHEETS; the rectangles named in the
-docstrings are what layouts cut from them ("media/gui_kit.gui" uses them
-all). `make_gui_art.py --list` prints the names; `make_gui_art.py OUTDIR
+Four sheets, each an entry of SHEETS; the rectangles named in the
+docstrings are what layouts cut from them ("media/gui_kit.gui" uses the
+first three, the hint files the fourth). `make_gui_art.py --list` prints the names; `make_gui_art.py OUTDIR
 [NAME...]` writes the named sheets, or all, into OUTDIR. Output is the same
 bytes on every run.
 """
@@ -101,10 +101,42 @@ def draw_controls():
     return image
 
 
+def draw_hint_window():
+    """256 x 144: the hint bubble's nine-slice skin {0, 0, 72, 72} with
+    corners and edges 24 pixels thick (AngleScrSize {24, 24}): parchment
+    inside a dark rim 3 pixels wide, 2 pixels in from the skin's border.
+    Below it, "hintCorners" {0, 80, 192, 134}: four 48 x 54 frames of the
+    pointer. Frame 0 is the bubble's bottom-left corner drawn out into a
+    tip at (14, 33), pointing down and to the left; its corner sits at
+    (21, 2), where a hint window puts the corner it replaces, and the frame
+    is 24 pixels wider and 30 taller than the corner, so that every mirror
+    image lands on its own corner too. Frames 1 to 3 are its mirror images
+    (across, up, both)."""
+    image = Image.new("RGBA", (256, 144), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    paper = (255, 248, 222, 255)
+    rim = (92, 56, 24, 255)
+    draw.rounded_rectangle([2, 2, 69, 69], radius=12, fill=paper, outline=rim, width=3)
+
+    pointer = Image.new("RGBA", (48, 54), (0, 0, 0, 0))
+    # The corner's own piece first, so that its edges meet the window's.
+    pointer.paste(image.crop((0, 48, 24, 72)), (21, 2))
+    tip = ImageDraw.Draw(pointer)
+    tip.rectangle([21, 2, 44, 25], fill=(0, 0, 0, 0))
+    tip.polygon([(23, 2), (23, 12), (13, 34), (34, 23), (44, 23), (44, 2)], fill=rim)
+    tip.polygon([(26, 2), (26, 13), (18, 29), (33, 20), (44, 20), (44, 2)], fill=paper)
+    mirrors = [pointer, pointer.transpose(Image.FLIP_LEFT_RIGHT), pointer.transpose(Image.FLIP_TOP_BOTTOM),
+               pointer.transpose(Image.FLIP_LEFT_RIGHT).transpose(Image.FLIP_TOP_BOTTOM)]
+    for frame, look in enumerate(mirrors):
+        image.paste(look, (frame * 48, 80))
+    return image
+
+
 SHEETS = {
     "gui_window.png": draw_window,
     "gui_button.png": draw_button,
     "gui_controls.png": draw_controls,
+    "hint_window.png": draw_hint_window,
 }
 
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Events.h"
 #include "engine/platform/Message.h"
 #include "engine/platform/Window.h"
+#include "tests/support/ScriptedInput.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ class EventTranslation : public testing::TestWithParam<EventCase> {
  protected:
   static void SetUpTestSuite() { sWindow = Orvik::Platform::Window::Create("events", 64, 64); }
   static void TearDownTestSuite() { sWindow.reset(); }
+  // The keys pressed and the text typed stay in the process's input state:
+  // none of it may reach the next test.
+  void TearDown() override { TestSupport::ScriptedInput::Reset(); }
   static std::unique_ptr<Orvik::Platform::Window> sWindow;
 };
 

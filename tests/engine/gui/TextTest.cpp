@@ -148,6 +148,14 @@ TEST_F(TextTest, WithoutAFontNothingIsDrawn) {
   EXPECT_TRUE(Drawn(blank).empty());
 }
 
+TEST_F(TextTest, AFontNamedWithoutAFontManagerIsReportedAndNothingIsDrawn) {
+  mFonts.mFonts.reset();
+  auto text = FromLua(R"(Font = "TEST.fnt", Caption = "greeting", TextArea = {100, 50, 300, 150})");
+  EXPECT_EQ(text->mFont, nullptr);
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 1u);
+  EXPECT_EQ(text->mCaption, "greeting") << "the other keys are still read";
+}
+
 // A widget's text reroutes the colour form; the four-float form reaches it.
 class TintedText : public Text {
  public:

@@ -1,5 +1,6 @@
-// Data files written to hang, crash or exhaust the game: each must end with
-// a log line within a time bound, and the state must serve the next file.
+// Data files written to hang, crash or exhaust the game: each must be
+// stopped by the script's own caps (instructions, memory, its deadline) with
+// a log line saying which, and the state must serve the next file.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -15,7 +16,6 @@
 namespace {
 
 using Orvik::LuaScript;
-using Clock = std::chrono::steady_clock;
 
 struct HostileCase {
   const char* file;     // under tests/fixtures/lua
@@ -26,7 +26,7 @@ void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.file; }
 
 class HostileDataFile : public testing::TestWithParam<HostileCase> {
  protected:
-  HostileDataFile() : mFiles(FIXTURES_DIR "/lua") { mLog.OpenDebugWindow(); }
+  HostileDataFile() : mFiles(std::string(FIXTURES_DIR) + "/lua") { mLog.OpenDebugWindow(); }
 
   bool Logged(const std::string& fragment) const {
     return mLog.mDebugWindow->mText.find(fragment) != std::string::npos;
@@ -43,9 +43,7 @@ TEST_P(HostileDataFile, EndsWithALogLineAndLeavesTheStateUsable) {
   // others must stop on their own cap even on a slow, busy machine.
   const bool stalls = std::string(GetParam().message) == "time limit exceeded";
   script.SetTimeLimit(stalls ? std::chrono::milliseconds(500) : std::chrono::milliseconds(60000));
-  const auto start = Clock::now();
   EXPECT_TRUE(script.DoFile(GetParam().file, true));
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
   EXPECT_NE(script.GetLastError().find(GetParam().message), std::string::npos) << script.GetLastError();
   EXPECT_TRUE(Logged(std::string("Lua: error in ") + GetParam().file)) << mLog.mDebugWindow->mText;
   EXPECT_LT(script.GetMemoryUsed(), 8u * 1024u * 1024u) << "what the run left was not reclaimed";

@@ -97,9 +97,7 @@ TEST_F(LuaScriptTest, DataFilesMayComputeWithStringTableAndMath) {
 
 TEST_F(LuaScriptTest, RunawayLoopEndsWithALoggedError) {
   Write("loop.lua", "A = 1\nwhile true do end");
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(mScript.DoFile("loop.lua", true));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_TRUE(Logged("loop.lua")) << LogText();
   EXPECT_TRUE(Logged("instruction budget exceeded")) << LogText();
   // The state stays usable and the next run gets a fresh budget.

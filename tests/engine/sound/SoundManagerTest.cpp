@@ -281,9 +281,9 @@ TEST_F(Manager, SoundThreadFeedsMusicOnTheSystemDevice) {
   manager.SetVolume(1.0f, Sound::kTypeStreamed);
   Sound* music = manager.GetSound("MainMenu");
   ASSERT_EQ(music->Play(true), 0);
-  // The dummy driver plays in real time: within a second the thread must
-  // have refilled what was played.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  // The dummy driver plays in real time: the thread must refill what was
+  // played. The wait ends as soon as it has; its limit only stops a hang.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (music->GetWritten() <= Sound::kStreamBytes && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

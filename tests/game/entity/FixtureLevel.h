@@ -3,7 +3,7 @@
 // shop, a juice press at level 1, a garden, a well, nine buyers and the five
 // queue places on a floor row; 1000 coins. Built and started as a continued
 // level is before its save is read. Used by the save round trip and the
-// level-save fuzz target.
+// level-stream fuzz target.
 #include <memory>
 
 #include "game/entity/EntityManager.h"

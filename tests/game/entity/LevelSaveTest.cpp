@@ -58,7 +58,10 @@ std::vector<uint8_t> PlayedStream() {
   return Save(*level);
 }
 
-const std::filesystem::path kSeed = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds" / "level_save" / "played.sav";
+const std::filesystem::path kSeed =
+    std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds" / "level_stream" / "fixture_played.sav";
+// The seed's first byte has the stream target read the rest into this level.
+constexpr uint8_t kSeedOnTheFixtureLevel = 2;
 
 TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
   TestSupport::DrawableWorld world;
@@ -80,13 +83,14 @@ TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
   EXPECT_EQ(reports.Count(), 0u);
 }
 
-// The level-save fuzz target starts from the played stream; a change of
+// The level-stream fuzz target starts from the played stream; a change of
 // layout makes it stale, and VERDALIA_WRITE_SEEDS=1 writes it afresh.
 TEST(FarmLevelSave, TheFuzzSeedIsTheRoundTripsStream) {
   TestSupport::DrawableWorld world;
   const auto& reports = world.mReports;
   TableCost costs;
-  const std::vector<uint8_t> saved = PlayedStream();
+  std::vector<uint8_t> saved = PlayedStream();
+  saved.insert(saved.begin(), kSeedOnTheFixtureLevel);
   if (const char* write = std::getenv("VERDALIA_WRITE_SEEDS"); write && std::string(write) == "1") {
     std::filesystem::create_directories(kSeed.parent_path());
     std::ofstream(kSeed, std::ios::binary).write(reinterpret_cast<const char*>(saved.data()),

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
-#include "engine/app/TimerManager.h"
 #include "engine/render/AnimatedMesh.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/main/LevelLoadScreen.h"
 #include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/support/SteppingTimer.h"
 
 namespace {
 
@@ -16,25 +14,28 @@ class LevelLoading : public ::testing::Test {
   LevelLoading() : mWorld(true) { mWorld.mFiles.AddSearchPath(MEDIA_DIR); }
   void SetUp() override { ASSERT_TRUE(mWorld.Gl().Ok()) << mWorld.Gl().Error(); }
 
-  // Seconds one call of DrawProgress(1) takes after a fresh start.
+  // Simulated seconds one call of DrawProgress(1) runs after a fresh
+  // start; one frame is drawn per step.
   float TimeToTheEnd(LevelLoadScreen& screen) {
     screen.DrawProgress(0.0f);
-    const auto start = std::chrono::steady_clock::now();
     screen.DrawProgress(1.0f);
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NEAR(mTimer.Frames() * mTimer.Step(), mTimer.mElapsed, 1e-4f);
+    return mTimer.mElapsed;
   }
 
   TestSupport::DrawableWorld mWorld;
-  Orvik::TimerManager mTimer;
+  // Coarse steps: the rule is in seconds, and each frame is a full picture
+  // on the software rasterizer.
+  TestSupport::SteppingTimer mTimer{20};
 };
 
 TEST_F(LevelLoading, TheLastStepWaitsForTheEndingAnimations) {
   LevelLoadScreen screen;
   for (auto& list : screen.mMeshLists) ASSERT_EQ(list->mEntities.size(), 1u);
   const float seconds = TimeToTheEnd(screen);
-  // The sprouts end after 0.9 s of animation, played at one and a half speed.
-  EXPECT_GT(seconds, 0.5f);
-  EXPECT_LT(seconds, 1.5f);
+  // The fence eases to its end, then the sprouts play their 0.9 s of
+  // animation at one and a half speed.
+  EXPECT_NEAR(seconds, LevelLoadScreen::kEaseSeconds + 0.9f / 1.5f, 1.5f * mTimer.Step());
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << (mWorld.mReports.Count() ? mWorld.mReports.Reports()[0] : "");
 }
 
@@ -42,8 +43,8 @@ TEST_F(LevelLoading, AnAnimationThatNeverEndsIsWaitedForAtMostThreeSeconds) {
   LevelLoadScreen screen;
   screen.mMeshLists[2]->SetLoop(true);
   const float seconds = TimeToTheEnd(screen);
-  EXPECT_GT(seconds, LevelLoadScreen::kMaxEndingSeconds - 0.1f);
-  EXPECT_LT(seconds, LevelLoadScreen::kMaxEndingSeconds + 1.0f);
+  EXPECT_GE(seconds, LevelLoadScreen::kMaxEndingSeconds);
+  EXPECT_LE(seconds, LevelLoadScreen::kMaxEndingSeconds + mTimer.Step());
 }
 
 }  // namespace

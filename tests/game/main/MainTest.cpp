@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "engine/app/Application.h"
-#include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/gui/FontManager.h"
+#include "engine/render/SpriteManager.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/GameApplication.h"
 #include "game/main/Main.h"
@@ -18,6 +18,7 @@
 #include "tests/game/main/ShellProbe.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/ScopedCurrentDir.h"
+#include "tests/support/SteppingTimer.h"
 
 namespace {
 
@@ -71,13 +72,13 @@ TEST(Main, TheMapHandsThePlayerOnToTheMainMenu) {
 }
 
 TEST(Main, TheFirstStepAfterASwitchCountsFromTheSwitch) {
-  Orvik::TimerManager timer;
+  TestSupport::SteppingTimer timer;
   MainWithScreens m;
   timer.Reset();
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  timer.Advance(0.5f);  // the new screen's start took long
   m.main.SetCurrent(1);
   timer.Update();
-  EXPECT_LT(timer.mDeltaTime, 0.05f);
+  EXPECT_FLOAT_EQ(timer.mDeltaTime, timer.Step());
 }
 
 struct UpdateCase {
@@ -129,6 +130,9 @@ TEST(Main, LoadResourcesReportsItsStepsInOrderAndFreesTheDevice) {
   TestSupport::AssertionRecorder recorder;
   Orvik::FileSysManager files;
   files.AddSearchPath(MEDIA_DIR);
+  // The hints' windows are sprites and texts.
+  Orvik::SpriteManager sprites;
+  Orvik::FontManager fonts;
   MainWithScreens m;
   m.main.mMakeLoadScreen = [&m] { return std::make_unique<RecordingScreen>(m.journal); };
   m.main.LoadResources();

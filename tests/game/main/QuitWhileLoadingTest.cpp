@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,14 +18,12 @@
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Game.h"
-#include "game/main/GameApplication.h"
-#include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
 #include "tests/support/AssertionRecorder.h"
-#include "tests/support/ScopedCurrentDir.h"
+#include "tests/support/GameDriver.h"
 
 namespace {
 
@@ -52,50 +49,27 @@ class ClosingScreen : public ProgressScreen {
   std::function<void()> mClose;
 };
 
-class ScriptedApp : public GameApplication {
+// The real game, noting that its window went.
+class EndingGame : public TestSupport::GameDriver {
  public:
-  std::function<bool(ScriptedApp&, int)> mScript;
-  int mFrames = 0;
-  bool mDestroyed = false;
-
-  bool Init() override {
-    GameApplication::Init();
-    mLogoScreen->mActive = false;
-    return true;
-  }
-  bool Update() override {
-    const bool going = GameApplication::Update();
-    if (!mFirstFrameDone) return going;
-    return going && mScript(*this, mFrames++) && mFrames < 300;
-  }
   void OnDestroy() override {
     mDestroyed = true;
-    GameApplication::OnDestroy();
+    GameDriver::OnDestroy();
   }
-  Main& TheMain() { return *mMain; }
+  std::filesystem::path SaveFolder() const { return Folder() / "data" / "verdalia"; }
+  bool mDestroyed = false;
 };
+
+// A user of our own, whose files the quit must write.
+void BecomeUser(EndingGame& game) {
+  gUsersLoaded = true;
+  game.TheProfile().mUserId = 7;
+}
+
+constexpr int kFrameCap = 300;
 
 class QuitWhileLoading : public testing::TestWithParam<int> {
  protected:
-  QuitWhileLoading() {
-    std::filesystem::create_directory_symlink(MEDIA_DIR, mHere.Dir().Path() / "media");
-    setenv("XDG_DATA_HOME", (mHere.Dir().Path() / "data").c_str(), 1);
-  }
-  ~QuitWhileLoading() override {
-    unsetenv("XDG_DATA_HOME");
-    gGamePaused = gClickLocked = gSelectLocked = false;
-    gUsersLoaded = false;
-  }
-
-  // Runs the game with a user of our own, whose files the quit must write.
-  int Run(ScriptedApp& app) {
-    app.Configure();
-    Profile profile;
-    return app.Run(app.GetTitle(), true);
-  }
-  std::filesystem::path SaveFolder() const { return mHere.Dir().Path() / "data" / "verdalia"; }
-
-  TestSupport::ScopedCurrentDir mHere;
   TestSupport::AssertionRecorder mReports;
 };
 
@@ -104,29 +78,22 @@ class QuitWhileLoading : public testing::TestWithParam<int> {
 TEST_P(QuitWhileLoading, AClosedWindowStopsTheLevelsLoaderAndTheGameEndsWithItsFilesWritten) {
   const int closeAt = GetParam();
   std::atomic<bool> asked{false};
-  bool started = true;
-  ScriptedApp app;
-  app.mScript = [&](ScriptedApp&, int frame) {
-    if (frame != 1) return true;
-    Profile* profile = _GetProfile();
-    gUsersLoaded = true;
-    profile->mUserId = 7;
-    _GetGame()->mMakeLevelLoadScreen = [&] {
-      return std::make_unique<ClosingScreen>(closeAt, [&] {
-        asked = true;
-        Injector::Window(Injector::WindowChange::Close);
-      });
-    };
-    started = _GetGame()->StartLevel(1);
-    return true;
+  EndingGame game;
+  ASSERT_TRUE(game.Start());
+  BecomeUser(game);
+  _GetGame()->mMakeLevelLoadScreen = [&] {
+    return std::make_unique<ClosingScreen>(closeAt, [&] {
+      asked = true;
+      Injector::Window(Injector::WindowChange::Close);
+    });
   };
-  EXPECT_EQ(Run(app), 0);
+  EXPECT_FALSE(game.StartLevel(1)) << "a level closed while it loaded is never begun";
+  EXPECT_TRUE(game.StepUntil([&] { return game.Ended(); }, kFrameCap)) << "the game went on";
   EXPECT_TRUE(asked);
-  EXPECT_FALSE(started) << "a level closed while it loaded is never begun";
-  EXPECT_TRUE(app.mDestroyed);
+  EXPECT_TRUE(game.mDestroyed);
   EXPECT_EQ(gLoading.load(), 0);
-  EXPECT_TRUE(std::filesystem::exists(SaveFolder() / "Save7_5.dat")) << "the player's progress";
-  EXPECT_FALSE(std::filesystem::exists(SaveFolder() / "Save7_4.dat")) << "no save of a level never begun";
+  EXPECT_TRUE(std::filesystem::exists(game.SaveFolder() / "Save7_5.dat")) << "the player's progress";
+  EXPECT_FALSE(std::filesystem::exists(game.SaveFolder() / "Save7_4.dat")) << "no save of a level never begun";
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
@@ -136,21 +103,17 @@ INSTANTIATE_TEST_SUITE_P(Points, QuitWhileLoading, testing::Values(0, 1, 2, 5, 9
                          });
 
 TEST_F(QuitWhileLoading, TheExitDialogsYesWritesThePlayersFiles) {
-  ScriptedApp app;
-  app.mScript = [&](ScriptedApp& self, int frame) {
-    if (frame == 1) {
-      gUsersLoaded = true;
-      _GetProfile()->mUserId = 7;
-      self.TheMain().GetGameGuiManager()->Show(GMT_EXIT);
-    }
-    // The answer "yes": the window fades out, then asks the program to end.
-    if (frame == 3) static_cast<GameDialog*>(self.TheMain().GetGameGuiManager()->Get(GMT_EXIT))->Close(ExitGui::kLeave);
-    return true;
-  };
-  EXPECT_EQ(Run(app), 0);
-  EXPECT_LT(app.mFrames, 300) << "the program ended on the dialog's answer";
-  EXPECT_TRUE(app.mDestroyed);
-  EXPECT_TRUE(std::filesystem::exists(SaveFolder() / "Save7_5.dat"));
+  EndingGame game;
+  ASSERT_TRUE(game.Start());
+  BecomeUser(game);
+  GameGuiManager& dialogs = *game.TheMain().GetGameGuiManager();
+  dialogs.Show(GMT_EXIT);
+  game.Step(2);
+  // The answer "yes": the window fades out, then asks the program to end.
+  static_cast<GameDialog*>(dialogs.Get(GMT_EXIT))->Close(ExitGui::kLeave);
+  EXPECT_TRUE(game.StepUntil([&] { return game.Ended(); }, kFrameCap)) << "the program ended on the dialog's answer";
+  EXPECT_TRUE(game.mDestroyed);
+  EXPECT_TRUE(std::filesystem::exists(game.SaveFolder() / "Save7_5.dat"));
   EXPECT_EQ(gQuit.load(), 0);
 }
 

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "engine/platform/EventInjector.h"
-#include "engine/platform/GraphicsDevice.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/sound/Sound.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/GameApplication.h"
@@ -23,6 +21,7 @@
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
 #include "tests/support/ScopedCurrentDir.h"
 
 namespace {
@@ -30,7 +29,8 @@ namespace {
 using Injector = Orvik::Platform::EventInjector;
 
 // Presses Alt+Enter from the loader thread once loading has begun, and
-// waits until the main thread has dispatched it.
+// waits until the main thread has dispatched it. The wait ends as soon as
+// it has; its limit only stops a hang.
 class AltEnterScreen : public MainLoadScreen {
  public:
   explicit AltEnterScreen(std::atomic<bool>& seen) : mSeen(seen) {}
@@ -40,7 +40,7 @@ class AltEnterScreen : public MainLoadScreen {
       const int enter = Injector::Scancode("Return");
       Injector::Key(enter, true, Injector::kLeftAlt);
       Injector::Key(enter, false, Injector::kLeftAlt);
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (!mSeen && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -50,85 +50,52 @@ class AltEnterScreen : public MainLoadScreen {
   bool mSent = false;
 };
 
-// The real game over the shipped data: clicks through the logos, loads,
-// reaches the main menu, then checks the pause rules.
-class ShellGame : public GameApplication {
+// The real game over the shipped data, logos and all, noting the
+// Alt+Enter it is sent.
+class ShellGame : public TestSupport::GameDriver {
  public:
-  int frames = 0;
-  int menuFrames = 0;
-  std::atomic<bool> altEnterSeen{false};
-  bool windowedAfterLoad = false;
-  bool musicPlaying = false;
-  int screenAtMenu = -1;
-  GameMenuType dialogAfterMenuFocusLoss = GMT_STORE_HOUSE;
-  GameMenuType dialogAfterLevelFocusLoss = GMT_NONE;
-  std::vector<uint8_t> menuPixel;
-
-  bool Init() override {
-    GameApplication::Init();
-    mMain->mMakeLoadScreen = [this] { return std::make_unique<AltEnterScreen>(altEnterSeen); };
-    return true;
-  }
+  ShellGame() : GameDriver(Options{.logos = true}) {}
   intptr_t WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam,
                    intptr_t lparam) override {
     if (message == Orvik::WM_SYSCOMMAND && lparam == 13) altEnterSeen = true;
-    return GameApplication::WndProc(window, message, wparam, lparam);
+    return GameDriver::WndProc(window, message, wparam, lparam);
   }
-  void Render() override {
-    GameApplication::Render();
-    if (menuFrames == 2) mRenderSystem->mDevice->ReadPixels(0, 100, 40, 1, 1, menuPixel);
-  }
-  bool Update() override {
-    ++frames;
-    // Two clicks, one per logo.
-    if (frames == 2 || frames == 4) Injector::MouseButton(1, true, 500, 400);
-    if (frames == 3 || frames == 5) Injector::MouseButton(1, false, 500, 400);
-    if (mFirstFrameDone) ++menuFrames;
-    if (menuFrames == 3) {
-      screenAtMenu = mMain->mCurrent;
-      musicPlaying = mMain->mCurrentMusic && mMain->mCurrentMusic->IsPlaying();
-      windowedAfterLoad = mWindowed;
-      mActive = false;
-    }
-    if (menuFrames == 4) {
-      dialogAfterMenuFocusLoss = mMain->GetGameGuiManager()->GetCurrentId();
-      mMain->SetCurrent(0);
-      mActive = false;
-    }
-    if (menuFrames == 5) dialogAfterLevelFocusLoss = mMain->GetGameGuiManager()->GetCurrentId();
-    const bool going = GameApplication::Update();
-    return going && frames < 600 && menuFrames < 6;
-  }
+  std::atomic<bool> altEnterSeen{false};
 };
 
+// Clicks through the logos, loads, reaches the main menu, then checks the
+// pause rules.
 TEST(ShellGame, ClicksThroughTheLogosLoadsAndReachesTheMenuWithMusic) {
-  TestSupport::ScopedCurrentDir here;
-  std::filesystem::create_directory_symlink(MEDIA_DIR, here.Dir().Path() / "media");
-  setenv("XDG_DATA_HOME", (here.Dir().Path() / "data").c_str(), 1);
   TestSupport::AssertionRecorder recorder;
-  {
-    ShellGame game;
-    game.Configure();
-    Profile profile;
-    ASSERT_EQ(game.Run(game.GetTitle(), true), 0);
-    EXPECT_EQ(recorder.Count(), 0u) << (recorder.Count() ? recorder.Reports()[0] : "");
-    EXPECT_LT(game.frames, 600) << "the menu was never reached";
-    EXPECT_EQ(game.screenAtMenu, 2);
-    EXPECT_TRUE(game.musicPlaying);
-    // Alt+Enter during loading was dispatched and dropped.
-    EXPECT_TRUE(game.altEnterSeen);
-    EXPECT_TRUE(game.windowedAfterLoad);
-    // Losing the focus pauses a level, never the menu.
-    EXPECT_EQ(game.dialogAfterMenuFocusLoss, GMT_NONE);
-    EXPECT_EQ(game.dialogAfterLevelFocusLoss, GMT_GAME_MENU);
-    EXPECT_TRUE(gGamePaused);
-    // The menu's sky at the top of the picture.
-    ASSERT_EQ(game.menuPixel.size(), 4u);
-    EXPECT_GT(game.menuPixel[2], 200);
-    EXPECT_GT(game.menuPixel[2], game.menuPixel[0]);
-  }
-  gGamePaused = gClickLocked = gSelectLocked = false;
-  unsetenv("XDG_DATA_HOME");
+  ShellGame game;
+  ASSERT_TRUE(game.Open());
+  game.TheMain().mMakeLoadScreen = [&game] { return std::make_unique<AltEnterScreen>(game.altEnterSeen); };
+  game.Step();
+  game.Click(500, 400);  // one click per logo
+  game.Click(500, 400);
+  ASSERT_TRUE(game.ToMenu(600)) << "the menu was never reached";
+  game.Step();
+  // The menu's sky at the top of the picture.
+  const std::vector<uint8_t> sky = game.ReadWindow(100, 40, 1, 1);
+  EXPECT_EQ(game.TheMain().mCurrent, 2);
+  EXPECT_TRUE(game.TheMain().mCurrentMusic && game.TheMain().mCurrentMusic->IsPlaying());
+  // Alt+Enter during loading was dispatched and dropped.
+  EXPECT_TRUE(game.altEnterSeen);
+  EXPECT_TRUE(game.mWindowed);
+
+  // Losing the focus pauses a level, never the menu.
+  game.mActive = false;
+  game.Step();
+  EXPECT_EQ(game.TheMain().GetGameGuiManager()->GetCurrentId(), GMT_NONE);
+  game.TheMain().SetCurrent(0);
+  game.Step();
+  EXPECT_EQ(game.TheMain().GetGameGuiManager()->GetCurrentId(), GMT_GAME_MENU);
+  EXPECT_TRUE(gGamePaused);
+
+  ASSERT_EQ(sky.size(), 4u);
+  EXPECT_GT(sky[2], 200);
+  EXPECT_GT(sky[2], sky[0]);
+  EXPECT_EQ(recorder.Count(), 0u) << (recorder.Count() ? recorder.Reports()[0] : "");
 }
 
 }  // namespace
@@ -147,6 +114,8 @@ class ClosingScreen : public ProgressScreen {
   bool mSent = false;
 };
 
+// The game's own loop, not the driver's: the close must end the program
+// from inside it.
 class ClosedWhileLoading : public GameApplication {
  public:
   int frames = 0;

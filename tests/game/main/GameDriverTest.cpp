@@ -1,0 +1,53 @@
+// What tests that drive the game rely on: time moves one step per frame
+// whatever the machine does, a script runs once before each frame up to
+// its cap, and a click lands where the picture was clicked, whatever the
+// window's size.
+#include <gtest/gtest.h>
+
+#include "engine/app/InputManager.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/util/Vector2.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/SteppingTimer.h"
+
+namespace {
+
+using TestSupport::GameDriver;
+
+// While the logos show, nothing else loads.
+const GameDriver::Options kLogos{.logos = true};
+
+TEST(GameDriver, EachFrameIsOneStepOfTimeAndTheScriptRunsBeforeEachUpToItsCap) {
+  TestSupport::AssertionRecorder recorder;
+  GameDriver game(kLogos);
+  ASSERT_TRUE(game.Open());
+  int calls = 0;
+  const int frames = game.Play([&](GameDriver& g) {
+    ++calls;
+    return g.Frames() < 10;
+  });
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(calls, 11);
+  EXPECT_EQ(game.Play([](GameDriver&) { return true; }, 5), 5);
+  EXPECT_EQ(game.Frames(), 15);
+  EXPECT_FLOAT_EQ(game.Timer().mDeltaTime, game.Timer().Step());
+  EXPECT_FLOAT_EQ(game.Timer().mElapsed, 15 * game.Timer().Step());
+  EXPECT_EQ(recorder.Count(), 0u) << (recorder.Count() ? recorder.Reports()[0] : "");
+}
+
+TEST(GameDriver, AClickLandsAtItsPlaceInThePictureInALargerWindow) {
+  GameDriver game(kLogos);
+  ASSERT_TRUE(game.Open());
+  game.mWindow->PlaceWindowed(0, 0, 1280, 960);
+  game.Step();
+  game.Click(512, 384);
+  const Orvik::InputManager* input = Orvik::_GetInputManager();
+  const Orvik::Vector2 at =
+      Orvik::_GetRenderSystem()->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
+  EXPECT_NEAR(at.x, 512.0f, 1.0f);
+  EXPECT_NEAR(at.y, 384.0f, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "tests/support/GameDriver.h"
+
+#include <cstdlib>
+
+#include "engine/platform/EventInjector.h"
+#include "engine/platform/GraphicsDevice.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "game/main/Game.h"
+#include "game/main/LogoScreen.h"
+#include "game/main/Main.h"
+#include "game/profile/GameInfo.h"
+#include "game/profile/Profile.h"
+#include "game/util/GameFlags.h"
+#include "game/util/ProgressScreen.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/ScriptedInput.h"
+#include "tests/support/SteppingTimer.h"
+
+namespace TestSupport {
+
+namespace {
+
+using Injector = Orvik::Platform::EventInjector;
+
+constexpr const char* kDataHome = "XDG_DATA_HOME";
+constexpr float kPictureWidth = 1024.0f;
+constexpr float kPictureHeight = 768.0f;
+
+// A level's loading screen that draws nothing: the loading is the same.
+class BlankLoadScreen : public ProgressScreen {
+ public:
+  void DrawProgress(float) override {}
+};
+
+}  // namespace
+
+GameSandbox::GameSandbox() : mPrevious(std::filesystem::current_path()), mFlags(ReadFlags()) {
+  std::filesystem::create_directory_symlink(MediaDir(), mDir.Path() / "media");
+  if (const char* home = std::getenv(kDataHome)) mDataHome = home;
+  setenv(kDataHome, (mDir.Path() / "data").c_str(), 1);
+  std::filesystem::current_path(mDir.Path());
+}
+
+GameSandbox::~GameSandbox() {
+  // Nothing held or typed in this game reaches the next.
+  ScriptedInput::Reset();
+  std::filesystem::current_path(mPrevious);
+  if (mDataHome) {
+    setenv(kDataHome, mDataHome->c_str(), 1);
+  } else {
+    unsetenv(kDataHome);
+  }
+  gGamePaused = mFlags.paused;
+  gClickLocked = mFlags.clickLocked;
+  gSelectLocked = mFlags.selectLocked;
+  gUsersLoaded = mFlags.usersLoaded;
+  gPrettyCursor = mFlags.prettyCursor;
+  gRivalCounter = mFlags.rivalCounter;
+  gStartHintDone = mFlags.startHintDone;
+  gQuit = mFlags.quit;
+  gLoading = mFlags.loading;
+}
+
+GameSandbox::Flags GameSandbox::ReadFlags() {
+  return {gGamePaused, gClickLocked,  gSelectLocked,  gUsersLoaded, gPrettyCursor,
+          gRivalCounter, gStartHintDone, gQuit.load(), gLoading.load()};
+}
+
+GameDriver::GameDriver() : GameDriver(Options{}) {}
+
+GameDriver::GameDriver(const Options& options) : mOptions(options) {
+  // The input state outlives applications: nothing held or typed before
+  // this game reaches it.
+  ScriptedInput::Reset();
+}
+
+GameDriver::~GameDriver() {
+  // The profile goes before the screens that save through it, as in the
+  // game's own main.
+  mProfile.reset();
+}
+
+bool GameDriver::Open() {
+  if (mOpened) return !mEnded;
+  mOpened = true;
+  Configure();
+  mProfile = std::make_unique<Profile>();
+  int exitCode = 0;
+  if (!Application::Start(GetTitle(), true, exitCode)) {
+    mEnded = true;
+    return false;
+  }
+  // Simulated time needs no pacing: frames run as fast as they are drawn.
+  mWindow->SetFramePacing(false);
+  return true;
+}
+
+bool GameDriver::Init() {
+  // Before anything reads the timer.
+  mTimerManager.reset();
+  mTimerManager = std::make_unique<SteppingTimer>(mOptions.framesPerSecond);
+  if (!GameApplication::Init()) return false;
+  if (!mOptions.logos) mLogoScreen->mActive = false;
+  if (!mOptions.levelLoadScreen) {
+    Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<BlankLoadScreen>(); };
+  }
+  return true;
+}
+
+bool GameDriver::ToMenu(int cap) { return StepUntil([this] { return AtMenu(); }, cap); }
+
+bool GameDriver::Start() { return Open() && ToMenu(); }
+
+bool GameDriver::AtMenu() const {
+  return mFirstFrameDone && mMain && mMain->mCurrent == 2 && !(mLogoScreen && mLogoScreen->mActive);
+}
+
+SteppingTimer& GameDriver::Timer() { return static_cast<SteppingTimer&>(*mTimerManager); }
+
+bool GameDriver::Step(int frames) {
+  if (!mOpened && !Open()) return false;
+  for (int i = 0; i < frames; ++i) {
+    if (mEnded) return false;
+    PumpMessages();
+    if (mQuitPending || !Application::Frame()) {
+      mEnded = true;
+      return false;
+    }
+    ++mFrame;
+  }
+  return !mEnded;
+}
+
+bool GameDriver::StepUntil(const std::function<bool()>& done, int cap) {
+  for (int i = 0; i < cap; ++i) {
+    if (done()) return true;
+    if (!Step()) break;
+  }
+  return done();
+}
+
+int GameDriver::Play(const std::function<bool(GameDriver&)>& script, int cap) {
+  const int first = mFrame;
+  while (mFrame - first < cap && script(*this) && Step()) {
+  }
+  return mFrame - first;
+}
+
+bool GameDriver::StartLevel(uint16_t number) {
+  Game* game = Game::Instance();
+  return game && game->StartLevel(number);
+}
+
+void GameDriver::ToWindow(int x, int y, int& windowX, int& windowY) const {
+  int width = static_cast<int>(kPictureWidth), height = static_cast<int>(kPictureHeight);
+  if (mWindow) mWindow->GetClientSize(width, height);
+  windowX = static_cast<int>(static_cast<float>(x) * static_cast<float>(width) / kPictureWidth);
+  windowY = static_cast<int>(static_cast<float>(y) * static_cast<float>(height) / kPictureHeight);
+}
+
+void GameDriver::MoveMouse(int x, int y) {
+  int wx = 0, wy = 0;
+  ToWindow(x, y, wx, wy);
+  Injector::MouseMotion(wx, wy);
+}
+
+bool GameDriver::Click(int x, int y, int button) {
+  int wx = 0, wy = 0;
+  ToWindow(x, y, wx, wy);
+  Injector::MouseMotion(wx, wy);
+  // A press released before the next frame still reads as down once.
+  Injector::MouseButton(button, true, wx, wy);
+  Injector::MouseButton(button, false, wx, wy);
+  return Step(2);
+}
+
+bool GameDriver::PressKey(const char* name, unsigned modifiers) {
+  const int scancode = Injector::Scancode(name);
+  if (scancode == 0) return false;
+  Injector::Key(scancode, true, modifiers);
+  Injector::Key(scancode, false, modifiers);
+  return Step(2);
+}
+
+bool GameDriver::Type(const std::string& utf8) {
+  Injector::Text(utf8.c_str());
+  return Step();
+}
+
+Rgba GameDriver::PixelAt(int x, int y) {
+  const std::vector<uint8_t> p = ReadPicture(x, y, 1, 1);
+  if (p.size() < 4) return {-1, -1, -1, -1};
+  return {p[0], p[1], p[2], p[3]};
+}
+
+std::vector<uint8_t> GameDriver::ReadPicture(int x, int y, int width, int height) {
+  std::vector<uint8_t> rgba;
+  if (mRenderSystem && mRenderTexture)
+    mRenderSystem->mDevice->ReadPixels(mRenderTexture->GetDeviceTexture(), x, y, width, height, rgba);
+  return rgba;
+}
+
+std::vector<uint8_t> GameDriver::ReadWindow(int x, int y, int width, int height) {
+  mWindowRead = WindowRead{x, y, width, height, {}};
+  Step();
+  std::vector<uint8_t> rgba = std::move(mWindowRead->rgba);
+  mWindowRead.reset();
+  return rgba;
+}
+
+void GameDriver::Render() {
+  if (mPicture) {
+    mRenderSystem->BeginScene(mRenderTexture);
+    mPicture();
+    PresentScreen(true);
+  } else {
+    GameApplication::Render();
+  }
+  // The back buffer is whole until the present that follows.
+  if (mWindowRead && mRenderSystem) {
+    WindowRead& read = *mWindowRead;
+    mRenderSystem->mDevice->ReadPixels(0, read.x, read.y, read.width, read.height, read.rgba);
+  }
+}
+
+}  // namespace TestSupport
