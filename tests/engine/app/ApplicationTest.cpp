@@ -253,7 +253,10 @@ TEST(Application, EveryThreadKeepsTheWholeProcessorMask) {
     narrowed.clear();
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
       ++threads;
-      const cpu_set_t mask = ThreadMask(static_cast<pid_t>(std::stol(task.path().filename().string())));
+      cpu_set_t mask = ThreadMask(static_cast<pid_t>(std::stol(task.path().filename().string())));
+      // Wider is fine: Mesa's queue threads ask for every processor even
+      // when the process was started on a few (taskset).
+      CPU_AND(&mask, &mask, &before);
       if (!CPU_EQUAL(&mask, &before)) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
