@@ -538,14 +538,11 @@ void EntityBuilding::FetchInputs(Pers& worker) {
   const Kind* kind = GetKind();
   if (!kind || !storehouse) return;
   StoreCellManager& shelf = storehouse->mCells;
-  const bool fairy = worker.mTypeCode == Pers::kFairy;
-  const uint8_t first = fairy ? kind->fairyInputs[0] : kind->boyInput;
-  if (!shelf.HasItem(first) || (fairy && !shelf.HasItem(kind->fairyInputs[1]))) return;
-  shelf.PickItemAnimatedById(first);
-  if (fairy) shelf.PickItemAnimatedById(kind->fairyInputs[1]);
+  if (!shelf.HasItem(kind->boyInput)) return;
+  shelf.PickItemAnimatedById(kind->boyInput);
   EntityTask& queue = *this;
   queue.RemoveOrder(0, false);
-  worker.mCarriedGood = first;
+  worker.mCarriedGood = kind->boyInput;
 }
 
 void EntityBuilding::EnterDoor(Pers& worker) {

@@ -75,8 +75,8 @@ class EntityBuilding : public Entity {
   // batch that has not started yet.
   bool RemoveOrder(uint8_t index, bool refund) override;
 
-  // The worker's errands: inputs from the storehouse, in through the door,
-  // out with a product and into the storehouse.
+  // A worker boy's errands: the input from the storehouse, in through the
+  // door, out with a product and into the storehouse. A fairy runs its own.
   bool RunErrand(Pers& worker, PersErrand errand) override;
 
   // A fresh left press on the hovered building: the worker page when the

@@ -152,8 +152,9 @@ bool EntityStorehouse::BuyOfferedGood() {
   LevelTaskInfo* task = LevelTaskInfo::Instance();
   const TableCost* costs = TableCost::Instance();
   uint8_t good = 0;
-  if (!_GetLevelShell().GetFirstOfferedGood(good) || !task || !costs || mCells.IsFull()) return false;
+  if (!_GetLevelShell().GetOfferedGood(mBuyTurn, good) || !task || !costs || mCells.IsFull()) return false;
   if (!task->AddMoney(-costs->GetBuyPrice(good))) return false;
+  ++mBuyTurn;
   return mCells.AddItem(good);
 }
 

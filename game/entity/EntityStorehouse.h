@@ -3,6 +3,7 @@
 // three columns by four rows, one row more open per upgrade level. Its
 // flag opens the storehouse window; thieves take from it. With
 // VERDALIA_DEBUG=1 the developer key B buys a good into it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -52,9 +53,10 @@ class EntityStorehouse : public Entity {
 
   // Opens the rows of the upgrade level: cell i while i < 3 x (level + 1).
   void UpdateUsable();
-  // The developer's purchase: the lowest good the storehouse window offers
-  // in this level, paid at its purchase price, rises into a free cell.
-  // False, and nothing paid, without an offer, a free cell or the money.
+  // The developer's purchase: the goods the storehouse window offers in
+  // this level, lowest first and one after another, each paid at its
+  // purchase price, rise into a free cell. False, and nothing paid or
+  // passed over, without an offer, a free cell or the money.
   bool BuyOfferedGood();
   static constexpr int kKeyBuyGood = 'B';
 
@@ -99,6 +101,7 @@ class EntityStorehouse : public Entity {
   Orvik::Rect mFlagRect;
   AniMeshContainer* mHintArrow = nullptr;  // owned
   uint8_t mFull = 0;  // no open cell is free
+  std::size_t mBuyTurn = 0;  // the developer's next purchase among the offers
 
  private:
   void DrawPillarAndFlag(bool glow);

@@ -4,6 +4,7 @@
 // tutorial, the hints and the level's loading screen. The game installs its
 // shell at start; until then, and in a world built alone, a silent one
 // answers that there is nothing above.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,8 +26,9 @@ class LevelShell {
   virtual void ShowDialog(GameMenuType) {}
   virtual void ClearOfferedGoods() {}
   virtual void AddOfferedGood(uint8_t) {}
-  // The lowest good the storehouse window offers; false when none is.
-  virtual bool GetFirstOfferedGood(uint8_t&) const { return false; }
+  // The goods the storehouse window offers, lowest first, taken in turn:
+  // turn n gives the (n mod count)-th. False when none is offered.
+  virtual bool GetOfferedGood(std::size_t, uint8_t&) const { return false; }
   // False when there is no tutorial slot to start one in.
   virtual bool StartTutorial(const std::string&, uint32_t, uint8_t) { return false; }
   virtual void StopTutorial() {}

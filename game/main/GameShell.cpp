@@ -1,5 +1,8 @@
 #include "game/main/GameShell.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
@@ -50,10 +53,10 @@ void GameShell::AddOfferedGood(uint8_t good) {
   if (StoreHouseGUI* store = FindStoreHouseGui()) store->AddOffered(good);
 }
 
-bool GameShell::GetFirstOfferedGood(uint8_t& good) const {
+bool GameShell::GetOfferedGood(std::size_t turn, uint8_t& good) const {
   const StoreHouseGUI* store = FindStoreHouseGui();
   if (!store || store->mOffered.empty()) return false;
-  good = store->mOffered.begin()->first;
+  good = std::next(store->mOffered.begin(), static_cast<std::ptrdiff_t>(turn % store->mOffered.size()))->first;
   return true;
 }
 

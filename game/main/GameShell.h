@@ -16,7 +16,7 @@ class GameShell : public LevelShell {
   void ShowDialog(GameMenuType id) override;
   void ClearOfferedGoods() override;
   void AddOfferedGood(uint8_t good) override;
-  bool GetFirstOfferedGood(uint8_t& good) const override;
+  bool GetOfferedGood(std::size_t turn, uint8_t& good) const override;
   bool StartTutorial(const std::string& file, uint32_t screen, uint8_t flag) override;
   void StopTutorial() override;
   HintManager* GetHintManager() override;

@@ -51,22 +51,6 @@ constexpr int32_t kNowhere = -10;
 bool IsFlag(uint8_t value) { return value <= 1; }
 bool IsRate(float value) { return std::isfinite(value) && value >= 0.0f; }
 
-// Makes a particle effect of the manager's list that the character runs
-// itself: its pools are made at once and its emitters start off.
-Orvik::ParticleSystem* MakeOwnEffect(const char* file, const char* table) {
-  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
-  if (!particles || !Orvik::SpriteManager::Instance()) return nullptr;
-  Orvik::ParticleSystem* effect = particles->CreateParticleSystem(file, table);
-  for (auto& emitter : effect->mEmitters) emitter->SetQuota(emitter->GetQuota());
-  effect->Stop();
-  return effect;
-}
-
-void DeleteEffect(Orvik::ParticleSystem* effect) {
-  if (!effect) return;
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DeleteParticleSystem(effect);
-}
-
 bool AnyActive(const Orvik::ParticleSystem& effect) { return effect.IsActive(); }
 
 EntityManager* LevelEntities() {
@@ -75,6 +59,20 @@ EntityManager* LevelEntities() {
 }
 
 }  // namespace
+
+Orvik::ParticleSystem* Pers::MakeOwnEffect(const char* file, const char* table) {
+  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
+  if (!particles || !Orvik::SpriteManager::Instance()) return nullptr;
+  Orvik::ParticleSystem* effect = particles->CreateParticleSystem(file, table);
+  for (auto& emitter : effect->mEmitters) emitter->SetQuota(emitter->GetQuota());
+  effect->Stop();
+  return effect;
+}
+
+void Pers::DeleteEffect(Orvik::ParticleSystem* effect) {
+  if (!effect) return;
+  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DeleteParticleSystem(effect);
+}
 
 Pers::Pers(uint8_t type) : mCorrection(std::make_unique<CorrectionDataTable>()) {
   SetType(type);

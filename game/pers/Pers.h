@@ -206,6 +206,11 @@ class Pers : public Clickable, public SaveLoadObject {
  protected:
   // The bones in their draw order.
   void DrawBones();
+  // A particle effect of the manager's list that the character runs
+  // itself: its pools are made at once and its emitters start off. Null
+  // without the managers.
+  static Orvik::ParticleSystem* MakeOwnEffect(const char* file, const char* table);
+  static void DeleteEffect(Orvik::ParticleSystem* effect);
 
  private:
   // The name GetAnimationName builds, kept so that it never allocates.

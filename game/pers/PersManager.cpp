@@ -15,6 +15,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/pers/Pers.h"
+#include "game/pers/PersFairy.h"
 #include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
@@ -63,7 +64,10 @@ PersManager::~PersManager() {
 }
 
 Pers* PersManager::AddPers(uint8_t kind) {
-  mPers.push_back(std::make_unique<PersStandIn>(kind));
+  if (PersFairy::IsFairyKind(kind))
+    mPers.push_back(std::make_unique<PersFairy>(kind));
+  else
+    mPers.push_back(std::make_unique<PersStandIn>(kind));
   Pers* pers = mPers.back().get();
   // Indices follow the list, so a level rebuilt from its file gives the same.
   pers->mIndex = mPersCounter++;

@@ -43,7 +43,7 @@ uint8_t TypeOfCode(uint8_t code) {
   if (code == PersStandIn::kGardenerCode) return Pers::kGardener;
   if (code == Pers::kThief) return Pers::kThief;
   if (code >= kFirstBuyer) return Pers::kBuyer;
-  return PersStandIn::IsFairyKind(code) ? Pers::kFairy : Pers::kWorkerBoy;
+  return Pers::kWorkerBoy;
 }
 
 EntityStorehouse* Storehouse() {
@@ -53,13 +53,11 @@ EntityStorehouse* Storehouse() {
 
 }  // namespace
 
-bool PersStandIn::IsFairyKind(uint8_t kind) { return kind == 38 || kind == 42 || kind == 54 || kind == 58 || kind == 66; }
-
 PersStandIn::PersStandIn(uint8_t code) : PersRun(TypeOfCode(code)) {
   mKind = code;
-  if (mTypeCode == kWorkerBoy || mTypeCode == kFairy) mSpeed = kWorkerSpeed;
+  if (mTypeCode == kWorkerBoy) mSpeed = kWorkerSpeed;
   if (mTypeCode == kBuyer) mSpeed = kBuyerSpeed;
-  if (mTypeCode == kGardener || mTypeCode == kWorkerBoy || mTypeCode == kFairy) {
+  if (mTypeCode == kGardener || mTypeCode == kWorkerBoy) {
     const TableCost* costs = TableCost::Instance();
     if (!costs || !costs->GetCost(mTypeCode, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
   }
@@ -73,8 +71,6 @@ const char* PersStandIn::ListFileOf(uint8_t type, uint8_t kind) {
       return "gardenerlist.lua";
     case kWorkerBoy:
       return "boy_normal_list.lua";
-    case kFairy:
-      return "fairy_normal_list.lua";
     case kThief:
       return "thieflist.lua";
     default:

@@ -1,6 +1,6 @@
 #pragma once
-// The walking figure that stands in for the gardener, the worker boys and
-// fairies, buyers and thieves until each has its own character. It plays
+// The walking figure that stands in for the gardener, the worker boys,
+// buyers and thieves until each has its own character. It plays
 // its type's first animation set and walks where its home object sends
 // it; where the walk ends, the home object does the errand's work on its
 // behalf (Entity::RunErrand): a building's worker fetches the inputs, takes
@@ -14,10 +14,8 @@
 
 class PersStandIn : public PersRun {
  public:
-  // Level codes: the gardener's, and the building kinds whose workers are
-  // fairies (the others have boys).
+  // The gardener's level code.
   static constexpr uint8_t kGardenerCode = 5;
-  static bool IsFairyKind(uint8_t kind);
   // How long a worker stays inside its building to bring out a product.
   static constexpr float kInsideTime = 1.0f;
   // False (tests): a walk lands at once, on the target cell, and the
@@ -76,7 +74,7 @@ class PersStandIn : public PersRun {
   uint8_t mMode = 0;
 
  private:
-  bool IsWorker() const { return mTypeCode == kWorkerBoy || mTypeCode == kFairy; }
+  bool IsWorker() const { return mTypeCode == kWorkerBoy; }
   // Notes where a walk takes it, and so what its home does there.
   void SetErrand(const TargetCell& target, int32_t mode);
   // The errand's work, done by the home object; a refused one is tried

@@ -6,12 +6,13 @@
 // Each level's characters are loaded, so that their records are in the
 // stream.
 //
-// The first byte chooses: bit 1 the level (clear: a small level with a
-// thief, a garden, a building and a well; set: the fixture level of the save
-// round trip, whose played save is a seed), bit 0 what the rest is (clear:
-// the stream itself; set: edits of the level's own save, pairs of position
-// and value, a last odd byte cutting the stream there), so that damage near
-// a good save is reached without seeds.
+// The first byte chooses: bit 1 the level (clear: the small level of
+// StreamLevel.h, with a thief, a garden, a mill, a roaster's fairy and a
+// well, whose save with the fairy in flight is a seed; set: the fixture
+// level of the save round trip, whose played save is a seed), bit 0 what
+// the rest is (clear: the stream itself; set: edits of the level's own
+// save, pairs of position and value, a last odd byte cutting the stream
+// there), so that damage near a good save is reached without seeds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,6 @@
 #include "engine/particle/ParticleManager.h"
 #include "engine/render/SkeletonManager.h"
 #include "engine/render/SpriteManager.h"
-#include "game/game/FieldGrid.h"
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/gui/GamePanel.h"
@@ -32,6 +32,7 @@
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/fuzz/FuzzWorld.h"
+#include "tests/fuzz/StreamLevel.h"
 #include "tests/game/entity/FixtureLevel.h"
 
 namespace {
@@ -39,29 +40,8 @@ namespace {
 constexpr uint8_t kEdits = 1;
 constexpr uint8_t kFixtureLevel = 2;
 
-LevelFile SmallLevel() {
-  LevelFile file;
-  file.mMoney = 50;
-  file.mGoals[0] = LevelFile::Goal{20, 300};
-  for (uint8_t code = 1; code <= 9; ++code) file.mBuyers.push_back(code);
-  file.mThieves = {LevelFile::Thief{1, 0, 12, 2}};
-  for (int i = 0; i < kFieldColumns; ++i) file.mGround[CellIndex(i, 12)] = 34;
-  auto put = [&file](int i, int j, uint16_t code) { file.mObjects[CellIndex(i, j)] = code; };
-  put(0, 11, 2);
-  put(1, 11, 10);
-  put(5, 11, 17);
-  put(6, 11, 17);
-  put(15, 11, 3);
-  for (int p = 0; p < 5; ++p) put(8 + p, 12, static_cast<uint16_t>(79 + p));
-  put(2, 2, 5);
-  put(3, 2, 5);
-  for (int i = 2; i < 6; ++i) put(i, 3, 27);
-  put(8, 4, 14);
-  return file;
-}
-
 const LevelFile& TheLevel(bool fixture) {
-  static const LevelFile small = SmallLevel();
+  static const LevelFile small = Fuzz::StreamLevel();
   static const LevelFile fixtureLevel = FixtureLevel::File();
   return fixture ? fixtureLevel : small;
 }

@@ -15,6 +15,11 @@ inputs with its name (22..32), no way (33), a crown (34) and fear of
 climbing, one to three marks (35..37).
 
 mark.png: the ring under a character the player points at, 78 x 45.
+
+fairy_wings.png: a fairy's wings, three beats of 48 x 44 a row (spread,
+half, folded), one row for the hired fairy and one for each fairy
+building's, in make_pers_data.WING_ROWS order. The wings fan out from the
+left edge, where they meet the back, and lean upwards.
 """
 import math
 import os
@@ -315,8 +320,63 @@ def mark():
     return big.resize((78, 45), Image.LANCZOS)
 
 
+# ---- fairy wings ----
+
+# Row -> the wings' tint.
+WING_TINTS = {
+    "normal": (170, 220, 255),
+    "roaster": (255, 200, 120),
+    "confectionery": (255, 175, 215),
+    "sandwich": (175, 235, 150),
+    "dough": (210, 185, 255),
+    "friedpotatoes": (255, 235, 120),
+}
+
+
+def wing_beat(tint, beat):
+    """One beat: two lobes fanned from the root at the left edge; a beat
+    folds them towards the body."""
+    w, h = data.WINGS_W, data.WINGS_H
+    img = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    root = (3, 28)
+    spread = (1.0, 0.75, 0.5)[beat]
+    fill = rgba(tint, 150)
+    edge = darker(tint, 0.55)
+    vein = rgba(tuple(min(255, c + 40) for c in tint), 220)
+    # Upper lobe: a teardrop up and back; lower lobe smaller, down and back.
+    for length, width, angle in ((37, 16, -0.75), (24, 10, 0.45)):
+        a = angle * spread
+        tip = (root[0] + length * math.cos(a), root[1] + length * math.sin(a))
+        nx, ny = -math.sin(a), math.cos(a)
+        points = []
+        for k in range(25):
+            t = k / 24
+            along = (root[0] + (tip[0] - root[0]) * t, root[1] + (tip[1] - root[1]) * t)
+            bulge = width * math.sin(math.pi * t) * (0.6 + 0.4 * t)
+            points.append((along[0] + nx * bulge, along[1] + ny * bulge))
+        for k in range(24, -1, -1):
+            t = k / 24
+            along = (root[0] + (tip[0] - root[0]) * t, root[1] + (tip[1] - root[1]) * t)
+            bulge = 0.35 * width * math.sin(math.pi * t)
+            points.append((along[0] - nx * bulge, along[1] - ny * bulge))
+        d.polygon([(x * S, y * S) for x, y in points], fill=fill, outline=edge)
+        d.line([(root[0] * S, root[1] * S), (tip[0] * S, tip[1] * S)], fill=vein, width=S)
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def fairy_wings():
+    w, h = data.WINGS_W, data.WINGS_H
+    sheet = Image.new("RGBA", (3 * w, h * len(data.WING_ROWS)), (0, 0, 0, 0))
+    for row, name in enumerate(data.WING_ROWS):
+        for beat in range(3):
+            sheet.paste(wing_beat(WING_TINTS[name], beat), (beat * w, row * h))
+    return sheet
+
+
 IMAGES = {
     "chardream.png": chardream,
+    "fairy_wings.png": fairy_wings,
     "mark.png": mark,
     "pers_parts.png": parts,
 }

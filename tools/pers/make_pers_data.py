@@ -2,8 +2,8 @@
 """Writes the characters' demo text data at build time, every family from
 one template:
 
-  the set list of each family ("gardenerlist.lua", "boy_normal_list.lua",
-  "fairy_normal_list.lua", "thieflist.lua" and the buyers' lists): its
+  the set list of each walking family ("gardenerlist.lua",
+  "boy_normal_list.lua", "thieflist.lua" and the buyers' lists): its
   skeleton file and table, its animations and "ObjList", how the hand holds
   a carried good in each carrying animation;
   "pers_<family>.lua": the family's skeleton "Skeleton", its body parts
@@ -13,12 +13,16 @@ one template:
   family (the skeletons have the same bones);
   "pers_obj.lua": what a hand carries, the goods pictures of the seller's
   "vosk_obj.png" (frame 0 an empty hand, then one frame a goods picture);
-  "chardream.lua": the thought bubble "CharDream" over "chardream.png".
+  "chardream.lua": the thought bubble "CharDream" over "chardream.png";
+  the fairies' own sets: "fairy_normal_list.lua" (set 134, the fairy as it
+  is hired) and one a fairy building ("fairy_roaster_list.lua", ...), with
+  their animations ("fairy_*.lua") and wings ("fairy_*_wings.lua", the
+  table "Wings" over "fairy_wings.png").
 
 The figure faces left; the game mirrors it to face right. A cycle of "run"
 moves the root 64 pixels (one cell) to the left, a climbing cycle 24
 pixels (one row) up or down: the game moves the character to where the
-root went when a cycle ends.
+root went when a cycle ends. A fairy's root never moves: the game flies it.
 
 usage: make_pers_data.py --list     prints the file names
        make_pers_data.py MEDIA_DIR  writes them all
@@ -26,6 +30,11 @@ usage: make_pers_data.py --list     prints the file names
 import math
 import os
 import sys
+
+# The shop's goods table is read, not compiled into the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shop"))
+import make_shop_art as shop  # noqa: E402
 
 # family -> (set ids, list file). Buyers 144 and 149 share one list.
 FAMILIES = [
@@ -166,9 +175,10 @@ def number(value):
     return "0" if text in ("-0", "") else text
 
 
-def animation_file(name, times, pose, carrying):
+def animation_file(name, times, pose):
+    """pose(k, keys) is key frame k's pose."""
     keys = len(times)
-    poses = [pose(carrying, k, keys) for k in range(keys)]
+    poses = [pose(k, keys) for k in range(keys)]
     out = ['-- "%s": key frame times, then per bone x, y, frame, angle, scale x,\n'
            '-- scale y, depth, mirror h, mirror v of every key frame.\n' % name,
            "TimeList = { %s }\n" % ", ".join(number(t) for t in times)]
@@ -255,13 +265,204 @@ def dream_file():
             % (DREAM_W * DREAM_COLUMNS, DREAM_H * rows, DREAM_COLUMNS, rows, DREAM_FRAMES))
 
 
+# ---- fairies ----
+
+# The fairies' buildings: kind (the set's id), the name in its files, the
+# key frames of "in_fairy1" and "out_fairy" (the game counts the door's
+# frames 2 to n - 2 by them), its product and its first input.
+FAIRY_KINDS = [
+    (38, "roaster", 13, 10, 115, 114),
+    (42, "confectionery", 13, 15, 122, 110),
+    (54, "sandwich", 13, 14, 119, 115),
+    (58, "dough", 11, 10, 110, 98),
+    (66, "friedpotatoes", 11, 10, 107, 101),
+]
+FAIRY_SET = 134
+FAIRY_IDLES = ["idle_fairy%d%d" % (mood, k) for mood in (1, 2) for k in (1, 2, 3)]
+# The fairy's hand: how far from the shoulder it holds a good, and how large.
+FAIRY_REACH = 16
+FAIRY_HOLD_SCALE = 0.6
+FAIRY_CARRY_ARM = 0.9
+# Through the door: how far forward and down it goes, and how small it gets.
+DOOR_FORWARD, DOOR_DOWN, DOOR_SCALE = 26, 18, 0.55
+WINGS_W, WINGS_H = 48, 44
+# The wings' rows of "fairy_wings.png": the hired fairy's, then each kind's.
+WING_ROWS = ["normal"] + [name for _, name, _, _, _, _ in FAIRY_KINDS]
+
+
+def hand_frame(good):
+    """The frame of "pers_obj.lua" that shows the good: its goods picture + 1."""
+    return next(index for index, (code, _) in shop.GOODS.items() if code == good) + 1
+
+
+def hold(pose, frame, arm=FAIRY_CARRY_ARM):
+    """The front hand holds the frame's picture upright at the end of the arm."""
+    pose["arm"][3] = arm
+    obj = pose["obj_right"]
+    obj[0], obj[1] = -FAIRY_REACH * math.sin(arm), FAIRY_REACH * math.cos(arm)
+    obj[2], obj[3] = frame, 0.0
+    obj[4] = obj[5] = FAIRY_HOLD_SCALE
+
+
+def scaled(pose, s):
+    for bone in pose.values():
+        bone[4] = bone[5] = s
+    return pose
+
+
+def hover(k, keys, frame=0):
+    """Hovering: leaning into the air, legs trailing, arms spread, fluttering."""
+    phase = 2 * math.pi * k / (keys - 1)
+    pose = rest()
+    pose["body"][1] = -16 - 1.2 * math.sin(phase)
+    pose["body"][3] = -0.08
+    pose["leg_f"][3] = -0.3 + 0.12 * math.sin(phase)
+    pose["leg_b"][3] = -0.6 + 0.12 * math.sin(phase + 1)
+    pose["arm_b"][3] = -0.45 - 0.15 * math.sin(phase)
+    pose["arm"][3] = 0.55 + 0.15 * math.sin(phase)
+    pose["obj_right"][3] = pose["arm"][3]
+    if frame:
+        hold(pose, frame)
+    return pose
+
+
+def blend(a, b, t):
+    return {name: [x + (y - x) * t for x, y in zip(a[name], b[name])] for name in a}
+
+
+def magic(k, keys):
+    """Appearing in a burst: from a speck to a little over its size, arms
+    raised, then settling into the hover."""
+    p = k / (keys - 1)
+    pose = hover(k, keys)
+    raised = hover(k, keys)
+    raised["arm"][3] = math.pi - 0.5
+    raised["arm_b"][3] = math.pi + 0.5
+    raised["head"][3] = 0.15 * math.sin(4 * math.pi * p)
+    pose = blend(raised, pose, max(0.0, (p - 0.6) / 0.4))
+    s = 0.1 + 1.05 * p / 0.6 if p < 0.6 else 1.15 - 0.15 * (p - 0.6) / 0.4
+    return scaled(pose, s)
+
+
+def door(k, keys, going_in, before, after):
+    """In through the door (or out): forward and down, small, behind the
+    building's front from key frame 2 to keys - 2, out again at the last."""
+    if k == 0 or k == keys - 1:
+        return hover(0, 2, before if k == 0 else after)
+    inside = 2 <= k <= keys - 2
+    step = 1.0 if inside else 0.6
+    frame = before if k < keys - 2 else after
+    pose = hover(k, keys, frame)
+    pose["root"][0] = DOOR_FORWARD * step
+    pose["root"][1] = -DOOR_DOWN * step
+    pose["body"][3] = -0.3 * step
+    return scaled(pose, 1 - (1 - DOOR_SCALE) * step)
+
+
+def idle(name, k, keys, frame):
+    """Six ways to wait: 1k content (looking round, waving, a bob), 2k
+    cross (head shaken, hands on the hips, drooping)."""
+    p = k / (keys - 1)
+    wave = math.sin(2 * math.pi * p)
+    pose = hover(k, keys)
+    mood, kind = int(name[-2]), int(name[-1])
+    if mood == 1 and kind == 1:
+        pose["head"][3] = 0.3 * wave
+    elif mood == 1 and kind == 2:
+        pose["arm"][3] = math.pi - 0.6 + 0.5 * math.sin(4 * math.pi * p)
+        pose["arm_b"][3] = -0.9 - 0.3 * wave
+    elif mood == 1 and kind == 3:
+        pose["body"][1] = -16 + 3 * abs(wave)
+        pose["leg_f"][3] = -0.8 * abs(wave)
+        pose["leg_b"][3] = -1.0 * abs(wave)
+    elif mood == 2 and kind == 1:
+        pose["head"][3] = 0.35 * math.sin(6 * math.pi * p)
+        pose["arm"][3] = 0.1
+        pose["arm_b"][3] = -0.1
+    elif mood == 2 and kind == 2:
+        pose["arm"][3] = -0.9
+        pose["arm_b"][3] = 0.9
+        pose["leg_f"][3] = -0.3 + 0.5 * abs(math.sin(4 * math.pi * p))
+    else:
+        pose["body"][1] = -14
+        pose["head"][1] = -22 + 2 * abs(wave)
+        pose["head"][3] = -0.25
+        pose["arm"][3] = 0.05
+        pose["arm_b"][3] = -0.05
+    pose["obj_right"][3] = pose["arm"][3]
+    if frame:
+        hold(pose, frame)
+    return pose
+
+
+def fairy_animations(kind):
+    """name -> (file, durations, pose(k, keys)) of a fairy set: the hired
+    fairy's (kind None) or a building's."""
+    out = {}
+
+    def add(name, file, times, pose):
+        out[name] = ("fairy_%s.lua" % file, times, pose)
+
+    flutter = [0] + [0.1] * 8
+    add("run", "run", flutter, hover)
+    for name in FAIRY_IDLES:
+        add(name, name, [0] + [0.15] * 10, lambda k, n, name=name: idle(name, k, n, 0))
+    if kind is None:
+        return out
+    _, label, ins, outs, product, first = kind
+    add("magic", "magic", [0] + [0.1] * 11, magic)
+    held = {"1": hand_frame(product), "2": hand_frame(first)}
+    for suffix, frame in held.items():
+        add("run" + suffix, "%s_run%s" % (label, suffix), flutter, lambda k, n, f=frame: hover(k, n, f))
+        for name in FAIRY_IDLES:
+            add(name + suffix, "%s_%s%s" % (label, name, suffix), [0] + [0.15] * 10,
+                lambda k, n, name=name, f=frame: idle(name, k, n, f))
+    add("in_fairy1", "%s_in_fairy1" % label, [0] + [0.1] * (ins - 1),
+        lambda k, n: door(k, n, True, hand_frame(first), 0))
+    add("out_fairy", "%s_out_fairy" % label, [0] + [0.1] * (outs - 1),
+        lambda k, n: door(k, n, False, 0, hand_frame(product)))
+    return out
+
+
+def fairy_list(title, wings_row, anims):
+    lines = ["-- %s: its animations; its wings are row %d of \"fairy_wings.png\".\n" % (title, wings_row),
+             'SkeletonFile = "pers_fairy.lua"\nSkeletonTable = "Skeleton"\n', "List = {\n"]
+    lines += ['  { "%s", "%s" },\n' % (name, file) for name, (file, _, _) in anims.items()]
+    lines.append("}\n")
+    return "".join(lines)
+
+
+def wings_file(row):
+    return ("-- A fairy's wings, three beats: row %d of \"fairy_wings.png\".\n"
+            'Wings = { Image = "fairy_wings.png", SrcRect = {0, %d, %d, %d},\n'
+            "  Animation = { FramesCols = 3, FramesRows = 1, NumFrames = 3 } }\n"
+            % (row, row * WINGS_H, 3 * WINGS_W, (row + 1) * WINGS_H))
+
+
+def fairy_files():
+    files = {}
+    sets = [(None, "fairy_normal_list.lua", "fairy_normal_wings.lua", "The hired fairy")]
+    for kind in FAIRY_KINDS:
+        label = kind[1]
+        sets.append((kind, "fairy_%s_list.lua" % label, "fairy_%s_wings.lua" % label, "The %s's fairy" % label))
+    for row, (kind, listing, wings, title) in enumerate(sets):
+        anims = fairy_animations(kind)
+        files[listing] = fairy_list(title, row, anims)
+        files[wings] = wings_file(row)
+        for name, (file, times, pose) in anims.items():
+            files[file] = animation_file(name, times, pose)
+    return files
+
+
 def all_files():
     files = {}
     for row, (family, _, listing) in enumerate(FAMILIES):
-        files[listing] = list_file(family)
+        if family != "fairy":
+            files[listing] = list_file(family)
         files["pers_%s.lua" % family] = skeleton_file(family, row)
     for name, (times, pose, carrying) in animations().items():
-        files["pers_%s.lua" % name] = animation_file(name, times, pose, carrying)
+        files["pers_%s.lua" % name] = animation_file(name, times, lambda k, n, p=pose, c=carrying: p(c, k, n))
+    files.update(fairy_files())
     files["pers_obj.lua"] = obj_file()
     files["chardream.lua"] = dream_file()
     return {name.lower(): text for name, text in files.items()}

@@ -20,6 +20,7 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/SkeletonManager.h"
 #include "engine/render/TextureManager.h"
 #include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityManager.h"
@@ -33,6 +34,9 @@
 #include "game/gui/GamePanel.h"
 #include "engine/app/InputManager.h"
 #include "game/pers/Pers.h"
+#include "game/pers/PersAnimationManager.h"
+#include "game/pers/PersFairy.h"
+#include "game/pers/PersManager.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
@@ -59,8 +63,16 @@ class BuildingWorld : public testing::Test {
     FixtureLevel::Put(file.mObjects, 2, 10, 0);
     FixtureLevel::Put(file.mObjects, 1, 14, 10);
     mLevel = std::make_unique<Level>();
+    const bool fairy = PersFairy::IsFairyKind(kind);
+    if (fairy && !mSets) {
+      mSkeletons = std::make_unique<Orvik::SkeletonManager>();
+      mSets = std::make_unique<PersAnimationManager>();
+    }
     mLevel->Build(1, file);
     mLevel->mEntityManager->Load();
+    // A fairy flies only with its animations, loaded after the building
+    // placed it as in the game; the stand-in boys do without.
+    if (fairy) mLevel->mPersManager->Load();
     mLevel->Begin();
     mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
     mStore = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(EntityManager::kStorehouse));
@@ -91,6 +103,9 @@ class BuildingWorld : public testing::Test {
 
   TestSupport::FontWorld mFonts;
   Orvik::ParticleManager mParticles;
+  // Only for a fairy: with them the shop's seller plays too.
+  std::unique_ptr<Orvik::SkeletonManager> mSkeletons;
+  std::unique_ptr<PersAnimationManager> mSets;
   TableCost mCosts;
   std::unique_ptr<Level> mLevel;
   EntityBuilding* mPress = nullptr;
@@ -174,17 +189,29 @@ TEST_F(BuildingWorld, AFairyNeedsBothInputs) {
   // Below the fixture's money goal of 5000, which the well's free buckets
   // would otherwise complete at the start.
   Build(0, true, 4000, 38);
-  EXPECT_EQ(mPress->mWorker->mTypeCode, Pers::kFairy);
+  auto* fairy = dynamic_cast<PersFairy*>(mPress->mWorker);
+  ASSERT_NE(fairy, nullptr);
   mStore->mCells.PutItem(114);
-  Run(1.0f);
   ASSERT_TRUE(mPress->AddOrder(115));
-  Run(1.0f);
+  // The entrance first; then the building finds the oil missing.
+  const float missed = RunUntil([&] { return fairy->GetFrameIndexDream() == 30; }, 10.0f);
+  ASSERT_GE(missed, 0.0f) << "the roaster's missing input";
+  EXPECT_GT(missed, 0.5f) << "not before the entrance's burst is over";
+  Run(3.0f);
   EXPECT_EQ(mPress->mOrders.size(), 1u);
-  EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), 30) << "the roaster's missing input";
+  EXPECT_EQ(fairy->mCarriedGood, 0);
+  EXPECT_FALSE(fairy->mFlying) << "it waits at its door";
   mStore->mCells.PutItem(95);
-  Run(1.0f);
-  EXPECT_TRUE(mPress->mOrders.empty());
-  EXPECT_EQ(mPress->mWorker->GetFrameIndexDream(), -1);
+  // The way to the storehouse and back: about 3 s each at 90 pixels a second.
+  const float taken = RunUntil([&] { return mPress->mOrders.empty(); }, 20.0f);
+  ASSERT_GE(taken, 0.0f);
+  EXPECT_GT(taken, 1.0f) << "it flies there first";
+  EXPECT_EQ(fairy->mCarriedGood, 114);
+  EXPECT_EQ(fairy->mTwoInputs, 1);
+  EXPECT_EQ(fairy->GetFrameIndexDream(), -1);
+  const float started = RunUntil([&] { return mPress->mProgress == 100.0f; }, 20.0f);
+  ASSERT_GE(started, 0.0f) << "back through the door with both";
+  EXPECT_EQ(fairy->mCarriedGood, 0);
 }
 
 TEST_F(BuildingWorld, CancellingASecondOrderMidWorkLeavesTheBatch) {

@@ -11,6 +11,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/render/AnimatedSprite.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
@@ -309,6 +310,38 @@ TEST(StorehouseDemo, LoadsAndDrawsItsArt) {
     EXPECT_LE(EntityStorehouse::Swing().frame, 20.0f);
   }
   EXPECT_EQ(world.mReports.Count(), 0u);
+}
+
+// The developer key's purchases go round the offered goods, lowest first;
+// a refused one passes none over.
+class Offers : public LevelShell {
+ public:
+  bool GetOfferedGood(std::size_t turn, uint8_t& good) const override {
+    static constexpr uint8_t kGoods[] = {95, 114};
+    good = kGoods[turn % 2];
+    return true;
+  }
+};
+
+TEST_F(Storehouse, TheDeveloperBuysTheOfferedGoodsInTurn) {
+  Offers offers;
+  LevelShell& before = _GetLevelShell();
+  SetLevelShell(&offers);
+  LevelTaskInfo task;
+  EntityStorehouse house;
+  house.mPos = Orvik::Vector2(128.0f, 280.0f);
+  house.Load();
+  house.mUpgrade = 1;
+  house.UpdateUsable();
+  task.mMoney = 0;
+  EXPECT_FALSE(house.BuyOfferedGood()) << "no money";
+  task.mMoney = 10000;
+  for (int k = 0; k < 5; ++k) EXPECT_TRUE(house.BuyOfferedGood()) << k;
+  auto counts = house.mCells.GetItemCounts();
+  EXPECT_EQ(counts[95], 3);
+  EXPECT_EQ(counts[114], 2);
+  EXPECT_LT(task.mMoney, 10000);
+  SetLevelShell(&before);
 }
 
 }  // namespace
