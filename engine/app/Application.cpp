@@ -115,7 +115,7 @@ bool Application::Start(const std::string& title, bool windowed, int& exitCode) 
 
   mInputManager = std::make_unique<InputManager>();
   mSpriteManager = std::make_unique<SpriteManager>();
-  mSoundManager = std::make_unique<SoundManager>(mWindow.get());
+  mSoundManager = std::make_unique<SoundManager>(mWindow.get(), false);
   mGuiManager = std::make_unique<GuiManager>();
   mFontManager = std::make_unique<FontManager>();
   mParticleManager = std::make_unique<ParticleManager>();
@@ -255,6 +255,7 @@ bool Application::Frame() {
       mRenderThreadPending = false;
       if (mWindow && !mWindow->StartRenderThread())
         LogManager::LogAlways("No render thread: frames are drawn on the main thread");
+      AfterFirstFrame();
     }
   } else {
     Render();
@@ -263,6 +264,10 @@ bool Application::Frame() {
 
   mRunning = true;
   return true;
+}
+
+void Application::AfterFirstFrame() {
+  if (mSoundManager) mSoundManager->LoadEngineList();
 }
 
 void Application::UpdateFps(float elapsed) {

@@ -43,6 +43,9 @@ class Application {
   virtual void OnDestroy() {}
   virtual void Render() {}
   virtual bool Update() { return true; }
+  // Once the first frame is presented: work its picture did not need (the
+  // engine's sound list) is done here, not before it.
+  virtual void AfterFirstFrame();
   virtual intptr_t WndProc(Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
   // Starts the engine and runs the loop to its end. 0, or 1 when the window

@@ -85,24 +85,29 @@ void Font::SetGlyphs(const std::vector<Glyph>& rows) {
       continue;
     }
     if (!last) {
-      mGlyphs = std::make_unique<Glyph[]>(kTableSize);
+      mPages.clear();
+      mPages.resize((kTableSize + kPageSize - 1) / kPageSize);
       mGlyphCount = kTableSize;
     }
-    mGlyphs[row.code] = row;
+    std::unique_ptr<Glyph[]>& page = mPages[static_cast<uint32_t>(row.code) / kPageSize];
+    if (!page) page = std::make_unique<Glyph[]>(kPageSize);
+    page[static_cast<uint32_t>(row.code) % kPageSize] = row;
     last = &row;
   }
   if (last) mLineHeight = last->h;
 }
 
 void Font::ForgetGlyphs() {
-  mGlyphs.reset();
+  mPages.clear();
   mGlyphCount = 0;
   mLineHeight = 0.0f;
 }
 
 const Glyph* Font::GetGlyph(uint32_t code) const {
   if (code >= mGlyphCount) return nullptr;
-  const Glyph& glyph = mGlyphs[code];
+  const std::unique_ptr<Glyph[]>& page = mPages[code / kPageSize];
+  if (!page) return nullptr;
+  const Glyph& glyph = page[code % kPageSize];
   return glyph.code == -1 ? nullptr : &glyph;
 }
 

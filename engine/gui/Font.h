@@ -98,7 +98,10 @@ class Font {
   void DrawAt(const GlyphQuad& quad);
   void DrawStretchedAt(const GlyphQuad& quad);
 
-  std::unique_ptr<Glyph[]> mGlyphs;
+  // The table in pages of kPageSize codes, each made when a glyph falls in
+  // it: a font covers a few ranges of the 65535 codes, not all of them.
+  static constexpr uint32_t kPageSize = 256;
+  std::vector<std::unique_ptr<Glyph[]>> mPages;
   Sprite* mImage = nullptr;
   uint32_t mGlyphCount = 0;
   float mLineHeight = 0.0f;

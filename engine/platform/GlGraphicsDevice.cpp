@@ -29,19 +29,54 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+// Texture times vertex colour. Without the alpha test: under the Alpha and
+// Add blends a fragment of alpha 0 leaves the target as it was anyway, and
+// the software rasterizer draws a shader that never discards much faster.
+const char* const kModulateShader = R"(#version 330 core
 in vec4 vColour;
 in vec2 vTexCoord;
 uniform sampler2D uTexture;
-uniform int uAlphaTest;
+out vec4 oColour;
+void main() {
+  oColour = texture(uTexture, vTexCoord) * vColour;
+}
+)";
+
+// The same with the alpha test, for the blend that changes the target even
+// where the source is transparent (inverse source colour).
+const char* const kAlphaTestShader = R"(#version 330 core
+in vec4 vColour;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
 out vec4 oColour;
 void main() {
   vec4 c = texture(uTexture, vTexCoord) * vColour;
   // Alpha reference 1 with greater-or-equal: alpha 0 leaves no trace.
-  if (uAlphaTest != 0 && c.a < 0.5 / 255.0) discard;
+  if (c.a < 0.5 / 255.0) discard;
   oColour = c;
 }
 )";
+
+// What a fragment would be as 8-bit alpha: opaque, partly transparent or
+// clear (see Shading::Coverage).
+const char* const kCoverageShader = R"(#version 330 core
+in vec4 vColour;
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 oColour;
+void main() {
+  float a = floor((texture(uTexture, vTexCoord) * vColour).a * 255.0 + 0.5);
+  if (a >= 255.0) {
+    oColour = vec4(0.0, 1.0, 0.0, 1.0);
+  } else if (a >= 1.0) {
+    oColour = vec4(1.0 / 255.0, 0.0, 0.0, 0.0);
+  } else {
+    oColour = vec4(0.0);
+  }
+}
+)";
+
+const char* const kFragmentShaders[] = {kModulateShader, kAlphaTestShader, kCoverageShader};
 
 GLuint Compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
@@ -65,7 +100,11 @@ GlGraphicsDevice::GlGraphicsDevice(Window* window) : mWindow(window) {
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   mMaxTextureSize = maxSize;
-  mReady = CreateProgram() && CreateBuffers();
+  mReady = CreateProgram(kModulate) && CreateBuffers();
+  if (mReady) {
+    glUseProgram(mPrograms[kModulate].name);
+    mGlProgram = kModulate;
+  }
   if (!mReady) LogManager::LogAlways("Graphics device incomplete: nothing will be drawn");
   SetProjection(nullptr);
 }
@@ -84,37 +123,59 @@ void GlGraphicsDevice::DeleteGlObjects() {
   if (mIndexBuffer) glDeleteBuffers(1, &mIndexBuffer);
   if (mVertexBuffer) glDeleteBuffers(1, &mVertexBuffer);
   if (mVertexArray) glDeleteVertexArrays(1, &mVertexArray);
-  if (mProgram) glDeleteProgram(mProgram);
+  for (Program& program : mPrograms)
+    if (program.name) glDeleteProgram(program.name);
 }
 
-bool GlGraphicsDevice::CreateProgram() {
+bool GlGraphicsDevice::CreateProgram(ProgramKind kind) {
+  Program& program = mPrograms[kind];
   GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShaders[kind]);
   if (!vertex || !fragment) {
     if (vertex) glDeleteShader(vertex);
     if (fragment) glDeleteShader(fragment);
+    program.failed = true;
     return false;
   }
-  mProgram = glCreateProgram();
-  glAttachShader(mProgram, vertex);
-  glAttachShader(mProgram, fragment);
-  glLinkProgram(mProgram);
+  GLuint name = glCreateProgram();
+  glAttachShader(name, vertex);
+  glAttachShader(name, fragment);
+  glLinkProgram(name);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint ok = GL_FALSE;
-  glGetProgramiv(mProgram, GL_LINK_STATUS, &ok);
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
   if (!ok) {
     LogManager::LogAlways("Shader link failed");
-    glDeleteProgram(mProgram);
-    mProgram = 0;
+    glDeleteProgram(name);
+    program.failed = true;
     return false;
   }
-  glUseProgram(mProgram);
-  mProjectionLocation = glGetUniformLocation(mProgram, "uProjection");
-  mAlphaTestLocation = glGetUniformLocation(mProgram, "uAlphaTest");
-  glUniform1i(glGetUniformLocation(mProgram, "uTexture"), 0);
-  glUniform1i(mAlphaTestLocation, 1);
+  program.name = name;
+  program.projectionLocation = glGetUniformLocation(name, "uProjection");
+  // Setting the sampler needs the program bound; the caller binds the one
+  // it wants next.
+  glUseProgram(name);
+  glUniform1i(glGetUniformLocation(name, "uTexture"), 0);
+  mGlProgram = kUnknown;
   return true;
+}
+
+void GlGraphicsDevice::ApplyProgram() {
+  ProgramKind kind = kModulate;
+  if (mGlShading == static_cast<uint32_t>(Shading::Coverage)) {
+    kind = kCoverage;
+  } else if (mGlBlend == static_cast<uint32_t>(Blend::InvSrcColour)) {
+    kind = kAlphaTest;
+  }
+  Program& program = mPrograms[kind];
+  if (!program.name && !program.failed) CreateProgram(kind);
+  // A variant that would not build falls back to the first one.
+  if (!program.name) kind = kModulate;
+  if (mGlProgram == static_cast<uint32_t>(kind)) return;
+  glUseProgram(mPrograms[kind].name);
+  mGlProgram = kind;
+  ApplyProjection();
 }
 
 bool GlGraphicsDevice::CreateBuffers() {
@@ -176,7 +237,18 @@ unsigned GlGraphicsDevice::MakeTexture(int width, int height, const uint8_t* rgb
   mPreviousValid = false;
   unsigned made = 0;
   OnGl([&] { made = MakeGlTexture(width, height, rgba, format); });
+  if (made) {
+    std::lock_guard lock(mBytesMutex);
+    mTextureBytes[made] = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+  }
   return made;
+}
+
+std::size_t GlGraphicsDevice::GetTextureBytes() const {
+  std::lock_guard lock(mBytesMutex);
+  std::size_t bytes = 0;
+  for (const auto& [texture, size] : mTextureBytes) bytes += size;
+  return bytes;
 }
 
 unsigned GlGraphicsDevice::MakeGlTexture(int width, int height, const uint8_t* rgba, int format) {
@@ -201,11 +273,21 @@ unsigned GlGraphicsDevice::MakeGlTexture(int width, int height, const uint8_t* r
 unsigned GlGraphicsDevice::CreateRenderTarget(int width, int height) {
   // Colour without alpha, like the back buffer it stands in for: the picture
   // drawn into it samples as opaque when it is shown.
-  const unsigned texture = MakeTexture(width, height, nullptr, GL_RGB8);
+  return MakeTarget(width, height, GL_RGB8);
+}
+
+unsigned GlGraphicsDevice::CreateLayerTarget(int width, int height) { return MakeTarget(width, height, GL_RGBA8); }
+
+unsigned GlGraphicsDevice::MakeTarget(int width, int height, int format) {
+  const unsigned texture = MakeTexture(width, height, nullptr, format);
   if (!texture) return 0;
   bool complete = false;
   OnGl([&] { complete = MakeFramebuffer(texture); });
-  if (!complete) return 0;
+  if (!complete) {
+    std::lock_guard lock(mBytesMutex);
+    mTextureBytes.erase(texture);
+    return 0;
+  }
   mTargetSizes[texture] = {width, height};
   return texture;
 }
@@ -247,6 +329,10 @@ void GlGraphicsDevice::DestroyTexture(unsigned texture) {
     std::erase(mClearedTargets, texture);
   }
   if (texture == mBoundTexture) SetTexture(0);
+  {
+    std::lock_guard lock(mBytesMutex);
+    mTextureBytes.erase(texture);
+  }
   OnGl([this, texture] {
     if (auto it = mFramebuffers.find(texture); it != mFramebuffers.end()) {
       // Deleting a bound framebuffer binds the back buffer's.
@@ -266,6 +352,7 @@ void GlGraphicsDevice::Record(uint32_t kind, uint32_t value, uint32_t first, uin
 
 void GlGraphicsDevice::SetFixedStates() {
   Record(Command::kFixedStates, 0);
+  mScissor = Command{Command::kScissor, 0, 0, 0};
   SetFilter(Filter::Linear);
 }
 
@@ -288,6 +375,19 @@ void GlGraphicsDevice::SetFilter(Filter filter) {
 void GlGraphicsDevice::SetAddress(Address address) {
   mAddress = static_cast<uint32_t>(address);
   Record(Command::kAddress, mAddress);
+}
+
+void GlGraphicsDevice::SetScissor(int x, int y, int width, int height) {
+  const bool on = width > 0 && height > 0;
+  const auto field = [](int value) { return static_cast<uint32_t>(std::clamp(value, 0, 0xFFFF)); };
+  mScissor = Command{Command::kScissor, on ? field(x) | field(y) << 16 : 0u, on ? field(width) : 0u,
+                     on ? field(height) : 0u};
+  mFrame.commands.push_back(mScissor);
+}
+
+void GlGraphicsDevice::SetShading(Shading shading) {
+  mShading = static_cast<uint32_t>(shading);
+  Record(Command::kShading, mShading);
 }
 
 bool GlGraphicsDevice::SetRenderTarget(unsigned texture) {
@@ -393,6 +493,8 @@ void GlGraphicsDevice::StartFrame() {
   Record(Command::kBlend, mBlend);
   Record(Command::kFilter, mFilter);
   Record(Command::kAddress, mAddress);
+  Record(Command::kShading, mShading);
+  mFrame.commands.push_back(mScissor);
   Record(Command::kTarget, mTarget, static_cast<uint32_t>(std::max(mTargetWidth, 0)),
          static_cast<uint32_t>(std::max(mTargetHeight, 0)));
   const auto first = static_cast<uint32_t>(mFrame.matrices.size());
@@ -448,9 +550,9 @@ void GlGraphicsDevice::FlushNow() {
 }
 
 void GlGraphicsDevice::ForgetGlBindings() {
-  mGlTexture = mGlBlend = mGlFilter = mGlAddress = mGlFramebuffer = kUnknown;
+  mGlTexture = mGlBlend = mGlFilter = mGlAddress = mGlFramebuffer = mGlProgram = kUnknown;
   mGlViewportWidth = mGlViewportHeight = -1;
-  mGlMatrixKnown = false;
+  for (Program& program : mPrograms) program.matrixKnown = false;
 }
 
 void GlGraphicsDevice::ApplyTexture(unsigned texture) {
@@ -462,12 +564,44 @@ void GlGraphicsDevice::ApplyTexture(unsigned texture) {
 
 void GlGraphicsDevice::ApplyBlend(uint32_t blend) {
   if (blend == kUnknown || mGlBlend == blend) return;
-  switch (static_cast<Blend>(blend)) {
+  const auto wanted = static_cast<Blend>(blend);
+  if (wanted == Blend::Replace) {
+    glDisable(GL_BLEND);
+  } else if (mGlBlend == static_cast<uint32_t>(Blend::Replace) || mGlBlend == kUnknown) {
+    glEnable(GL_BLEND);
+  }
+  switch (wanted) {
     case Blend::Alpha: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case Blend::InvSrcColour: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_COLOR); break;
     case Blend::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+    case Blend::Layer: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case Blend::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    case Blend::Replace: break;
   }
   mGlBlend = blend;
+  ApplyProgram();
+}
+
+void GlGraphicsDevice::ApplyScissor(const Command& command) {
+  if (command.first == 0 || command.count == 0) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  const int x = static_cast<int>(command.value & 0xFFFF);
+  const int y = static_cast<int>(command.value >> 16);
+  const int width = static_cast<int>(command.first);
+  const int height = static_cast<int>(command.count);
+  // Render targets hold the picture top row first, the back buffer bottom
+  // row first.
+  const int bottom = mGlTarget ? y : mGlViewportHeight - y - height;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, bottom, width, height);
+}
+
+void GlGraphicsDevice::ApplyShading(uint32_t shading) {
+  if (mGlShading == shading) return;
+  mGlShading = shading;
+  ApplyProgram();
 }
 
 void GlGraphicsDevice::ApplyFilter(uint32_t filter) {
@@ -508,7 +642,9 @@ void GlGraphicsDevice::ApplyTarget(unsigned texture, int width, int height) {
 }
 
 void GlGraphicsDevice::ApplyProjection() {
-  if (!mProgram) return;
+  if (mGlProgram >= kProgramKinds) return;
+  Program& program = mPrograms[mGlProgram];
+  if (!program.name) return;
   float matrix[16];
   std::copy(std::begin(mGlRecordedProjection), std::end(mGlRecordedProjection), matrix);
   if (mGlTarget) {
@@ -517,11 +653,10 @@ void GlGraphicsDevice::ApplyProjection() {
     // theirs, so render textures are sampled like any other texture.
     for (int column = 0; column < 4; ++column) matrix[column * 4 + 1] = -matrix[column * 4 + 1];
   }
-  if (mGlMatrixKnown && std::equal(std::begin(matrix), std::end(matrix), std::begin(mGlMatrix))) return;
-  glUseProgram(mProgram);
-  glUniformMatrix4fv(mProjectionLocation, 1, GL_FALSE, matrix);
-  std::copy(std::begin(matrix), std::end(matrix), mGlMatrix);
-  mGlMatrixKnown = true;
+  if (program.matrixKnown && std::equal(std::begin(matrix), std::end(matrix), std::begin(program.matrix))) return;
+  glUniformMatrix4fv(program.projectionLocation, 1, GL_FALSE, matrix);
+  std::copy(std::begin(matrix), std::end(matrix), program.matrix);
+  program.matrixKnown = true;
 }
 
 int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
@@ -539,27 +674,36 @@ int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
 }
 
 void GlGraphicsDevice::Execute(const Frame& frame, bool bind) {
-  if (!mProgram) return;
+  if (!mPrograms[kModulate].name) return;
   if (bind && mReady) {
     glBindVertexArray(mVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   }
   for (const Command& command : frame.commands) {
     switch (command.kind) {
-      case Command::kFixedStates:
+      case Command::kFixedStates: {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_BLEND);
-        glUseProgram(mProgram);
         glBindVertexArray(mVertexArray);
         glBindSampler(0, mSampler);
-        glUniform1i(mAlphaTestLocation, 1);
+        // Blending and the program are set afresh from what was asked last.
+        const uint32_t blend = mGlBlend;
+        mGlBlend = mGlProgram = kUnknown;
+        glEnable(GL_BLEND);
+        if (blend != kUnknown) {
+          ApplyBlend(blend);
+        } else {
+          ApplyProgram();
+        }
         break;
+      }
       case Command::kTexture: ApplyTexture(command.value); break;
       case Command::kBlend: ApplyBlend(command.value); break;
       case Command::kFilter: ApplyFilter(command.value); break;
       case Command::kAddress: ApplyAddress(command.value); break;
+      case Command::kShading: ApplyShading(command.value); break;
+      case Command::kScissor: ApplyScissor(command); break;
       case Command::kTarget:
         ApplyTarget(command.value, static_cast<int>(command.first), static_cast<int>(command.count));
         break;

@@ -1,8 +1,9 @@
 #pragma once
 // The graphics device on OpenGL 3.3 core: a static index buffer of kMaxQuads
-// quads, one shader pair doing texture x vertex colour with the alpha test
-// as discard, a sampler for the filter and address states, and framebuffer
-// objects for render targets.
+// quads, a shader pair doing texture x vertex colour (with the alpha test
+// as discard only where a blend needs it; that variant and the coverage
+// one are compiled when first used), a sampler for the filter and address
+// states, and framebuffer objects for render targets.
 //
 // States and draws are recorded through the frame and sent to GL when the
 // frame finishes (or earlier, when a read-back or a texture's end needs
@@ -17,6 +18,7 @@
 // needs GL (textures, read-backs) waits for that thread and runs on it.
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -37,14 +39,18 @@ class GlGraphicsDevice : public GraphicsDevice {
 
   unsigned CreateTexture(int width, int height, const uint8_t* rgba) override;
   unsigned CreateRenderTarget(int width, int height) override;
+  unsigned CreateLayerTarget(int width, int height) override;
   void DestroyTexture(unsigned texture) override;
   int GetMaxTextureSize() const override { return mMaxTextureSize; }
+  std::size_t GetTextureBytes() const override;
 
   void SetFixedStates() override;
   void SetTexture(unsigned texture) override;
   void SetBlend(Blend blend) override;
   void SetFilter(Filter filter) override;
   void SetAddress(Address address) override;
+  void SetShading(Shading shading) override;
+  void SetScissor(int x, int y, int width, int height) override;
 
   bool SetRenderTarget(unsigned texture) override;
   void SetProjection(const float matrix[16]) override;
@@ -63,7 +69,10 @@ class GlGraphicsDevice : public GraphicsDevice {
  private:
   // One recorded call. Frames are compared as bytes, so no padding.
   struct Command {
-    enum Kind : uint32_t { kFixedStates, kTexture, kBlend, kFilter, kAddress, kTarget, kProjection, kClear, kQuads, kLines };
+    enum Kind : uint32_t {
+      kFixedStates, kTexture, kBlend, kFilter, kAddress, kShading, kScissor, kTarget, kProjection, kClear, kQuads,
+      kLines
+    };
     uint32_t kind = 0;
     uint32_t value = 0;  // texture, state, target or colour
     uint32_t first = 0;  // first vertex, first matrix float, or viewport width
@@ -82,13 +91,26 @@ class GlGraphicsDevice : public GraphicsDevice {
   static constexpr std::size_t kMaxFrameCommands = 65536;
   static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 
+  // The shader programs by what they draw; only kModulate is made up front.
+  enum ProgramKind { kModulate, kAlphaTest, kCoverage, kProgramKinds };
+  struct Program {
+    unsigned name = 0;
+    int projectionLocation = -1;
+    bool failed = false;  // compiled once and refused: never tried again
+    float matrix[16] = {};  // the projection as uploaded
+    bool matrixKnown = false;
+  };
+
   unsigned MakeTexture(int width, int height, const uint8_t* rgba, int format);
+  unsigned MakeTarget(int width, int height, int format);
   // The GL halves, run where the context is.
   unsigned MakeGlTexture(int width, int height, const uint8_t* rgba, int format);
   bool MakeFramebuffer(unsigned texture);
   bool ReadGlPixels(unsigned target, int x, int y, int width, int height, std::vector<uint8_t>& rgba);
   void DeleteGlObjects();
-  bool CreateProgram();
+  bool CreateProgram(ProgramKind kind);
+  // Binds the program the recorded shading and blend call for.
+  void ApplyProgram();
   bool CreateBuffers();
   void Record(uint32_t kind, uint32_t value, uint32_t first = 0, uint32_t count = 0);
   // A new frame opens with the states it inherits, so two frames that match
@@ -109,6 +131,9 @@ class GlGraphicsDevice : public GraphicsDevice {
   void ApplyBlend(uint32_t blend);
   void ApplyFilter(uint32_t filter);
   void ApplyAddress(uint32_t address);
+  void ApplyShading(uint32_t shading);
+  // x and y packed in value (16 bits each), width and height in first and count.
+  void ApplyScissor(const Command& command);
   void ApplyTarget(unsigned texture, int width, int height);
   void ApplyProjection();
   void ForgetGlBindings();
@@ -117,9 +142,7 @@ class GlGraphicsDevice : public GraphicsDevice {
 
   Window* mWindow = nullptr;  // not owned; its context is ours
   bool mReady = false;
-  unsigned mProgram = 0;
-  int mProjectionLocation = -1;
-  int mAlphaTestLocation = -1;
+  Program mPrograms[kProgramKinds];
   unsigned mVertexArray = 0;
   unsigned mVertexBuffer = 0;
   // Room for four full batches, filled one after another and orphaned only
@@ -134,6 +157,10 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mMaxTextureSize = 0;
   std::unordered_map<unsigned, unsigned> mFramebuffers;  // render target texture -> FBO
   std::unordered_map<unsigned, std::pair<int, int>> mTargetSizes;
+  // Four bytes a texel, as the driver keeps RGB and RGBA alike; loader
+  // threads make textures too.
+  mutable std::mutex mBytesMutex;
+  std::unordered_map<unsigned, std::size_t> mTextureBytes;
 
   // The states as recorded: what the next recorded draw will use.
   unsigned mBoundTexture = 0;  // what SetTexture asked for; 0 for white
@@ -141,6 +168,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   uint32_t mBlend = kUnknown;
   uint32_t mFilter = kUnknown;
   uint32_t mAddress = kUnknown;
+  uint32_t mShading = static_cast<uint32_t>(Shading::Colour);
+  Command mScissor{Command::kScissor, 0, 0, 0};
   unsigned mTarget = 0;  // render target texture, 0 for the back buffer
   int mTargetWidth = 0;
   int mTargetHeight = 0;
@@ -159,13 +188,13 @@ class GlGraphicsDevice : public GraphicsDevice {
   uint32_t mGlBlend = kUnknown;
   uint32_t mGlFilter = kUnknown;
   uint32_t mGlAddress = kUnknown;
+  uint32_t mGlShading = static_cast<uint32_t>(Shading::Colour);
+  uint32_t mGlProgram = kUnknown;  // the ProgramKind bound
   uint32_t mGlFramebuffer = kUnknown;
   int mGlViewportWidth = -1;
   int mGlViewportHeight = -1;
   unsigned mGlTarget = 0;
   float mGlRecordedProjection[16] = {};
-  float mGlMatrix[16] = {};  // as uploaded, turned over for render targets
-  bool mGlMatrixKnown = false;
 };
 
 }  // namespace Orvik::Platform

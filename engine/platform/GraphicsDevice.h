@@ -4,6 +4,7 @@
 // The render system batches against this interface only, so its batching
 // also runs against a recording device in tests. Textures are addressed
 // with their top row at v = 0, render targets included.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +20,18 @@ class GraphicsDevice {
   static constexpr unsigned kMaxVertices = 4000;
   static constexpr unsigned kMaxQuads = 1000;
 
-  enum class Blend { Alpha, InvSrcColour, Add };
+  // Alpha, InvSrcColour and Add are the three blend modes of the records.
+  // Replace writes the source as it is, for sources opaque everywhere (the
+  // same pixels as Alpha there, without reading the target). Layer blends
+  // colour as Alpha does and adds up coverage in the target's alpha, for
+  // composing a layer with transparent parts; Premultiplied draws such a
+  // layer over the picture.
+  enum class Blend { Alpha, InvSrcColour, Add, Replace, Layer, Premultiplied };
+  // Colour draws the texture times the vertex colour. Coverage writes, per
+  // fragment, green 1 where it is opaque and one step of red where it is
+  // partly transparent, for counting with Premultiplied: red then counts
+  // the partly transparent fragments since the last opaque one.
+  enum class Shading { Colour, Coverage };
   enum class Filter { Point, Linear };
   enum class Address { Wrap, Clamp };
 
@@ -32,8 +44,14 @@ class GraphicsDevice {
   // Textures: 0 is "none". Pixels are RGBA bytes, rows from the top.
   virtual unsigned CreateTexture(int width, int height, const uint8_t* rgba) = 0;
   virtual unsigned CreateRenderTarget(int width, int height) = 0;
+  // A render target that keeps an alpha channel (render targets stand in
+  // for the back buffer and have none).
+  virtual unsigned CreateLayerTarget(int width, int height) { return CreateRenderTarget(width, height); }
   virtual void DestroyTexture(unsigned texture) = 0;
   virtual int GetMaxTextureSize() const = 0;
+  // Bytes the device keeps for the textures and render targets alive
+  // (memory accounts); 0 where it does not know.
+  virtual std::size_t GetTextureBytes() const { return 0; }
 
   // The states every frame starts with: no culling, blending on, the alpha
   // test (alpha 0 is discarded), texture x diffuse, linear filtering.
@@ -42,6 +60,12 @@ class GraphicsDevice {
   virtual void SetBlend(Blend blend) = 0;
   virtual void SetFilter(Filter filter) = 0;
   virtual void SetAddress(Address address) = 0;
+  virtual void SetShading(Shading shading) { (void)shading; }
+  // Limits draws and clears to a rectangle of the target, in its pixels
+  // from its top-left corner; a width or height of 0 lifts the limit.
+  virtual void SetScissor(int x, int y, int width, int height) {
+    (void)x, (void)y, (void)width, (void)height;
+  }
 
   // The target of the following draws: a render target texture, or the
   // back buffer for 0. The viewport covers the whole target.

@@ -15,6 +15,7 @@ namespace {
 constexpr std::uintptr_t kHugePage = 2u << 20;
 // glibc's own top pad, put back once the first stretch is in place.
 constexpr int kDefaultTopPad = 128 * 1024;
+constexpr std::size_t kSteadyTrim = 2u << 20;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
@@ -57,6 +58,17 @@ bool HugePageHeap::Prepare() {
   return advised;
 #else
   return false;
+#endif
+}
+
+void HugePageHeap::GiveBack() {
+#if defined(__GLIBC__)
+  if (kSanitized) return;
+  malloc_trim(0);
+  // From here on the heaps give back what they free beyond this much at
+  // their top (the driver's compiler frees its work there after a level's
+  // first frames), rather than keeping it for the next loading.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kSteadyTrim));
 #endif
 }
 

@@ -19,6 +19,11 @@ class HugePageHeap {
   // starts: false where the C library or an address sanitizer manages the
   // heap differently, and nothing is changed then.
   static bool Prepare();
+  // After a loading phase: the free blocks the heaps keep (the decoded
+  // pictures' among them) go back to the system, so a level does not keep
+  // the high-water mark of its loading, and from then on the heaps trim
+  // their tops again. Best effort.
+  static void GiveBack();
 };
 
 }  // namespace Orvik::Platform

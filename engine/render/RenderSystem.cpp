@@ -1,12 +1,14 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/Texture.h"
 
 namespace Orvik {
@@ -46,6 +48,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Reset(bool windowed) {
+  ++mResetCount;
   mLockedVertices = nullptr;
   mBatchVertices = 0;
   mBatchDraws = 0;
@@ -79,9 +82,13 @@ void RenderSystem::ApplyDefaultStates() {
   mState.mFilter = kDefaultFilter;
   mState.mAddressMode = RenderData::kAddressWrap;
   mDevice->SetTexture(0);
-  mDevice->SetBlend(Platform::GraphicsDevice::Blend::Alpha);
-  mDevice->SetFilter(Platform::GraphicsDevice::Filter::Linear);
+  mDevice->SetBlend(Blend::Alpha);
+  mDevice->SetFilter(Filter::Linear);
   mDevice->SetAddress(Platform::GraphicsDevice::Address::Wrap);
+  mDevice->SetShading(Platform::GraphicsDevice::Shading::Colour);
+  mRequestedBlend = mAppliedBlend = Blend::Alpha;
+  mRequestedFilter = mAppliedFilter = Filter::Linear;
+  mAppliedShading = Platform::GraphicsDevice::Shading::Colour;
 }
 
 void RenderSystem::ComputeLetterbox(unsigned screenWidth, unsigned screenHeight) {
@@ -131,6 +138,7 @@ int RenderSystem::BeginFrame() {
   }
   mDevice->SetFixedStates();
   mState.mFilter = kDefaultFilter;
+  mRequestedFilter = mAppliedFilter = Filter::Linear;
   return 0;
 }
 
@@ -140,19 +148,25 @@ void RenderSystem::BeginScene(Texture* target) {
     // A scene left open: close it, so the batch never spans two targets.
     EndScene();
   }
-  if (target && target->GetDeviceTexture()) {
+  mSceneTarget = target && target->GetDeviceTexture() ? target : nullptr;
+  if (mSceneTarget) {
     target->mSurface = target->GetDeviceTexture();
     if (!mDevice->SetRenderTarget(target->mSurface)) {
       Verify(false, kModule, kSource, "Error: Could not set render target.", 266);
     }
     mTargetSet = true;
+    mSceneOneToOne = target->mWidth == static_cast<float>(mWidth) && target->mHeight == static_cast<float>(mHeight);
   } else {
     // No target, or one whose device texture is gone: the scene draws on the
     // back buffer rather than on a released surface.
     mDevice->SetRenderTarget(0);
+    unsigned width = 0, height = 0;
+    GetBackBufferSize(width, height);
+    mSceneOneToOne = width == mWidth && height == mHeight;
   }
   SetMatrices(mWidth, mHeight);
   mDevice->Clear(mClearColour.ToARGB());
+  mSceneFresh = true;
   mLockedVertices = mVertexBuffer.get();
   mBatchVertices = 0;
   mBatchDraws = 0;
@@ -160,6 +174,8 @@ void RenderSystem::BeginScene(Texture* target) {
 
 void RenderSystem::EndScene() {
   if (!mLockedVertices) return;
+  // Layers left open are drawn as they came.
+  if (mLayers) EndLayers();
   Flush();
   mLockedVertices = nullptr;
   if (mTargetSet && !mDevice->SetRenderTarget(0)) {
@@ -173,27 +189,32 @@ void RenderSystem::ApplyTexture(Texture* texture) {
 }
 
 void RenderSystem::ForgetTexture(const Texture* texture) {
-  if (!texture || mState.mTexture != texture) return;
+  if (!texture) return;
+  // Held records that use it are drawn now, with everything held before.
+  if (mLayers && mLayers->Uses(texture)) {
+    LayerCache* layers = mLayers;
+    mLayers = nullptr;
+    layers->DrawAsHeld(*this);
+  }
+  if (mState.mTexture != texture) return;
   Flush();
   // The device falls back to "no texture" when the bound one goes.
   mState.mTexture = nullptr;
 }
 
 void RenderSystem::ApplyBlend(int32_t mode) {
-  using Blend = Platform::GraphicsDevice::Blend;
   switch (mode) {
-    case RenderData::kBlendAlpha: mDevice->SetBlend(Blend::Alpha); break;
-    case RenderData::kBlendInvSrcColour: mDevice->SetBlend(Blend::InvSrcColour); break;
-    case RenderData::kBlendAdd: mDevice->SetBlend(Blend::Add); break;
+    case RenderData::kBlendAlpha: mRequestedBlend = Blend::Alpha; break;
+    case RenderData::kBlendInvSrcColour: mRequestedBlend = Blend::InvSrcColour; break;
+    case RenderData::kBlendAdd: mRequestedBlend = Blend::Add; break;
     default: break;  // other values leave the destination factor as it was
   }
   mState.mBlendMode = mode;
 }
 
 void RenderSystem::ApplyFilter(int32_t filter) {
-  using Filter = Platform::GraphicsDevice::Filter;
-  if (filter == RenderData::kFilterPoint) mDevice->SetFilter(Filter::Point);
-  if (filter == RenderData::kFilterLinear) mDevice->SetFilter(Filter::Linear);
+  if (filter == RenderData::kFilterPoint) mRequestedFilter = Filter::Point;
+  if (filter == RenderData::kFilterLinear) mRequestedFilter = Filter::Linear;
   mState.mFilter = filter;
 }
 
@@ -202,6 +223,64 @@ void RenderSystem::ApplyAddress(int32_t mode) {
   if (mode == RenderData::kAddressWrap) mDevice->SetAddress(Address::Wrap);
   if (mode == RenderData::kAddressClamp) mDevice->SetAddress(Address::Clamp);
   mState.mAddressMode = mode;
+}
+
+void RenderSystem::SetDeviceBlend(Blend blend) {
+  if (blend == mAppliedBlend) return;
+  mDevice->SetBlend(blend);
+  mAppliedBlend = blend;
+}
+
+void RenderSystem::SetDeviceFilter(Filter filter) {
+  if (filter == mAppliedFilter) return;
+  mDevice->SetFilter(filter);
+  mAppliedFilter = filter;
+}
+
+void RenderSystem::SetShading(Platform::GraphicsDevice::Shading shading) {
+  if (!IsUsable() || shading == mAppliedShading) return;
+  Flush();
+  mDevice->SetShading(shading);
+  mAppliedShading = shading;
+}
+
+void RenderSystem::ApplyBatchStates(bool opaque, bool oneToOne) {
+  SetDeviceBlend(opaque ? Blend::Replace : mRequestedBlend);
+  SetDeviceFilter(oneToOne && mRequestedFilter == Filter::Linear ? Filter::Point : mRequestedFilter);
+}
+
+bool RenderSystem::IsOpaqueRecord(const Texture* texture, int32_t primitive, int32_t blend,
+                                  const RenderVertex* vertices, uint32_t count) {
+  if (!texture || !texture->IsOpaque() || primitive != RenderData::kQuads || blend != RenderData::kBlendAlpha)
+    return false;
+  for (uint32_t i = 0; i < count; ++i)
+    if ((vertices[i].diffuse >> 24) != 0xFFu) return false;
+  return true;
+}
+
+bool RenderSystem::IsOneToOne(const Texture* texture, const RenderVertex* vertices, uint32_t count) {
+  if (!texture || count == 0 || count % 4 != 0) return false;
+  const float width = texture->mWidth;
+  const float height = texture->mHeight;
+  // A thousandth of a texel off a centre weighs nothing in 8-bit filtering.
+  const auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+  const auto whole = [&near](float value) { return near(value, std::round(value)); };
+  for (uint32_t q = 0; q < count; q += 4) {
+    const RenderVertex& bl = vertices[q];
+    const RenderVertex& br = vertices[q + 1];
+    const RenderVertex& tr = vertices[q + 2];
+    const RenderVertex& tl = vertices[q + 3];
+    const bool axisAligned = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y && bl.u == tl.u &&
+                             br.u == tr.u && bl.v == br.v && tl.v == tr.v;
+    if (!axisAligned) return false;
+    const float w = std::fabs(br.x - bl.x);
+    const float h = std::fabs(bl.y - tl.y);
+    if (w == 0.0f || h == 0.0f) return false;
+    if (bl.x != std::floor(bl.x) || tl.y != std::floor(tl.y) || w != std::floor(w) || h != std::floor(h)) return false;
+    if (!near(std::fabs(br.u - bl.u) * width, w) || !near(std::fabs(bl.v - tl.v) * height, h)) return false;
+    if (!whole(bl.u * width) || !whole(tl.v * height)) return false;
+  }
+  return true;
 }
 
 void RenderSystem::Draw(const RenderData* data) {
@@ -215,36 +294,63 @@ void RenderSystem::Draw(const RenderData* data) {
     Verify(false, kModule, kSource, "mVertexData==NULL (RenderSystem::Draw)", 334);
     return;
   }
+  if (mLayers && mLockedVertices) {
+    mLayers->Hold(data->mTexture, data->mPrimitive, data->mBlendMode, data->mFilter, data->mAddressMode,
+                  data->mVertexData, count, mStillDepth > 0);
+    return;
+  }
+  Append(data->mTexture, data->mPrimitive, data->mBlendMode, data->mFilter, data->mAddressMode, data->mVertexData,
+         count);
+}
 
-  const bool joins = data->mTexture == mState.mTexture && mBatchVertices < kMaxVertices - count &&
-                     data->mPrimitive == mState.mPrimitive && data->mBlendMode == mState.mBlendMode &&
-                     data->mFilter == mState.mFilter && data->mAddressMode == mState.mAddressMode;
+void RenderSystem::Append(Texture* texture, int32_t primitive, int32_t blend, int32_t filter, int32_t address,
+                          const RenderVertex* vertices, uint32_t count) {
+  const bool joins = texture == mState.mTexture && mBatchVertices < kMaxVertices - count &&
+                     primitive == mState.mPrimitive && blend == mState.mBlendMode && filter == mState.mFilter &&
+                     address == mState.mAddressMode;
   if (!joins) {
     Flush();
-    if (data->mTexture != mState.mTexture) ApplyTexture(data->mTexture);
-    if (data->mBlendMode != mState.mBlendMode) ApplyBlend(data->mBlendMode);
-    if (data->mFilter != mState.mFilter) ApplyFilter(data->mFilter);
-    if (data->mAddressMode != mState.mAddressMode) ApplyAddress(data->mAddressMode);
-    mState.mPrimitive = data->mPrimitive;
+    if (texture != mState.mTexture) ApplyTexture(texture);
+    if (blend != mState.mBlendMode) ApplyBlend(blend);
+    if (filter != mState.mFilter) ApplyFilter(filter);
+    if (address != mState.mAddressMode) ApplyAddress(address);
+    mState.mPrimitive = primitive;
+    mBatchOpaque = true;
+    mBatchOneToOne = mSceneOneToOne;
+    // Outside a scene nothing is drawn, but the states still change.
+    if (!mLockedVertices) ApplyBatchStates(false, false);
   }
 
   if (mLockedVertices) {
-    std::copy(data->mVertexData, data->mVertexData + count, mLockedVertices + mBatchVertices);
+    mSceneFresh = false;
+    std::copy(vertices, vertices + count, mLockedVertices + mBatchVertices);
     mBatchVertices += count;
     mBatchDraws += 1;
+    mBatchOpaque = mBatchOpaque && IsOpaqueRecord(texture, primitive, blend, vertices, count);
+    mBatchOneToOne = mBatchOneToOne && primitive == RenderData::kQuads && IsOneToOne(texture, vertices, count);
   }
 }
 
 void RenderSystem::DrawLine(float x1, float y1, float x2, float y2, uint32_t colour) {
   if (!IsUsable()) return;
+  if (mLayers && mLockedVertices) {
+    const RenderVertex line[2] = {RenderVertex{x1, y1, 0.5f, colour, 0.0f, 0.0f},
+                                  RenderVertex{x2, y2, 0.5f, colour, 0.0f, 0.0f}};
+    mLayers->Hold(nullptr, RenderData::kLines, RenderData::kBlendAlpha, mState.mFilter, mState.mAddressMode, line, 2,
+                  false);
+    return;
+  }
   if (mState.mTexture || mBatchVertices >= kMaxVertices - 2 || mState.mPrimitive != RenderData::kLines ||
       mState.mBlendMode != RenderData::kBlendAlpha) {
     Flush();
     if (mState.mTexture) ApplyTexture(nullptr);
     if (mState.mBlendMode != RenderData::kBlendAlpha) ApplyBlend(RenderData::kBlendAlpha);
     mState.mPrimitive = RenderData::kLines;
+    mBatchOpaque = mBatchOneToOne = false;
+    if (!mLockedVertices) ApplyBatchStates(false, false);
   }
   if (!mLockedVertices) return;
+  mSceneFresh = false;
   RenderVertex* out = mLockedVertices + mBatchVertices;
   out[0] = RenderVertex{x1, y1, 0.5f, colour, 0.0f, 0.0f};
   out[1] = RenderVertex{x2, y2, 0.5f, colour, 0.0f, 0.0f};
@@ -255,15 +361,79 @@ void RenderSystem::Flush() {
   if (mBatchVertices == 0) return;
   if (IsUsable() && mLockedVertices) {
     if (mState.mPrimitive == RenderData::kQuads) {
+      ApplyBatchStates(mBatchOpaque, mBatchOneToOne);
       // Counted by vertices, so a record of several quads draws them all.
       mDevice->DrawQuads(mLockedVertices, mBatchVertices / 4);
+      ++mDeviceDraws;
     } else if (mState.mPrimitive == RenderData::kLines) {
+      ApplyBatchStates(false, false);
       mDevice->DrawLines(mLockedVertices, mBatchVertices / 2);
+      ++mDeviceDraws;
     }
     // any other primitive: its vertices are dropped undrawn
   }
   mBatchVertices = 0;
   mBatchDraws = 0;
+}
+
+void RenderSystem::BeginLayers(LayerCache* cache) {
+  // The cache's picture starts from the clear colour: only a scene with
+  // nothing drawn yet can take it.
+  if (!IsUsable() || !mLockedVertices || mLayers || !mSceneFresh) return;
+  mLayers = cache;
+}
+
+void RenderSystem::EndLayers() {
+  if (!mLayers) return;
+  LayerCache* layers = mLayers;
+  mLayers = nullptr;
+  layers->Finish(*this);
+}
+
+void RenderSystem::DrawQuadsDirect(Texture* texture, const RenderVertex* vertices, unsigned quadCount, Blend blend,
+                                   int32_t filter, int32_t address) {
+  if (!IsUsable() || !mLockedVertices || quadCount == 0) return;
+  Flush();
+  if (texture != mState.mTexture) ApplyTexture(texture);
+  if (address != mState.mAddressMode) ApplyAddress(address);
+  ApplyFilter(filter);
+  SetDeviceBlend(blend);
+  SetDeviceFilter(mRequestedFilter);
+  // The next record sets its blend afresh.
+  mState.mBlendMode = -1;
+  mSceneFresh = false;
+  for (unsigned first = 0; first < quadCount; first += kMaxVertices / 4) {
+    const unsigned quads = std::min(quadCount - first, kMaxVertices / 4);
+    mDevice->DrawQuads(vertices + 4 * first, quads);
+    ++mDeviceDraws;
+  }
+}
+
+void RenderSystem::SetScissor(const Rect* rect) {
+  if (!IsUsable()) return;
+  Flush();
+  if (!rect) {
+    mDevice->SetScissor(0, 0, 0, 0);
+    return;
+  }
+  const int left = static_cast<int>(std::floor(rect->left));
+  const int top = static_cast<int>(std::floor(rect->top));
+  mDevice->SetScissor(left, top, static_cast<int>(std::ceil(rect->right)) - left,
+                      static_cast<int>(std::ceil(rect->bottom)) - top);
+}
+
+void RenderSystem::SwitchTarget(Texture* target) {
+  if (!IsUsable() || !target || !target->GetDeviceTexture()) return;
+  Flush();
+  mDevice->SetRenderTarget(target->GetDeviceTexture());
+  SetMatrices(mWidth, mHeight);
+}
+
+void RenderSystem::RestoreSceneTarget() {
+  if (!IsUsable()) return;
+  Flush();
+  mDevice->SetRenderTarget(mSceneTarget ? mSceneTarget->GetDeviceTexture() : 0);
+  SetMatrices(mWidth, mHeight);
 }
 
 const Vector2& RenderSystem::ScreenToVirtual(const Vector2& point) {

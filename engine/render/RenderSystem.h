@@ -13,6 +13,7 @@
 #include "engine/render/RenderData.h"
 #include "engine/render/TextureManager.h"
 #include "engine/util/Colour.h"
+#include "engine/util/Rect.h"
 #include "engine/util/Singleton.h"
 #include "engine/util/Vector2.h"
 
@@ -21,6 +22,7 @@ namespace Orvik {
 namespace Platform {
 class Window;
 }
+class LayerCache;
 
 class RenderSystem : public Singleton<RenderSystem> {
  public:
@@ -47,6 +49,31 @@ class RenderSystem : public Singleton<RenderSystem> {
   // One untextured line in colour A8R8G8B8.
   void DrawLine(float x1, float y1, float x2, float y2, uint32_t colour);
   void Flush();
+
+  // A level's layers: from BeginLayers to EndLayers what is drawn is held
+  // by the cache, and what is drawn inside a StillLayer counts as still;
+  // EndLayers has the cache draw it all (the still part from its own
+  // picture where it can). The picture is the same as without the cache.
+  void BeginLayers(LayerCache* cache);
+  void EndLayers();
+  // Draws quads at once in the given device states (the layer cache's own
+  // pictures); the open batch goes first.
+  void DrawQuadsDirect(Texture* texture, const RenderVertex* vertices, unsigned quadCount,
+                       Platform::GraphicsDevice::Blend blend, int32_t filter, int32_t address);
+  void SetShading(Platform::GraphicsDevice::Shading shading);
+  // Limits what follows to a rectangle of logical pixels; null lifts it.
+  // Only for scenes drawn 1:1.
+  void SetScissor(const Rect* rect);
+  // Draws into another target in the middle of a scene, without clearing
+  // it, and back to the scene's own.
+  void SwitchTarget(Texture* target);
+  void RestoreSceneTarget();
+  // Whether quads drawn in logical pixels land 1:1 on the scene's target.
+  bool SceneIsOneToOne() const { return mSceneOneToOne; }
+  // A quad-per-four-vertices record drawn axis-aligned at whole pixels with
+  // one texel per pixel: linear filtering samples texel centres there and
+  // gives exactly what point filtering gives, at less cost.
+  static bool IsOneToOne(const Texture* texture, const RenderVertex* vertices, uint32_t count);
   // A texture is about to lose its pixels: what is batched with it is drawn
   // now, and the next draw binds afresh.
   void ForgetTexture(const Texture* texture);
@@ -67,6 +94,10 @@ class RenderSystem : public Singleton<RenderSystem> {
   // presented otherwise.
   bool IsUsable() const { return mDevice && mDevice->IsReady(); }
   bool IsValid() const { return IsUsable(); }
+  // Draw calls sent to the device so far (benchmarks).
+  uint64_t GetDeviceDraws() const { return mDeviceDraws; }
+  // Counts mode switches: pictures kept from before one are made again.
+  uint32_t GetResetCount() const { return mResetCount; }
 
   std::unique_ptr<Platform::GraphicsDevice> mDevice;
   std::unique_ptr<TextureManager> mTextureManager;
@@ -88,15 +119,45 @@ class RenderSystem : public Singleton<RenderSystem> {
   Colour mClearColour{0.0f, 0.3f, 0.6f, 0.0f};
   Vector2 mVirtualPoint;
   float mProjection[16] = {};
+  int mStillDepth = 0;  // StillLayer scopes open
 
  private:
+  friend class LayerCache;
+  using Blend = Platform::GraphicsDevice::Blend;
+  using Filter = Platform::GraphicsDevice::Filter;
+
+  // Adds a record to the open batch, or starts a new one.
+  void Append(Texture* texture, int32_t primitive, int32_t blend, int32_t filter, int32_t address,
+              const RenderVertex* vertices, uint32_t count);
   void ApplyDefaultStates();
   void ApplyTexture(Texture* texture);
   void ApplyBlend(int32_t mode);
   void ApplyFilter(int32_t filter);
   void ApplyAddress(int32_t mode);
+  // Sets the blend and filter a batch is drawn with: an opaque batch
+  // replaces what is under it, a 1:1 batch samples by point.
+  void ApplyBatchStates(bool opaque, bool oneToOne);
+  void SetDeviceBlend(Blend blend);
+  void SetDeviceFilter(Filter filter);
+  static bool IsOpaqueRecord(const Texture* texture, int32_t primitive, int32_t blend,
+                             const RenderVertex* vertices, uint32_t count);
 
   std::unique_ptr<RenderVertex[]> mVertexBuffer;  // the scene's staging vertices
+  LayerCache* mLayers = nullptr;                  // holding the level's layers, not owned
+  Texture* mSceneTarget = nullptr;                // the open scene's target; null: back buffer
+  bool mSceneOneToOne = false;
+  bool mSceneFresh = false;  // nothing drawn in the open scene since its clear
+  bool mBatchOpaque = false;
+  bool mBatchOneToOne = false;
+  // The destination factor and filter the records ask for, and those the
+  // device has now (an opaque or 1:1 batch changes the latter for itself).
+  Blend mRequestedBlend = Blend::Alpha;
+  Filter mRequestedFilter = Filter::Linear;
+  Blend mAppliedBlend = Blend::Alpha;
+  Filter mAppliedFilter = Filter::Linear;
+  Platform::GraphicsDevice::Shading mAppliedShading = Platform::GraphicsDevice::Shading::Colour;
+  uint64_t mDeviceDraws = 0;
+  uint32_t mResetCount = 0;
 };
 
 inline RenderSystem* _GetRenderSystem() {

@@ -46,6 +46,13 @@ const uint8_t* ToRgba(JpegImage& image, const JpegImage* alpha) {
 
 Texture::Texture(Platform::GraphicsDevice* device) : mDevice(device) {}
 
+bool Texture::AllOpaque(const uint8_t* rgba, std::size_t pixels) {
+  if (!rgba) return false;
+  for (std::size_t i = 0; i < pixels; ++i)
+    if (rgba[4 * i + 3] != 0xFF) return false;
+  return true;
+}
+
 Texture::~Texture() { Release(); }
 
 void Texture::SetDeviceTexture(unsigned texture) {
@@ -53,7 +60,11 @@ void Texture::SetDeviceTexture(unsigned texture) {
     if (RenderSystem* render = RenderSystem::Instance()) render->ForgetTexture(this);
     if (mDevice) mDevice->DestroyTexture(mDeviceTexture);
   }
+  static uint32_t sSerials = 0;
   mDeviceTexture = texture;
+  mSerial = ++sSerials;
+  mOpaque = false;
+  mRenderTarget = false;
 }
 
 void Texture::Release() {
@@ -77,6 +88,7 @@ bool Texture::Upload(const std::string&, int width, int height, const uint8_t* r
   if (!mDevice) return false;
   SetDeviceTexture(mDevice->CreateTexture(width, height, rgba));
   if (!mDeviceTexture) return false;
+  mOpaque = AllOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   mWidth = static_cast<float>(width);
   mHeight = static_cast<float>(height);
   return true;
@@ -97,6 +109,7 @@ bool Texture::LoadWithAlphaCompanion(const std::string& file) {
     Verify(false, kModule, kSource, "Create Texture *.jpg  Failed", 133);
     return false;
   }
+  mOpaque = AllOpaque(rgba, static_cast<std::size_t>(image->mWidth) * static_cast<std::size_t>(image->mHeight));
   mWidth = static_cast<float>(image->mWidth);
   mHeight = static_cast<float>(image->mHeight);
   LogManager::LogAlways("_Create Texture: %s", file.c_str());
@@ -136,14 +149,18 @@ bool Texture::LoadFromMemory(const std::string& name, const void* data, std::siz
   return true;
 }
 
-bool Texture::CreateRenderTarget(unsigned width, unsigned height) {
+bool Texture::CreateRenderTarget(unsigned width, unsigned height, bool withAlpha) {
   if (!mDevice || !mDevice->IsReady()) return false;
   Release();
-  SetDeviceTexture(mDevice->CreateRenderTarget(static_cast<int>(width), static_cast<int>(height)));
+  const int w = static_cast<int>(width);
+  const int h = static_cast<int>(height);
+  SetDeviceTexture(withAlpha ? mDevice->CreateLayerTarget(w, h) : mDevice->CreateRenderTarget(w, h));
   if (!mDeviceTexture) {
     Verify(false, kModule, kSource, "Create RenderTexture  Failed", 61);
     return false;
   }
+  mOpaque = !withAlpha;
+  mRenderTarget = true;
   mWidth = static_cast<float>(width);
   mHeight = static_cast<float>(height);
   return true;

@@ -26,13 +26,22 @@ class Texture {
   bool LoadFromMemory(const std::string& name, const void* data, std::size_t size);
   // Makes the texture from RGBA bytes, rows from the top.
   bool CreateFromPixels(int width, int height, const uint8_t* rgba);
-  // Makes the texture a render target of that size.
-  bool CreateRenderTarget(unsigned width, unsigned height);
+  // Makes the texture a render target of that size; withAlpha keeps an
+  // alpha channel (a layer composed for drawing over other pictures).
+  bool CreateRenderTarget(unsigned width, unsigned height, bool withAlpha = false);
   // Gives the device texture back; the object and its size stay.
   void Release();
 
   // The device's name for the pixels, 0 while not loaded.
   unsigned GetDeviceTexture() const { return mDeviceTexture; }
+  // Changes whenever the texture gets other pixels (device names are used
+  // again once freed), so a copy of a picture can tell it is still current.
+  uint32_t GetSerial() const { return mSerial; }
+  // Every pixel has alpha 255: drawn with alpha blending it simply replaces
+  // what is under it (a render target without alpha samples so too).
+  bool IsOpaque() const { return mOpaque; }
+  // Drawn into by the render system: its pixels change without a new serial.
+  bool IsRenderTarget() const { return mRenderTarget; }
 
   Platform::GraphicsDevice* mDevice = nullptr;  // not owned
   unsigned mSurface = 0;                         // the target while drawn into
@@ -50,9 +59,13 @@ class Texture {
   void SetDeviceTexture(unsigned texture);
 
   bool Upload(const std::string& name, int width, int height, const uint8_t* rgba);
+  static bool AllOpaque(const uint8_t* rgba, std::size_t pixels);
   bool LoadWithAlphaCompanion(const std::string& file);
 
   unsigned mDeviceTexture = 0;  // owned
+  uint32_t mSerial = 0;
+  bool mOpaque = false;
+  bool mRenderTarget = false;
 };
 
 }  // namespace Orvik

@@ -32,30 +32,63 @@ std::string FileKey(std::string file) {
 }
 }  // namespace
 
-SoundManager::SoundManager(Platform::Window*) {
+SoundManager::SoundManager(Platform::Window*, bool listNow) {
   auto device = std::make_unique<Platform::AudioDevice>();
   if (device->Open()) {
     mDevice = std::move(device);
   } else {
     LogManager::LogAlways("Error DirectSoundCreate8");
   }
-  Start();
+  Start(listNow);
 }
 
 SoundManager::SoundManager(std::unique_ptr<Platform::AudioDevice> device, Platform::Window*)
     : mDevice(std::move(device)) {
   if (!mDevice) LogManager::LogAlways("Error DirectSoundCreate8");
-  Start();
+  Start(true);
 }
 
-void SoundManager::Start() {
+void SoundManager::Start(bool listNow) {
   if (mDevice) {
     // The profile sets the real volumes once it is read.
     mSoundVolume = 0.0f;
     mMusicVolume = 0.0f;
-    LoadScript("audiolist", "audiolist.audio");
+    if (listNow) {
+      mEngineListLoaded = true;
+      LoadScript("audiolist", "audiolist.audio");
+    }
   }
   StartStreamThread();
+}
+
+void SoundManager::LoadEngineList() {
+  if (mEngineListLoaded) return;
+  mEngineListLoaded = true;
+  LoadScript("audiolist", "audiolist.audio");
+  ApplyVolumes();
+}
+
+void SoundManager::ApplyVolumes() {
+  for (auto& [name, sound] : mSounds)
+    if (sound->GetType() == Sound::kTypeStatic) sound->SetVolume(mSoundVolume);
+  SetStreamedVolume(mMusicVolume);
+}
+
+std::size_t SoundManager::GetPcmBytes() const {
+  std::vector<const Platform::AudioBuffer*> counted;
+  std::size_t bytes = 0;
+  for (const auto& [name, sound] : mSounds) {
+    for (int slot = 0; slot < sound->GetSlotCount(); ++slot) {
+      const Platform::AudioBuffer* buffer = sound->GetBuffer(slot);
+      if (!buffer) continue;
+      const bool seen = std::any_of(counted.begin(), counted.end(),
+                                    [buffer](const Platform::AudioBuffer* other) { return buffer->SharesBlockWith(*other); });
+      if (seen) continue;
+      counted.push_back(buffer);
+      bytes += buffer->GetSize();
+    }
+  }
+  return bytes;
 }
 
 SoundManager::~SoundManager() {

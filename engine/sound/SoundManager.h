@@ -34,13 +34,24 @@ class SoundManager : public Singleton<SoundManager> {
 
   // Opens the system's output (the window plays no part on Linux); without
   // one the manager runs silent: nothing loads and every lookup is null.
-  explicit SoundManager(Platform::Window* window = nullptr);
+  // The engine's own list ("audiolist") is read at once, or, when
+  // listNow is false, by LoadEngineList (an application keeps decoding
+  // out of the way of its first picture).
+  explicit SoundManager(Platform::Window* window = nullptr, bool listNow = true);
   // Uses the given device, opened or not (tests mix it on their own clock);
   // null means no device.
   SoundManager(std::unique_ptr<Platform::AudioDevice> device, Platform::Window* window);
   ~SoundManager();
 
   void LoadScript(const std::string& tableName, const std::string& fileName);
+  // The engine's list, once; its sounds take the volumes set so far.
+  void LoadEngineList();
+  // Sets every sound to the effects' or the music's volume as it stands
+  // (for sounds read after the volumes were set).
+  void ApplyVolumes();
+  // Bytes of decoded sound: each decoded block once, and the streams'
+  // rings (memory accounts).
+  std::size_t GetPcmBytes() const;
   void ReadScript(const LuaObject& table);
   // Reads a list: entries with a taken name are refused before their file is
   // decoded, and static sounds of the same file share one decoded block.
@@ -76,13 +87,14 @@ class SoundManager : public Singleton<SoundManager> {
   float mSavedMusicVolume = kNoSavedVolume;
 
  private:
-  void Start();
+  void Start(bool listNow);
   void StartStreamThread();
   void StopStreamThread();
   void StreamThread();
   void SetStreamedVolume(float volume);
 
   std::unique_ptr<Platform::AudioDevice> mDevice;
+  bool mEngineListLoaded = false;
   std::map<std::string, std::unique_ptr<Sound>> mSounds;
   // The first buffer of the static sound that decoded each file (by its
   // lower-cased name); later entries naming the file duplicate it.

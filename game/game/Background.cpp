@@ -7,6 +7,7 @@
 #include "engine/render/RenderData.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
+#include "engine/render/StillLayer.h"
 #include "game/game/Bk01.h"
 #include "game/game/Bk02.h"
 #include "game/game/Bk03.h"
@@ -103,11 +104,15 @@ void Background::DrawWater() {
   }
 }
 
+// The sky changes its frame every few seconds, so it counts as still: the
+// level's picture is composed again when it does.
 void Background::DrawSky() {
+  Orvik::StillLayer still;
   if (mSky) mSky->DrawEx();
 }
 
 void Background::DrawPicture() {
+  Orvik::StillLayer still;
   if (mPicture) mPicture->Draw(0, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/RenderData.h"
 #include "engine/render/SpriteManager.h"
+#include "engine/render/StillLayer.h"
 #include "game/game/CellOccupancy.h"
 
 namespace {
@@ -334,6 +335,7 @@ void GameField::DrawBackPass() {
   mAnimCursor = 0;
   for (int layer = 0; layer < kBackLayers; ++layer) {
     if (static_cast<std::size_t>(layer) < mBackFields.size()) {
+      Orvik::StillLayer still;
       for (const SBackField& tile : mBackFields[layer]) DrawTile(tile.tile, tile.x, tile.y);
     }
     DrawAnimBackgrounds(layer);
@@ -343,10 +345,13 @@ void GameField::DrawBackPass() {
 
 void GameField::DrawGroundPass() {
   if (!mTiles) return;
-  for (int column = 0; column < kFieldColumns; ++column) {
-    for (int row = 0; row < kFieldRows; ++row) {
-      const uint16_t tile = mGround[CellIndex(column, row)];
-      if (tile != 0) DrawTile(tile, CellX(column), CellY(row));
+  {
+    Orvik::StillLayer still;
+    for (int column = 0; column < kFieldColumns; ++column) {
+      for (int row = 0; row < kFieldRows; ++row) {
+        const uint16_t tile = mGround[CellIndex(column, row)];
+        if (tile != 0) DrawTile(tile, CellX(column), CellY(row));
+      }
     }
   }
   DrawClimbHighlight(mHighlight[0]);

@@ -10,6 +10,7 @@
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/ParticleManager.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
@@ -45,7 +46,10 @@ GameMenuType CurrentDialog() {
 
 Game* _GetGame() { return Orvik::Singleton<Game>::Get("Game.exe", "Source\\Game\\Game", 34, "Game"); }
 
-Game::Game() : mPersAnimationManager(new PersAnimationManager()), mParticleManager(new GameParticleManager()) {
+Game::Game()
+    : mPersAnimationManager(new PersAnimationManager()),
+      mParticleManager(new GameParticleManager()),
+      mLayerCache(std::make_unique<Orvik::LayerCache>()) {
   InitFrameSequences();
   if (Profile* profile = Profile::Instance()) {
     profile->mLinks.mLevelNumber = [] {
@@ -96,6 +100,7 @@ bool Game::StartLevel(uint16_t number) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance()) sounds->StopMusic();
 
   // The level exists once: the old one goes before the new one is made.
+  mLayerCache->Forget();
   Blank* old = Find("Level");
   delete old;
   mCurrentLevel = new Level();
@@ -221,10 +226,13 @@ bool Game::Update(Real eltime) {
 
 void Game::Draw() {
   if (CurrentDialog() == GMT_STORE_HOUSE) return;
+  Orvik::RenderSystem* render = Orvik::RenderSystem::Instance();
+  if (render) render->BeginLayers(mLayerCache.get());
   DrawList();
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (particles && mParticleManager) particles->DrawQueue(mParticleManager->mQueue);
   if (mCurrentLevel) mCurrentLevel->DrawOverlay();
+  if (render) render->EndLayers();
 }
 
 bool Game::PauseKeyPressed() {

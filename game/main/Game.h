@@ -12,6 +12,9 @@
 #include "game/util/BlankList.h"
 #include "game/util/ProgressScreen.h"
 
+namespace Orvik {
+class LayerCache;
+}
 class GamePanel;
 class GameParticleManager;
 class Level;
@@ -32,6 +35,9 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   void Load() override;
   void Start() override;
   bool Update(Real eltime) override;
+  // The level and the HUD, with what holds still (the background picture,
+  // tiles and ground, and whatever else comes unchanged frame after frame)
+  // drawn from the layer cache's picture where it can.
   void Draw() override;
 
   // Builds level number (from 1) behind its loading screen, starts its
@@ -62,6 +68,7 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   GamePanel* mGamePanel = nullptr;
   PersAnimationManager* mPersAnimationManager = nullptr;  // owned
   GameParticleManager* mParticleManager = nullptr;        // owned
+  std::unique_ptr<Orvik::LayerCache> mLayerCache;
   // Makes each level's loading screen; none means the level's own.
   std::function<std::unique_ptr<ProgressScreen>()> mMakeLevelLoadScreen;
 };

@@ -62,23 +62,11 @@ std::string GameApplication::GetTitle() const {
   return Orvik::Utf16ToAnsi(Orvik::getStringByNameAsUtf16("game_name"));
 }
 
+// Only what the first picture needs: the render texture, the bars and the
+// sound lists come when first needed or right after it.
 bool GameApplication::Init() {
   Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
   Orvik::SpriteManager* sprites = Orvik::_GetSpriteManager();
-  mRenderTexture = render->mTextureManager->CreateRenderTexture("RenderTexture");
-  mScreenSprite = sprites->CreateSprite("empty");
-  if (mRenderTexture && mScreenSprite) {
-    mScreenSprite->SetTexture(mRenderTexture);
-    // Scaled up, wrapped sampling would blend the picture's far edge into
-    // the near one.
-    mScreenSprite->mRenderData.mAddressMode = Orvik::RenderData::kAddressClamp;
-  }
-
-  mTopBorder = sprites->CreateSprite("topborder.jpg");
-  if (mTopBorder) mTopBorder->SetSrcRect(0, 0, 1024, 60);
-  mLeftBorder = sprites->CreateSprite("leftborder.jpg");
-  if (mLeftBorder) mLeftBorder->SetSrcRect(0, 0, 170, 768);
-
   Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
   cursor->mHotSpot = {0.0f, 0.0f};
   cursor->mCursor = sprites->CreateAnimatedSprite("cursor.png");
@@ -91,7 +79,6 @@ bool GameApplication::Init() {
   mLogoScreen->Start();
 
   Orvik::SoundManager* sounds = Orvik::_GetSoundManager();
-  sounds->LoadScript("audiolist1", "audiolist1.audio");
   if (Profile* profile = Profile::Instance()) {
     // The current player's volumes, tutorial tips and cursor take effect.
     profile->LoadUsers(false);
@@ -105,6 +92,38 @@ bool GameApplication::Init() {
   gQuit = 0;
   render->mClearColour = Orvik::Colour(0.0f, 0.0f, 0.0f, 0.0f);
   return true;
+}
+
+void GameApplication::AfterFirstFrame() {
+  Orvik::Application::AfterFirstFrame();
+  LoadSoundLists();
+}
+
+void GameApplication::LoadSoundLists() {
+  if (mSoundListsLoaded) return;
+  mSoundListsLoaded = true;
+  Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
+  if (!sounds) return;
+  sounds->LoadEngineList();
+  sounds->LoadScript("audiolist1", "audiolist1.audio");
+  // Its sounds take the volumes the player's settings gave.
+  sounds->ApplyVolumes();
+}
+
+Orvik::Texture* GameApplication::GetRenderTexture() {
+  if (mRenderTexture) return mRenderTexture;
+  Orvik::RenderSystem* render = Orvik::RenderSystem::Instance();
+  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
+  if (!render || !render->mTextureManager || !sprites) return nullptr;
+  mRenderTexture = render->mTextureManager->CreateRenderTexture("RenderTexture");
+  mScreenSprite = sprites->CreateSprite("empty");
+  if (mRenderTexture && mScreenSprite) {
+    mScreenSprite->SetTexture(mRenderTexture);
+    // Scaled up, wrapped sampling would blend the picture's far edge into
+    // the near one.
+    mScreenSprite->mRenderData.mAddressMode = Orvik::RenderData::kAddressClamp;
+  }
+  return mRenderTexture;
 }
 
 void GameApplication::CreateScreens() {
@@ -132,8 +151,17 @@ void GameApplication::OnDestroy() {
   gQuit = 0;
 }
 
+void GameApplication::BeginPicture() {
+  Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  unsigned backWidth = 0, backHeight = 0;
+  render->GetBackBufferSize(backWidth, backHeight);
+  mDirectScene = mDrawDirect && backWidth == render->mWidth && backHeight == render->mHeight &&
+                 render->mLetterboxX == 0.0f && render->mLetterboxY == 0.0f;
+  render->BeginScene(mDirectScene ? nullptr : GetRenderTexture());
+}
+
 void GameApplication::Render() {
-  Orvik::_GetRenderSystem()->BeginScene(mRenderTexture);
+  BeginPicture();
   if (mLogoScreen && mLogoScreen->mActive) {
     mLogoScreen->Draw();
   } else if (mMain) {
@@ -144,6 +172,13 @@ void GameApplication::Render() {
 
 void GameApplication::PresentScreen(bool noCursor) {
   Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  const bool direct = mDirectScene;
+  mDirectScene = false;
+  if (direct) {
+    DrawCursor(noCursor, 0.0f, 0.0f, 1.0f, 1.0f);
+    render->EndScene();
+    return;
+  }
   render->EndScene();
   if (!mRenderTexture) return;
 
@@ -163,21 +198,41 @@ void GameApplication::PresentScreen(bool noCursor) {
     mScreenSprite->DrawStretched(static_cast<int>(picture.left), static_cast<int>(picture.top),
                                  static_cast<int>(picture.Width()), static_cast<int>(picture.Height()));
   }
-  Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
-  if (gPrettyCursor && !noCursor && cursor->mCursor) {
-    const Orvik::InputManager* input = Orvik::_GetInputManager();
-    const Orvik::Vector2 p = render->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
-    const float X = oxv + p.x * (W - 2.0f * ox) / W;
-    const float Y = oyv + p.y * (H - 2.0f * oy) / H;
-    cursor->DrawCursor(static_cast<int>(X), static_cast<int>(Y), static_cast<int>(64.0f * sx),
-                       static_cast<int>(64.0f * sy));
-  }
+  DrawCursor(noCursor, ox, oy, sx, sy);
   render->EndScene();
 }
 
+// The cursor at the mouse, over the picture shown at (ox, oy) in back
+// buffer pixels, scaled by (sx, sy) from them to the logical space.
+void GameApplication::DrawCursor(bool noCursor, float ox, float oy, float sx, float sy) {
+  Orvik::RenderSystem* render = Orvik::_GetRenderSystem();
+  Orvik::CursorManager* cursor = Orvik::_GetCursorManager();
+  if (!gPrettyCursor || noCursor || !cursor->mCursor) return;
+  unsigned backWidth = 0, backHeight = 0;
+  render->GetBackBufferSize(backWidth, backHeight);
+  if (backWidth == 0 || backHeight == 0) return;
+  const float W = static_cast<float>(backWidth), H = static_cast<float>(backHeight);
+  const float oxv = ox * sx, oyv = oy * sy;
+  const Orvik::InputManager* input = Orvik::_GetInputManager();
+  const Orvik::Vector2 p = render->ScreenToVirtual(Orvik::Vector2(input->mMouseX, input->mMouseY));
+  const float X = oxv + p.x * (W - 2.0f * ox) / W;
+  const float Y = oyv + p.y * (H - 2.0f * oy) / H;
+  cursor->DrawCursor(static_cast<int>(X), static_cast<int>(Y), static_cast<int>(64.0f * sx),
+                     static_cast<int>(64.0f * sy));
+}
+
 // The bars fill the letterbox from the picture's edge outward; the outer one
-// of each pair is the mirror image.
+// of each pair is the mirror image. Their pictures load when first shown.
 void GameApplication::DrawBorders(float oxv, float oyv, float sx, float sy) {
+  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
+  if (oyv > 0.0f && !mTopBorder && sprites) {
+    mTopBorder = sprites->CreateSprite("topborder.jpg");
+    if (mTopBorder) mTopBorder->SetSrcRect(0, 0, 1024, 60);
+  }
+  if (oxv > 0.0f && !mLeftBorder && sprites) {
+    mLeftBorder = sprites->CreateSprite("leftborder.jpg");
+    if (mLeftBorder) mLeftBorder->SetSrcRect(0, 0, 170, 768);
+  }
   if (oyv > 0.0f && mTopBorder) {
     const int h = static_cast<int>(60.0f * sy);
     mTopBorder->mMirrorV = 1;
@@ -217,6 +272,7 @@ bool GameApplication::UpdateScreens() {
   if (!mMain) return !gQuit;
   if (!mFirstFrameDone) {
     mFirstFrameDone = true;
+    LoadSoundLists();
     mMain->LoadList();
     // Closed while the screens loaded: they are never started.
     if (gQuit) return false;

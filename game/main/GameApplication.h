@@ -31,14 +31,27 @@ class GameApplication : public Orvik::Application {
   void Configure() override;
   // The window title: the string "game_name".
   std::string GetTitle() const;
-  // Shows the finished picture letterboxed, with border bars and the cursor.
+  // Opens the scene a picture is drawn in: the window's back buffer itself
+  // where it is exactly the picture's size (no second full-screen pass),
+  // else the render texture. Loading screens open theirs here too.
+  void BeginPicture();
+  // Shows the finished picture letterboxed, with border bars and the cursor
+  // (drawn straight into the window, it only gets the cursor).
   // Loading screens call it from their thread with noCursor true.
   void PresentScreen(bool noCursor);
   bool Init() override;
+  void AfterFirstFrame() override;
+  // The game's sound list (and the engine's), once; at the latest when the
+  // menu starts its music.
+  void LoadSoundLists();
+  // The render texture the picture goes through when the window is not
+  // exactly its size, made on first use.
+  Orvik::Texture* GetRenderTexture();
   void OnDestroy() override;
   void Render() override;
   bool Update() override;
   void DrawBorders(float oxv, float oyv, float sx, float sy);
+  void DrawCursor(bool noCursor, float ox, float oy, float sx, float sy);
 
   // Creates Main and its four screens, in their index order.
   void CreateScreens();
@@ -55,6 +68,10 @@ class GameApplication : public Orvik::Application {
   Orvik::Sprite* mTopBorder = nullptr;
   Orvik::Sprite* mLeftBorder = nullptr;
   bool mFirstFrameDone = false;
+  // Off: every picture goes through the render texture (benchmarks compare).
+  bool mDrawDirect = true;
+  bool mDirectScene = false;  // the open picture is the back buffer's
+  bool mSoundListsLoaded = false;
   // Volumes of a user without settings, from "config.cfg".
   float mDefaultMusicVolume = 1.0f;
   float mDefaultSoundVolume = 1.0f;

@@ -103,7 +103,11 @@ void LevelLoadScreen::DrawFrame(float f, float dt, bool& meshesGoing) {
   GameApplication* app = gApplication;
   if (render) {
     render->BeginFrame();
-    render->BeginScene(app ? app->mRenderTexture : nullptr);
+    if (app) {
+      app->BeginPicture();
+    } else {
+      render->BeginScene(nullptr);
+    }
   }
   Orvik::Sprite* fairy = mSprites[kFairy];
   Orvik::Sprite* boy = mSprites[kBoy];

@@ -71,7 +71,11 @@ void MainLoadScreen::DrawProgress(float p) {
 void MainLoadScreen::DrawFrame(float f) {
   Orvik::RenderSystem* render = Orvik::RenderSystem::Instance();
   GameApplication* app = gApplication;
-  if (render) render->BeginScene(app ? app->mRenderTexture : nullptr);
+  if (render && app) {
+    app->BeginPicture();
+  } else if (render) {
+    render->BeginScene(nullptr);
+  }
   if (mProgressbar) {
     if (!gBarPlace.known) gBarPlace = {true, mProgressbar->mSrcRect, mProgressbar->mPos};
     mProgressbar->SetSrcRect(BarSource(gBarPlace.src, f));

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/platform/CrashHandler.h"
+#include "engine/platform/HugePageHeap.h"
 #include "engine/sound/SoundManager.h"
 #include "game/util/GameFlags.h"
 
@@ -33,6 +34,8 @@ void LoaderThread::Run(std::function<void()> work) {
     Pause();
   }
   if (mThread.joinable()) mThread.join();
+  // What loading needed and no longer does goes back to the system.
+  Orvik::Platform::HugePageHeap::GiveBack();
   if (app && app->TakeGraphics()) app->ResumeRenderThread();
 }
 

@@ -103,6 +103,10 @@ bool GameDriver::Init() {
   mTimerManager = std::make_unique<SteppingTimer>(mOptions.framesPerSecond);
   if (!GameApplication::Init()) return false;
   if (!mOptions.logos) mLogoScreen->mActive = false;
+  // Every picture goes through the render texture, so that PixelAt reads it
+  // without the cursor in any window (a 1024 x 768 one would otherwise get
+  // it drawn straight in).
+  mDrawDirect = false;
   if (!mOptions.levelLoadScreen) {
     Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<BlankLoadScreen>(); };
   }
@@ -212,7 +216,7 @@ std::vector<uint8_t> GameDriver::ReadWindow(int x, int y, int width, int height)
 
 void GameDriver::Render() {
   if (mPicture) {
-    mRenderSystem->BeginScene(mRenderTexture);
+    mRenderSystem->BeginScene(GetRenderTexture());
     mPicture();
     PresentScreen(true);
   } else {
