@@ -138,6 +138,7 @@ TEST(LevelFinishedRival, ACounterAtAHundredIsKept) {
   game.LevelFinished();
   EXPECT_EQ(gRivalCounter, 100u);
   EXPECT_EQ(info.mLevelsCompleted, 3);
+  gRivalCounter = 0;  // a game-wide counter: the cases after this one start from none
 }
 
 // The game screen inside Main with a probe beside the level and the HUD.
