@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/file/BinaryWriter.h"
+#include "engine/util/Random.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityGarden.h"
@@ -149,7 +150,12 @@ TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
   // a game played before in this process may have left it counting.
   gRivalCounter = 0;
   for (std::size_t k = 0; k < levels.size(); ++k) {
+    // The same random numbers whatever ran before in this process, and the
+    // same clock for the buyers' stops, which seed from it.
+    Orvik::SeedRand(1);
+    Orvik::FixRandClock(1);
     const DemoSave save = PlayAndSave(game, levels[k]);
+    Orvik::FixRandClock(-1);
     ASSERT_FALSE(save.stream.empty()) << "level " << levels[k];
     char name[32];
     std::snprintf(name, sizeof name, "demo_lev%02d", levels[k]);
