@@ -282,11 +282,10 @@ TEST_F(Manager, SoundThreadFeedsMusicOnTheSystemDevice) {
   Sound* music = manager.GetSound("MainMenu");
   ASSERT_EQ(music->Play(true), 0);
   // The dummy driver plays in real time: the thread must refill what was
-  // played. The wait ends as soon as it has; its limit only stops a hang.
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (music->GetWritten() <= Sound::kStreamBytes && std::chrono::steady_clock::now() < until) {
+  // played. The wait ends as soon as it has; its cap on polls only stops a
+  // hang.
+  for (int poll = 0; music->GetWritten() <= Sound::kStreamBytes && poll < 3000; ++poll)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
   EXPECT_GT(music->GetWritten(), Sound::kStreamBytes);
 }
 

@@ -30,7 +30,7 @@ using Injector = Orvik::Platform::EventInjector;
 
 // Presses Alt+Enter from the loader thread once loading has begun, and
 // waits until the main thread has dispatched it. The wait ends as soon as
-// it has; its limit only stops a hang.
+// it has; its cap on polls only stops a hang.
 class AltEnterScreen : public MainLoadScreen {
  public:
   explicit AltEnterScreen(std::atomic<bool>& seen) : mSeen(seen) {}
@@ -40,9 +40,7 @@ class AltEnterScreen : public MainLoadScreen {
       const int enter = Injector::Scancode("Return");
       Injector::Key(enter, true, Injector::kLeftAlt);
       Injector::Key(enter, false, Injector::kLeftAlt);
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (!mSeen && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (int poll = 0; !mSeen && poll < 12000; ++poll) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     MainLoadScreen::DrawProgress(p);
   }
