@@ -89,11 +89,15 @@ int main(int argc, char** argv) {
     player.Load();
     player.SetEnabled(true);
     std::vector<uint8_t> pixel;
-    std::printf("scene  Play ms  update ms/frame  draw ms/frame  allocations/frame  (goals: 100, 1 in all, 0)\n");
+    std::printf("scene  Play ms (main-thread CPU)  update ms/frame  draw ms/frame  allocations/frame  (goals: 100, 1 in all, 0)\n");
     for (int clip = 1; clip <= 6; ++clip) {
       const auto start = std::chrono::steady_clock::now();
+      const double playCpuStart = ThreadCpuSeconds();
       player.Play(clip);
       const double play = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      // The main thread's own share: on a loaded machine the wall time also
+      // holds the waits for a core and for the driver's threads.
+      const double playCpu = (ThreadCpuSeconds() - playCpuStart) * 1e3;
       double updateCpu = 0.0, drawCpu = 0.0;
       long allocations = 0, drawAllocations = 0;
       int measured = 0;
@@ -123,7 +127,7 @@ int main(int argc, char** argv) {
       worst = std::max(worst, perFrame);
       const double perUpdate = updateCpu / measured * 1e3, perDraw = drawCpu / measured * 1e3;
       slow = slow || play > 100.0 || perUpdate + perDraw > 1.0;
-      std::printf("%5d  %7.1f  %15.3f  %13.3f  %17.2f (%.2f drawing)\n", clip, play, perUpdate, perDraw,
+      std::printf("%5d  %7.1f (%6.1f)          %15.3f  %13.3f  %17.2f (%.2f drawing)\n", clip, play, playCpu, perUpdate, perDraw,
                   static_cast<double>(allocations) / measured, static_cast<double>(drawAllocations) / measured);
     }
   }

@@ -138,6 +138,16 @@ void Font::WithColour(const Colour& colour, Body body) {
 
 namespace {
 
+// The text of a key drawn this frame, kept so that its buffer is reused.
+std::u16string& KeyText() {
+  thread_local std::u16string text = [] {
+    std::u16string buffer;
+    buffer.reserve(256);
+    return buffer;
+  }();
+  return text;
+}
+
 // The glyph's source rectangle in whole pixels.
 Rect SourceRect(const Glyph& g) {
   return Rect(static_cast<float>(TextLayout::Truncate(g.x)), static_cast<float>(TextLayout::Truncate(g.y)),
@@ -198,12 +208,16 @@ void Font::DrawTextAreaClipped(const Rect& area, const std::u16string& text, con
 
 void Font::DrawTextAreaByKey(const Rect& area, const std::string& key, float sizeW, float sizeH, uint32_t flags,
                              const Colour& colour, float sRatio, float hRatio) {
-  DrawTextArea(area, getStringByNameAsUtf16(key), sizeW, sizeH, flags, colour, sRatio, hRatio);
+  std::u16string& text = KeyText();
+  getStringByNameAsUtf16(key, text);
+  DrawTextArea(area, text, sizeW, sizeH, flags, colour, sRatio, hRatio);
 }
 
 void Font::DrawTextAreaClippedByKey(const Rect& area, const std::string& key, const Rect& clip, uint32_t flags,
                                     const Colour& colour, float sRatio, float hRatio) {
-  DrawTextAreaClipped(area, getStringByNameAsUtf16(key), clip, flags, colour, sRatio, hRatio);
+  std::u16string& text = KeyText();
+  getStringByNameAsUtf16(key, text);
+  DrawTextAreaClipped(area, text, clip, flags, colour, sRatio, hRatio);
 }
 
 }  // namespace Orvik

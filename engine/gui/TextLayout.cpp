@@ -21,9 +21,87 @@ float BlockHeight(const Font& font, std::size_t lines, float sizeH, float hRatio
   return static_cast<float>(lines) * font.GetLineHeight() * sizeH * hRatio;
 }
 
-std::vector<std::u16string> WrapLines(const Font& font, const Rect& area, const std::u16string& text,
-                                      float sRatio, float hRatio, float sizeW, float sizeH) {
-  return TextLayout::FillLines(font, TextLayout::SplitWords(text), area.Width(), sRatio, hRatio, sizeW, sizeH);
+// Calls visit with every word of text, each with its space (see the header),
+// built in one buffer.
+template <class Visit>
+void ForEachWord(const std::u16string& text, std::u16string& word, Visit visit) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of(u" \n", start);
+    if (end == std::u16string::npos) {
+      word.assign(text, start);
+      word.push_back(Font::kSpace);
+      visit(word);
+      break;
+    }
+    word.assign(text, start, end - start);
+    word.push_back(Font::kSpace);
+    visit(word);
+    if (text[end] == Font::kLineFeed) {
+      word.assign(1, Font::kLineFeed);
+      visit(word);
+    }
+    start = end + 1;
+  }
+}
+
+// Closes a line when the next word would reach the width. Lines are written
+// into the slots of a vector that may hold more from an earlier text; only
+// the first Count() are this text's. Reusing the slots keeps a text drawn
+// every frame from allocating once they have grown.
+class LineFiller {
+ public:
+  LineFiller(const Font& font, float areaWidth, float sRatio, float hRatio, float sizeW, float sizeH,
+             std::vector<std::u16string>& lines)
+      : mFont(font), mAreaWidth(areaWidth), mSRatio(sRatio), mHRatio(hRatio), mSizeW(sizeW), mSizeH(sizeH),
+        mLines(lines) {}
+
+  void Add(const std::u16string& word) {
+    const bool isLineFeed = word.size() == 1 && word[0] == Font::kLineFeed;
+    const float wordWidth = mFont.GetTextSize(word, mSRatio, mHRatio, mSizeW, mSizeH).x;
+    if (mOpen && (isLineFeed || mLineWidth + wordWidth >= mAreaWidth)) {
+      ++mCount;
+      mOpen = false;
+      mLineWidth = 0.0f;
+    }
+    if (isLineFeed) return;
+    if (!mOpen) {
+      if (mCount == mLines.size()) mLines.emplace_back().reserve(kLineCapacity);
+      mLines[mCount].clear();
+      mOpen = true;
+    }
+    mLines[mCount] += word;
+    mLineWidth += wordWidth;
+  }
+
+  std::size_t Count() const { return mCount + (mOpen ? 1 : 0); }
+
+ private:
+  // Room for a long caption line, so that a longer text later rarely grows it.
+  static constexpr std::size_t kLineCapacity = 128;
+
+  const Font& mFont;
+  float mAreaWidth, mSRatio, mHRatio, mSizeW, mSizeH;
+  std::vector<std::u16string>& mLines;
+  std::size_t mCount = 0;
+  bool mOpen = false;
+  float mLineWidth = 0.0f;
+};
+
+// The wrapped lines of a text being placed on this thread.
+struct WrapScratch {
+  std::vector<std::u16string> lines;
+  std::size_t count = 0;
+  std::u16string word;
+};
+
+const WrapScratch& WrapLines(const Font& font, const Rect& area, const std::u16string& text, float sRatio,
+                             float hRatio, float sizeW, float sizeH) {
+  thread_local WrapScratch scratch;
+  LineFiller filler(font, area.Width(), sRatio, hRatio, sizeW, sizeH, scratch.lines);
+  ForEachWord(text, scratch.word, [&](const std::u16string& word) { filler.Add(word); });
+  scratch.count = filler.Count();
+  return scratch;
 }
 
 }  // namespace
@@ -40,17 +118,8 @@ int TextLayout::Truncate(float value) {
 
 std::vector<std::u16string> TextLayout::SplitWords(const std::u16string& text) {
   std::vector<std::u16string> words;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of(u" \n", start);
-    if (end == std::u16string::npos) {
-      words.push_back(text.substr(start) + Font::kSpace);
-      break;
-    }
-    words.push_back(text.substr(start, end - start) + Font::kSpace);
-    if (text[end] == Font::kLineFeed) words.emplace_back(1, Font::kLineFeed);
-    start = end + 1;
-  }
+  std::u16string word;
+  ForEachWord(text, word, [&](const std::u16string& w) { words.push_back(w); });
   return words;
 }
 
@@ -58,22 +127,9 @@ std::vector<std::u16string> TextLayout::FillLines(const Font& font, const std::v
                                                   float areaWidth, float sRatio, float hRatio, float sizeW,
                                                   float sizeH) {
   std::vector<std::u16string> lines;
-  std::u16string line;
-  float lineWidth = 0.0f;
-  for (const std::u16string& word : words) {
-    const bool isLineFeed = word.size() == 1 && word[0] == Font::kLineFeed;
-    const float wordWidth = font.GetTextSize(word, sRatio, hRatio, sizeW, sizeH).x;
-    if (!line.empty() && (isLineFeed || lineWidth + wordWidth >= areaWidth)) {
-      lines.push_back(std::move(line));
-      line.clear();
-      lineWidth = 0.0f;
-    }
-    if (!isLineFeed) {
-      line += word;
-      lineWidth += wordWidth;
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
+  LineFiller filler(font, areaWidth, sRatio, hRatio, sizeW, sizeH, lines);
+  for (const std::u16string& word : words) filler.Add(word);
+  lines.resize(filler.Count());
   return lines;
 }
 
@@ -125,13 +181,14 @@ void TextLayout::PlaceAlignedScaled(const Font& font, const Rect& rect, const st
 
 void TextLayout::PlaceArea(const Font& font, const Rect& area, const std::u16string& text, float sizeW,
                            float sizeH, uint32_t flags, float sRatio, float hRatio, const GlyphVisitor& visit) {
-  const std::vector<std::u16string> lines = WrapLines(font, area, text, sRatio, hRatio, sizeW, sizeH);
+  const WrapScratch& wrapped = WrapLines(font, area, text, sRatio, hRatio, sizeW, sizeH);
   float y = area.top;
   if (flags & TA_VCENTER) {
-    y = area.top + area.Height() / 2.0f - BlockHeight(font, lines.size(), sizeH, hRatio) / 2.0f;
+    y = area.top + area.Height() / 2.0f - BlockHeight(font, wrapped.count, sizeH, hRatio) / 2.0f;
   }
   float offset = 0.0f;
-  for (const std::u16string& line : lines) {
+  for (std::size_t i = 0; i < wrapped.count; ++i) {
+    const std::u16string& line = wrapped.lines[i];
     const Vector2 size = font.GetTextSize(line, sRatio, hRatio, sizeW, sizeH);
     float x = area.left;
     if (flags & TA_HCENTER) {
@@ -154,13 +211,14 @@ void TextLayout::PlaceArea(const Font& font, const Rect& area, const std::u16str
 
 void TextLayout::PlaceAreaClipped(const Font& font, const Rect& area, const std::u16string& text, uint32_t flags,
                                   float sRatio, float hRatio, const GlyphVisitor& visit) {
-  const std::vector<std::u16string> lines = WrapLines(font, area, text, sRatio, hRatio, 1.0f, 1.0f);
+  const WrapScratch& wrapped = WrapLines(font, area, text, sRatio, hRatio, 1.0f, 1.0f);
   float y = area.top;
   if (flags & TA_VCENTER) {
-    y = area.top + area.Height() / 2.0f - BlockHeight(font, lines.size(), 1.0f, hRatio) / 2.0f;
+    y = area.top + area.Height() / 2.0f - BlockHeight(font, wrapped.count, 1.0f, hRatio) / 2.0f;
   }
   float offset = 0.0f;
-  for (const std::u16string& line : lines) {
+  for (std::size_t i = 0; i < wrapped.count; ++i) {
+    const std::u16string& line = wrapped.lines[i];
     const Vector2 size = font.GetTextSize(line, sRatio, hRatio, 1.0f, 1.0f);
     float x = area.left;
     if (flags & TA_HCENTER) {

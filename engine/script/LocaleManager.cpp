@@ -47,27 +47,38 @@ bool LocaleManager::Load(const std::string& fileName) {
 }
 
 std::u16string LocaleManager::getStringByNameAsUtf16(const std::string& key) const {
-  if (key.empty()) return {};
+  std::u16string result;
+  getStringByNameAsUtf16(key, result);
+  return result;
+}
+
+void LocaleManager::getStringByNameAsUtf16(const std::string& key, std::u16string& out) const {
+  out.clear();
+  if (key.empty()) return;
   const auto found = mStrings.find(key);
   if (found == mStrings.end()) {
     const std::string message = "Don't find getStringByNameAsUtf16: " + key;
     LogManager::LogAlways("%s", message.c_str());
     Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", message, 73);
-    return {};
+    return;
   }
   const std::string& text = found->second;
   if (!utf8::is_valid(text.begin(), text.end())) {
     Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", "No utf8", 76);
-    return {};
+    return;
   }
-  std::u16string result;
-  utf8::utf8to16(text.begin(), text.end(), std::back_inserter(result));
-  return result;
+  utf8::utf8to16(text.begin(), text.end(), std::back_inserter(out));
 }
 
 std::u16string getStringByNameAsUtf16(const std::string& key) {
-  LocaleManager* locale = _GetLocaleManager();
-  return locale ? locale->getStringByNameAsUtf16(key) : std::u16string();
+  std::u16string result;
+  getStringByNameAsUtf16(key, result);
+  return result;
+}
+
+void getStringByNameAsUtf16(const std::string& key, std::u16string& out) {
+  out.clear();
+  if (LocaleManager* locale = _GetLocaleManager()) locale->getStringByNameAsUtf16(key, out);
 }
 
 }  // namespace Orvik

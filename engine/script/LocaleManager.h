@@ -30,6 +30,9 @@ class LocaleManager : public Singleton<LocaleManager> {
   // unknown key or a text that is not valid UTF-8 is reported and gives an
   // empty text.
   std::u16string getStringByNameAsUtf16(const std::string& key) const;
+  // The same into out, whose capacity is reused: per-frame draws allocate
+  // nothing once it has grown.
+  void getStringByNameAsUtf16(const std::string& key, std::u16string& out) const;
 
   bool HasString(const std::string& key) const { return mStrings.count(key) != 0; }
   const std::map<std::string, std::string>& GetStrings() const { return mStrings; }
@@ -44,5 +47,6 @@ inline LocaleManager* _GetLocaleManager() {
 
 // The text of key from the string table, through _GetLocaleManager.
 std::u16string getStringByNameAsUtf16(const std::string& key);
+void getStringByNameAsUtf16(const std::string& key, std::u16string& out);
 
 }  // namespace Orvik

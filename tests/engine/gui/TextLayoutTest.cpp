@@ -157,6 +157,19 @@ TEST_P(Layout, GlyphsLandWhereTheRulesPutThem) {
 INSTANTIATE_TEST_SUITE_P(Rules, Layout, testing::ValuesIn(kLayoutCases),
                          [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
 
+// Wrapped lines are laid out in buffers kept between calls: whatever was
+// placed before, longer or wrapped into more lines, must leave no trace.
+TEST(LayoutAfterAnother, EveryCasePlacesTheSameWhateverCameBefore) {
+  Orvik::Font font;
+  TestSupport::MakeTestFont(font);
+  for (const LayoutCase& before : kLayoutCases) {
+    for (const LayoutCase& c : kLayoutCases) {
+      Place(font, before);
+      EXPECT_EQ(Place(font, c), c.expected) << before.name << " then " << c.name;
+    }
+  }
+}
+
 struct SizeCase {
   const char* name;
   std::u16string text;
