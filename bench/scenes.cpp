@@ -23,6 +23,7 @@
 #include "engine/log/LogManager.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
+#include "engine/platform/HugePageHeap.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteManager.h"
@@ -57,6 +58,9 @@ double ThreadCpuSeconds() {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
+  // The heap as the game prepares it before its first pictures: without it
+  // every picture's first touch faults page by page.
+  Orvik::Platform::HugePageHeap::Prepare();
   Orvik::LogManager log;
   Orvik::FileSysManager files(".");
   files.AddSearchPath(MEDIA_DIR);
