@@ -1,4 +1,5 @@
--- The shop's pictures.
+-- The shop's pictures. The stall's parts lie on "storeparts.png" with the
+-- storehouse's, each cut out by its SrcRect, so a building draws in one go.
 -- The coin that rises where money is paid: eight frames of 32 x 32 in one
 -- row, one turn of the coin, played at 15 frames a second by the game.
 MoneyAnimatedSprite = {
@@ -17,27 +18,32 @@ ShopObj = {
 -- The stall, one frame for each stall level; its offsets put its top left
 -- corner at the clickable area's.
 Shop = {
-  Image = "shop.png",
+  Image = "storeparts.png",
+  SrcRect = { 0, 0, 700, 190 },
   Animation = { FramesCols = 5, FramesRows = 1, NumFrames = 5 },
 }
 -- The awning behind the stall from level 1 on.
 Back = {
-  Image = "shop_back.png",
+  Image = "storeparts.png",
+  SrcRect = { 702, 0, 872, 200 },
   Animation = { FramesCols = 1, FramesRows = 5, NumFrames = 5 },
 }
 -- One shelf half, drawn on each side of the stall.
 MainBox = {
-  Image = "shop_box.png",
+  Image = "storeparts.png",
+  SrcRect = { 680, 208, 800, 342 },
   Animation = { FramesCols = 1, FramesRows = 1, NumFrames = 1 },
 }
 -- The planks over a closed shelf row.
 LockDoor = {
-  Image = "shop_lock.png",
+  Image = "storeparts.png",
+  SrcRect = { 908, 136, 980, 164 },
   Animation = { FramesCols = 1, FramesRows = 1, NumFrames = 1 },
 }
 -- The empty plot while the right shelves are not bought.
 FoundationStoreShop = {
-  Image = "shop_foundation.png",
+  Image = "storeparts.png",
+  SrcRect = { 874, 166, 994, 206 },
   Animation = { FramesCols = 1, FramesRows = 1, NumFrames = 1 },
 }
 ShopOffset1 = { -13, -180 }

@@ -7,21 +7,24 @@ the eleven products, the three bought goods, three water buckets, five
 unused frames and money last. Each shows a coloured token with its good's
 code, drawn where a cell shows it (x 7..37, y 0..26 of the frame).
 
-backdoor.png: the wooden flap over each open store cell, 32 x 20.
-
 moneycoin.png: the coin that rises where money is paid, eight 32 x 32
 frames in one row, turning once about its upright axis: frame 0 shows the
 face with its "V", frames 2 and 6 the edge, frame 4 the plain back.
-storehouse*.png: the storehouse's demo art: the barn front (120 x 134) with
-its twelve cell openings where the cells show their goods, a foundation
-(126 x 20) and a roof (132 x 22) with one frame a level, the flag's pole
-(30 x 160), the flag (60 x 34, 20 frames of one swing) and the lock planks
-over a closed row (114 x 32, one frame a level).
-shop*.png: the shop's demo art: the stall (140 x 190, one frame a stall
-level), the awning behind it (170 x 40, one frame a level), the shelf box
-(120 x 134; its cell openings where the shelf's cells show their goods),
-the plank over a closed shelf row (72 x 28) and the empty plot where the
-right shelves are not bought yet (120 x 40).
+
+storeparts.png: the storehouse's and the shop's parts on one sheet, so each
+building draws in one go; "storehouse.lua" and "shop.lua" cut them out by
+the rectangles of STORE_PARTS below (2 px apart, so a scaled part never
+samples its neighbour). The storehouse: the wooden flap over each open
+store cell (32 x 20), the barn front (120 x 134) with its twelve cell
+openings where the cells show their goods, a foundation (126 x 20) and a
+roof (132 x 22) with one frame a level, the flag's pole (30 x 160), the
+flag (60 x 34, 20 frames of one swing) and the lock planks over a closed
+row (114 x 32, one frame a level). The shop: the stall (140 x 190, one
+frame a stall level), the awning behind it (170 x 40, one frame a level),
+the shelf box (120 x 134; its cell openings where the shelf's cells show
+their goods), the plank over a closed shelf row (72 x 28) and the empty
+plot where the right shelves are not bought yet (120 x 40).
+
 vosk_parts.png: the seller's body parts (body 36 x 50, head 32 x 32, arm
 16 x 30); vosk_obj.png: what the seller carries, 29 frames of 44 x 28:
 frame 0 empty, then the goods pictures in the goods order.
@@ -300,21 +303,46 @@ def draw_vosk_obj():
     return img
 
 
+# Where each part lies on storeparts.png (its top left corner); the Lua
+# files' SrcRect values are these corners plus the parts' sizes.
+STORE_PARTS_SIZE = (1024, 368)
+STORE_PARTS = [
+    (draw_shop, 0, 0),
+    (draw_shop_back, 702, 0),
+    (draw_storehouse, 874, 0),
+    (draw_back_door, 874, 136),
+    (draw_shop_lock, 908, 136),
+    (draw_shop_foundation, 874, 166),
+    (draw_flag, 0, 208),
+    (draw_lock, 302, 208),
+    (draw_roof, 418, 208),
+    (draw_foundation, 552, 208),
+    (draw_shop_box, 680, 208),
+    (draw_pillar, 802, 208),
+]
+GAP = 2
+
+
+def draw_store_parts():
+    sheet = Image.new("RGBA", STORE_PARTS_SIZE, (0, 0, 0, 0))
+    placed = []
+    for painter, x, y in STORE_PARTS:
+        part = painter()
+        box = (x, y, x + part.width, y + part.height)
+        if box[2] > sheet.width or box[3] > sheet.height:
+            raise SystemExit("%s does not fit the sheet at %s" % (painter.__name__, box))
+        for other in placed:
+            if box[0] < other[2] + GAP and other[0] < box[2] + GAP and box[1] < other[3] + GAP and other[1] < box[3] + GAP:
+                raise SystemExit("%s comes closer than %d px to another part" % (painter.__name__, GAP))
+        placed.append(box)
+        sheet.paste(part, (x, y))
+    return sheet
+
+
 IMAGES = {
-    "backdoor.png": draw_back_door,
     "moneycoin.png": draw_money_coin,
-    "shop.png": draw_shop,
-    "shop_back.png": draw_shop_back,
-    "shop_box.png": draw_shop_box,
-    "shop_foundation.png": draw_shop_foundation,
-    "shop_lock.png": draw_shop_lock,
     "shopgoods.png": draw_goods,
-    "storehouse.png": draw_storehouse,
-    "storehouse_flag.png": draw_flag,
-    "storehouse_foundation.png": draw_foundation,
-    "storehouse_lock.png": draw_lock,
-    "storehouse_pillar.png": draw_pillar,
-    "storehouse_roof.png": draw_roof,
+    "storeparts.png": draw_store_parts,
     "vosk_obj.png": draw_vosk_obj,
     "vosk_parts.png": draw_vosk_parts,
 }

@@ -458,7 +458,9 @@ TEST(DemoGoods, DemoDataHasAFrameForEveryGoodAndABackDoor) {
   ASSERT_EQ(cells.mGoodsSprite->mFrames.size(), 28u);
   EXPECT_EQ(cells.mGoodsSprite->mFrames[27], Orvik::Rect(6 * 44, 3 * 28, 7 * 44, 4 * 28)) << "money, the last frame";
   ASSERT_NE(cells.mBackDoor, nullptr);
-  EXPECT_EQ(cells.mBackDoor->mSrcRect, Orvik::Rect(0, 0, 32, 20));
+  // Cut out of the sheet it shares with the storehouse's and the shop's parts.
+  EXPECT_EQ(cells.mBackDoor->mSrcRect.Width(), 32.0f);
+  EXPECT_EQ(cells.mBackDoor->mSrcRect.Height(), 20.0f);
   EXPECT_EQ(world.mReports.Count(), 0u) << world.mReports.Reports()[0];
 }
 
