@@ -31,7 +31,7 @@ class Tutorial : public testing::Test {
 TEST_F(Tutorial, StartReadsTheDemoTutorialsAndRegistersForSaving) {
   SaveLoadManager registry;
   for (const char* file : {"Education1.lua", "Education2.lua"}) {
-    mHolder.Start(file, 0, 1);
+    mHolder.Start(true, file, 0);
     ASSERT_NE(mHolder.mEducation, nullptr);
     EXPECT_FALSE(mHolder.mEducation->mGroups.empty()) << file;
     EXPECT_EQ(mHolder.mEducation->mEnabledByte, 1);
@@ -39,7 +39,7 @@ TEST_F(Tutorial, StartReadsTheDemoTutorialsAndRegistersForSaving) {
   EXPECT_EQ(mHolder.mEducation->mGroups.at(0).events.size(), 2u);
   EXPECT_EQ(mHolder.mEducation->mGroups.at(0).events[0].hintName, "EduWell");
   EXPECT_EQ(registry.GetCount(), 2u);
-  mHolder.Start("Education1.lua", 1, 0);
+  mHolder.Start(false, "Education1.lua", 1);
   EXPECT_EQ(mHolder.mScreen, 1u);
   EXPECT_EQ(mHolder.mEducation->mEnabledByte, 0);
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
