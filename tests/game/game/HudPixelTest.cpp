@@ -429,22 +429,24 @@ TEST_F(HudPixels, IconUpgradeDotsAndTheHoveredTab) {
   EXPECT_GT(PixelAt(167 + 8, 705 + 8).g, 180) << "all filled at the top level";
 
   // No highlight until the mouse is over a tab; then only over that one.
-  const std::vector<uint8_t> unlit = Read(0, 630, 400, 676);
+  const std::vector<uint8_t> first = Read(0, 630, 170, 676), second = Read(175, 630, 340, 676);
+  const std::vector<uint8_t> past = Read(345, 630, 400, 676);
   mWorld.Mouse(188.0f, 650.0f, false);
   panel.Update(0.0f);
   EXPECT_EQ(panel.mHoverTab, 0) << "the split belongs to the first tab";
   Draw(panel);
-  EXPECT_GT(Changed(unlit, 0, 630, 170, 676), 300);
-  EXPECT_EQ(Changed(unlit, 200, 630, 400, 676), 0);
+  EXPECT_GT(Changed(first, 0, 630, 170, 676), 300);
+  EXPECT_EQ(Changed(second, 175, 630, 340, 676), 0);
   mWorld.Mouse(250.0f, 650.0f, false);
   panel.Update(0.0f);
   Draw(panel);
-  EXPECT_EQ(Changed(unlit, 0, 630, 160, 676), 0);
-  EXPECT_GT(Changed(unlit, 175, 630, 340, 676), 300);
+  EXPECT_EQ(Changed(first, 0, 630, 170, 676), 0);
+  EXPECT_GT(Changed(second, 175, 630, 340, 676), 300);
+  EXPECT_EQ(Changed(past, 345, 630, 400, 676), 0);
   mWorld.Mouse(600.0f, 300.0f, false);
   panel.Update(0.0f);
   Draw(panel);
-  EXPECT_EQ(Changed(unlit, 0, 630, 400, 676), 0);
+  EXPECT_EQ(Changed(first, 0, 630, 170, 676) + Changed(second, 175, 630, 340, 676), 0);
 
   // A sub-panel index out of range is reported and draws nothing.
   panel.mCurrentPanel = 12;

@@ -267,6 +267,7 @@ TEST(Level, GoalsCupTimesMoneyBuyersAndBackgroundReachTheGoals) {
 
 TEST(Level, AFirstPlayStartsTheLevelsTutorialLastInTheSaveAndOffersTheGoods) {
   LevelWorld w;
+  Orvik::FontManager fonts;  // the tips' windows
   Main main;
   LevelSketch sketch;
   auto level = w.Build(sketch.file, 1);
