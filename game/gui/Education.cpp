@@ -211,6 +211,9 @@ bool Education::Update(Real eltime) {
   if (event->eventType == 0 && IsTipClicked(*event)) {
     if (event->lock >= 1) SetLocks(false);
     NextTip();
+    // The click was the tip's: nothing under its window takes it too. The
+    // game screen opens clicks again once the button is up.
+    gClickLocked = true;
   }
   return true;
 }
