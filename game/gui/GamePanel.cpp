@@ -174,7 +174,9 @@ void GamePanel::UpdateGoals() {
     const LevelTaskInfo::Obj* goal = info->mGoals[i];
     if (!goal || goal->remaining != 0 || !mGoalPending[i]) continue;
     mGoalPending[i] = false;
-    Orvik::SoundManager::PlayOnce("complete_one_goods");
+    // Kept: the name is too long to be built without an allocation.
+    static const std::string kGoalSound = "complete_one_goods";
+    Orvik::SoundManager::PlayOnce(kGoalSound);
     const float x = kGoalX + kGoalStep * static_cast<float>(i);
     const Orvik::Vector2 at = IsMoneyGoal(goal) ? Orvik::Vector2(x - 4.0f + 100.0f, 18.0f)
                                                 : Orvik::Vector2(x + offset + 55.0f, 18.0f);

@@ -112,20 +112,22 @@ TEST_F(HudPixels, TopInfoShowsMoneyAndClockAtTheTopRight) {
   LevelTaskInfo task;
   task.mMoney = 8888;
   task.mTime = 75.0f;
+  task.mGoldMinutes = 4;
   GamePanel panel;
   panel.Load();
   panel.Start();
   Draw(panel);
-  EXPECT_EQ(Painted(700, 0, 1024, 64), 0) << "nothing before the block is filled";
+  EXPECT_EQ(Painted(600, 0, 1024, 64), 0) << "nothing before the block is filled";
 
   panel.SetEnabled(true);
   panel.ResetContainers();
   mWorld.Frame();
   panel.Update(0.0f);
   Draw(panel);
-  EXPECT_GT(Painted(716, 4, 1016, 56), 300 * 52 * 9 / 10) << "the block's frame";
-  EXPECT_GT(Ink(740, 14, 880, 46), 40) << "the money";
-  EXPECT_GT(Ink(900, 14, 990, 46), 40) << "the clock";
+  EXPECT_GT(Painted(612, 4, 1016, 56), 404 * 52 * 9 / 10) << "the block's frame";
+  EXPECT_GT(Ink(628, 14, 724, 46), 40) << "the money";
+  EXPECT_GT(Ink(740, 14, 796, 46), 40) << "the clock";
+  EXPECT_GT(Ink(840, 14, 908, 46), 40) << "the gold time";
   EXPECT_EQ(Painted(0, 100, 700, 675), 0) << "the field is left clear";
   EXPECT_GT(Painted(0, 676, 1024, 768), 1024 * 92 * 9 / 10) << "the empty strip";
   EXPECT_EQ(mWorld.mDrawables.mReports.Count(), 0u)
@@ -310,7 +312,7 @@ TEST_F(HudPixels, BonusTimeAndMedalOfTheBestCupStillInReach) {
     task.mTime = time;
     panel.Update(0.0f);
     Draw(panel);
-    const Rgb centre = PixelAt(716 + 16 + 16, 4 + 50 + 20);
+    const Rgb centre = PixelAt(612 + 192 + 16, 4 + 10 + 20);
     EXPECT_NEAR(centre.r, r, 12) << time;
     EXPECT_NEAR(centre.g, g, 12) << time;
   }
@@ -387,7 +389,7 @@ TEST_F(HudPixels, GoalCellsShowIconNumbersCheckMarkAndClosingRod) {
   EXPECT_GT(Painted(229, 6, 259, 26), 8) << "'/' and the amount done";
   // Goal 113, met (x 184, cell 264): its check mark at c + 40.
   EXPECT_GT(Painted(304, 4, 328, 28), 20);
-  EXPECT_EQ(Painted(332, 0, 700, 40), 0) << "nothing past the last cell";
+  EXPECT_EQ(Painted(332, 0, 600, 40), 0) << "nothing past the last cell";
 
   // Without a money goal first there is no rod and no offset.
   LevelTaskInfo::Obj* money = task.mGoals[0];
