@@ -211,8 +211,7 @@ void GamePanel::UpdateBonus(int64_t elapsed) {
   }
 }
 
-void GamePanel::UpdateInfo(Real eltime) {
-  (void)eltime;
+void GamePanel::UpdateInfo(Real) {
   UpdateGoals();
   const LevelTaskInfo* info = LevelTaskInfo::Instance();
   if (mTopInfo.empty() || !mTopInfo[0] || !info) return;

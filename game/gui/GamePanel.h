@@ -62,8 +62,7 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   // forget any hover or press.
   void ResetContainers();
   // Goals met since the last frame announced, then money, the clock, the
-  // thieves' clock, the late-level achievement and the bonus time and
-  // medal into "TopInfo".
+  // late-level achievement and the bonus time and medal into "TopInfo".
   void UpdateInfo(Real eltime = 0.0f);
   // The goal table: per goal its icon and target / done, or a check mark.
   void DrawTasks();
