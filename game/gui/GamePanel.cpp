@@ -205,7 +205,8 @@ void GamePanel::UpdateBonus(int64_t elapsed) {
   }
   auto* medal = dynamic_cast<Orvik::GuiImage*>(top->GetByName("Medal"));
   if (medal && mMedal && !mMedal->mFrames.empty()) {
-    const Orvik::Rect& frame = mMedal->GetFrameRect(static_cast<uint16_t>(std::min<std::size_t>(cup, mMedal->mFrames.size() - 1)));
+    const auto index = static_cast<uint16_t>(std::min<std::size_t>(cup, mMedal->mFrames.size() - 1));
+    const Orvik::Rect& frame = mMedal->GetFrameRect(index);
     medal->SetSrcRect(Orvik::Rect(std::trunc(frame.left), std::trunc(frame.top), std::trunc(frame.right),
                                   std::trunc(frame.bottom)));
   }
@@ -276,7 +277,8 @@ void GamePanel::DrawTasks() {
   if (!info || info->mGoals.empty()) return;
   const bool moneyFirst = IsMoneyGoal(info->mGoals[0]);
   const float offset = moneyFirst ? 80.0f : 0.0f;
-  if (moneyFirst && mClosingRod) mClosingRod->DrawFrame(0, static_cast<int>(mClosingRod->mPos.x), static_cast<int>(mClosingRod->mPos.y));
+  if (moneyFirst && mClosingRod)
+    mClosingRod->DrawFrame(0, static_cast<int>(mClosingRod->mPos.x), static_cast<int>(mClosingRod->mPos.y));
   if (mGoalTexts.size() < info->mGoals.size()) mGoalTexts.resize(info->mGoals.size());
   for (std::size_t i = 0; i < info->mGoals.size(); ++i) {
     const LevelTaskInfo::Obj* goal = info->mGoals[i];
@@ -304,8 +306,12 @@ void GamePanel::DrawTasks() {
       texts.done = done;
       FormatNumber(texts.doneText, "/", done);
     }
-    const Orvik::Rect target = money ? Orvik::Rect(c + 40.0f, 4.0f, c + 100.0f, 28.0f) : Orvik::Rect(c + 22.0f, 4.0f, c + 52.0f, 28.0f);
-    const Orvik::Rect reached = money ? Orvik::Rect(c + 100.0f, 4.0f, c + 160.0f, 28.0f) : Orvik::Rect(c + 52.0f, 4.0f, c + 82.0f, 28.0f);
+    // The money goal's cell is wider: its numbers sit further right.
+    const float targetLeft = money ? c + 40.0f : c + 22.0f;
+    const float split = money ? c + 100.0f : c + 52.0f;
+    const float right = money ? c + 160.0f : c + 82.0f;
+    const Orvik::Rect target(targetLeft, 4.0f, split, 28.0f);
+    const Orvik::Rect reached(split, 4.0f, right, 28.0f);
     mFont->DrawTextAligned(target, texts.targetText, kRightMiddle, kTargetInk, kGoalSpacing);
     mFont->DrawTextAligned(reached, texts.doneText, kLeftMiddle, kDoneInk, kGoalSpacing);
   }

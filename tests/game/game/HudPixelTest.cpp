@@ -253,7 +253,8 @@ TEST_F(HudPixels, ContainsTheStripToX1026AndTheRaisedPartOfTheShownSubPanel) {
                         {8, 200, 640, true},  {5, 150, 634, false}};
   for (const Case& c : cases) {
     panel.SetCurrent(c.shown);
-    EXPECT_EQ(panel.Contains(Orvik::Vector2(c.x, c.y)), c.on) << "sub-panel " << c.shown << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(panel.Contains(Orvik::Vector2(c.x, c.y)), c.on)
+        << "sub-panel " << c.shown << " at " << c.x << ", " << c.y;
   }
   // A kind without a sub-panel empties the panel.
   panel.SetCurrent(3);
