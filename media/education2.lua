@@ -1,13 +1,61 @@
--- The tutorial of level 2 on its first play. The tips are read and saved
--- with the level; they show once the hint windows exist.
+-- The tutorial of level 2 on its first play: buying the garden plot, hiring the gardener and ordering water at the well.
+-- A hint file: one window a tip, its text the string of its name.
 HintList = {
+  "Edu2Plot",
+  "Edu2BuyPlot",
+  "Edu2Garden",
+  "Edu2GardenerTab",
+  "Edu2HireGardener",
+  "Edu2NoMoney",
+  "Edu2WaitMoney",
+  "Edu2SeedsNow",
+  "Edu2Well",
+  "Edu2WellAgain",
+  "Edu2Bucket",
 }
 
 -- The pointer at a hint window's corner, as in "GameHint.lua".
 hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
                 Animation = { FramesCols = 4, FramesRows = 1 } }
 
+local function Tip(name, height)
+  return {
+    windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {300, height},
+                    AngleScrSize = {24, 24} },
+    pos = {512, 384},
+    data = {
+      delay = 1.2,
+      { dataType = "text", name = "text", Font = "font01.fnt", Caption = name,
+        TextArea = {16, 10, 286, height - 10}, Colour = {0.24, 0.14, 0.05, 1}, HAlign = "left", VAlign = "center" },
+    },
+  }
+end
+
+Edu2Plot = Tip("Edu2Plot", 76)
+Edu2BuyPlot = Tip("Edu2BuyPlot", 76)
+Edu2Garden = Tip("Edu2Garden", 76)
+Edu2GardenerTab = Tip("Edu2GardenerTab", 76)
+Edu2HireGardener = Tip("Edu2HireGardener", 98)
+Edu2NoMoney = Tip("Edu2NoMoney", 98)
+Edu2WaitMoney = Tip("Edu2WaitMoney", 76)
+Edu2SeedsNow = Tip("Edu2SeedsNow", 76)
+Edu2Well = Tip("Edu2Well", 98)
+Edu2WellAgain = Tip("Edu2WellAgain", 98)
+Edu2Bucket = Tip("Edu2Bucket", 98)
+
+-- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
+-- the thief). eventType 0 ends a tip with a click on its window; startTime -1
+-- waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
-  { iGroup = 0, eventType = 0, hintName = "EduWell", hintPos = {600, 400}, startTime = 2, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "EduGardener", hintPos = {300, 400}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Plot", hintPos = {200, 560}, startTime = 2, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2BuyPlot", hintPos = {210, 640}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Garden", hintPos = {200, 560}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2GardenerTab", hintPos = {270, 630}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2HireGardener", hintPos = {210, 640}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu2NoMoney", hintPos = {512, 300}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2WaitMoney", hintPos = {700, 110}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu2SeedsNow", hintPos = {210, 640}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Well", hintPos = {90, 560}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2WellAgain", hintPos = {90, 560}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Bucket", hintPos = {210, 640}, startTime = 0, lock = 0 },
 }

@@ -37,5 +37,7 @@ class HudPanel {
   Clickable* mTabOwner = nullptr;
   int32_t mUpgradeLevel = 0;
   int32_t mUpgradeCount = 0;
-  std::vector<bool> mGoalFlags;
+  // A set bit: that goal's completion is still to be announced; a goal
+  // past the end counts as announced.
+  std::vector<bool> mGoalPending;
 };

@@ -161,7 +161,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
   task.mBuyerKinds.clear();
   for (const LevelFile::Goal& goal : file.mGoals)
     if (goal.code != 0) task.AddGoal(static_cast<int32_t>(goal.amount), GoodFromLevelCode(goal.code));
-  if (HudPanel* panel = shell.GetPanel()) panel->mGoalFlags.assign(task.mGoals.size(), true);
+  if (HudPanel* panel = shell.GetPanel()) panel->mGoalPending.assign(task.mGoals.size(), true);
 
   // Thieves: the record is minute, second, column, row; the start takes
   // minute, column, row, second.

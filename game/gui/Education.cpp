@@ -1,25 +1,123 @@
 #include "game/gui/Education.h"
 
+#include <cmath>
+
+#include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
+#include "game/entity/EntityShop.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/game/GameField.h"
+#include "game/game/Level.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/StoreHouseGUI.h"
+#include "game/main/Main.h"
+#include "game/pers/Pers.h"
+#include "game/pers/PersManager.h"
+#include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
+#include "game/util/GameFlags.h"
+#include "game/util/HintManager.h"
 
-Education::Education(std::string fileName) : mFileName(std::move(fileName)) {
-  if (SaveLoadManager* registry = SaveLoadManager::Instance()) registry->Register(this);
+namespace {
+constexpr const char* kGameModule = "Game.exe";
+constexpr const char* kEngineModule = "Orvik.dll";
+constexpr const char* kSource = "Source\\Game\\Education";
+
+constexpr uint8_t kRope = 1;
+constexpr uint8_t kGarden = 5;
+constexpr uint8_t kStorehouse = 10;
+constexpr uint8_t kWaterwell = 14;
+constexpr uint8_t kShop = 17;
+constexpr uint8_t kJuicer = 30;
+// Level 3's climb is built here.
+constexpr int kClimbColumn = 4;
+constexpr int kClimbRow = 11;
+
+Entity* FindEntity(uint8_t kind) {
+  Level* level = Level::Instance();
+  return level && level->mEntityManager ? level->mEntityManager->GetByKind(kind) : nullptr;
+}
+
+// The named object is needed; without it the chooser reports and stops.
+Entity* NeedEntity(uint8_t kind, const char* report, int line) {
+  Entity* entity = FindEntity(kind);
+  if (!entity) Orvik::Verify(false, kEngineModule, kSource, report, line);
+  return entity;
+}
+
+bool Selected(const Entity* entity) { return entity && entity->mClicked != -1; }
+bool SelectedOnTab(const Entity* entity, int32_t tab) { return Selected(entity) && entity->mPanelTab == tab; }
+bool HasOrder(const Entity* entity) { return entity && !entity->mOrders.empty(); }
+
+int32_t Money() {
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  return info ? info->mMoney : 0;
+}
+
+uint16_t LevelNumber() {
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  return info ? info->mLevel : 0;
+}
+
+GameMenuType ShownDialog() {
+  const Main* main = Main::Instance();
+  const GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  return dialogs ? dialogs->GetCurrentId() : GMT_NONE;
+}
+
+bool StoreHolds(uint8_t kind) {
+  if (kind == kStorehouse) {
+    const auto* store = dynamic_cast<const EntityStorehouse*>(FindEntity(kind));
+    return store && !store->mCells.IsEmpty();
+  }
+  const auto* shop = dynamic_cast<const EntityShop*>(FindEntity(kind));
+  return shop && !shop->mCells.IsEmpty();
+}
+}  // namespace
+
+uint8_t Education::sWellOrders = 255;
+
+Education::Education(std::string fileName, SaveLoadManager* registry)
+    : mFileName(std::move(fileName)), mRegistry(registry) {
+  if (mRegistry) mRegistry->Register(this);
+}
+
+Education::~Education() {
+  // The level's registry may have gone with its level before the tutorial.
+  if (mRegistry && SaveLoadManager::Instance() == mRegistry) mRegistry->Unregister(this);
+}
+
+HintManager* Education::Hints() {
+  Main* main = Main::Instance();
+  return main ? main->mHintManager : nullptr;
+}
+
+void Education::SetLocks(bool on) {
+  gGamePaused = on;
+  gSelectLocked = on;
+  gClickLocked = on;
 }
 
 void Education::Load() {
+  if (HintManager* hints = Hints()) hints->Load(mFileName, false);
   Orvik::LuaScript script;
-  script.DoFile(mFileName);
+  script.DoFile(mFileName, true);
   Orvik::LuaStackGuard guard(script);
   const Orvik::LuaObject tips = script.GetGlobal("Education");
   if (!tips.IsTable()) return;
   tips.ForEachTable([this](const Orvik::LuaObject&, const Orvik::LuaObject& tip) {
     int group = 0;
     if (!tip.ReadInt("iGroup", group)) {
-      Orvik::Verify(false, "Game.exe", "Source\\Game\\Education", "Cannot Load iGroup (not found)", 74);
+      // A tip of no group belongs to no situation: it is left out.
+      Orvik::Verify(false, kGameModule, kSource, "Cannot Load iGroup (not found)", 74);
       return;
     }
     EducationEvent event;
@@ -30,6 +128,361 @@ void Education::Load() {
     tip.ReadInt("lock", event.lock);
     mGroups[group].events.push_back(std::move(event));
   });
+}
+
+EducationEvent* Education::GetCurrentEvent() {
+  const auto found = mGroups.find(mIGroup);
+  if (found == mGroups.end()) {
+    if (!mReportedEvent) Orvik::Verify(false, kGameModule, kSource, "incorrect mIGroup in GetCurrentEvent()", 1009);
+    mReportedEvent = true;
+    return nullptr;
+  }
+  TipGroup& group = found->second;
+  if (group.mILocal < 0 || static_cast<std::size_t>(group.mILocal) >= group.events.size()) {
+    if (!mReportedEvent) Orvik::Verify(false, kGameModule, kSource, "incorrect mILocal in GetCurrentEvent()", 1012);
+    mReportedEvent = true;
+    return nullptr;
+  }
+  return &group.events[static_cast<std::size_t>(group.mILocal)];
+}
+
+void Education::NextTip() {
+  Orvik::LogManager::LogAlways("Education::NextTip()");
+  const auto found = mGroups.find(mIGroup);
+  if (found == mGroups.end()) return;
+  TipGroup& group = found->second;
+  const auto tips = static_cast<int32_t>(group.events.size());
+  if (group.mILocal < tips)
+    ++group.mILocal;
+  else
+    Orvik::Verify(false, kEngineModule, kSource, "Education::DestroyCurrentEvent() Error with index", 982);
+  if (group.mILocal < tips) return;
+  // The last tip has ended: the group is closed and its last tip waits for
+  // good, so the current tip is still a real one.
+  group.done = 1;
+  group.mILocal = tips > 0 ? tips - 1 : 0;
+  SetLocks(false);
+  if (tips > 0) group.events[static_cast<std::size_t>(group.mILocal)].startTime = kWaiting;
+  if (HintManager* hints = Hints()) hints->HideCurrent();
+}
+
+void Education::StartCurrentTip() {
+  if (EducationEvent* event = GetCurrentEvent()) event->startTime = 0.0f;
+}
+
+void Education::StartCurrentTipLocked() {
+  StartCurrentTip();
+  SetLocks(true);
+}
+
+bool Education::IsTipClicked(const EducationEvent& event) {
+  HintManager* hints = Hints();
+  if (!hints) return false;
+  // Only a window on screen can be clicked; an unknown name has none.
+  const auto found = hints->mEntries.find(event.hintName);
+  if (found == hints->mEntries.end() || !found->second.hint || hints->mCurrent != &found->second) return false;
+  return found->second.hint->IsClicked();
+}
+
+bool Education::Update(Real eltime) {
+  if (mEnabledByte == 0) return true;
+  Choose();
+  const auto group = mGroups.find(mIGroup);
+  if (group != mGroups.end() && group->second.events.empty()) return true;
+  EducationEvent* event = GetCurrentEvent();
+  if (!event) return true;
+  if (gGamePaused) {
+    const GameMenuType dialog = ShownDialog();
+    const uint16_t level = LevelNumber();
+    const bool storeTips = dialog == GMT_STORE_HOUSE && (level == 1 || level == 21) && mIGroup == 1;
+    const bool ownLock = event->lock >= 1 && dialog == GMT_NONE;
+    if (!storeTips && !ownLock) {
+      if (HintManager* hints = Hints()) hints->HideCurrent();
+      return true;
+    }
+  }
+  if (event->startTime == kWaiting) return true;
+  event->startTime -= eltime;
+  if (event->startTime >= 0.0f) return true;
+  event->startTime = 0.0f;
+  HintManager* hints = Hints();
+  if (hints) hints->Show(event->hintName, HintManager::kTipPriority, event->hintPos);
+  if (event->lock >= 1) SetLocks(true);
+  if (event->eventType == 0 && IsTipClicked(*event)) {
+    if (event->lock >= 1) SetLocks(false);
+    NextTip();
+    // The click was the tip's: nothing under its window takes it too. The
+    // game screen opens clicks again once the button is up.
+    gClickLocked = true;
+  }
+  return true;
+}
+
+Education::TipGroup* Education::Enter(int32_t number) {
+  mIGroup = number;
+  const auto found = mGroups.find(number);
+  if (found == mGroups.end()) return nullptr;
+  TipGroup& group = found->second;
+  if (group.done != 0 || group.events.empty()) return nullptr;
+  if (gGamePaused) {
+    const EducationEvent* event = GetCurrentEvent();
+    if (event && event->lock >= 1) return nullptr;
+  }
+  return &group;
+}
+
+void Education::SetTip(TipGroup& group, int32_t index) {
+  if (index >= 0 && static_cast<std::size_t>(index) < group.events.size()) group.mILocal = index;
+}
+
+void Education::Choose() {
+  const GameMenuType dialog = ShownDialog();
+  const uint16_t level = LevelNumber();
+  if (dialog == GMT_STORE_HOUSE) {
+    if (level == 1) AppointmentTipsIndexLevel1Store();
+    if (level == 21) AppointmentTipsIndexLevel21Store();
+    return;
+  }
+  if (dialog != GMT_NONE) {
+    mIGroup = 0;
+    return;
+  }
+  switch (level) {
+    case 1: AppointmentTipsIndexLevel1(); return;
+    case 2: AppointmentTipsIndexLevel2(); return;
+    case 3: {
+      // A thief in the bushes has come out: his tip goes first while it is
+      // still to be shown.
+      const auto thiefTips = mGroups.find(1);
+      const PersManager* pers = PersManager::Instance();
+      const bool thiefOpen = thiefTips != mGroups.end() && thiefTips->second.done == 0 &&
+                             !thiefTips->second.events.empty();
+      if (thiefOpen && pers && pers->mThiefManager && pers->mThiefManager->IsThiefInBush())
+        AppointmentTipsIndexLevel3Thief();
+      else
+        AppointmentTipsIndexLevel3();
+      return;
+    }
+    case 4: AppointmentTipsIndexLevel4(); return;
+    case 8: AppointmentTipsIndexLevel8(); return;
+    case 21: AppointmentTipsIndexLevel21(); return;
+    default: return;
+  }
+}
+
+void Education::AppointmentTipsIndexLevel1() {
+  TipGroup* group = Enter(0);
+  if (!group) return;
+  // A level without a garden has nothing selected and nothing ordered.
+  const Entity* garden = FindEntity(kGarden);
+  if (group->mILocal == 1 && Selected(garden)) NextTip();
+  switch (group->mILocal) {
+    case 2:
+      if (!SelectedOnTab(garden, 0))
+        SetTip(*group, 1);
+      else if (HasOrder(garden))
+        NextTip();
+      return;
+    case 3:
+      if (StoreHolds(kStorehouse))
+        StartCurrentTip();
+      else if (StoreHolds(kShop))
+        NextTip();
+      return;
+    case 4: {
+      const PersManager* pers = PersManager::Instance();
+      if (pers && pers->mBuyersOut > 0 && !gGamePaused) StartCurrentTipLocked();
+      return;
+    }
+    case 5: {
+      EducationEvent* event = GetCurrentEvent();
+      if (!event) return;
+      if (event->startTime == kWaiting && Money() > 0)
+        event->startTime = 3.0f;
+      else if (event->startTime <= 0.0f && Money() > 0 && !gGamePaused)
+        StartCurrentTipLocked();
+      return;
+    }
+    default: return;
+  }
+}
+
+void Education::AppointmentTipsIndexLevel1Store() {
+  if (!Enter(1)) return;
+  if (StoreHolds(kStorehouse)) StartCurrentTip();
+}
+
+void Education::AppointmentTipsIndexLevel2() {
+  TipGroup* group = Enter(0);
+  if (!group) return;
+  Entity* garden = NeedEntity(kGarden, "Education::AppointmentTipsIndexLevel2() Error with entGarden", 306);
+  Entity* well = NeedEntity(kWaterwell, "Education::AppointmentTipsIndexLevel2() Error with entWaterwell", 311);
+  if (!garden || !well) return;
+  const auto* plot = dynamic_cast<const EntityGarden*>(garden);
+  const bool forSale = plot && plot->mForSale != 0;
+  const bool gardenerActive = garden->mWorker && garden->mWorker->mIsActive != 0;
+  const int32_t money = Money();
+  const auto wellOrders = static_cast<uint8_t>(std::min<std::size_t>(well->mOrders.size(), 254));
+  switch (group->mILocal) {
+    case 0:
+      if (SelectedOnTab(garden, 0)) NextTip();
+      break;
+    case 1:
+      if (!forSale)
+        NextTip();
+      else if (!SelectedOnTab(garden, 0))
+        SetTip(*group, 0);
+      break;
+    case 2:
+      if (Selected(garden)) NextTip();
+      break;
+    case 3:
+      if (!Selected(garden))
+        SetTip(*group, 2);
+      else if (garden->mPanelTab == 1)
+        NextTip();
+      break;
+    case 4:
+      if (gardenerActive)
+        NextTip();
+      else if (!SelectedOnTab(garden, 1))
+        SetTip(*group, 3);
+      break;
+    case 5:
+      if (money >= 5) {
+        NextTip();
+        NextTip();
+        NextTip();
+        if (SelectedOnTab(garden, 0)) StartCurrentTip();
+      }
+      break;
+    case 6:
+      if (money >= 5) NextTip();
+      break;
+    case 8:
+      if (HasOrder(well) || money < 15) {
+        if (HintManager* hints = Hints()) hints->HideCurrent();
+      } else if (!Selected(well)) {
+        StartCurrentTip();
+      } else {
+        NextTip();
+      }
+      break;
+    case 9:
+      if (money < 15)
+        SetTip(*group, 8);
+      else if (Selected(well))
+        NextTip();
+      else if (!HasOrder(well))
+        SetTip(*group, 8);
+      else
+        StartCurrentTip();
+      break;
+    case 10:
+      if (sWellOrders != 255 && wellOrders > sWellOrders)
+        NextTip();
+      else if (money < 15)
+        SetTip(*group, 8);
+      else if (!Selected(well))
+        SetTip(*group, 9);
+      break;
+    default: break;
+  }
+  sWellOrders = wellOrders;
+}
+
+void Education::AppointmentTipsIndexLevel3() {
+  TipGroup* group = Enter(0);
+  if (!group) return;
+  Entity* entity = NeedEntity(kRope, "Education::AppointmentTipsIndexLevel3() Error with ent", 488);
+  if (!entity) return;
+  if (Money() < 120) {
+    if (HintManager* hints = Hints()) hints->HideCurrent();
+    return;
+  }
+  const auto* rope = dynamic_cast<const EntityRope*>(entity);
+  const Level* level = Level::Instance();
+  const bool built = level && level->mField && level->mField->GetClimbType(kClimbColumn, kClimbRow) != 0;
+  const auto points = rope ? static_cast<int32_t>(rope->mPoints.size()) : -1;
+  switch (group->mILocal) {
+    case 0:
+      if (built) {
+        NextTip();
+        NextTip();
+      }
+      if (entity->mClicked == points) NextTip();
+      return;
+    case 1:
+      if (built)
+        NextTip();
+      else if (entity->mClicked != points)
+        SetTip(*group, 0);
+      return;
+    default: return;
+  }
+}
+
+void Education::AppointmentTipsIndexLevel3Thief() {
+  TipGroup* group = Enter(1);
+  if (group && group->mILocal == 0) StartCurrentTipLocked();
+}
+
+void Education::AppointmentTipsIndexLevel4() {
+  TipGroup* group = Enter(0);
+  if (!group) return;
+  Entity* building = NeedEntity(kJuicer, "Education::AppointmentTipsIndexLevel4() Error with entJuice", 574);
+  if (!building) return;
+  const auto* plot = dynamic_cast<const EntityBuilding*>(building);
+  const bool forSale = plot && plot->mForSale != 0;
+  switch (group->mILocal) {
+    case 0:
+      if (SelectedOnTab(building, 0)) NextTip();
+      return;
+    case 1:
+      if (!forSale)
+        NextTip();
+      else if (!SelectedOnTab(building, 0))
+        SetTip(*group, 0);
+      return;
+    case 2:
+      if (HasOrder(building))
+        NextTip();
+      else if (SelectedOnTab(building, 0) && Money() >= 70)
+        StartCurrentTip();
+      else if (HintManager* hints = Hints())
+        hints->HideCurrent();
+      return;
+    default: return;
+  }
+}
+
+void Education::AppointmentTipsIndexLevel8() {
+  TipGroup* group = Enter(0);
+  if (!group || group->mILocal != 0) return;
+  const PersManager* pers = PersManager::Instance();
+  Orvik::Vector2 at;
+  if (!pers || !pers->FindSleepingBuyer(&at)) return;
+  if (EducationEvent* event = GetCurrentEvent()) event->hintPos = Orvik::Vector2(at.x, at.y - 50.0f);
+  StartCurrentTip();
+}
+
+void Education::AppointmentTipsIndexLevel21() { Enter(0); }
+
+void Education::AppointmentTipsIndexLevel21Store() {
+  // The field's tips are over once the window is open.
+  if (const auto field = mGroups.find(0); field != mGroups.end() && !field->second.events.empty()) {
+    TipGroup& group = field->second;
+    group.done = 1;
+    group.mILocal = static_cast<int32_t>(group.events.size()) - 1;
+    group.events[static_cast<std::size_t>(group.mILocal)].startTime = kWaiting;
+  }
+  TipGroup* group = Enter(1);
+  if (!group || group->mILocal != 0) return;
+  StartCurrentTip();
+  const Main* main = Main::Instance();
+  const GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  const auto* store = dialogs ? dynamic_cast<const StoreHouseGUI*>(dialogs->Get(GMT_STORE_HOUSE)) : nullptr;
+  if (store && store->mPage == 1) NextTip();
 }
 
 template <class Stream>
@@ -60,9 +513,19 @@ Education::Record Education::MakeRecord() const {
 }
 
 bool Education::FitsRecord(const Record& record) const {
+  if (record.mGroups.count(record.mIGroup) == 0 || record.mEnabledByte > 1) return false;
   for (const auto& [number, group] : record.mGroups) {
     const auto tips = static_cast<int32_t>(group.events.size());
-    if (group.mILocal < 0 || (tips != 0 && group.mILocal >= tips) || group.done > 1) return false;
+    if (group.mILocal < 0 || group.mILocal >= std::max(tips, 1) || group.done > 1) return false;
+    // Only a group whose last tip has ended is done.
+    if (group.done == 1 && group.mILocal != tips - 1) return false;
+    for (const EducationEvent& event : group.events) {
+      if (!std::isfinite(event.hintPos.x) || !std::isfinite(event.hintPos.y)) return false;
+      const bool waiting = event.startTime == kWaiting;
+      const bool counting = std::isfinite(event.startTime) && event.startTime >= 0.0f &&
+                            event.startTime <= kLongestStart;
+      if (!waiting && !counting) return false;
+    }
   }
   return true;
 }

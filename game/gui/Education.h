@@ -1,6 +1,10 @@
 #pragma once
-// A level's tutorial: its tips, grouped by situation, read from a tutorial
-// file. A stand-in: it reads and saves the tips, and shows none yet.
+// A level's tutorial: tips, each a hint window shown at a given place,
+// grouped by situation. Every frame a chooser written for the level picks
+// the group and starts or moves past waiting tips from what the player has
+// done; the current tip counts down, shows, and ends when its window is
+// clicked (or when the chooser moves on). A tip may lock the game while it
+// shows: the clock stands and the field takes no clicks.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,11 +14,17 @@
 #include "game/profile/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
+class HintManager;
+class SaveLoadManager;
+
 struct EducationEvent {
+  // 0: ends when its window is clicked; else only a chooser ends it.
   int32_t eventType = 0;
   Orvik::Vector2 hintPos;
   std::string hintName;
+  // -1 waits for its chooser; above 0 counts down; 0 once shown.
   float startTime = 0.0f;
+  // 1 or more: locks the game while it shows.
   int32_t lock = 0;
 };
 
@@ -26,14 +36,44 @@ class Education : public Blank, public SaveLoadObject {
     uint8_t done = 0;
   };
 
-  // Registers with the level's save registry when there is one.
-  explicit Education(std::string fileName);
+  static constexpr float kWaiting = -1.0f;
+  // A countdown longer than an hour is no tutorial's.
+  static constexpr float kLongestStart = 3600.0f;
 
-  // Reads the tips of the file's global "Education".
+  // Joins the registry when one is given: a level's tutorial is saved with
+  // it, the map shop's with nothing.
+  explicit Education(std::string fileName, SaveLoadManager* registry = nullptr);
+  ~Education() override;
+  Education(const Education&) = delete;
+  Education& operator=(const Education&) = delete;
+
+  // Adds the file's hints, then reads its tips.
   void Load() override;
   void Start() override {}
-  bool Update(Real) override { return true; }
+  // One frame on the timer's step (not the level's).
+  bool Update(Real eltime) override;
   void Draw() override {}
+
+  // The current tip: tip mILocal of group mIGroup; null (reported once)
+  // when there is none.
+  EducationEvent* GetCurrentEvent();
+  // Ends the current tip; the last one closes its group.
+  void NextTip();
+  void StartCurrentTip();
+  void StartCurrentTipLocked();
+  // Picks the group and moves the tips on from the level's state.
+  void Choose();
+
+  // The choosers, one a situation.
+  void AppointmentTipsIndexLevel1();
+  void AppointmentTipsIndexLevel1Store();
+  void AppointmentTipsIndexLevel2();
+  void AppointmentTipsIndexLevel3();
+  void AppointmentTipsIndexLevel3Thief();
+  void AppointmentTipsIndexLevel4();
+  void AppointmentTipsIndexLevel8();
+  void AppointmentTipsIndexLevel21();
+  void AppointmentTipsIndexLevel21Store();
 
   // Per tip its state, per group its place, then the group and three bytes;
   // the counts come from the file, so a changed file changes the length. A
@@ -55,10 +95,27 @@ class Education : public Blank, public SaveLoadObject {
   bool FitsRecord(const Record& record) const;
   void ApplyRecord(const Record& record);
 
+  // The well's order count at the last run of level 2's chooser, for the
+  // program's life; 255 before the first.
+  static uint8_t sWellOrders;
+
   std::map<int32_t, TipGroup> mGroups;
   int32_t mIGroup = 0;
   std::string mFileName;
   uint8_t mReserved1 = 0;
   uint8_t mEnabledByte = 1;
   uint8_t mReserved2 = 0;
+
+ private:
+  // Makes the group current; null when the chooser has nothing to do: the
+  // group is missing, done or empty, or a locked tip is showing.
+  TipGroup* Enter(int32_t group);
+  // Back to (or on to) tip index of the current group.
+  void SetTip(TipGroup& group, int32_t index);
+  bool IsTipClicked(const EducationEvent& event);
+  static HintManager* Hints();
+  static void SetLocks(bool on);
+
+  SaveLoadManager* mRegistry = nullptr;
+  bool mReportedEvent = false;
 };

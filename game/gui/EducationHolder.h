@@ -7,9 +7,17 @@
 #include "game/gui/Education.h"
 
 struct EducationHolder {
-  // Replaces the running tutorial with one read from the file. Without the
-  // flag the tutorial stays quiet and the current hint goes at once.
-  void Start(const std::string& fileName, uint32_t screen, uint8_t flag);
+  EducationHolder() = default;
+  ~EducationHolder() { delete mEducation; }
+  EducationHolder(const EducationHolder&) = delete;
+  EducationHolder& operator=(const EducationHolder&) = delete;
+
+  // Replaces the running tutorial with one read from the file. A disabled
+  // one stays quiet and the current hint goes at once. A tutorial of the
+  // level screen is saved with the level.
+  void Start(bool enabled, const std::string& fileName, uint32_t screen);
+  // The current tip is counting down or showing.
+  bool HasActiveTip() const;
 
   // The running tutorial, owned; none until a level starts one.
   Education* mEducation = nullptr;

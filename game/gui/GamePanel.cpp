@@ -1,10 +1,14 @@
 #include "game/gui/GamePanel.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/app/InputManager.h"
+#include "engine/gui/Font.h"
+#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiContainer.h"
+#include "engine/gui/GuiImage.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiText.h"
 #include "engine/render/AnimatedSprite.h"
@@ -13,8 +17,12 @@
 #include "engine/script/TextConversion.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Clickable.h"
+#include "game/game/FrameSequences.h"
+#include "game/game/GameParticleManager.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/gui/GameGuiManager.h"
 #include "game/main/Main.h"
+#include "game/profile/AchievementSystem.h"
 #include "game/util/GameFlags.h"
 
 namespace {
@@ -28,13 +36,38 @@ constexpr float kTabTop = 635.0f;
 constexpr float kTabBottom = 675.0f;
 constexpr float kTabSplit = 188.0f;
 constexpr float kTabRight = 360.0f;
-// The glow is as wide as the second tab; over the first it sits centred.
-constexpr int kGlowLeft = 8;
+constexpr const char* kMenuButton = "GAMEPANELMENU";
+// The bonus time's ink for a gold and for a silver cup.
+const Orvik::Colour kGoldInk(0.68f, 0.23f, 0.0f, 1.0f);
+const Orvik::Colour kSilverInk(0.23f, 0.23f, 0.23f, 1.0f);
+// The goal cells' ink: the target, then "/" and the amount done.
+const Orvik::Colour kTargetInk(0.42f, 0.14f, 0.01f, 1.0f);
+const Orvik::Colour kDoneInk(0.76f, 0.27f, 0.0f, 1.0f);
+constexpr float kGoalSpacing = 0.7f;
+constexpr uint32_t kRightMiddle = 6;
+constexpr uint32_t kLeftMiddle = 5;
+// The completed-goods effect.
+constexpr uint32_t kGoalParticle = 5;
+constexpr uint32_t kLateAchievement = 14;
+
+Orvik::GuiText* FindText(Orvik::GuiContainer* container, const char* name) {
+  return dynamic_cast<Orvik::GuiText*>(container->GetByName(name));
+}
 
 void SetText(Orvik::GuiContainer* container, const char* name, const std::string& text) {
-  auto* element = dynamic_cast<Orvik::GuiText*>(container->GetByName(name));
-  if (element) element->mText.mText = Orvik::AnsiToUtf16(text);
+  if (Orvik::GuiText* element = FindText(container, name)) element->mText.mText = Orvik::AnsiToUtf16(text);
 }
+
+// Whole decimal digits into a kept buffer: no allocation once it has grown.
+template <class Int>
+void FormatNumber(std::u16string& out, const char* prefix, Int value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%s%lld", prefix, static_cast<long long>(value));
+  out.clear();
+  for (const char* c = text; *c; ++c) out.push_back(static_cast<char16_t>(*c));
+}
+
+bool IsMoneyGoal(const LevelTaskInfo::Obj* goal) { return goal && goal->good == GamePanel::kMoneyGoal; }
 }  // namespace
 
 GamePanel* _GetGamePanel() {
@@ -63,11 +96,21 @@ void GamePanel::Load() {
       mPanels.push_back(panel);
     }
   }
+  if (!mTopInfo.empty() && mTopInfo[0])
+    if (Orvik::GuiText* money = FindText(mTopInfo[0], "Money_Text")) mMoneyRect = money->mArea;
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
-    if (!mTabHighlight) mTabHighlight = sprites->CreateAnimatedSpriteFromScript(kLayout, "SprSelectedTab");
+    if (!mIcons) mIcons = sprites->CreateAnimatedSpriteFromScript("MapShop.lua", "icons");
     if (!mUpgradeDots) mUpgradeDots = sprites->CreateAnimatedSpriteFromScript(kLayout, "UpgradeDots");
+    if (!mGoalIcons) mGoalIcons = sprites->CreateAnimatedSpriteFromScript(kLayout, "TaskTableObjList");
+    if (!mMedal) mMedal = sprites->CreateAnimatedSpriteFromScript(kLayout, "Medal");
+    if (!mTabHighlight) mTabHighlight = sprites->CreateSpriteFromScript(kLayout, "SprSelectedTab");
   }
+  if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) mFont = fonts->GetFont("font01.fnt");
   if (mPersPanel) mPersPanel->Load();
+  if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
+    if (!mClosingRod) mClosingRod = sprites->CreateAnimatedSpriteFromScript(kLayout, "ClosingRod");
+    if (!mCheck) mCheck = sprites->CreateAnimatedSpriteFromScript(kLayout, "CheckSprite");
+  }
   SetEnabled(false);
 }
 
@@ -79,11 +122,14 @@ void GamePanel::Start() {
 }
 
 bool GamePanel::Update(Real eltime) {
-  UpdateInfo();
+  UpdateInfo(eltime);
+  Main* main = Main::Instance();
+  if (mPersPanel) mPersPanel->Update(eltime, main ? main->mHintManager : nullptr);
   UpdateTabs();
-  if (mPersPanel) {
-    Main* main = Main::Instance();
-    mPersPanel->Update(eltime, main ? main->mHintManager : nullptr);
+  const Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
+  if (gui && !gui->mMessages.empty() && gui->mMessages.front() && gui->mMessages.front()->mName == kMenuButton) {
+    Orvik::SoundManager::PlayOnce("click_button");
+    if (main && main->GetGameGuiManager()) main->GetGameGuiManager()->Show(GMT_GAME_MENU);
   }
   return true;
 }
@@ -96,6 +142,7 @@ void GamePanel::UpdateTabs() {
   Orvik::Vector2 point(input->mMouseX, input->mMouseY);
   if (Orvik::RenderSystem* render = Orvik::RenderSystem::Instance()) point = render->ScreenToVirtual(point);
   if (point.y < kTabTop || point.y > kTabBottom || point.x < 0.0f || point.x > kTabRight) return;
+  // The split belongs to the first tab.
   mHoverTab = point.x <= kTabSplit ? 0 : 1;
   const bool freshPress = input->mLeftButton != 0 && input->mPrevLeftButton == 0;
   if (!freshPress || gClickLocked || gGamePaused) return;
@@ -113,45 +160,160 @@ std::string GamePanel::FormatClock(float seconds) {
   return text;
 }
 
-void GamePanel::UpdateInfo() {
+int GamePanel::BonusCup(int64_t elapsed, int64_t gold, int64_t silver) {
+  if (elapsed < gold + 1) return 0;
+  if (elapsed < silver + 1) return 1;
+  return 2;
+}
+
+void GamePanel::UpdateGoals() {
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  if (!info) return;
+  const float offset = !info->mGoals.empty() && IsMoneyGoal(info->mGoals[0]) ? 80.0f : 0.0f;
+  for (std::size_t i = 0; i < info->mGoals.size() && i < mGoalPending.size(); ++i) {
+    const LevelTaskInfo::Obj* goal = info->mGoals[i];
+    if (!goal || goal->remaining != 0 || !mGoalPending[i]) continue;
+    mGoalPending[i] = false;
+    // Kept: the name is too long to be built without an allocation.
+    static const std::string kGoalSound = "complete_one_goods";
+    Orvik::SoundManager::PlayOnce(kGoalSound);
+    const float x = kGoalX + kGoalStep * static_cast<float>(i);
+    const Orvik::Vector2 at = IsMoneyGoal(goal) ? Orvik::Vector2(x - 4.0f + 100.0f, 18.0f)
+                                                : Orvik::Vector2(x + offset + 55.0f, 18.0f);
+    if (GameParticleManager::Instance()) _GetGameParticleManager().AddParticleToDQ(kGoalParticle, at);
+  }
+}
+
+void GamePanel::UpdateBonus(int64_t elapsed) {
+  Orvik::GuiContainer* top = mTopInfo[0];
+  Orvik::GuiText* text = FindText(top, "BonuseTime_Text");
+  if (!text) return;
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  const int64_t gold = info->mGoldMinutes * 60 + info->mGoldSeconds;
+  const int64_t silver = info->mSilverMinutes * 60 + info->mSilverSeconds;
+  const int cup = BonusCup(elapsed, gold, silver);
+  if (cup == mShownCup) return;
+  mShownCup = cup;
+  if (cup == 0 || cup == 1) {
+    const int64_t time = cup == 0 ? gold : silver;
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(time / 60), static_cast<int>(time % 60));
+    text->mText.mText = Orvik::AnsiToUtf16(clock);
+    text->SetColour(cup == 0 ? kGoldInk : kSilverInk);
+  } else {
+    text->mText.mText.clear();
+  }
+  auto* medal = dynamic_cast<Orvik::GuiImage*>(top->GetByName("Medal"));
+  if (medal && mMedal && !mMedal->mFrames.empty()) {
+    const auto index = static_cast<uint16_t>(std::min<std::size_t>(cup, mMedal->mFrames.size() - 1));
+    const Orvik::Rect& frame = mMedal->GetFrameRect(index);
+    medal->SetSrcRect(Orvik::Rect(std::trunc(frame.left), std::trunc(frame.top), std::trunc(frame.right),
+                                  std::trunc(frame.bottom)));
+  }
+}
+
+void GamePanel::UpdateInfo(Real) {
+  UpdateGoals();
   const LevelTaskInfo* info = LevelTaskInfo::Instance();
   if (mTopInfo.empty() || !mTopInfo[0] || !info) return;
+  Orvik::GuiContainer* top = mTopInfo[0];
   // The texts change once a second at most; they are written only then.
-  const int64_t seconds = std::isfinite(info->mTime) ? static_cast<int64_t>(info->mTime) : 0;
+  const double whole = std::isfinite(info->mTime) && info->mTime > 0.0f ? std::floor(info->mTime) : 0.0;
+  const int64_t seconds = static_cast<int64_t>(std::fmod(whole, 3600.0));
+  if (Orvik::GuiText* money = FindText(top, "Money_Text")) money->mArea = mMoneyRect;
   if (!mReady || info->mMoney != mShownMoney) {
     mShownMoney = info->mMoney;
-    SetText(mTopInfo[0], "Money_Text", std::to_string(static_cast<uint32_t>(mShownMoney)));
+    SetText(top, "Money_Text", std::to_string(static_cast<uint32_t>(mShownMoney)));
   }
   if (!mReady || seconds != mShownSeconds) {
     mShownSeconds = seconds;
-    SetText(mTopInfo[0], "Time_Text", FormatClock(info->mTime));
+    SetText(top, "Time_Text", FormatClock(info->mTime));
   }
+  // Dawdling past half an hour counts towards an achievement, every frame.
+  if (seconds / 60 >= 30 && seconds % 60 != 0)
+    if (AchievementSystem* achievements = AchievementSystem::Instance())
+      achievements->AddProgress(kLateAchievement, 1);
+  if (!mReady) mShownCup = -1;
+  UpdateBonus(seconds);
   mReady = true;
 }
 
 void GamePanel::Draw() {
   if (!mReady) return;
-  if (Orvik::GuiContainer* panel = CurrentPanel()) {
-    panel->Draw();
-    DrawTabs();
+  if (mCurrentPanel >= kSubPanels) {
+    Orvik::Verify(false, "Game.exe", "Source\\GUI\\GamePanel", " GamePanel::Draw", 0);
+    return;
   }
   for (Orvik::GuiContainer* top : mTopInfo)
     if (top && top->mVisible) top->Draw();
+  if (Orvik::GuiContainer* panel = CurrentPanel()) panel->Draw();
+  DrawIcon();
+  DrawTasks();
   if (mPersPanel) mPersPanel->Draw();
+  DrawTabHighlight();
+  DrawDots();
 }
 
-void GamePanel::DrawTabs() {
-  if (!mTabOwner || !IsTabbed(mCurrentPanel)) return;
-  // The glow marks the open tab; the hovered one is lighter.
-  if (mTabHighlight) {
-    const int shown = mTabOwner->mPanelTab == 0 ? 0 : 1;
-    mTabHighlight->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-    mTabHighlight->Draw(shown == 0 ? kGlowLeft : static_cast<int>(kTabSplit), static_cast<int>(kTabTop));
-    if (mHoverTab >= 0 && mHoverTab != shown) {
-      mTabHighlight->SetColour(1.0f, 1.0f, 1.0f, 0.4f);
-      mTabHighlight->Draw(mHoverTab == 0 ? kGlowLeft : static_cast<int>(kTabSplit), static_cast<int>(kTabTop));
-      mTabHighlight->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
+void GamePanel::DrawIcon() {
+  if (mPanelParam < 0 || !mIcons || mIcons->mFrames.empty()) return;
+  const auto last = static_cast<int32_t>(mIcons->mFrames.size() - 1);
+  mIcons->DrawFrame(static_cast<uint16_t>(std::min(mPanelParam, last)), kIconX, kIconY);
+}
+
+void GamePanel::DrawTabHighlight() {
+  if (mHoverTab < 0 || mHoverTab > 1 || !mTabHighlight) return;
+  mTabHighlight->Draw(kTabHighlightX[mHoverTab], kTabHighlightY);
+}
+
+void GamePanel::DrawDots() {
+  if (mCurrentPanel == 0 || mUpgradeCount <= 0 || !mUpgradeDots || mUpgradeDots->mFrames.empty()) return;
+  const int offset = mUpgradeCount == 3 ? 20 : mUpgradeCount == 4 ? 7 : 0;
+  const int empty = mUpgradeCount - mUpgradeLevel - 1;
+  for (int k = 0; k < mUpgradeCount; ++k) mUpgradeDots->DrawFrame(k < empty ? 0 : 1, kDotsX, kDotsY + offset + 15 * k);
+}
+
+void GamePanel::DrawTasks() {
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  if (!info || info->mGoals.empty()) return;
+  const bool moneyFirst = IsMoneyGoal(info->mGoals[0]);
+  const float offset = moneyFirst ? 80.0f : 0.0f;
+  if (moneyFirst && mClosingRod)
+    mClosingRod->DrawFrame(0, static_cast<int>(mClosingRod->mPos.x), static_cast<int>(mClosingRod->mPos.y));
+  if (mGoalTexts.size() < info->mGoals.size()) mGoalTexts.resize(info->mGoals.size());
+  for (std::size_t i = 0; i < info->mGoals.size(); ++i) {
+    const LevelTaskInfo::Obj* goal = info->mGoals[i];
+    if (!goal) continue;
+    const bool money = IsMoneyGoal(goal);
+    const float x = kGoalX + kGoalStep * static_cast<float>(i);
+    const int image = GetGoodImageIndex(goal->good);
+    if (image >= 0 && mGoalIcons && !mGoalIcons->mFrames.empty()) {
+      const auto frame = static_cast<uint16_t>(std::min<std::size_t>(image, mGoalIcons->mFrames.size() - 1));
+      mGoalIcons->DrawFrame(frame, static_cast<int>(money ? x + 9.0f : x + 9.0f + offset), static_cast<int>(kGoalY));
     }
+    const float c = money ? x - 4.0f : x + offset;
+    if (goal->remaining == 0) {
+      if (mCheck) mCheck->DrawFrame(0, static_cast<int>(money ? c + 85.0f : c + 40.0f), static_cast<int>(kGoalY));
+      continue;
+    }
+    if (!mFont) continue;
+    GoalText& texts = mGoalTexts[i];
+    const int32_t done = goal->target - goal->remaining;
+    if (texts.target != goal->target || texts.targetText.empty()) {
+      texts.target = goal->target;
+      FormatNumber(texts.targetText, "", static_cast<uint32_t>(goal->target));
+    }
+    if (texts.done != done || texts.doneText.empty()) {
+      texts.done = done;
+      FormatNumber(texts.doneText, "/", done);
+    }
+    // The money goal's cell is wider: its numbers sit further right.
+    const float targetLeft = money ? c + 40.0f : c + 22.0f;
+    const float split = money ? c + 100.0f : c + 52.0f;
+    const float right = money ? c + 160.0f : c + 82.0f;
+    const Orvik::Rect target(targetLeft, 4.0f, split, 28.0f);
+    const Orvik::Rect reached(split, 4.0f, right, 28.0f);
+    mFont->DrawTextAligned(target, texts.targetText, kRightMiddle, kTargetInk, kGoalSpacing);
+    mFont->DrawTextAligned(reached, texts.doneText, kLeftMiddle, kDoneInk, kGoalSpacing);
   }
 }
 

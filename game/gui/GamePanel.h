@@ -1,9 +1,10 @@
 #pragma once
 // The HUD under the field: the twelve sub-panels of "Panel.gui", one shown
 // at a time, which the selected object fills with its buttons and texts;
-// the two tabs of an object with a character; the buyers' strip and the
-// goal flags; and the level's money and clock in "TopInfo" at the top of
-// the screen. Icons, upgrade dots and the goal table come later.
+// the two tabs of an object with a character, the object's icon and its
+// upgrade dots; the buyers' strip; the goal table along the top edge; and
+// "TopInfo": the level's money, its clock, the best cup still in reach with
+// its time and medal, and the pause button.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/util/SafeVector.h"
 #include "engine/util/Singleton.h"
+#include "engine/util/Rect.h"
 #include "engine/util/Vector2.h"
 #include "game/game/HudPanel.h"
 #include "game/gui/GamePanelPers.h"
@@ -18,6 +20,7 @@
 
 namespace Orvik {
 class AnimatedSprite;
+class Font;
 class GuiContainer;
 class GuiElement;
 class Sprite;
@@ -58,8 +61,24 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   // A level begins: "TopInfo" is laid out once, shown, and its elements
   // forget any hover or press.
   void ResetContainers();
-  // Money and the clock into "TopInfo".
-  void UpdateInfo();
+  // Goals met since the last frame announced, then money, the clock, the
+  // late-level achievement and the bonus time and medal into "TopInfo".
+  void UpdateInfo(Real eltime = 0.0f);
+  // The goal table: per goal its icon and target / done, or a check mark.
+  void DrawTasks();
+  // The cup the elapsed whole seconds still earn: 0 gold, 1 silver, 2 none.
+  static int BonusCup(int64_t elapsed, int64_t gold, int64_t silver);
+  // The HUD's own pixels, as drawn at the left of the strip.
+  static constexpr int kIconX = 42;
+  static constexpr int kIconY = 684;
+  static constexpr int kDotsX = 167;
+  static constexpr int kDotsY = 685;
+  static constexpr int kTabHighlightY = 635;
+  static constexpr int kTabHighlightX[2] = {-3, 170};
+  static constexpr float kGoalX = 10.0f;
+  static constexpr float kGoalStep = 87.0f;
+  static constexpr float kGoalY = 4.0f;
+  static constexpr int32_t kMoneyGoal = 125;
   // "%02d:%02d" of whole seconds; the hours are dropped.
   static std::string FormatClock(float seconds);
 
@@ -73,17 +92,38 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   // The sub-panel ShowPanel showed last, for the whole program.
   static uint16_t sShownLast;
 
+  // All owned by the sprite manager; the font by the font manager.
+  Orvik::AnimatedSprite* mIcons = nullptr;       // "icons" of "MapShop.lua"
+  Orvik::AnimatedSprite* mGoalIcons = nullptr;   // "TaskTableObjList"
+  Orvik::AnimatedSprite* mMedal = nullptr;       // gold, silver, none
+  Orvik::AnimatedSprite* mUpgradeDots = nullptr;
+  Orvik::AnimatedSprite* mClosingRod = nullptr;
+  Orvik::AnimatedSprite* mCheck = nullptr;
+  Orvik::Sprite* mTabHighlight = nullptr;
+  Orvik::Font* mFont = nullptr;
+
  private:
   void ClearShown();
   void UpdateTabs();
-  void DrawTabs();
-
-  Orvik::Sprite* mTabHighlight = nullptr;          // owned by the sprite manager
-  Orvik::AnimatedSprite* mUpgradeDots = nullptr;   // owned by the sprite manager
+  void UpdateGoals();
+  void UpdateBonus(int64_t elapsed);
+  void DrawTabHighlight();
+  void DrawIcon();
+  void DrawDots();
 
   // What "TopInfo" shows now.
   int32_t mShownMoney = 0;
   int64_t mShownSeconds = 0;
+  int mShownCup = -1;
+  Orvik::Rect mMoneyRect;
+  // A goal's two texts, rebuilt only when its numbers change.
+  struct GoalText {
+    int32_t target = -1;
+    int32_t done = -1;
+    std::u16string targetText;
+    std::u16string doneText;
+  };
+  std::vector<GoalText> mGoalTexts;
 };
 
 GamePanel* _GetGamePanel();

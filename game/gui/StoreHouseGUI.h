@@ -15,4 +15,6 @@ class StoreHouseGUI : public GameDialog {
 
   // Good id -> count offered on the buy page.
   std::map<uint8_t, int> mOffered;
+  // The page shown: 0 the storehouse and shop, 1 the buy page.
+  int32_t mPage = 0;
 };

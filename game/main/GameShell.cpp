@@ -72,7 +72,7 @@ bool GameShell::GetOfferedGood(std::size_t turn, uint8_t& good) const {
 bool GameShell::StartTutorial(const std::string& file, uint32_t screen, uint8_t flag) {
   Main* main = Main::Instance();
   if (!main || !main->mEducation) return false;
-  main->mEducation->Start(file, screen, flag);
+  main->mEducation->Start(flag != 0, file, screen);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "game/game/FieldGrid.h"
 #include "game/game/GameField.h"
 #include "game/game/Level.h"
+#include "game/pers/Pers.h"
 #include "game/profile/SaveLoadManager.h"
 
 PersThiefManager::PersThiefManager() {
@@ -31,4 +32,13 @@ void PersThiefManager::ClearStartCells() {
   if (!field) return;
   for (const StartShelf& start : mAllStarts)
     if (IsInField(start.i, start.j + 1)) field->mObjects[CellIndex(start.i, start.j + 1)] = 0;
+}
+
+bool PersThiefManager::IsThiefInBush() const {
+  for (const Pers* thief : mThieves) {
+    if (!thief) continue;
+    const std::string_view playing = thief->CurrentAnimation();
+    if (playing == "bush" || playing == "bush1") return true;
+  }
+  return false;
 }

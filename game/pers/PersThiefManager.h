@@ -29,6 +29,8 @@ class PersThiefManager : public SaveLoadObject {
   void ClearStartCells();
   // What a thief may steal from; the shop stands here twice, for both sides.
   void AddTarget(Entity* entity) { mTargets.push_back(entity); }
+  // A thief hides in his bush ("bush" or "bush1").
+  bool IsThiefInBush() const;
 
   std::vector<StartShelf> mStartShelfList;
   std::vector<StartShelf> mAllStarts;

@@ -1,11 +1,17 @@
 #include "game/profile/SaveLoadManager.h"
 
+#include <algorithm>
+
 #include "engine/log/LogManager.h"
 #include "engine/platform/UserFolders.h"
 
 SaveLoadManager::~SaveLoadManager() { mObjects.clear(); }
 
 void SaveLoadManager::Register(SaveLoadObject* object) { mObjects.push_back(object); }
+
+void SaveLoadManager::Unregister(SaveLoadObject* object) {
+  mObjects.erase(std::remove(mObjects.begin(), mObjects.end(), object), mObjects.end());
+}
 
 void SaveLoadManager::SaveAll(Orvik::BinaryWriter& file) {
   for (SaveLoadObject* object : mObjects) {

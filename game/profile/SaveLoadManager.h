@@ -17,6 +17,8 @@ class SaveLoadManager : public Orvik::Singleton<SaveLoadManager> {
 
   // Not owned: the level owns its objects.
   void Register(SaveLoadObject* object);
+  // An object that goes before the level leaves; one not here is ignored.
+  void Unregister(SaveLoadObject* object);
   // Each record, then its byte count as an i32.
   void SaveAll(Orvik::BinaryWriter& file);
   // False at the first record whose length does not match what its object

@@ -15,6 +15,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/game/LevelValidator.h"
+#include "game/gui/Education.h"
 #include "game/pers/PersManager.h"
 
 namespace Fuzz::DemoLevels {
@@ -49,11 +50,20 @@ inline const Entry* Find(uint16_t number) {
   return nullptr;
 }
 
+// Level 1's saves are taken on its first play: its tutorial's record is
+// last in them. The tutorial of the level built last is kept here, as the
+// game keeps it beside the level.
 inline std::unique_ptr<Level> Build(const Entry& entry) {
+  static std::unique_ptr<Education> tutorial;
+  tutorial.reset();
   auto level = std::make_unique<Level>();
   level->Build(entry.number, entry.file);
   level->mPersManager->Load();
   level->Begin();
+  if (entry.number == 1) {
+    tutorial = std::make_unique<Education>("Education1.lua", level->mSaveLoadManager.get());
+    tutorial->Load();
+  }
   return level;
 }
 

@@ -1,75 +1,394 @@
-// The tutorial stand-in: started from the demo tutorials by the screens'
-// slot, its tips saved with the level, and a record that does not fit its
-// file refused.
+// The tutorial over the demo tutorials and levels built in memory: each
+// file fits its chooser; the record, laid out by hand, reads and writes
+// back byte for byte, and a record that could not have been written is
+// refused; the last tip closes its group; the choosers of levels 3, 4, 8
+// and 21 move their tips from the level's state; the registry is left when
+// the tutorial goes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/file/FileSysManager.h"
+#include "engine/gui/FontManager.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/SkeletonManager.h"
+#include "engine/script/LocaleManager.h"
+#include "engine/script/TextConversion.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
+#include "game/game/Level.h"
+#include "game/game/LevelTaskInfo.h"
 #include "game/gui/Education.h"
 #include "game/gui/EducationHolder.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/GamePanel.h"
+#include "game/gui/StoreHouseGUI.h"
+#include "game/main/Main.h"
+#include "game/pers/PersAnimationManager.h"
+#include "game/pers/PersManager.h"
+#include "game/pers/PersRunBuyer.h"
+#include "game/profile/GameInfo.h"
 #include "game/profile/SaveLoadManager.h"
-#include "tests/support/AssertionRecorder.h"
+#include "game/util/GameFlags.h"
+#include "game/util/HintManager.h"
+#include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/game/game/LevelSketch.h"
+#include "tests/support/ScopedCurrentDir.h"
+#include "tests/support/ScriptedInput.h"
 
 namespace {
 
+using LevelTest::LevelSketch;
+
+constexpr float kStep = 1.0f / 60.0f;
+
 class Tutorial : public testing::Test {
  protected:
-  Tutorial() : mFiles(std::filesystem::path(MEDIA_DIR).parent_path().string()) { mFiles.AddSearchPath("media"); }
+  Tutorial() {
+    mWorld.mFiles.AddSearchPath(MEDIA_DIR);
+    TestSupport::ScriptedInput::Reset();
+    mLocale.Load("strings.xml");
+  }
   ~Tutorial() override {
-    delete mHolder.mEducation;
-    mHolder.mEducation = nullptr;
+    gSelectLocked = false;
+    gClickLocked = false;
+    gGamePaused = false;
+    TestSupport::ScriptedInput::Reset();
   }
 
-  TestSupport::AssertionRecorder mReports;
-  Orvik::FileSysManager mFiles;
-  EducationHolder mHolder;
+  // A level of that number, on its first play: its tutorial starts.
+  std::unique_ptr<Level> Build(LevelSketch& sketch, uint16_t number) {
+    mMain.mGameInfo->mLevelsCompleted = static_cast<uint16_t>(number - 1);
+    auto level = std::make_unique<Level>();
+    level->Build(number, sketch.file);
+    return level;
+  }
+  Education& Current() { return *mMain.mEducation->mEducation; }
+  int32_t Tip() { return Current().mGroups.at(Current().mIGroup).mILocal; }
+  void Frames(int count) {
+    for (int k = 0; k < count; ++k) {
+      mInput.Update();
+      Current().Update(kStep);
+      mMain.mHintManager->Update(kStep);
+    }
+  }
+  std::string ReportText() const { return mWorld.mReports.Count() ? mWorld.mReports.Reports()[0] : ""; }
+
+  TestSupport::ScopedCurrentDir mHere;
+  TestSupport::DrawableWorld mWorld;
+  Orvik::FontManager mFonts;  // the tips' windows
+  Orvik::LocaleManager mLocale;
+  GamePanel mPanel;
+  Orvik::InputManager mInput;
+  Main mMain;
 };
 
-TEST_F(Tutorial, StartReadsTheDemoTutorialsAndRegistersForSaving) {
-  SaveLoadManager registry;
-  for (const char* file : {"Education1.lua", "Education2.lua"}) {
-    mHolder.Start(file, 0, 1);
-    ASSERT_NE(mHolder.mEducation, nullptr);
-    EXPECT_FALSE(mHolder.mEducation->mGroups.empty()) << file;
-    EXPECT_EQ(mHolder.mEducation->mEnabledByte, 1);
+TEST_F(Tutorial, EachDemoTutorialFitsItsChooserAndNamesItsHints) {
+  struct Case {
+    const char* file;
+    std::map<int32_t, std::size_t> tips;
+  };
+  const Case cases[] = {{"Education1.lua", {{0, 6}, {1, 1}}}, {"Education2.lua", {{0, 11}}},
+                        {"Education3.lua", {{0, 3}, {1, 1}}}, {"Education4.lua", {{0, 3}}},
+                        {"Education8.lua", {{0, 1}}},         {"Education21.lua", {{0, 2}, {1, 2}}}};
+  for (const Case& c : cases) {
+    mMain.mEducation->Start(true, c.file, 0);
+    const Education& tutorial = Current();
+    std::map<int32_t, std::size_t> tips;
+    for (const auto& [number, group] : tutorial.mGroups) {
+      tips[number] = group.events.size();
+      for (const EducationEvent& event : group.events) {
+        EXPECT_NE(mMain.mHintManager->GetByName(event.hintName), nullptr) << c.file << " " << event.hintName;
+        EXPECT_NE(Orvik::getStringByNameAsUtf16(event.hintName), Orvik::AnsiToUtf16(event.hintName))
+            << event.hintName << " has no text";
+      }
+    }
+    EXPECT_EQ(tips, c.tips) << c.file;
   }
-  EXPECT_EQ(mHolder.mEducation->mGroups.at(0).events.size(), 2u);
-  EXPECT_EQ(mHolder.mEducation->mGroups.at(0).events[0].hintName, "EduWell");
-  EXPECT_EQ(registry.GetCount(), 2u);
-  mHolder.Start("Education1.lua", 1, 0);
-  EXPECT_EQ(mHolder.mScreen, 1u);
-  EXPECT_EQ(mHolder.mEducation->mEnabledByte, 0);
-  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+  // Level 8's only tip waits for its sleeper; level 3's thief tip locks.
+  mMain.mEducation->Start(true, "Education8.lua", 0);
+  EXPECT_EQ(Current().mGroups.at(0).events[0].startTime, -1.0f);
+  mMain.mEducation->Start(true, "Education3.lua", 0);
+  EXPECT_GE(Current().mGroups.at(1).events[0].lock, 1);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
-TEST_F(Tutorial, RecordRoundTripsAndAChangedFileIsAMismatch) {
-  Education saved("Education1.lua");
-  saved.Load();
-  saved.mGroups[0].mILocal = 1;
-  saved.mGroups[0].events[0].startTime = 0.5f;
-  saved.mIGroup = 1;
+// Education1.lua's record, field by field: six tips of group 0 and one of
+// group 1, each group's place, then the group and three bytes.
+std::vector<unsigned char> HandLaidRecord() {
+  Orvik::BinaryWriter w;
+  const float x[] = {360, 470, 210, 350, 600, 700, 512};
+  const float y[] = {300, 560, 640, 540, 520, 110, 250};
+  const float start[] = {0.5f, 0, 0, -1, -1, -1, -1};
+  const int32_t type[] = {0, 1, 1, 1, 0, 0, 0};
+  const int32_t lock[] = {0, 0, 0, 0, 1, 1, 0};
+  for (int tip = 0; tip < 7; ++tip) {
+    w.WriteI32(type[tip]);
+    w.WriteF32(x[tip]);
+    w.WriteF32(y[tip]);
+    w.WriteF32(start[tip]);
+    w.WriteI32(lock[tip]);
+    if (tip == 5) {
+      w.WriteI32(2);  // group 0 on its third tip
+      w.WriteU8(0);
+    }
+  }
+  w.WriteI32(0);  // group 1: its only tip, not done
+  w.WriteU8(0);
+  w.WriteI32(0);  // mIGroup
+  w.WriteU8(0);
+  w.WriteU8(1);
+  w.WriteU8(0);
+  return w.Bytes();
+}
+
+TEST_F(Tutorial, AHandLaidRecordIsReadAndWrittenBackByteForByte) {
+  const std::vector<unsigned char> bytes = HandLaidRecord();
+  ASSERT_EQ(bytes.size(), 7u * 20 + 2 * 5 + 4 + 3);
+  Education tutorial("Education1.lua");
+  tutorial.Load();
+  Orvik::BinaryReader reader(bytes.data(), bytes.size());
+  static_cast<SaveLoadObject&>(tutorial).Load(reader);
+  ASSERT_TRUE(reader.Ok() && reader.AtEnd());
+  EXPECT_EQ(tutorial.mGroups.at(0).mILocal, 2);
+  EXPECT_EQ(tutorial.mGroups.at(0).events[0].startTime, 0.5f);
+  EXPECT_EQ(tutorial.mGroups.at(0).events[0].hintName, "Edu1Welcome") << "names come from the file";
   Orvik::BinaryWriter writer;
-  saved.Save(writer);
-  // Three tips of 20 bytes, two groups of 5, the group and three bytes.
-  EXPECT_EQ(writer.Size(), 3u * 20 + 2 * 5 + 4 + 3);
+  tutorial.Save(writer);
+  EXPECT_EQ(writer.Bytes(), bytes);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+}
 
-  Education loaded("Education1.lua");
-  loaded.Load();
-  Orvik::BinaryReader reader(writer.Bytes().data(), writer.Size());
-  static_cast<SaveLoadObject&>(loaded).Load(reader);
+TEST_F(Tutorial, ARecordThatCouldNotHaveBeenWrittenIsAMismatch) {
+  // Offsets into the hand-laid record: tip k at 20 k (k < 6), group 0's
+  // place at 120, tip 6 at 125, group 1's place at 145, mIGroup at 150,
+  // the three bytes from 154.
+  auto putI32 = [](std::vector<unsigned char>& b, std::size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
+  auto putF32 = [](std::vector<unsigned char>& b, std::size_t at, float v) { std::memcpy(&b[at], &v, 4); };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<unsigned char>&)> spoil;
+  };
+  const Case cases[] = {
+      {"mIGroup not a group of the file", [&](auto& b) { putI32(b, 150, 2); }},
+      {"mILocal negative", [&](auto& b) { putI32(b, 120, -1); }},
+      {"mILocal past the tips", [&](auto& b) { putI32(b, 120, 6); }},
+      {"done above 1", [&](auto& b) { b[124] = 2; }},
+      {"done on a tip that is not the last", [&](auto& b) { b[124] = 1; }},
+      {"a countdown past an hour", [&](auto& b) { putF32(b, 12, 3600.5f); }},
+      {"a negative start that is not -1", [&](auto& b) { putF32(b, 12, -0.5f); }},
+      {"a start that is no number", [&](auto& b) { putF32(b, 12, nan); }},
+      {"a tip's place off the screen's numbers", [&](auto& b) { putF32(b, 4, inf); }},
+      {"enabled above 1", [&](auto& b) { b[155] = 2; }},
+      {"cut short", [&](auto& b) { b.resize(b.size() - 1); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bytes = HandLaidRecord();
+    c.spoil(bytes);
+    Education tutorial("Education1.lua");
+    tutorial.Load();
+    Orvik::BinaryReader reader(bytes.data(), bytes.size());
+    static_cast<SaveLoadObject&>(tutorial).Load(reader);
+    EXPECT_FALSE(reader.Ok() && reader.AtEnd()) << c.what;
+    EXPECT_EQ(tutorial.mGroups.at(0).mILocal, 0) << c.what << ": the tips stay as loaded";
+    EXPECT_EQ(tutorial.mGroups.at(0).events[0].startTime, 2.0f) << c.what;
+  }
+  // The edges that are fine: an hour's countdown, a done last tip.
+  std::vector<unsigned char> bytes = HandLaidRecord();
+  putF32(bytes, 12, 3600.0f);
+  putI32(bytes, 120, 5);
+  bytes[124] = 1;
+  Education tutorial("Education1.lua");
+  tutorial.Load();
+  Orvik::BinaryReader reader(bytes.data(), bytes.size());
+  static_cast<SaveLoadObject&>(tutorial).Load(reader);
   EXPECT_TRUE(reader.Ok() && reader.AtEnd());
-  EXPECT_EQ(loaded.mGroups[0].mILocal, 1);
-  EXPECT_EQ(loaded.mGroups[0].events[0].startTime, 0.5f);
-  EXPECT_EQ(loaded.mIGroup, 1);
+  EXPECT_EQ(tutorial.mGroups.at(0).done, 1);
+}
 
-  Education other("Education2.lua");
-  other.Load();
-  Orvik::BinaryReader again(writer.Bytes().data(), writer.Size());
-  static_cast<SaveLoadObject&>(other).Load(again);
-  EXPECT_FALSE(again.Ok() && again.AtEnd()) << "another file's tips read another length";
+TEST_F(Tutorial, TheLastTipClosesItsGroupAndStaysTheCurrentTip) {
+  Education tutorial("Education4.lua");
+  tutorial.Load();
+  gGamePaused = gClickLocked = gSelectLocked = true;
+  tutorial.NextTip();
+  tutorial.NextTip();
+  EXPECT_TRUE(gGamePaused) << "moving inside the group keeps the locks";
+  EXPECT_EQ(tutorial.mGroups.at(0).done, 0);
+  tutorial.NextTip();
+  const Education::TipGroup& group = tutorial.mGroups.at(0);
+  EXPECT_EQ(group.done, 1);
+  EXPECT_EQ(group.mILocal, 2);
+  ASSERT_NE(tutorial.GetCurrentEvent(), nullptr);
+  EXPECT_EQ(tutorial.GetCurrentEvent()->startTime, -1.0f);
+  EXPECT_FALSE(gGamePaused || gClickLocked || gSelectLocked);
+  // Once more: the group closes again on its last tip.
+  tutorial.NextTip();
+  EXPECT_EQ(tutorial.mGroups.at(0).mILocal, 2);
+  EXPECT_EQ(tutorial.mGroups.at(0).done, 1);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+  // A place past the tips (never from a record that fits): reported, and
+  // the group is closed as at its end.
+  tutorial.mGroups.at(0).mILocal = 5;
+  tutorial.NextTip();
+  EXPECT_EQ(mWorld.mReports.Count(), 1u);
+  EXPECT_EQ(tutorial.mGroups.at(0).mILocal, 2);
+
+  // A group the file does not have: reported once, no tip handed out, and
+  // an update does nothing.
+  tutorial.mIGroup = 7;
+  EXPECT_EQ(tutorial.GetCurrentEvent(), nullptr);
+  EXPECT_EQ(tutorial.GetCurrentEvent(), nullptr);
+  EXPECT_EQ(mWorld.mReports.Count(), 2u);
+  EXPECT_EQ(tutorial.mGroups.count(7), 0u);
+}
+
+TEST_F(Tutorial, ATutorialLeavesItsLevelsRegistryTheMapShopsJoinsNone) {
+  SaveLoadManager registry;
+  EducationHolder holder;
+  holder.Start(true, "Education1.lua", 0);
+  EXPECT_EQ(registry.GetCount(), 1u);
+  holder.Start(false, "Education1.lua", 1);
+  EXPECT_EQ(registry.GetCount(), 0u) << "the level's tutorial left; the map shop's joined none";
+  EXPECT_EQ(holder.mEducation->mEnabledByte, 0);
+  EXPECT_TRUE(holder.HasActiveTip()) << "its first tip counts down";
+  holder.mEducation->mGroups.at(0).events[0].startTime = -1.0f;
+  EXPECT_FALSE(holder.HasActiveTip()) << "a waiting tip is not active";
+}
+
+TEST_F(Tutorial, LevelFourOrdersTheJuicePressOncePlotAndMoneyAreThere) {
+  LevelSketch sketch;
+  for (int i = 1; i <= 4; ++i) sketch.Object(i, 13, 29);  // the juice press plot, for sale
+  sketch.file.mMoney = 410;
+  auto level = Build(sketch, 4);
+  auto* press = dynamic_cast<EntityBuilding*>(level->mEntityManager->GetByKind(30));
+  ASSERT_NE(press, nullptr);
+  ASSERT_EQ(press->mForSale, 1);
+  Frames(1);
+  EXPECT_EQ(Tip(), 0);
+  press->mClicked = 1;
+  press->mPanelTab = 1;
+  Frames(1);
+  EXPECT_EQ(Tip(), 0) << "the worker's tab is not the plot's";
+  press->mPanelTab = 0;
+  Frames(1);
+  EXPECT_EQ(Tip(), 1);
+  press->mClicked = -1;
+  Frames(1);
+  EXPECT_EQ(Tip(), 0) << "back while the plot is still for sale";
+  press->mClicked = 1;
+  Frames(1);
+  press->mForSale = 0;
+  Frames(1);
+  EXPECT_EQ(Tip(), 2);
+  EXPECT_EQ(Current().GetCurrentEvent()->startTime, -1.0f);
+  LevelTaskInfo::Instance()->mMoney = 60;
+  Frames(1);
+  EXPECT_EQ(Current().GetCurrentEvent()->startTime, -1.0f) << "not enough money for an order";
+  LevelTaskInfo::Instance()->mMoney = 70;
+  Frames(1);
+  EXPECT_GE(Current().GetCurrentEvent()->startTime, 0.0f);
+  press->mOrders.push_back(89);
+  Frames(1);
+  EXPECT_EQ(Current().mGroups.at(0).done, 1);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+}
+
+TEST_F(Tutorial, LevelThreeWaitsForMoneyAndThePointForSale) {
+  LevelSketch sketch;
+  // A rope of four points through column 4, anchored on the plank above.
+  sketch.Ground(4, 12, LevelTest::kRopeAnchor);
+  for (int j = 13; j <= 14; ++j) sketch.Object(4, j, 1);
+  sketch.file.mMoney = 100;
+  auto level = Build(sketch, 3);
+  auto* rope = dynamic_cast<EntityRope*>(level->mEntityManager->GetByKind(1));
+  ASSERT_NE(rope, nullptr);
+  const auto points = static_cast<int32_t>(rope->mPoints.size());
+  rope->mClicked = points;
+  Frames(1);
+  EXPECT_EQ(Tip(), 0) << "below 120 money nothing moves";
+  LevelTaskInfo::Instance()->mMoney = 120;
+  Frames(1);
+  EXPECT_EQ(Tip(), 1);
+  rope->mClicked = -1;
+  Frames(1);
+  EXPECT_EQ(Tip(), 0);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+}
+
+TEST_F(Tutorial, LevelEightPointsAtTheSleeperOnceHeStops) {
+  // The buyers with their animations.
+  Orvik::SkeletonManager skeletons;
+  Orvik::ParticleManager particles;
+  PersAnimationManager sets;
+  LevelSketch sketch;
+  auto level = Build(sketch, 8);
+  level->mPersManager->Load();
+  Frames(5);
+  EXPECT_EQ(Current().GetCurrentEvent()->startTime, -1.0f);
+  PersRunBuyer* sleeper = nullptr;
+  for (const auto& [id, buyer] : level->mPersManager->mBuyersPersList)
+    if (buyer->mKind == PersRunBuyer::kSleeper) sleeper = buyer;
+  ASSERT_NE(sleeper, nullptr);
+  sleeper->SetActive(true);
+  sleeper->SetAnimation("walk_idle", 0);
+  sleeper->mPos = Orvik::Vector2(400.0f, 300.0f);
+  Frames(1);
+  const EducationEvent& tip = *Current().GetCurrentEvent();
+  EXPECT_EQ(tip.hintPos.x, 400.0f);
+  EXPECT_EQ(tip.hintPos.y, 250.0f);
+  EXPECT_GE(tip.startTime, 0.0f);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+}
+
+TEST_F(Tutorial, LevelTwentyOneMovesIntoTheStorehouseWindowForGood) {
+  LevelSketch sketch;
+  auto level = Build(sketch, 21);
+  Frames(1);
+  EXPECT_EQ(Current().mIGroup, 0);
+  EXPECT_GT(Current().GetCurrentEvent()->startTime, 0.0f) << "on its start time";
+  mMain.GetGameGuiManager()->Show(GMT_STORE_HOUSE);
+  Frames(1);
+  EXPECT_EQ(Current().mIGroup, 1);
+  EXPECT_EQ(Current().mGroups.at(0).done, 1) << "the field's tips are over";
+  EXPECT_EQ(Tip(), 0);
+  EXPECT_GE(Current().GetCurrentEvent()->startTime, 0.0f);
+  auto* store = dynamic_cast<StoreHouseGUI*>(mMain.GetGameGuiManager()->Get(GMT_STORE_HOUSE));
+  ASSERT_NE(store, nullptr);
+  store->mPage = 1;
+  Frames(1);
+  EXPECT_EQ(Tip(), 1) << "the buy page is open";
+  // Another dialog: the field's group, which stays closed.
+  mMain.GetGameGuiManager()->Show(GMT_GAME_MENU);
+  Frames(1);
+  EXPECT_EQ(Current().mIGroup, 0);
+  EXPECT_EQ(Current().mGroups.at(0).done, 1);
+  mMain.GetGameGuiManager()->Show(GMT_NONE);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+}
+
+TEST_F(Tutorial, ALevelWithoutItsObjectReportsAndItsChooserStops) {
+  LevelSketch sketch;
+  auto level = Build(sketch, 2);
+  Frames(3);
+  EXPECT_EQ(Tip(), 0);
+  EXPECT_GE(mWorld.mReports.Count(), 1u) << "no garden on level 2";
+  const std::size_t reports = mWorld.mReports.Count();
+  level.reset();
+  auto four = Build(sketch, 4);
+  Frames(1);
+  EXPECT_GT(mWorld.mReports.Count(), reports) << "no juice press on level 4";
 }
 
 }  // namespace

@@ -261,12 +261,13 @@ TEST(Level, GoalsCupTimesMoneyBuyersAndBackgroundReachTheGoals) {
   ASSERT_EQ(task.mGoals.size(), 2u);
   EXPECT_EQ(task.mBuyerKinds.size(), 9u);
   EXPECT_EQ(level->mPersManager->mPersList.size(), 10u);  // a skipped code makes nobody
-  EXPECT_EQ(w.panel.mGoalFlags, std::vector<bool>(2, true));
+  EXPECT_EQ(w.panel.mGoalPending, std::vector<bool>(2, true));
   EXPECT_EQ(w.panel.mPersPanel->mKinds.size(), 10u);
 }
 
 TEST(Level, AFirstPlayStartsTheLevelsTutorialLastInTheSaveAndOffersTheGoods) {
   LevelWorld w;
+  Orvik::FontManager fonts;  // the tips' windows
   Main main;
   LevelSketch sketch;
   auto level = w.Build(sketch.file, 1);
@@ -283,7 +284,7 @@ TEST(Level, ALevelPlayedBeforeDropsTheTutorial) {
   LevelWorld w;
   Main main;
   main.mGameInfo->mLevelsCompleted = 3;
-  main.mEducation->Start("Education1.lua", 0, 1);
+  main.mEducation->Start(true, "Education1.lua", 0);
   LevelSketch sketch;
   auto level = w.Build(sketch.file, 2);
   EXPECT_EQ(main.mEducation->mEducation, nullptr);

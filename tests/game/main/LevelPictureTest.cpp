@@ -164,9 +164,9 @@ class LevelPicture : public testing::TestWithParam<int> {
     std::vector<bool> cacheUsed;
     std::vector<unsigned> compositions;
   };
-  // Frame 10: a few steps in; frame 46: past the sky's first change of
-  // frame (4 s), so the picture was composed again.
-  static constexpr int kLooks[] = {10, 46};
+  // Frame 30: a few steps in, past the wells' first winding; frame 46: past
+  // the sky's first change of frame (4 s), so the picture was composed again.
+  static constexpr int kLooks[] = {30, 46};
   static Seen Play(int level, bool direct, bool cached, std::vector<int> looks = {std::begin(kLooks), std::end(kLooks)},
                    const std::function<void(PictureGame&)>& setUp = {}) {
     Seed();

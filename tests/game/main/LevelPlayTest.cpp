@@ -22,6 +22,7 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
 #include "game/main/Game.h"
@@ -158,6 +159,8 @@ TEST_F(LevelPlay, AMissingLevelIsNotPlayedAndTheMapShows) {
 // middle; moving off takes it away.
 TEST_F(LevelPlay, RestingOnAnObjectShowsItsHintAfterTwoSeconds) {
   ASSERT_TRUE(mGame.Start());
+  // Tips off: a waiting tip holds the hover hints back.
+  mGame.TheMain().mEducation->mEnabled = 0;
   ASSERT_TRUE(mGame.StartLevel(1));
   mGame.TheMain().GetGameGuiManager()->Show(GMT_NONE);
   mGame.Step(2);

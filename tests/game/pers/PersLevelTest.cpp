@@ -144,12 +144,17 @@ TEST_F(PersLevel, SavedOnTheRopeContinuedAndTheWorkerArrives) {
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
 }
 
-// Carrot seeds ordered: the gardener walks to the bed to sow, to the well
-// and back with the water, and with the crop to the storehouse.
+// The plot bought and its gardener hired, carrot seeds ordered: the
+// gardener walks to the bed to sow, to the well and back with the water,
+// and with the crop to the storehouse.
 TEST_F(PersLevel, TheGardenerWalksToTheBedTheWellAndTheStorehouse) {
   Open();
   auto* garden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
   ASSERT_NE(garden, nullptr);
+  ASSERT_TRUE(garden->OnPanelElement("TABGARDEN_BUY"));
+  for (int frame = 0; frame < 60 * 10 && garden->mConstructing; ++frame) mLevel->Update(1.0f / 60.0f);
+  ASSERT_TRUE(garden->OnPanelElement("CHAR_BUY"));
+  ASSERT_TRUE(garden->mWorker && garden->mWorker->mIsActive);
   ASSERT_TRUE(garden->OnPanelElement("GARDEN_TASK1"));
   Pers& gardener = *garden->mWorker;
   const Entity* well = mLevel->mEntityManager->GetByKind(14);

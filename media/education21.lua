@@ -1,0 +1,40 @@
+-- The tutorial of level 21 on its first play: goods bought for the storehouse.
+-- A hint file: one window a tip, its text the string of its name.
+HintList = {
+  "Edu21Offer",
+  "Edu21Open",
+  "Edu21BuyPage",
+  "Edu21Buy",
+}
+
+-- The pointer at a hint window's corner, as in "GameHint.lua".
+hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
+                Animation = { FramesCols = 4, FramesRows = 1 } }
+
+local function Tip(name, height)
+  return {
+    windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {300, height},
+                    AngleScrSize = {24, 24} },
+    pos = {512, 384},
+    data = {
+      delay = 1.2,
+      { dataType = "text", name = "text", Font = "font01.fnt", Caption = name,
+        TextArea = {16, 10, 286, height - 10}, Colour = {0.24, 0.14, 0.05, 1}, HAlign = "left", VAlign = "center" },
+    },
+  }
+end
+
+Edu21Offer = Tip("Edu21Offer", 98)
+Edu21Open = Tip("Edu21Open", 98)
+Edu21BuyPage = Tip("Edu21BuyPage", 76)
+Edu21Buy = Tip("Edu21Buy", 98)
+
+-- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
+-- the thief). eventType 0 ends a tip with a click on its window; startTime -1
+-- waits for the level's chooser; lock 1 stops the level while it shows.
+Education = {
+  { iGroup = 0, eventType = 0, hintName = "Edu21Offer", hintPos = {512, 300}, startTime = 3, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu21Open", hintPos = {350, 540}, startTime = 0, lock = 0 },
+  { iGroup = 1, eventType = 1, hintName = "Edu21BuyPage", hintPos = {512, 250}, startTime = -1, lock = 0 },
+  { iGroup = 1, eventType = 0, hintName = "Edu21Buy", hintPos = {512, 250}, startTime = 0, lock = 0 },
+}

@@ -1,0 +1,251 @@
+// The tutorial in the real game over the demo levels, played with the mouse
+// on a fixed step: level 1 from its welcome to the locked money tip, which
+// stops the clock until its window is clicked; level 2 from the plot for
+// sale to the well, jumping from tip 5 to tip 8 in one frame; the option
+// off shows nothing; level 1 saved in a countdown and continued saves the
+// same bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityShop.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityWaterwell.h"
+#include "game/game/Level.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/gui/Education.h"
+#include "game/gui/EducationHolder.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/main/Main.h"
+#include "game/pers/Pers.h"
+#include "game/pers/PersManager.h"
+#include "game/profile/GameInfo.h"
+#include "game/profile/Profile.h"
+#include "game/util/GameFlags.h"
+#include "game/util/Hint.h"
+#include "game/util/HintManager.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+
+namespace {
+
+using Bytes = std::vector<char>;
+
+class TutorialPlay : public testing::Test {
+ protected:
+  // The level as its first play, its task window closed.
+  void Play(uint16_t number) {
+    ASSERT_TRUE(mGame.Start());
+    mGame.TheMain().mGameInfo->mLevelsCompleted = static_cast<uint16_t>(number - 1);
+    ASSERT_TRUE(mGame.StartLevel(number));
+    mGame.TheMain().GetGameGuiManager()->Show(GMT_NONE);
+    mGame.Step(2);
+  }
+  Education& Tutorial() { return *mGame.TheMain().mEducation->mEducation; }
+  int32_t Tip() { return Tutorial().mGroups.at(Tutorial().mIGroup).mILocal; }
+  HintManager& Hints() { return *mGame.TheMain().mHintManager; }
+  std::string Shown() {
+    for (const auto& [name, entry] : Hints().mEntries)
+      if (&entry == Hints().mCurrent) return name;
+    return {};
+  }
+  Entity* Object(uint8_t kind) { return Level::Instance()->mEntityManager->GetByKind(kind); }
+  // A click in the middle of an object's hit area.
+  bool ClickOn(const Entity& entity) {
+    const Orvik::Rect& r = entity.mRect;
+    return mGame.Click(static_cast<int>((r.left + r.right) / 2), static_cast<int>((r.top + r.bottom) / 2));
+  }
+  // A click inside the shown tip's window.
+  bool ClickTip() {
+    if (!Hints().mCurrent) return false;
+    const Hint& hint = *Hints().mCurrent->hint;
+    const float w = static_cast<float>(hint.mWidth), h = static_cast<float>(hint.mHeight);
+    float x = hint.mAnchor.x, y = hint.mAnchor.y;
+    x += hint.mCorner == Hint::kCornerBottomRight || hint.mCorner == Hint::kCornerTopRight ? -w / 2 : w / 2;
+    y += hint.mCorner == Hint::kCornerBottomRight || hint.mCorner == Hint::kCornerBottomLeft ? -h / 2 : h / 2;
+    return mGame.Click(static_cast<int>(x), static_cast<int>(y));
+  }
+  bool WaitForTip(const std::string& name, int cap = 10 * 60) {
+    return mGame.StepUntil([&] { return Shown() == name; }, cap);
+  }
+  std::string ReportText() const { return mReports.Count() ? mReports.Reports()[0] : ""; }
+
+  TestSupport::AssertionRecorder mReports;
+  TestSupport::GameDriver mGame;
+};
+
+TEST_F(TutorialPlay, LevelOneFromTheWelcomeToTheLockedMoneyTip) {
+  Play(1);
+  ASSERT_NE(mGame.TheMain().mEducation->mEducation, nullptr);
+  EXPECT_EQ(Shown(), "");
+  mGame.Step(60);
+  EXPECT_EQ(Shown(), "") << "the welcome waits its two seconds";
+  ASSERT_TRUE(WaitForTip("Edu1Welcome", 90));
+  mGame.Step(60);
+  EXPECT_EQ(Tip(), 0) << "it stays until its window is clicked";
+  ASSERT_TRUE(ClickTip());
+  EXPECT_EQ(Tip(), 1);
+  ASSERT_TRUE(WaitForTip("Edu1Garden", 60));
+
+  // The garden selected: on to the seeds in the same frame.
+  Entity* garden = Object(5);
+  ASSERT_NE(garden, nullptr);
+  ASSERT_TRUE(ClickOn(*garden));
+  mGame.Step();
+  EXPECT_EQ(Tip(), 2);
+  ASSERT_TRUE(WaitForTip("Edu1Seeds", 60));
+  ASSERT_TRUE(mGame.Click(240, 720));  // the first seed order
+  mGame.Step();
+  ASSERT_FALSE(garden->mOrders.empty()) << "the seed button took the order";
+  EXPECT_EQ(Tip(), 3);
+  mGame.Step(30);
+  EXPECT_EQ(Shown(), "") << "the storehouse tip waits for a harvest";
+
+  // A harvest in the storehouse, then goods on the shop's shelf.
+  auto* store = dynamic_cast<EntityStorehouse*>(Object(10));
+  auto* shop = dynamic_cast<EntityShop*>(Object(17));
+  ASSERT_TRUE(store && shop);
+  store->mCells.PutItem(84);
+  ASSERT_TRUE(WaitForTip("Edu1Storehouse", 60));
+  // The goods moved on to the shelf, as the storehouse window does.
+  store->mCells.RemoveItem(84);
+  shop->mCells.PutItem(84);
+  shop->mCells.PutItem(84);
+  mGame.Step();
+  EXPECT_EQ(Tip(), 4);
+
+  // The first buyer out locks the game until the tip is clicked away.
+  ASSERT_TRUE(mGame.StepUntil([] { return PersManager::Instance()->mBuyersOut > 0; }, 12 * 60));
+  ASSERT_TRUE(WaitForTip("Edu1Buyer", 60));
+  EXPECT_TRUE(gGamePaused && gClickLocked && gSelectLocked);
+  const float stood = LevelTaskInfo::Instance()->mTime;
+  mGame.Step(60);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mTime, stood) << "the clock stands";
+  ASSERT_TRUE(ClickTip());
+  EXPECT_FALSE(gGamePaused);
+  EXPECT_EQ(mGame.TheMain().GetGameGuiManager()->GetCurrentId(), GMT_NONE)
+      << "the click was the tip's, not the storehouse's under it";
+  EXPECT_EQ(Tip(), 5);
+
+  // With money, three seconds on, the money tip locks the game in turn.
+  ASSERT_TRUE(WaitForTip("Edu1Money", 5 * 60));
+  EXPECT_TRUE(gGamePaused);
+  const float before = LevelTaskInfo::Instance()->mTime;
+  mGame.Step(120);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mTime, before);
+  ASSERT_TRUE(ClickTip());
+  EXPECT_FALSE(gGamePaused || gClickLocked || gSelectLocked);
+  EXPECT_EQ(Tutorial().mGroups.at(0).done, 1) << "the last tip closed the field's group";
+  mGame.Step(30);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_GT(LevelTaskInfo::Instance()->mTime, before);
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+TEST_F(TutorialPlay, LevelTwoFromThePlotForSaleToTheWell) {
+  Play(2);
+  auto* garden = dynamic_cast<EntityGarden*>(Object(5));
+  Entity* well = Object(14);
+  ASSERT_TRUE(garden && well);
+  ASSERT_EQ(garden->mForSale, 1);
+  ASSERT_TRUE(WaitForTip("Edu2Plot", 4 * 60));
+  ASSERT_TRUE(ClickOn(*garden));
+  mGame.Step();
+  EXPECT_EQ(Tip(), 1);
+  ASSERT_TRUE(mGame.Click(280, 723));  // buy the plot
+  mGame.Step(2);
+  ASSERT_EQ(garden->mForSale, 0) << "the plot was bought";
+  ASSERT_TRUE(mGame.StepUntil([&] { return Tip() == 3; }, 10));
+  ASSERT_TRUE(mGame.Click(250, 650));  // the gardener's tab
+  mGame.Step();
+  EXPECT_EQ(Tip(), 4);
+  ASSERT_TRUE(mGame.Click(240, 720));  // hire him
+  ASSERT_NE(garden->mWorker, nullptr);
+  ASSERT_NE(garden->mWorker->mIsActive, 0) << "the gardener was hired";
+  // With the money for seeds, tip 5 moves on to tip 8 in one frame.
+  std::vector<int32_t> seen;
+  mGame.Play([&](TestSupport::GameDriver&) {
+    seen.push_back(Tip());
+    return Tip() < 8;
+  }, 30);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 6) + std::count(seen.begin(), seen.end(), 7), 0);
+  EXPECT_EQ(Tip(), 8);
+
+  // The well: pointed at, then selected, then a bucket ordered.
+  LevelTaskInfo::Instance()->mMoney = std::max(LevelTaskInfo::Instance()->mMoney, 100);
+  ASSERT_TRUE(mGame.Click(700, 300));  // nothing there: the garden is let go
+  well->mOrders.clear();  // the free buckets used up
+  mGame.Step(3);
+  ASSERT_TRUE(WaitForTip("Edu2Well", 60)) << "tip " << Tip() << " start " << Tutorial().GetCurrentEvent()->startTime
+                                         << " shown " << Shown() << " money " << LevelTaskInfo::Instance()->mMoney
+                                         << " orders " << well->mOrders.size() << " selected " << well->mClicked
+                                         << " paused " << gGamePaused;
+  ASSERT_TRUE(ClickOn(*well));
+  ASSERT_TRUE(mGame.StepUntil([&] { return Tip() == 10; }, 10));
+  ASSERT_TRUE(WaitForTip("Edu2Bucket", 60));
+  ASSERT_TRUE(mGame.Click(240, 720));  // a bucket of one portion
+  mGame.Step(2);
+  EXPECT_EQ(Tutorial().mGroups.at(0).done, 1);
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+TEST_F(TutorialPlay, WithTheOptionOffNothingCountsDownOrShows) {
+  Play(1);
+  mGame.TheMain().mEducation->mEnabled = 0;
+  const float left = Tutorial().mGroups.at(0).events[0].startTime;
+  mGame.Step(6 * 60);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(Tutorial().mGroups.at(0).events[0].startTime, left);
+  mGame.TheMain().mEducation->mEnabled = 1;
+  EXPECT_TRUE(WaitForTip("Edu1Welcome", 3 * 60));
+}
+
+TEST_F(TutorialPlay, LevelOneSavedInACountdownAndContinuedSavesTheSameBytes) {
+  Play(1);
+  gUsersLoaded = true;
+  Profile& profile = mGame.TheProfile();
+  profile.mUserId = 4;
+  mGame.Step(50);
+  const float left = Tutorial().mGroups.at(0).events[0].startTime;
+  ASSERT_GT(left, 0.0f);
+  ASSERT_LT(left, 2.0f);
+  ASSERT_TRUE(profile.SaveLevel());
+  auto read = [&] {
+    std::ifstream in(profile.GetSlotFileName(Profile::kLevel, profile.mUserId), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  };
+  Bytes first = read();
+  profile.mLevelIndex = 0;
+  ASSERT_TRUE(profile.LoadLevel());
+  ASSERT_NE(mGame.TheMain().mEducation->mEducation, nullptr);
+  EXPECT_EQ(Tutorial().mGroups.at(0).events[0].startTime, left) << "the countdown goes on from where it was";
+  ASSERT_TRUE(profile.SaveLevel());
+  Bytes second = read();
+  // The seller's and the characters' animations start again when a level
+  // is continued: their play times are the one thing that may differ.
+  std::vector<std::string> playing;
+  if (auto* shop = dynamic_cast<EntityShop*>(Object(17))) playing.push_back(shop->GetSellerAnimation());
+  for (const auto& pers : Level::Instance()->mPersManager->mPersList) playing.emplace_back(pers->CurrentAnimation());
+  for (const std::string& current : playing) {
+    if (current.empty()) continue;
+    Bytes name(50, 0);
+    std::copy(current.begin(), current.end(), name.begin());
+    for (auto at = std::search(second.begin(), second.end(), name.begin(), name.end()); at != second.end();
+         at = std::search(at + 1, second.end(), name.begin(), name.end())) {
+      const auto played = static_cast<std::size_t>(at - second.begin()) + 50 + 8;
+      if (played + 4 <= first.size() && played + 4 <= second.size())
+        std::copy(second.begin() + played, second.begin() + played + 4, first.begin() + played);
+    }
+  }
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""Draws the HUD's demo art (see tools/imagegen.py for the command line).
+
+mapshop_icons.png: the object icons the HUD shows at the left of its strip
+and the map shop beside its items, frames of 112 x 80, ten to a row, in the
+order of ICONS below (frame n is ICONS[n]); "media/mapshop.lua" cuts them
+with NumFrames = len(ICONS). New icons are appended to ICONS: the sheet
+grows by rows and the frames before keep their places.
+
+hud_goals.png: the goal table's goods icons, 28 frames of 22 x 24, seven to
+a row, numbered as the game numbers goods pictures (the crops first, money
+27): a coloured token with the good's code.
+
+hud_marks.png, 384 x 96: the medal (three frames of 32 x 32 at y 0: gold,
+silver, none), the check mark of a met goal (24 x 24 at 0, 32), the closing
+rod between the money goal and the others (8 x 28 at 32, 32), and the pause
+button's four looks (normal, over, pressed, disabled; 96 x 32 each from
+x 0 by 96 at y 64).
+"""
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import imagegen  # noqa: E402
+
+BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+INK = (50, 32, 16, 255)
+ICON_W, ICON_H, ICON_COLUMNS = 112, 80, 10
+
+# (label, colour, shape) per frame. Shapes: "pers", "shelf", "barn",
+# "house", "bed", "stall", "well", "rope".
+BUILDINGS = {16: ("Mill", (235, 235, 255)), 19: ("Oil", (240, 200, 40)), 22: ("Packing", (160, 110, 60)),
+             25: ("Juicer", (250, 150, 40)), 28: ("Sweets", (250, 170, 200)), 31: ("Tomato", (200, 40, 40)),
+             34: ("Bakery", (220, 170, 100)), 37: ("Roaster", (110, 70, 40)), 40: ("Sandwich", (200, 120, 80)),
+             43: ("Fries", (250, 210, 90)), 46: ("Dough", (240, 220, 170))}
+ICONS = []
+for name, colour in (("Gardener", (80, 130, 60)), ("Boy", (70, 110, 200)), ("Fairy", (200, 120, 220))):
+    for level in range(3):
+        ICONS.append(("%s %d" % (name, level + 1), colour, "pers"))
+for level in range(3):
+    ICONS.append(("Shelves %d" % (level + 1), (190, 140, 80), "shelf"))
+for level in range(4):
+    ICONS.append(("Store %d" % (level + 1), (170, 60, 40), "barn"))
+for base in sorted(BUILDINGS):
+    name, colour = BUILDINGS[base]
+    for level in range(3):
+        ICONS.append(("%s %d" % (name, level + 1), colour, "house"))
+for level in range(5):
+    ICONS.append(("Garden %d" % (level + 1), (120, 80, 40), "bed"))
+for level in range(5):
+    ICONS.append(("Stall %d" % (level + 1), (220, 90, 70), "stall"))
+for level in range(3):
+    ICONS.append(("Well %d" % (level + 1), (90, 150, 240), "well"))
+for name in ("Rope", "Rope ladder", "Ladder", "Teleport"):
+    ICONS.append((name, (160, 120, 70), "rope"))
+assert len(ICONS) == 66
+
+
+def draw_shape(draw, left, top, shape, colour, level):
+    fill = colour + (255,)
+    cx = left + ICON_W // 2
+    if shape == "pers":
+        draw.ellipse([cx - 12, top + 6, cx + 12, top + 30], fill=(250, 214, 170, 255), outline=INK, width=2)
+        draw.rounded_rectangle([cx - 18, top + 30, cx + 18, top + 60], radius=8, fill=fill, outline=INK, width=2)
+    elif shape == "shelf":
+        draw.rectangle([cx - 34, top + 8, cx + 34, top + 60], fill=fill, outline=INK, width=2)
+        for row in range(level + 1):
+            y = top + 22 + row * 14
+            draw.line([(cx - 32, y), (cx + 32, y)], fill=INK, width=2)
+    elif shape == "barn":
+        draw.polygon([(cx - 36, top + 28), (cx, top + 4), (cx + 36, top + 28)], fill=fill, outline=INK)
+        draw.rectangle([cx - 30, top + 28, cx + 30, top + 60], fill=(200, 160, 100, 255), outline=INK, width=2)
+        draw.rectangle([cx - 10, top + 40, cx + 10, top + 60], fill=(120, 80, 40, 255), outline=INK)
+    elif shape == "house":
+        draw.polygon([(cx - 34, top + 26), (cx, top + 6), (cx + 34, top + 26)], fill=(150, 60, 40, 255), outline=INK)
+        draw.rectangle([cx - 28, top + 26, cx + 28, top + 60], fill=fill, outline=INK, width=2)
+        draw.rectangle([cx - 8, top + 40, cx + 8, top + 60], fill=(90, 60, 30, 255))
+    elif shape == "bed":
+        draw.rounded_rectangle([cx - 40, top + 26, cx + 40, top + 58], radius=6, fill=fill, outline=INK, width=2)
+        for k in range(4):
+            x = cx - 30 + k * 20
+            draw.line([(x, top + 28), (x, top + 14)], fill=(60, 150, 50, 255), width=3)
+            draw.ellipse([x - 5, top + 8, x + 5, top + 18], fill=(90, 180, 70, 255))
+    elif shape == "stall":
+        draw.rectangle([cx - 34, top + 10, cx + 34, top + 24], fill=fill, outline=INK, width=2)
+        for k in range(0, 68, 17):
+            draw.rectangle([cx - 34 + k, top + 10, cx - 26 + k, top + 24], fill=(250, 250, 240, 255))
+        draw.rectangle([cx - 30, top + 24, cx + 30, top + 60], fill=(180, 130, 70, 255), outline=INK, width=2)
+    elif shape == "well":
+        draw.rectangle([cx - 24, top + 34, cx + 24, top + 60], fill=(150, 150, 150, 255), outline=INK, width=2)
+        draw.line([(cx - 20, top + 34), (cx - 20, top + 8)], fill=INK, width=3)
+        draw.line([(cx + 20, top + 34), (cx + 20, top + 8)], fill=INK, width=3)
+        draw.polygon([(cx - 28, top + 12), (cx, top + 2), (cx + 28, top + 12)], fill=(150, 60, 40, 255), outline=INK)
+        draw.ellipse([cx - 16, top + 36, cx + 16, top + 46], fill=fill)
+    else:
+        draw.line([(cx - 14, top + 4), (cx - 14, top + 60)], fill=fill, width=4)
+        draw.line([(cx + 14, top + 4), (cx + 14, top + 60)], fill=fill, width=4)
+        for y in range(top + 10, top + 60, 10):
+            draw.line([(cx - 14, y), (cx + 14, y)], fill=INK, width=2)
+
+
+def draw_icons():
+    rows = (len(ICONS) + ICON_COLUMNS - 1) // ICON_COLUMNS
+    image = Image.new("RGBA", (ICON_W * ICON_COLUMNS, ICON_H * rows), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    font = ImageFont.truetype(BOLD, 11)
+    for frame, (label, colour, shape) in enumerate(ICONS):
+        left, top = (frame % ICON_COLUMNS) * ICON_W, (frame // ICON_COLUMNS) * ICON_H
+        draw.rounded_rectangle([left + 1, top + 1, left + ICON_W - 2, top + ICON_H - 2], radius=10,
+                               fill=(246, 232, 196, 255), outline=INK, width=2)
+        level = int(label.split()[-1]) - 1 if label.split()[-1].isdigit() else 0
+        draw_shape(draw, left, top, shape, colour, level)
+        draw.text((left + ICON_W // 2, top + 70), label, font=font, fill=INK, anchor="mm")
+    return image
+
+
+# Goods picture frame -> (code, colour), as the store cells colour them.
+GOODS = {
+    0: (84, (240, 130, 30)), 1: (85, (220, 40, 40)), 2: (86, (160, 110, 60)), 3: (87, (250, 210, 40)),
+    4: (88, (220, 190, 100)), 5: (89, (250, 250, 240)), 6: (92, (200, 160, 90)), 7: (95, (140, 200, 90)),
+    8: (98, (235, 235, 255)), 9: (101, (180, 90, 160)), 10: (104, (230, 200, 150)), 11: (107, (120, 170, 230)),
+    12: (110, (250, 170, 200)), 13: (113, (110, 80, 50)), 14: (114, (90, 160, 90)), 15: (115, (255, 225, 120)),
+    16: (118, (170, 170, 170)), 17: (119, (200, 120, 80)), 18: (122, (255, 240, 180)), 19: (126, (90, 150, 240)),
+    20: (127, (60, 120, 230)), 21: (128, (30, 90, 220)), 27: (125, (236, 184, 40)),
+}
+GOAL_W, GOAL_H, GOAL_COLUMNS = 22, 24, 7
+
+
+def draw_goals():
+    image = Image.new("RGBA", (GOAL_W * GOAL_COLUMNS, GOAL_H * 4), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    font = ImageFont.truetype(BOLD, 8)
+    for frame, (code, colour) in GOODS.items():
+        left, top = (frame % GOAL_COLUMNS) * GOAL_W, (frame // GOAL_COLUMNS) * GOAL_H
+        if code == 125:
+            draw.ellipse([left + 1, top + 2, left + 20, top + 21], fill=colour + (255,), outline=INK, width=2)
+            draw.text((left + 11, top + 12), "$", font=ImageFont.truetype(BOLD, 12), fill=INK, anchor="mm")
+            continue
+        draw.rounded_rectangle([left + 1, top + 2, left + 20, top + 21], radius=5, fill=colour + (255,),
+                               outline=INK, width=2)
+        light = sum(colour) / 3 > 140
+        draw.text((left + 11, top + 12), str(code), font=font,
+                  fill=(20, 20, 20, 255) if light else (250, 250, 250, 255), anchor="mm")
+    return image
+
+
+def draw_marks():
+    image = Image.new("RGBA", (384, 96), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for frame, colour in enumerate(((236, 184, 40), (190, 190, 200))):
+        left = frame * 32
+        draw.polygon([(left + 10, 0), (left + 16, 10), (left + 22, 0)], fill=(200, 40, 40, 255))
+        draw.ellipse([left + 4, 6, left + 27, 29], fill=colour + (255,), outline=INK, width=2)
+        draw.ellipse([left + 10, 12, left + 21, 23], outline=(255, 255, 255, 200), width=2)
+    # Frame 2: no cup left in reach, an empty ring.
+    draw.ellipse([68, 6, 91, 29], outline=(120, 110, 100, 160), width=2)
+    # The check mark.
+    draw.line([(3, 44), (10, 52), (21, 35)], fill=(40, 150, 40, 255), width=5)
+    # The closing rod.
+    draw.rounded_rectangle([33, 32, 39, 59], radius=3, fill=(150, 98, 46, 255), outline=INK, width=1)
+    looks = [((120, 170, 70), 0), ((150, 200, 90), 0), ((90, 140, 50), 2), ((160, 160, 160), 0)]
+    for i, (fill, drop) in enumerate(looks):
+        x = i * 96
+        draw.rounded_rectangle([x + 2, 66 + drop, x + 93, 93], radius=8, fill=fill + (255,), outline=INK, width=2)
+    return image
+
+
+IMAGES = {
+    "hud_goals.png": draw_goals,
+    "hud_marks.png": draw_marks,
+    "mapshop_icons.png": draw_icons,
+}
+
+
+def main(argv):
+    return imagegen.run(argv, IMAGES)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
