@@ -15,6 +15,8 @@
 #include "game/entity/Clickable.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/main/Main.h"
+#include "game/pers/PersManager.h"
+#include "game/pers/PersThiefManager.h"
 #include "game/util/GameFlags.h"
 
 namespace {
@@ -79,7 +81,7 @@ void GamePanel::Start() {
 }
 
 bool GamePanel::Update(Real eltime) {
-  UpdateInfo();
+  UpdateInfo(eltime);
   UpdateTabs();
   if (mPersPanel) {
     Main* main = Main::Instance();
@@ -113,11 +115,16 @@ std::string GamePanel::FormatClock(float seconds) {
   return text;
 }
 
-void GamePanel::UpdateInfo() {
+void GamePanel::UpdateInfo(Real eltime) {
   const LevelTaskInfo* info = LevelTaskInfo::Instance();
-  if (mTopInfo.empty() || !mTopInfo[0] || !info) return;
-  // The texts change once a second at most; they are written only then.
+  if (!info) return;
   const int64_t seconds = std::isfinite(info->mTime) ? static_cast<int64_t>(info->mTime) : 0;
+  // The thieves count whole minutes past the hour too.
+  if (PersManager* characters = PersManager::Instance(); characters && characters->mThiefManager && seconds >= 0)
+    characters->mThiefManager->Update(static_cast<uint32_t>(seconds / 60), static_cast<uint32_t>(seconds % 60),
+                                      static_cast<float>(eltime));
+  if (mTopInfo.empty() || !mTopInfo[0]) return;
+  // The texts change once a second at most; they are written only then.
   if (!mReady || info->mMoney != mShownMoney) {
     mShownMoney = info->mMoney;
     SetText(mTopInfo[0], "Money_Text", std::to_string(static_cast<uint32_t>(mShownMoney)));

@@ -58,8 +58,9 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   // A level begins: "TopInfo" is laid out once, shown, and its elements
   // forget any hover or press.
   void ResetContainers();
-  // Money and the clock into "TopInfo".
-  void UpdateInfo();
+  // Money and the clock into "TopInfo"; the level clock drives the
+  // thieves' starts.
+  void UpdateInfo(Real eltime = 0.0);
   // "%02d:%02d" of whole seconds; the hours are dropped.
   static std::string FormatClock(float seconds);
 

@@ -111,7 +111,8 @@ class SourceParser {
 
   // Where the source says what a problem is about.
   Where Locate(const LevelProblem& problem) const {
-    if (problem.column >= 0 && IsInField(problem.column, problem.row)) {
+    // A thief's problem is on his own line.
+    if (problem.column >= 0 && IsInField(problem.column, problem.row) && problem.rule.rfind("thief", 0) != 0) {
       const GridId grid = problem.rule == "rope-anchor" ? kGround : kObjects;
       const Where& cell = mCells[grid][CellIndex(problem.column, problem.row)];
       if (cell.line > 0) return cell;
@@ -119,7 +120,7 @@ class SourceParser {
     static const std::map<std::string, std::string> kKeys = {
         {"buyers", "buyers"},      {"buyer-code", "buyers"}, {"goal-code", "goal"},   {"goal-amount", "goal"},
         {"offered-code", "offer"}, {"money", "money"},       {"anim-layer", "anim"},
-        {"thief-cell", "thief"},   {"background", "background"},
+        {"thief-cell", "thief"},   {"thief-floor", "thief"},  {"background", "background"},
     };
     const auto key = kKeys.find(problem.rule);
     const auto line = mKeyLines.find(key != kKeys.end() ? key->second : "objects");
