@@ -277,12 +277,12 @@ def grab(low):
 
 THIEF_ANIMATIONS = {
     "firstrun": ([0] + [0.1] * 6, dash),
-    "bush": ([0] + [0.4] * 4, crouch(lambda p: 1, peek=lambda p: 0)),
-    "bush1": ([0] + [0.4] * 4, crouch(lambda p: 1, peek=lambda p: math.sin(math.pi * p))),
-    "tremble": ([0] + [0.08] * 8, crouch(lambda p: 1, shake=1.5)),
+    "bush": ([0] + [0.6] * 4, crouch(lambda p: 1, peek=lambda p: 0)),
+    "bush1": ([0] + [0.6] * 4, crouch(lambda p: 1, peek=lambda p: math.sin(math.pi * p))),
+    "tremble": ([0] + [0.12] * 8, crouch(lambda p: 1, shake=1.5)),
     "standshort": ([0] + [0.15] * 4, crouch(lambda p: 1 - p)),
-    "stealing": ([0] + [0.2] * 8, grab(False)),
-    "stealing1": ([0] + [0.2] * 8, grab(True)),
+    "stealing": ([0] + [0.4] * 8, grab(False)),
+    "stealing1": ([0] + [0.4] * 8, grab(True)),
 }
 
 # Animations of one family beyond the walkers' and the buyers'.
