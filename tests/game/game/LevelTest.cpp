@@ -30,6 +30,7 @@
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersRunThief.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
 #include "game/profile/GameInfo.h"

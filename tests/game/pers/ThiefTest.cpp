@@ -16,6 +16,7 @@
 #include "engine/app/InputManager.h"
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "engine/render/TextureManager.h"
 #include "engine/util/Random.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityThiefBush.h"
@@ -630,6 +631,79 @@ INSTANTIATE_TEST_SUITE_P(
                      PutF32(b, BagField(0, 5), 1.0f);
                    }}),
     [](const testing::TestParamInfo<Corruption>& info) { return info.param.name; });
+
+// ---- pixels ----
+
+class ThiefPixels : public testing::Test {
+ protected:
+  ThiefPixels() : mWorld(true) {}
+  void SetUp() override {
+    ASSERT_TRUE(mWorld.mWorld.Gl().Ok()) << mWorld.mWorld.Gl().Error();
+    InitFrameSequences();
+    mWorld.Build(ThiefFile({{0, 10}}));
+    mBags = dynamic_cast<ThiefBagList*>(mWorld.mLevel->Find("ThiefBagList"));
+    mBags->Load();
+    mTarget = Orvik::_GetTextureManager()->CreateRenderTexture("target");
+    ASSERT_NE(mTarget, nullptr);
+    mWorld.mWorld.Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
+  }
+  void TearDown() override { FreeFrameSequences(); }
+  void Frame(const std::function<void()>& draw) {
+    auto& render = mWorld.mWorld.Render();
+    render.BeginFrame();
+    render.BeginScene(mTarget);
+    draw();
+    render.EndScene();
+  }
+  TestSupport::Rgba At(float x, float y) {
+    return mWorld.mWorld.Gl().PixelAt(mTarget, static_cast<int>(x), static_cast<int>(y));
+  }
+
+  PersTests::PersWorld mWorld;
+  ThiefBagList* mBags = nullptr;
+  Orvik::Texture* mTarget = nullptr;
+};
+
+// The full cage's lock over the thief, its top rail beside his head; an
+// empty cage shows nothing there.
+TEST_F(ThiefPixels, TheCageClosesRoundTheThief) {
+  PersRunThief& thief = *mWorld.Characters().mThiefManager->mThieves[0];
+  thief.SetActive(true);
+  thief.SetIJ(8, PersTests::kLower);
+  thief.mCurAnimated->Update(0.0f, thief.mDirection);
+  ASSERT_EQ(thief.mCage->Capacity(), 5);
+  const Orvik::Vector2 corner = thief.RootPosition() - Orvik::Vector2(50.0f, 70.0f);
+  Frame([&] { thief.Draw(); });
+  const TestSupport::Rgba emptyRail = At(corner.x + 20, corner.y + 6);
+  EXPECT_LT(emptyRail.r + emptyRail.g + emptyRail.b, 30) << "an empty cage is not drawn";
+  thief.mCage->mFill = 4.5f;
+  Frame([&] { thief.Draw(); });
+  const TestSupport::Rgba lock = At(corner.x + 50, corner.y + 44);
+  EXPECT_GT(lock.r, 170);
+  EXPECT_GT(lock.g, 130);
+  EXPECT_LT(lock.b, 100);
+  const TestSupport::Rgba rail = At(corner.x + 20, corner.y + 6);
+  EXPECT_NEAR(rail.r, 70, 25);
+  EXPECT_NEAR(rail.b, 84, 25);
+}
+
+// A closed bag in the air is drawn whole; lying, it blinks out in its last
+// two seconds.
+TEST_F(ThiefPixels, TheBagIsDrawnAndBlinksBeforeItGoes) {
+  mBags->mBags = {ThiefBagList::Bag{0, 100.0f, 300.0f, 300.0f, 0.0f, 0.0f}};
+  Frame([&] { mBags->Draw(); });
+  const TestSupport::Rgba cloth = At(300 + 15, 300 + 38);
+  EXPECT_NEAR(cloth.r, 176, 20);
+  EXPECT_NEAR(cloth.g, 128, 20);
+  EXPECT_NEAR(cloth.b, 70, 20);
+  mBags->mBags = {ThiefBagList::Bag{0, ThiefBagList::kLying, 300.0f, 300.0f, 12.0f, 4.0f}};
+  Frame([&] { mBags->Draw(); });
+  const TestSupport::Rgba gone = At(300 + 15, 300 + 38);
+  EXPECT_LT(gone.r + gone.g + gone.b, 30) << "10 sin(80) is below zero: hidden";
+  mBags->mBags.front().lyingTime = 2.0f;
+  Frame([&] { mBags->Draw(); });
+  EXPECT_NEAR(At(300 + 15, 300 + 38).r, 176, 20);
+}
 
 // lev05 with one thief in his bush, the other stealing, a bag lying and one
 // rising: read back it writes the same bytes, and played on from there it
