@@ -18,6 +18,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/render/TextureManager.h"
 #include "engine/util/Random.h"
+#include "game/entity/EntityGarden.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityThiefBush.h"
 #include "game/entity/EntityWaterwell.h"
@@ -334,6 +335,44 @@ TEST_F(Thieves, TheStealingsEndTakesFromThePlace) {
   EXPECT_TRUE(shop.NothingToSteal(side, 0, 0));
 }
 
+TEST_F(Thieves, ABedLosesItsCropAndAWellItsOrder) {
+  LevelFile file = ThiefFile({{0, 10}, {0, 20}});
+  PersTests::Put(file.mObjects, 10, kUpper, 5);
+  PersTests::Put(file.mObjects, 11, kUpper, 5);
+  PersTests::Put(file.mObjects, 13, kUpper, TE_WATERWELL);
+  Build(file);
+  auto& garden = dynamic_cast<EntityGarden&>(*mWorld.mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
+  auto& well = dynamic_cast<EntityWaterwell&>(*mWorld.mLevel->mEntityManager->GetByKind(TE_WATERWELL));
+  PersRunThief& thief = OnTheField(0, 12, kUpper);
+  const auto robAt = [&](Entity& place) {
+    TargetCell cell;
+    ASSERT_TRUE(place.GetTargetCell(&cell, 50));
+    thief.SetIJ(cell.i, cell.j);
+    thief.mPath.clear();
+    thief.mTarget = cell;
+    thief.mSide = 0;
+    thief.EndPathAnimation(cell.i, cell.j);
+  };
+
+  // A thief goes for a bed with something on it.
+  Plant* bed = &garden.Bed(1);
+  bed->SetType(Plant::kCarrot);
+  TargetCell cell;
+  ASSERT_TRUE(garden.GetTargetCell(&cell, 50));
+  EXPECT_EQ((IJ{cell.i, cell.j}), (IJ{bed->mCol, bed->mRow}));
+  robAt(garden);
+  ASSERT_EQ(thief.CurrentAnimation(), "stealing1") << "bent to a bed";
+  ASSERT_TRUE(mWorld.Until([&] { return thief.CurrentAnimation() != "stealing1"; }, 5.0f));
+  EXPECT_EQ(bed->Kind(), Plant::kNone);
+
+  const std::size_t orders = well.mOrders.size();
+  ASSERT_GT(orders, 0u);
+  robAt(well);
+  ASSERT_EQ(thief.CurrentAnimation(), "stealing");
+  ASSERT_TRUE(mWorld.Until([&] { return thief.CurrentAnimation() != "stealing"; }, 5.0f));
+  EXPECT_LT(well.mOrders.size(), orders);
+}
+
 // ---- bags ----
 
 TEST_F(Thieves, ABagJumpsFallsLandsOnTheFloorUnderItsFoot) {
@@ -610,6 +649,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Thieves& t, Bytes& b) {
                      PersRunThief::Record r = t.Thief(1).MakeRecord();
                      r.mRun.mBase.mTargetId = t.mWorld.mLevel->mEntityManager->GetByKind(TE_BUYERS_ENTRY)->mId;
+                     Orvik::BinaryWriter w;
+                     r.ReadWrite(w);
+                     b = w.TakeBytes();
+                   }},
+        Corruption{"ThiefOffTheFieldNotHidden", 1,
+                   [](Thieves& t, Bytes& b) {
+                     PersRunThief::Record r = t.Thief(1).MakeRecord();
+                     r.mRun.mBase.mIsActive = 0;
                      Orvik::BinaryWriter w;
                      r.ReadWrite(w);
                      b = w.TakeBytes();
