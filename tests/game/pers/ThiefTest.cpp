@@ -752,6 +752,24 @@ TEST_F(ThiefPixels, TheBagIsDrawnAndBlinksBeforeItGoes) {
   EXPECT_NEAR(At(300 + 15, 300 + 38).r, 176, 20);
 }
 
+// The demo level's thieves come out at 0:21 by the entry arrow and at 0:51
+// on the upper floor.
+TEST_F(Thieves, Lev05ThievesComeOutOnTheClock) {
+  mWorld.Open(5);
+  std::vector<std::pair<int, IJ>> starts;
+  uint32_t started = 0;
+  for (int frame = 0; frame < 52 * 60; ++frame) {
+    Step();
+    if (Manager().mStartedCount == started) continue;
+    started = Manager().mStartedCount;
+    for (PersRunThief* thief : Manager().mThieves)
+      if (thief->CurrentAnimation() == "firstrun")
+        starts.emplace_back(static_cast<int>(Task().mTime), BuyerTests::CellOf(*thief));
+  }
+  const std::vector<std::pair<int, IJ>> expected = {{21, IJ{1, 23}}, {51, IJ{5, 15}}};
+  EXPECT_EQ(starts, expected);
+}
+
 // lev05 with one thief in his bush, the other stealing, a bag lying and one
 // rising: read back it writes the same bytes, and played on from there it
 // goes the same way as the level it was saved from.
