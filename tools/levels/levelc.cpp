@@ -10,7 +10,7 @@
 //   silver 5:00
 //   money 200              starting money
 //   goal 20 1500           good code and amount; up to six lines (20: money)
-//   thief 1:30 5 18        start minute:second, column, row; one line each
+//   thief 1:30 5 18        start minute:second, column, row (a floor); one each
 //   offer 1 2 3            good codes offered in the storehouse
 //   buyers 1 2 3 4 ...     buyer codes 1..14
 //   anim Flag 300 400 sprite 1   name, x, y, sprite|mesh, layer 0..3
