@@ -186,6 +186,28 @@ TEST_F(Thieves, StartsFacingIntoTheFieldFromBushAndOneRecordACall) {
   EXPECT_FALSE(manager.IsThiefInBush());
 }
 
+// The developer key starts the next waiting record at once, and only with
+// the developer keys on.
+TEST_F(Thieves, KeyTStartsTheNextWaitingThiefWithDeveloperKeysOnly) {
+  Build();
+  PersThiefManager& manager = Manager();
+  const auto pressT = [&] {
+    mInput.mPrevKeys['T'] = 0;
+    mInput.mKeys['T'] = 0x80;
+    manager.Update(0, 1, kStep);
+    mInput.mKeys['T'] = 0;
+  };
+  unsetenv("VERDALIA_DEBUG");
+  pressT();
+  EXPECT_EQ(manager.mStartedCount, 0u);
+  setenv("VERDALIA_DEBUG", "1", 1);
+  pressT();
+  unsetenv("VERDALIA_DEBUG");
+  EXPECT_EQ(manager.mStartedCount, 1u);
+  EXPECT_EQ(Thief(0).CurrentAnimation(), "firstrun");
+  EXPECT_EQ(manager.mStartShelfList.size(), 1u);
+}
+
 // ---- the cage ----
 
 TEST_F(Thieves, TheBoughtCageLevelPicksItsPicture) {
