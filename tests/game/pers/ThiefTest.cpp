@@ -27,6 +27,8 @@
 #include "game/pers/PersRunThief.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
+#include "game/profile/Achievement.h"
+#include "game/profile/AchievementSystem.h"
 #include "game/profile/SaveLoadManager.h"
 #include "tests/fuzz/StreamLevel.h"
 #include "tests/support/SteppingTimer.h"
@@ -223,6 +225,8 @@ TEST_F(Thieves, TheBoughtCageLevelPicksItsPicture) {
 
 TEST_F(Thieves, QuickClicksCageHimASecondBetweenDrainsOne) {
   Build();
+  AchievementSystem achievements;
+  achievements.Load();
   BuyCage(2);
   PersRunThief& thief = OnTheField(0, 9, kLower);
   for (int click = 1; click <= 4; ++click) ASSERT_TRUE(Click(thief));
@@ -234,6 +238,8 @@ TEST_F(Thieves, QuickClicksCageHimASecondBetweenDrainsOne) {
   EXPECT_FLOAT_EQ(thief.mCage->mFill, 0.0f);
   ASSERT_EQ(Bags().mBags.size(), 1u);
   EXPECT_FLOAT_EQ(Bags().mBags.front().x, thief.mPos.x - 30.0f);
+  ASSERT_NE(achievements.GetAchievement(2), nullptr);
+  EXPECT_EQ(achievements.GetAchievement(2)->mProgress, 1u) << "a thief caught";
 
   // With a second between clicks the cage never fills.
   PersRunThief& slow = OnTheField(1, 10, kLower);
@@ -436,6 +442,9 @@ TEST_F(Thieves, ABagWithNoFloorBelowIsGoneUnderTheField) {
 
 TEST_F(Thieves, ClicksPayFallingBagsMoreThanLyingOnesAndRisingOnesNothing) {
   Build();
+  AchievementSystem achievements;
+  achievements.Load();
+  ASSERT_NE(achievements.GetAchievement(11), nullptr);
   ThiefBagList& bags = Bags();
   MoneyAnimation& coins = *mWorld.mLevel->mMoneyAnimation;
   bags.AddBag(Orvik::Vector2(9 * 64 + 35, 470.0f));
@@ -477,6 +486,7 @@ TEST_F(Thieves, ClicksPayFallingBagsMoreThanLyingOnesAndRisingOnesNothing) {
   EXPECT_FLOAT_EQ(bonus.t, -0.2f);
   EXPECT_FLOAT_EQ(bonus.x, falling.x - 5.0f);
   EXPECT_FLOAT_EQ(bonus.colour.g, 0.796f);
+  EXPECT_EQ(achievements.GetAchievement(11)->mProgress, 1u) << "a bag caught in the air";
 
   // Lying: 50 and "50" only.
   bags.AddBag(Orvik::Vector2(9 * 64 + 35, 470.0f));
@@ -489,6 +499,7 @@ TEST_F(Thieves, ClicksPayFallingBagsMoreThanLyingOnesAndRisingOnesNothing) {
   EXPECT_EQ(Task().mMoney, money + 125);
   ASSERT_EQ(coins.mCoins.size(), 1u);
   EXPECT_EQ(coins.mCoins.front().text, "50");
+  EXPECT_EQ(achievements.GetAchievement(11)->mProgress, 1u);
 }
 
 TEST_F(Thieves, ARisingBagLetsTheClickSelectTheObjectBehind) {
