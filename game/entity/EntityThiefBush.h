@@ -1,13 +1,17 @@
 #pragma once
-// The bush a thief starts from: a marker on the field that saves the base
-// record and does nothing else.
+// The bush a thief starts from: a marker on the field and one more place
+// the thieves walk to, with nothing to steal. It saves the base record and
+// does nothing else.
 #include "game/entity/Entity.h"
 
 class EntityThiefBush : public Entity {
  public:
   static constexpr uint8_t kKind = 155;
 
-  bool Update(Real) override { return true; }
+  EntityThiefBush() { SetType(kKind); }
+
+  void Start() override {}
+  bool Update(Real) override { return false; }
   void Draw() override {}
   void ChangeGui() override {}
   void OnPanelButton() override {}

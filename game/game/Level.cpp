@@ -163,12 +163,11 @@ void Level::Build(uint16_t number, const LevelFile& file) {
     if (goal.code != 0) task.AddGoal(static_cast<int32_t>(goal.amount), GoodFromLevelCode(goal.code));
   if (HudPanel* panel = shell.GetPanel()) panel->mGoalPending.assign(task.mGoals.size(), true);
 
-  // Thieves: the record is minute, second, column, row; the start takes
-  // minute, column, row, second.
+  // Thieves, one a start record, each off the field until his time.
   for (const LevelFile::Thief& thief : file.mThieves) {
     Pers* pers = mPersManager->AddPers(Pers::kThief);
     AddClickable(pers);
-    mPersManager->mThiefManager->AddStartShelf(thief.minute, thief.column, thief.row, thief.second);
+    mPersManager->mThiefManager->AddStartShelf(thief.column, thief.row, thief.minute, thief.second);
     pers->SetActive(false);
   }
 
@@ -316,7 +315,6 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
         auto* shop = new EntityShop();
         AddClickable(shop);
         PlaceEntity(shop, TE_SHOP, i - 1, j);
-        thieves.AddTarget(shop);
         thieves.AddTarget(shop);
       } else if (code == TE_BUYERS_ENTRY || code == TE_BUYERS_EXIT) {
         if (mEntityManager->GetByKind(static_cast<uint8_t>(code))) continue;

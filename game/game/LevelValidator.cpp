@@ -281,6 +281,13 @@ void AddAuthoringRules(const LevelFile& level, const Cells& cells, const ScanRes
     problems.push_back(Authoring("queue-floor", "a queue place needs a floor on, below or above its cell", cell));
   }
 
+  // A thief comes out of his bush onto a floor, or he could never walk.
+  for (const LevelFile::Thief& thief : level.mThieves) {
+    if (IsInField(thief.column, thief.row) && cells.Floor(thief.column, thief.row) == 0) {
+      problems.push_back(Authoring("thief-floor", "a thief starts where there is no floor", IJ{thief.column, thief.row}));
+    }
+  }
+
   for (const IJ& anchor : scan.anchors) {
     if (cells.Ground(anchor.i, anchor.j) != kRopeAnchorGround) {
       problems.push_back(Authoring("rope-anchor", "Веревка - не тот тайл", anchor));

@@ -23,6 +23,8 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Main.h"
 #include "game/profile/AchievementSystem.h"
+#include "game/pers/PersManager.h"
+#include "game/pers/PersThiefManager.h"
 #include "game/util/GameFlags.h"
 
 namespace {
@@ -212,13 +214,20 @@ void GamePanel::UpdateBonus(int64_t elapsed) {
   }
 }
 
-void GamePanel::UpdateInfo(Real) {
+void GamePanel::UpdateInfo(Real eltime) {
   UpdateGoals();
   const LevelTaskInfo* info = LevelTaskInfo::Instance();
-  if (mTopInfo.empty() || !mTopInfo[0] || !info) return;
+  if (!info) return;
+  const double whole = std::isfinite(info->mTime) && info->mTime > 0.0f ? std::floor(info->mTime) : 0.0;
+  // The thieves count whole minutes past the hour too.
+  if (PersManager* characters = PersManager::Instance(); characters && characters->mThiefManager) {
+    const auto total = static_cast<uint64_t>(std::min(whole, 4.0e9));
+    characters->mThiefManager->Update(static_cast<uint32_t>(total / 60), static_cast<uint32_t>(total % 60),
+                                      static_cast<float>(eltime));
+  }
+  if (mTopInfo.empty() || !mTopInfo[0]) return;
   Orvik::GuiContainer* top = mTopInfo[0];
   // The texts change once a second at most; they are written only then.
-  const double whole = std::isfinite(info->mTime) && info->mTime > 0.0f ? std::floor(info->mTime) : 0.0;
   const int64_t seconds = static_cast<int64_t>(std::fmod(whole, 3600.0));
   if (Orvik::GuiText* money = FindText(top, "Money_Text")) money->mArea = mMoneyRect;
   if (!mReady || info->mMoney != mShownMoney) {

@@ -61,8 +61,10 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   // A level begins: "TopInfo" is laid out once, shown, and its elements
   // forget any hover or press.
   void ResetContainers();
-  // Goals met since the last frame announced, then money, the clock, the
-  // late-level achievement and the bonus time and medal into "TopInfo".
+  // Goals met since the last frame announced, the thieves' start clock
+  // (the level clock's minutes not wrapped at the hour), then money, the
+  // clock, the late-level achievement and the bonus time and medal into
+  // "TopInfo".
   void UpdateInfo(Real eltime = 0.0f);
   // The goal table: per goal its icon and target / done, or a check mark.
   void DrawTasks();

@@ -18,6 +18,7 @@
 #include "game/pers/Pers.h"
 #include "game/pers/PersFairy.h"
 #include "game/pers/PersRunBuyer.h"
+#include "game/pers/PersRunThief.h"
 #include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
@@ -92,6 +93,10 @@ Pers* PersManager::AddPers(uint8_t kind) {
     mBuyersPersList[mBuyerCounter] = made;
   } else if (PersFairy::IsFairyKind(kind)) {
     mPersList.push_back(std::make_unique<PersFairy>(kind));
+  } else if (kind == Pers::kThief) {
+    auto thief = std::make_unique<PersRunThief>();
+    mThiefManager->AddThief(thief.get());
+    mPersList.push_back(std::move(thief));
   } else {
     mPersList.push_back(std::make_unique<PersStandIn>(kind));
   }
@@ -99,7 +104,6 @@ Pers* PersManager::AddPers(uint8_t kind) {
   // Indices follow the list, so a level rebuilt from its file gives the same.
   pers->mIndex = mPersCounter++;
   pers->mSerial = ++sCharactersMade;
-  if (pers->mTypeCode == Pers::kThief) mThiefManager->mThieves.push_back(pers);
   return pers;
 }
 

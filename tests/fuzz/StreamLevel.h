@@ -1,6 +1,6 @@
 #pragma once
-// The small level the level-stream fuzz target reads its streams into: a
-// thief, a garden, a mill, a roaster with its fairy hired, and a well
+// The small level the level-stream fuzz target reads its streams into: two
+// thieves, a garden, a mill, a roaster with its fairy hired, and a well
 // beside what every level needs. Its seeds are made from it by tests.
 #include <cstdint>
 
@@ -14,7 +14,7 @@ inline LevelFile StreamLevel() {
   file.mMoney = 50;
   file.mGoals[0] = LevelFile::Goal{20, 300};
   for (uint8_t code = 1; code <= 9; ++code) file.mBuyers.push_back(code);
-  file.mThieves = {LevelFile::Thief{1, 0, 12, 2}};
+  file.mThieves = {LevelFile::Thief{0, 10, 14, 12}, LevelFile::Thief{0, 20, 3, 12}};
   for (int i = 0; i < kFieldColumns; ++i) file.mGround[CellIndex(i, 12)] = 34;
   auto put = [&file](int i, int j, uint16_t code) { file.mObjects[CellIndex(i, j)] = code; };
   put(0, 11, 2);

@@ -9,7 +9,7 @@
 // The first byte chooses: its bits 2 and up a demo level, by its place
 // among the demo data set's levels from 1 (whose saves taken in play are
 // seeds), or 0 for a level built here; bit 1 which one (clear: the small
-// level of StreamLevel.h, with a thief, a garden, a mill, a roaster's fairy
+// level of StreamLevel.h, with two thieves, a garden, a mill, a roaster's fairy
 // and a well, whose save with the fairy in flight is a seed; set: the
 // fixture level of the save round trip, whose played save is a seed); bit 0 what
 // the rest is (clear: the stream itself; set: edits of the level's own

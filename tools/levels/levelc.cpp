@@ -10,7 +10,7 @@
 //   silver 5:00
 //   money 200              starting money
 //   goal 20 1500           good code and amount; up to six lines (20: money)
-//   thief 1:30 5 18        start minute:second, column, row; one line each
+//   thief 1:30 5 18        start minute:second, column, row (a floor); one each
 //   offer 1 2 3            good codes offered in the storehouse
 //   buyers 1 2 3 4 ...     buyer codes 1..14
 //   anim Flag 300 400 sprite 1   name, x, y, sprite|mesh, layer 0..3
@@ -111,7 +111,8 @@ class SourceParser {
 
   // Where the source says what a problem is about.
   Where Locate(const LevelProblem& problem) const {
-    if (problem.column >= 0 && IsInField(problem.column, problem.row)) {
+    // A thief's problem is on his own line.
+    if (problem.column >= 0 && IsInField(problem.column, problem.row) && problem.rule.rfind("thief", 0) != 0) {
       const GridId grid = problem.rule == "rope-anchor" ? kGround : kObjects;
       const Where& cell = mCells[grid][CellIndex(problem.column, problem.row)];
       if (cell.line > 0) return cell;
@@ -119,7 +120,7 @@ class SourceParser {
     static const std::map<std::string, std::string> kKeys = {
         {"buyers", "buyers"},      {"buyer-code", "buyers"}, {"goal-code", "goal"},   {"goal-amount", "goal"},
         {"offered-code", "offer"}, {"money", "money"},       {"anim-layer", "anim"},
-        {"thief-cell", "thief"},   {"background", "background"},
+        {"thief-cell", "thief"},   {"thief-floor", "thief"},  {"background", "background"},
     };
     const auto key = kKeys.find(problem.rule);
     const auto line = mKeyLines.find(key != kKeys.end() ? key->second : "objects");

@@ -26,6 +26,13 @@ frames of 32 x 40 bobbing.
 buyer_portraits.png: the fourteen buyer kinds' heads in kind order, 40 x 40
 each, drawn from their figures' parts, for the HUD's strip.
 
+thief_cage.png: the cage round a caught thief, frames of 100 x 80: for each
+of the three cage levels a row of its bars (5, 4 and 3 frames) and a row of
+its back, from nothing to a closed cage with a lock.
+
+thief_bag.png: the bag a caught thief drops, ten frames of 60 x 64 from
+closed and bouncing to open on gold coins; its foot at y = 46.
+
 fairy_wings.png: a fairy's wings, three beats of 48 x 44 a row (spread,
 half, folded), one row for the hired fairy and one for each fairy
 building's, in make_pers_data.WING_ROWS order. The wings fan out from the
@@ -447,6 +454,92 @@ def fairy_wings():
     return sheet
 
 
+# ---- the thief's cage and bag ----
+
+CAGE_IRON = (70, 74, 84)
+CAGE_BACK = (40, 40, 48)
+
+
+def cage_frame(step, steps, front):
+    """One step of a cage closing round the thief: bars come down from the
+    top rail as it fills; step 0 shows nothing, the last the whole cage.
+    The front has bright bars and a lock, the back darker ones and a
+    floor."""
+    w, h = data.CAGE_W, data.CAGE_H
+    img = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
+    if step == 0:
+        return img.resize((w, h), Image.LANCZOS)
+    d = ImageDraw.Draw(img)
+    p = step / (steps - 1)
+    left, right, top, bottom = 14, 86, 6, 76
+    reach = top + (bottom - top) * p
+    colour = rgba(CAGE_IRON) if front else rgba(CAGE_BACK, 200)
+    bars = 7 if front else 6
+    for k in range(bars):
+        x = left + (right - left) * (k + (0 if front else 0.5)) / (bars - 1)
+        if x > right:
+            continue
+        d.line([(x * S, top * S), (x * S, reach * S)], fill=colour, width=(3 if front else 2) * S)
+    # The top rail, and the bottom rail once the bars reach it.
+    d.rounded_rectangle([left * S, (top - 3) * S, right * S, (top + 3) * S], radius=2 * S, fill=colour)
+    if p >= 1:
+        d.rounded_rectangle([left * S, (bottom - 3) * S, right * S, (bottom + 3) * S], radius=2 * S, fill=colour)
+        if front:
+            cx, cy = (left + right) / 2, (top + bottom) / 2
+            d.rounded_rectangle([(cx - 7) * S, (cy - 4) * S, (cx + 7) * S, (cy + 8) * S], radius=2 * S,
+                                fill=(220, 180, 40, 255), outline=INK, width=S)
+            d.arc([(cx - 5) * S, (cy - 12) * S, (cx + 5) * S, (cy - 0) * S], 180, 360, fill=INK, width=2 * S)
+    if not front:
+        d.polygon([(left * S, bottom * S), (right * S, bottom * S), ((right - 8) * S, (bottom - 6) * S),
+                   ((left + 8) * S, (bottom - 6) * S)], fill=rgba(CAGE_BACK, 90 if p < 1 else 160))
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def thief_cage():
+    w, h = data.CAGE_W, data.CAGE_H
+    sheet = Image.new("RGBA", (max(data.CAGE_FRAMES) * w, 2 * len(data.CAGE_FRAMES) * h), (0, 0, 0, 0))
+    for level, steps in enumerate(data.CAGE_FRAMES):
+        for side in range(2):
+            for step in range(steps):
+                sheet.paste(cage_frame(step, steps, side == 0), (step * w, (2 * level + side) * h))
+    return sheet
+
+
+def bag_frame(frame):
+    """The bag of money, its foot at y = 46: closed and bouncing in the
+    first frames, its neck opening on gold coins in the last."""
+    w, h = data.BAG_W, data.BAG_H
+    img = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    opening = max(0.0, (frame - 4) / (data.BAG_FRAMES - 5))
+    squash = (0, 3, -2, 1, 0)[frame] if frame < 5 else 0
+    cloth, seam = (176, 128, 70), (110, 74, 36)
+    foot, top = 46, 20 + squash
+    d.ellipse([10 * S, (top + 4) * S, 50 * S, foot * S], fill=rgba(cloth), outline=rgba(seam), width=S)
+    neck = 8 + 8 * opening
+    d.polygon([((30 - neck) * S, (top + 8) * S), ((30 + neck) * S, (top + 8) * S),
+               ((30 + neck + 3) * S, (top - 2) * S), ((30 - neck - 3) * S, (top - 2) * S)],
+              fill=rgba(cloth), outline=rgba(seam))
+    if opening <= 0:
+        d.line([(22 * S, (top + 6) * S), (38 * S, (top + 6) * S)], fill=(200, 40, 40, 255), width=2 * S)
+    else:
+        for k in range(int(1 + 4 * opening)):
+            cx = 30 + (k - 1.5) * 6 * opening
+            cy = top - 2 - 4 * opening * (k % 2)
+            d.ellipse([(cx - 5) * S, (cy - 4) * S, (cx + 5) * S, (cy + 4) * S], fill=(250, 205, 50, 255),
+                      outline=(170, 120, 20, 255), width=S)
+    d.text((30 * S, (foot - 12) * S), "$", fill=(250, 220, 90, 255), font=font(12), anchor="mm")
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def thief_bag():
+    w, h = data.BAG_W, data.BAG_H
+    sheet = Image.new("RGBA", (data.BAG_FRAMES * w, h), (0, 0, 0, 0))
+    for frame in range(data.BAG_FRAMES):
+        sheet.paste(bag_frame(frame), (frame * w, 0))
+    return sheet
+
+
 IMAGES = {
     "buyer_portraits.png": portraits,
     "character_finger.png": finger,
@@ -455,6 +548,8 @@ IMAGES = {
     "fairy_wings.png": fairy_wings,
     "mark.png": mark,
     "pers_parts.png": parts,
+    "thief_bag.png": thief_bag,
+    "thief_cage.png": thief_cage,
 }
 
 

@@ -232,6 +232,59 @@ def buyer_animations():
     }
 
 
+def crouch(depth, shake=0.0, peek=lambda p: 0):
+    """The thief low in his bush: the body down by depth(p), shaking by
+    shake and looking up by peek(p)."""
+    def pose(carrying, k, keys):
+        p = k / (keys - 1)
+        out = rest()
+        out["body"][1] = -16 + 10 * depth(p)
+        out["body"][0] = shake * math.sin(6 * math.pi * p)
+        out["head"][3] = -0.3 * peek(p)
+        out["leg_f"][3] = 0.6 * depth(p)
+        out["leg_b"][3] = -0.6 * depth(p)
+        out["arm"][3] = 0.5 * depth(p)
+        out["arm_b"][3] = -0.5 * depth(p)
+        out["obj_right"][3] = out["arm"][3]
+        return out
+    return pose
+
+
+def dash(carrying, k, keys):
+    """A run on the spot, ducking at the end: into the bush."""
+    p = k / (keys - 1)
+    out = rest()
+    out["body"][1] = -16 + 8 * p - abs(math.sin(4 * math.pi * p))
+    out["body"][3] = 0.15
+    swing(out, 4 * math.pi * p, 0.6, 0.6, False)
+    return out
+
+
+def grab(low):
+    """Hands out and back to the body, twice; low bends down to a bed."""
+    def pose(carrying, k, keys):
+        p = k / (keys - 1)
+        out = rest()
+        bend = abs(math.sin(2 * math.pi * p))
+        out["body"][3] = (0.6 if low else 0.2) * bend
+        out["body"][1] = -16 + (5 if low else 0) * bend
+        out["arm"][3] = -1.4 * bend
+        out["arm_b"][3] = -1.1 * bend
+        out["obj_right"][3] = out["arm"][3]
+        return out
+    return pose
+
+
+THIEF_ANIMATIONS = {
+    "firstrun": ([0] + [0.1] * 6, dash),
+    "bush": ([0] + [0.6] * 4, crouch(lambda p: 1, peek=lambda p: 0)),
+    "bush1": ([0] + [0.6] * 4, crouch(lambda p: 1, peek=lambda p: math.sin(math.pi * p))),
+    "tremble": ([0] + [0.12] * 8, crouch(lambda p: 1, shake=1.5)),
+    "standshort": ([0] + [0.15] * 4, crouch(lambda p: 1 - p)),
+    "stealing": ([0] + [0.4] * 8, grab(False)),
+    "stealing1": ([0] + [0.4] * 8, grab(True)),
+}
+
 # Animations of one family beyond the walkers' and the buyers'.
 EXTRA_ANIMATIONS = {
     "sleeper": {
@@ -243,6 +296,7 @@ EXTRA_ANIMATIONS = {
     # Twenty-four key frames: his particle comes past the eighteenth.
     "professor": {"extra": ([0] + [0.1] * 23, feed)},
     "monster": {"eat_monster": ([0] + [0.12] * 6, chew)},
+    "thief": THIEF_ANIMATIONS,
 }
 
 
@@ -254,6 +308,8 @@ def family_animations(family):
     if family in BUYER_FAMILIES:
         out.update(buyer_animations())
         out.update(EXTRA_ANIMATIONS.get(family, {}))
+    if family == "thief":
+        out.update(THIEF_ANIMATIONS)
     return out
 
 
@@ -266,7 +322,10 @@ def with_carrying(table):
 
 
 def animations(family):
-    """Every animation name of the family with its carrying form ("1")."""
+    """Every animation name of the family with its carrying form ("1");
+    the thief carries nothing."""
+    if family == "thief":
+        return {name: (times, pose, False) for name, (times, pose) in family_animations(family).items()}
     return with_carrying(family_animations(family))
 
 
@@ -573,6 +632,28 @@ def fairy_files():
     return files
 
 
+# The thief's cage, a level a pair of rows of "thief_cage.png" (its bars,
+# then its back), one frame a step of filling; and his bag of money,
+# "thief_bag.png", closed to open.
+CAGE_W, CAGE_H = 100, 80
+CAGE_FRAMES = (5, 4, 3)
+BAG_W, BAG_H, BAG_FRAMES = 60, 64, 10
+
+
+def thief_sprites():
+    out = ["-- The cage round a caught thief: the bars in front of him and its\n"
+           "-- back behind him, one frame a step of filling; his bag of money.\n"]
+    for level, frames in enumerate(CAGE_FRAMES):
+        for side, row in (("Cell", 2 * level), ("BackCell", 2 * level + 1)):
+            out.append('%s%d = { Image = "thief_cage.png", SrcRect = {0, %d, %d, %d},\n'
+                       "  Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n"
+                       % (side, level + 1, row * CAGE_H, frames * CAGE_W, (row + 1) * CAGE_H, frames, frames))
+    out.append('ThiefBag = { Image = "thief_bag.png", SrcRect = {0, 0, %d, %d},\n'
+               "  Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n"
+               % (BAG_FRAMES * BAG_W, BAG_H, BAG_FRAMES, BAG_FRAMES))
+    return "".join(out)
+
+
 def all_files():
     files = {}
     for row, (family, _, listing) in enumerate(FAMILIES):
@@ -584,6 +665,7 @@ def all_files():
             files[animation_file_name(family, name)] = animation_file(
                 name, times, lambda k, n, p=pose, c=carrying: p(c, k, n))
     files.update(fairy_files())
+    files["thieflist.lua"] += thief_sprites()
     files["pers_obj.lua"] = obj_file()
     files["chardream.lua"] = dream_file()
     return {name.lower(): text for name, text in files.items()}

@@ -30,6 +30,7 @@
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersRunThief.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
 #include "game/profile/GameInfo.h"
@@ -225,11 +226,7 @@ TEST(Level, AThiefStartsWhereItsRecordSaysWithItsBush) {
   auto level = w.Build(sketch.file);
   const PersThiefManager& thieves = *level->mPersManager->mThiefManager;
   ASSERT_EQ(thieves.mStartShelfList.size(), 1u);
-  const PersThiefManager::StartShelf& start = thieves.mStartShelfList[0];
-  EXPECT_EQ(start.minute, 3);
-  EXPECT_EQ(start.second, 7);
-  EXPECT_EQ(start.i, 4);
-  EXPECT_EQ(start.j, 6);
+  EXPECT_EQ(thieves.mStartShelfList.front(), (PersThiefManager::ThiefStart{4, 6, 3, 7}));
   const Entity* bush = level->mEntityManager->GetByKind(155);
   ASSERT_NE(bush, nullptr);
   EXPECT_EQ(bush->mId, 0);
@@ -239,8 +236,13 @@ TEST(Level, AThiefStartsWhereItsRecordSaysWithItsBush) {
   EXPECT_FALSE(thieves.mThieves[0]->mIsActive);
   // The cell below the start is freed for the thief.
   EXPECT_EQ(dynamic_cast<GameField*>(level->Find("GameField"))->GetObjectCode(4, 7), 0);
-  // The storehouse, the shop (twice) are what thieves may go for.
-  EXPECT_EQ(thieves.mTargets.size(), 3u);
+  // The bush, the storehouse, the shop's two shelves are what thieves may
+  // go for.
+  ASSERT_EQ(thieves.mTargets.size(), 4u);
+  EXPECT_EQ(thieves.mTargets[0].entity, bush);
+  EXPECT_EQ(thieves.mTargets[2].entity, thieves.mTargets[3].entity);
+  EXPECT_EQ(thieves.mTargets[2].side, 1);
+  EXPECT_EQ(thieves.mTargets[3].side, 2);
 }
 
 TEST(Level, GoalsCupTimesMoneyBuyersAndBackgroundReachTheGoals) {
@@ -327,7 +329,7 @@ TEST(Level, RegistrationOrderAndIds) {
     }
   }
   EXPECT_EQ(order,
-            "task characters thieves bags p136 e0#0 p139 p140 p141 p142 p143 p144 p145 p146 p147 e1#8 "
+            "task characters thieves bags p136 e155#0 p139 p140 p141 p142 p143 p144 p145 p146 p147 e1#8 "
             "e5#1 e0#0 e0#0 p5 e26#2 p26 e14#3 e2#4 e10#5 e17#6 e3#7 ")
       << "a garden's two beds follow it";
 }
