@@ -337,65 +337,6 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
   return result;
 }
 
-// ---- the gardener's errands ----
-
-bool EntityGarden::RunErrand(Pers& gardener, PersErrand errand) {
-  if (errand != PersErrand::Garden) return true;
-  gardener.mWorking = 0;
-  const TargetCell& target = gardener.GetTarget();
-  Entity* at = target.entity;
-  if (at == this) {
-    WorkBed(gardener, target.i, target.j);
-    return true;
-  }
-  if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
-    if (well->mOrders.empty()) return true;
-    gardener.mCarriedGood = well->GetOrder(0);
-    well->TakeOrder();
-    well->Release();
-    TargetCell bed;
-    if (GetTargetCell(&bed, 2)) gardener.GoTo(bed, 0);
-    return true;
-  }
-  if (at && at->mTypeCode == EntityManager::kStorehouse && gardener.mCarriedGood != 0) {
-    Level* level = Level::Instance();
-    EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
-    if (storehouse && storehouse->mCells.AddItem(gardener.mCarriedGood)) gardener.mCarriedGood = 0;
-  }
-  return true;
-}
-
-void EntityGarden::WorkBed(Pers& gardener, int column, int row) {
-  Plant* bed = nullptr;
-  for (int k = 0; k < kBeds; ++k)
-    if (Bed(k).mCol == column && Bed(k).mRow == row) bed = &Bed(k);
-  if (!bed) {
-    gardener.mReturn = 0;  // at its stand cell
-    return;
-  }
-  if (gardener.GetMode() == 1) {
-    // Sow the first seed order into the first empty bed.
-    const uint8_t seed = GetOrder(0);
-    if (seed == 0) return;
-    for (int k = 0; k < kBeds; ++k)
-      if (Bed(k).Kind() == Plant::kNone) {
-        Bed(k).SetType(seed);
-        break;
-      }
-    RemoveOrder(0, false);
-    SowBed();
-  } else if (gardener.mCarriedGood >= EntityWaterwell::kWater1 && gardener.mCarriedGood <= EntityWaterwell::kWater3) {
-    WaterBed(static_cast<uint8_t>(gardener.mCarriedGood - EntityWaterwell::kWater1 + 1));
-    gardener.mCarriedGood = 0;
-  } else if (gardener.mCarriedGood == 0) {
-    uint8_t portions = 0;
-    const uint8_t crop = GetRipeCrop(portions);
-    if (crop == 0) return;
-    HarvestCurrentBed();
-    gardener.mCarriedGood = crop;
-  }
-}
-
 // ---- the gardener's next job ----
 
 void EntityGarden::UpdateTask(float dt) {

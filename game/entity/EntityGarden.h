@@ -104,10 +104,6 @@ class EntityGarden : public Entity {
   bool FindWell(int32_t column, int32_t row, TargetCell& target);
 
   bool HasGardener() const;
-  // The gardener's jobs where it arrives: at a bed it sows, waters or
-  // harvests, at the well it takes the bucket on to the dry bed, at the
-  // storehouse it stores the crop.
-  bool RunErrand(Pers& gardener, PersErrand errand) override;
   Plant& Bed(int index) { return *mBeds[index]; }
 
   std::array<std::unique_ptr<AniMeshContainer>, kLevels> mMeshes;
@@ -136,5 +132,4 @@ class EntityGarden : public Entity {
   void DrawBoard(bool highlighted);
   void ShowGardenPage();
   void ShowGardenerPage();
-  void WorkBed(Pers& gardener, int column, int row);
 };

@@ -17,7 +17,9 @@
 #include "game/game/LevelCodes.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersFairy.h"
+#include "game/pers/PersRunBoy.h"
 #include "game/pers/PersRunBuyer.h"
+#include "game/pers/PersRunGardener.h"
 #include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
@@ -92,6 +94,10 @@ Pers* PersManager::AddPers(uint8_t kind) {
     mBuyersPersList[mBuyerCounter] = made;
   } else if (PersFairy::IsFairyKind(kind)) {
     mPersList.push_back(std::make_unique<PersFairy>(kind));
+  } else if (PersRunBoy::IsBoyKind(kind)) {
+    mPersList.push_back(std::make_unique<PersRunBoy>(kind));
+  } else if (kind == kGardenerCode) {
+    mPersList.push_back(std::make_unique<PersRunGardener>());
   } else {
     mPersList.push_back(std::make_unique<PersStandIn>(kind));
   }
