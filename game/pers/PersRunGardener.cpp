@@ -24,6 +24,7 @@
 namespace {
 
 constexpr uint8_t kWellType = 14;
+constexpr uint8_t kGardenCode = 5;
 constexpr float kMagicBelow = 30.0f;
 // Key frames past which the work changes the garden.
 constexpr int kSowFrame = 8;
@@ -66,6 +67,8 @@ PersRunGardener::Pick PersRunGardener::PickOf(uint8_t crop, uint8_t portions) {
 }
 
 PersRunGardener::PersRunGardener() : PersRun(kGardener) {
+  // The garden's code in the level file.
+  mKind = kGardenCode;
   const TableCost* costs = TableCost::Instance();
   if (!costs || !costs->GetCost(kGardener, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
   mField = Field();

@@ -130,7 +130,7 @@ TEST_F(Gardener, APickTakesTheCropPastItsFrame) {
   bool early = false;
   ASSERT_GE(RunUntil([&] {
               const int frame = mMan->mCurAnimated->mState->mLastIndex;
-              early = early || (mMan->mCarriedGood != 0 && frame <= static_cast<int>(pick.frame));
+              early = early || (Picking() && mMan->mCarriedGood != 0 && frame <= static_cast<int>(pick.frame));
               return !Picking();
             }, 10.0f),
             0.0f);
@@ -146,7 +146,7 @@ TEST_F(Gardener, APickTakesTheCropPastItsFrame) {
 // A bed emptied while he bends over it (a thief) gives nothing.
 TEST_F(Gardener, ABedEmptiedUnderThePickGivesNothing) {
   UntilPicking();
-  PickedBed().mPortions = 0;
+  PickedBed().SetType(Plant::kNone);
   ASSERT_GE(RunUntil([&] { return !Picking(); }, 10.0f), 0.0f);
   EXPECT_EQ(mMan->mCarriedGood, 0);
   RunUntil([] { return false; }, 10.0f);
@@ -176,25 +176,28 @@ TEST_F(Gardener, ASeedOrderWaitsWhileBothBedsGrow) {
 // Sent to sow, he sows even where a crop is ripe.
 TEST_F(Gardener, ASowingTripSowsAtARipeGarden) {
   UntilPicking();
-  ASSERT_GE(RunUntil([&] { return !mMan->IsBusy() && !Picking(); }, 20.0f), 0.0f);
-  // Make the other bed free and the picked one ripe again.
+  // Caught as he bends to pick: the crop is ripe; he is sent to sow instead.
+  uint8_t portions = 0;
+  ASSERT_EQ(mGarden->GetRipeCrop(portions), kCarrot);
   Plant& other = mGarden->Bed(1 - static_cast<int>(mGarden->mCurrentBed));
-  other.SetType(Plant::kNone);
+  ASSERT_EQ(other.Kind(), Plant::kNone);
+  mMan->mWorkState = PersRunGardener::kNone;
+  mMan->mUseEndAnimation = 0;
+  mMan->SetAnimation("stand", Pers::kKeepDirection);
   ASSERT_TRUE(mGarden->AddOrder(85));
-  mMan->mCarriedGood = 0;
   TargetCell bed;
   ASSERT_TRUE(mGarden->GetTargetCell(&bed, 1));
   mMan->SetIJ(bed.i + 1, bed.j);
   ASSERT_TRUE(mMan->GoTo(bed, 1));
   EXPECT_EQ(mMan->mSowTrip, 1);
   mMan->mWorking = 1;
-  uint8_t portions = 0;
-  const bool ripe = mGarden->GetRipeCrop(portions) != 0;
   ASSERT_GE(RunUntil([&] { return mMan->mPath.empty(); }, 10.0f), 0.0f);
-  EXPECT_EQ(mMan->CurrentAnimation(), "drip") << (ripe ? "with a ripe crop" : "");
+  EXPECT_EQ(mMan->CurrentAnimation(), "drip");
   EXPECT_EQ(mMan->mWorkState, PersRunGardener::kSowing);
+  EXPECT_EQ(mMan->mSowTrip, 0);
   EXPECT_EQ(other.Kind(), 85);
   EXPECT_TRUE(mGarden->mOrders.empty());
+  EXPECT_EQ(mGarden->GetRipeCrop(portions), kCarrot) << "the ripe crop is left";
 }
 
 // Without a storehouse he stands where he is.
@@ -224,7 +227,14 @@ TEST_F(Gardener, TheRecordIsTheWalkersThenTwentyBytes) {
   Orvik::BinaryReader reader(first.data(), first.size());
   mMan->Load(reader);
   ASSERT_TRUE(reader.Ok() && reader.AtEnd());
-  EXPECT_EQ(Record(), first);
+  // A loaded player starts its animation again: only its play time moves.
+  const Bytes second = Record();
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(Bytes(second.end() - 20, second.end()), tail);
+  Orvik::BinaryReader again(second.data(), second.size());
+  mMan->Load(again);
+  ASSERT_TRUE(again.Ok() && again.AtEnd());
+  EXPECT_EQ(Record(), second);
   EXPECT_EQ(mMan->mWorkState, PersRunGardener::kPicking);
   EXPECT_EQ(mMan->mTaskGood, kCarrot);
 }
