@@ -89,6 +89,8 @@ bool InRange(float value, float low, float high) { return std::isfinite(value) &
 
 EntityGarden::EntityGarden() : mSign(std::make_unique<AniMeshContainer>()), mHintArrow(new AniMeshContainer()) {
   SetType(kGardenKind);
+  // A way never has more cells than the field: the search allocates nothing.
+  mWellPath.reserve(kFieldCells);
   if (EntityTaskManager* queues = EntityTaskManager::Instance()) queues->Register(this);
   // Built after the garden, so their own records follow the garden's.
   for (auto& bed : mBeds) bed = std::make_unique<Plant>();
@@ -239,7 +241,7 @@ bool EntityGarden::FindWell(int32_t column, int32_t row, TargetCell& target) {
   bool found = false;
   std::size_t best = kNoWell;
   const auto [first, last] = manager->mEntities.equal_range(kWellKind);
-  std::vector<IJ> path;
+  std::vector<IJ>& path = mWellPath;
   for (auto it = first; it != last; ++it) {
     Entity* well = it->second;
     if (well->mOrders.empty()) continue;

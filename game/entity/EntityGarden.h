@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
 #include "game/entity/Plant.h"
+#include "game/game/IJ.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -125,6 +127,8 @@ class EntityGarden : public Entity {
   uint32_t mCurrentBed = 0;
 
  private:
+  // The ways FindWell plans, kept between searches.
+  std::vector<IJ> mWellPath;
   AniMeshContainer* CurrentMeshes();
   void UpdateSale(float dt);
   void UpdateSaleBar();
