@@ -10,7 +10,6 @@
 #include "game/entity/Clickable.h"
 #include "game/entity/EntityTask.h"
 #include "game/entity/TargetCell.h"
-#include "game/pers/PersErrand.h"
 #include "game/profile/CostInfo.h"
 #include "game/profile/SaveLoadObject.h"
 #include "game/util/Blank.h"
@@ -44,10 +43,6 @@ class Entity : public Blank, public Clickable, public EntityTask, public SaveLoa
   virtual bool GetTargetCell(TargetCell* out, uint8_t mode);
   virtual void DrawHintArrow() {}
   virtual void DrawFront() {}
-  // Its worker or gardener has got where its errand took it and does the
-  // errand's work here, on this object's behalf. False: it waits there and
-  // tries again next frame.
-  virtual bool RunErrand(Pers&, PersErrand) { return true; }
 
   // The upgrade button of an object's panel: the top glyph at the last
   // step, locked past the step bought in the map shop, else the price,

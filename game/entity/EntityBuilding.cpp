@@ -515,66 +515,6 @@ void EntityBuilding::DrawHintArrow() {
   ::DrawHintArrow(&mHintArrow, HintPlacement::HireArrowTip(mPanelTab));
 }
 
-// ---- the worker's errands ----
-
-bool EntityBuilding::RunErrand(Pers& worker, PersErrand errand) {
-  switch (errand) {
-    case PersErrand::Store:
-      FetchInputs(worker);
-      return true;
-    case PersErrand::Door:
-      EnterDoor(worker);
-      return true;
-    case PersErrand::Product:
-      return StoreProduct(worker);
-    default:
-      return true;
-  }
-}
-
-void EntityBuilding::FetchInputs(Pers& worker) {
-  Level* level = Level::Instance();
-  EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
-  const Kind* kind = GetKind();
-  if (!kind || !storehouse) return;
-  StoreCellManager& shelf = storehouse->mCells;
-  if (!shelf.HasItem(kind->boyInput)) return;
-  shelf.PickItemAnimatedById(kind->boyInput);
-  EntityTask& queue = *this;
-  queue.RemoveOrder(0, false);
-  worker.mCarriedGood = kind->boyInput;
-}
-
-void EntityBuilding::EnterDoor(Pers& worker) {
-  worker.mNewlyActive = 0;
-  mWorkerInside = 1;
-  if (worker.mCarriedGood == 0) return;
-  worker.mCarriedGood = 0;
-  if (mBatchLeft == -1) return;
-  mProgress = 100.0f;
-  mFadeRate = 1.0f;
-  mFade = 0.0f;
-  mDoorRate = -kDoorSpeed;
-  mWorkerInside = 0;
-}
-
-bool EntityBuilding::StoreProduct(Pers& worker) {
-  const Kind* kind = GetKind();
-  if (!kind) return true;
-  if (worker.mCarriedGood == 0) {
-    // Out of the door with the unit, off to the storehouse (or there at
-    // once when walks take no time).
-    worker.mCarriedGood = kind->firstProduct;
-    mWorkerInside = 0;
-    if (worker.WalkOn()) return false;
-  }
-  Level* level = Level::Instance();
-  EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
-  if (!storehouse || !storehouse->mCells.AddItem(worker.mCarriedGood)) return false;
-  worker.mCarriedGood = 0;
-  return true;
-}
-
 // ---- panel ----
 
 void EntityBuilding::ChangeGui() {

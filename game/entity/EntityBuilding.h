@@ -75,10 +75,6 @@ class EntityBuilding : public Entity {
   // batch that has not started yet.
   bool RemoveOrder(uint8_t index, bool refund) override;
 
-  // A worker boy's errands: the input from the storehouse, in through the
-  // door, out with a product and into the storehouse. A fairy runs its own.
-  bool RunErrand(Pers& worker, PersErrand errand) override;
-
   // A fresh left press on the hovered building: the worker page when the
   // worker was clicked, else the building page.
   bool OnClick() override;
@@ -163,9 +159,6 @@ class EntityBuilding : public Entity {
   // How the building's two pages look.
   static PlotPage::Layout PlotLayout(const Kind& kind);
   WorkerPage::Look WorkerLook() const;
-  void FetchInputs(Pers& worker);
-  void EnterDoor(Pers& worker);
-  bool StoreProduct(Pers& worker);
 
   void SetCompletedActive(bool on);
   void UpdateFiring(float dt);

@@ -89,6 +89,8 @@ bool InRange(float value, float low, float high) { return std::isfinite(value) &
 
 EntityGarden::EntityGarden() : mSign(std::make_unique<AniMeshContainer>()), mHintArrow(new AniMeshContainer()) {
   SetType(kGardenKind);
+  // A way never has more cells than the field: the search allocates nothing.
+  mWellPath.reserve(kFieldCells);
   if (EntityTaskManager* queues = EntityTaskManager::Instance()) queues->Register(this);
   // Built after the garden, so their own records follow the garden's.
   for (auto& bed : mBeds) bed = std::make_unique<Plant>();
@@ -239,7 +241,7 @@ bool EntityGarden::FindWell(int32_t column, int32_t row, TargetCell& target) {
   bool found = false;
   std::size_t best = kNoWell;
   const auto [first, last] = manager->mEntities.equal_range(kWellKind);
-  std::vector<IJ> path;
+  std::vector<IJ>& path = mWellPath;
   for (auto it = first; it != last; ++it) {
     Entity* well = it->second;
     if (well->mOrders.empty()) continue;
@@ -335,65 +337,6 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
   }
   if (out) *out = target;
   return result;
-}
-
-// ---- the gardener's errands ----
-
-bool EntityGarden::RunErrand(Pers& gardener, PersErrand errand) {
-  if (errand != PersErrand::Garden) return true;
-  gardener.mWorking = 0;
-  const TargetCell& target = gardener.GetTarget();
-  Entity* at = target.entity;
-  if (at == this) {
-    WorkBed(gardener, target.i, target.j);
-    return true;
-  }
-  if (auto* well = dynamic_cast<EntityWaterwell*>(at)) {
-    if (well->mOrders.empty()) return true;
-    gardener.mCarriedGood = well->GetOrder(0);
-    well->TakeOrder();
-    well->Release();
-    TargetCell bed;
-    if (GetTargetCell(&bed, 2)) gardener.GoTo(bed, 0);
-    return true;
-  }
-  if (at && at->mTypeCode == EntityManager::kStorehouse && gardener.mCarriedGood != 0) {
-    Level* level = Level::Instance();
-    EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
-    if (storehouse && storehouse->mCells.AddItem(gardener.mCarriedGood)) gardener.mCarriedGood = 0;
-  }
-  return true;
-}
-
-void EntityGarden::WorkBed(Pers& gardener, int column, int row) {
-  Plant* bed = nullptr;
-  for (int k = 0; k < kBeds; ++k)
-    if (Bed(k).mCol == column && Bed(k).mRow == row) bed = &Bed(k);
-  if (!bed) {
-    gardener.mReturn = 0;  // at its stand cell
-    return;
-  }
-  if (gardener.GetMode() == 1) {
-    // Sow the first seed order into the first empty bed.
-    const uint8_t seed = GetOrder(0);
-    if (seed == 0) return;
-    for (int k = 0; k < kBeds; ++k)
-      if (Bed(k).Kind() == Plant::kNone) {
-        Bed(k).SetType(seed);
-        break;
-      }
-    RemoveOrder(0, false);
-    SowBed();
-  } else if (gardener.mCarriedGood >= EntityWaterwell::kWater1 && gardener.mCarriedGood <= EntityWaterwell::kWater3) {
-    WaterBed(static_cast<uint8_t>(gardener.mCarriedGood - EntityWaterwell::kWater1 + 1));
-    gardener.mCarriedGood = 0;
-  } else if (gardener.mCarriedGood == 0) {
-    uint8_t portions = 0;
-    const uint8_t crop = GetRipeCrop(portions);
-    if (crop == 0) return;
-    HarvestCurrentBed();
-    gardener.mCarriedGood = crop;
-  }
 }
 
 // ---- the gardener's next job ----

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Entity.h"
 #include "game/entity/Plant.h"
+#include "game/game/IJ.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -104,10 +106,6 @@ class EntityGarden : public Entity {
   bool FindWell(int32_t column, int32_t row, TargetCell& target);
 
   bool HasGardener() const;
-  // The gardener's jobs where it arrives: at a bed it sows, waters or
-  // harvests, at the well it takes the bucket on to the dry bed, at the
-  // storehouse it stores the crop.
-  bool RunErrand(Pers& gardener, PersErrand errand) override;
   Plant& Bed(int index) { return *mBeds[index]; }
 
   std::array<std::unique_ptr<AniMeshContainer>, kLevels> mMeshes;
@@ -129,6 +127,8 @@ class EntityGarden : public Entity {
   uint32_t mCurrentBed = 0;
 
  private:
+  // The ways FindWell plans, kept between searches.
+  std::vector<IJ> mWellPath;
   AniMeshContainer* CurrentMeshes();
   void UpdateSale(float dt);
   void UpdateSaleBar();
@@ -136,5 +136,4 @@ class EntityGarden : public Entity {
   void DrawBoard(bool highlighted);
   void ShowGardenPage();
   void ShowGardenerPage();
-  void WorkBed(Pers& gardener, int column, int row);
 };

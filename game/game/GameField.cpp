@@ -28,8 +28,15 @@ float CellY(int row) { return static_cast<float>(row * kCellHeight + kFieldTop);
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kReservedWetMarks = 64;
+}  // namespace
+
 GameField::GameField()
-    : mPathFinder(std::make_unique<PathFinder>()), mAllRopesPathFinder(std::make_unique<PathFinder>()) {}
+    : mPathFinder(std::make_unique<PathFinder>()), mAllRopesPathFinder(std::make_unique<PathFinder>()) {
+  // Wet marks fade within seconds: a few at a time, laid without allocating.
+  mDrawWaterGroundList.reserve(kReservedWetMarks);
+}
 
 GameField::~GameField() {
   if (mTiles) {

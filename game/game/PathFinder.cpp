@@ -13,6 +13,9 @@ constexpr std::size_t kReservedNodes = 1024;
 PathFinder::PathFinder() {
   mNodes.reserve(kReservedNodes);
   mOpen.reserve(kReservedNodes);
+  // A way never has more cells than the field: finding one allocates nothing.
+  mBackTrack.reserve(kFieldCells);
+  mResult.reserve(kFieldCells + 1);
   mBestKey.fill(kNoKey);
 }
 

@@ -17,7 +17,9 @@
 #include "game/game/LevelCodes.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersFairy.h"
+#include "game/pers/PersRunBoy.h"
 #include "game/pers/PersRunBuyer.h"
+#include "game/pers/PersRunGardener.h"
 #include "game/pers/PersRunThief.h"
 #include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
@@ -97,6 +99,10 @@ Pers* PersManager::AddPers(uint8_t kind) {
     auto thief = std::make_unique<PersRunThief>();
     mThiefManager->AddThief(thief.get());
     mPersList.push_back(std::move(thief));
+  } else if (PersRunBoy::IsBoyKind(kind)) {
+    mPersList.push_back(std::make_unique<PersRunBoy>(kind));
+  } else if (kind == kGardenerCode) {
+    mPersList.push_back(std::make_unique<PersRunGardener>());
   } else {
     mPersList.push_back(std::make_unique<PersStandIn>(kind));
   }

@@ -164,7 +164,6 @@ void PersStandIn::Arrive() {
   // A garden job may send it on at once (a bucket drawn at the well goes
   // to the bed): that walk is the new errand.
   if (errand == PersErrand::Garden) mErrand = PersErrand::None;
-  if (mHome && !mHome->RunErrand(*this, errand)) return;
   if (errand == PersErrand::Garden && mErrand != PersErrand::None) return;
   mErrand = PersErrand::None;
   mBusy = 0;

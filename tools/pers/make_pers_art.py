@@ -203,11 +203,32 @@ def draw_hat(d, look, crown):
         d.ellipse([5 * S, 4 * S, 27 * S, 8 * S], fill=c, outline=edge, width=S)
 
 
+# A worker boy's shirt and cap by his building: the hired boy's look in the
+# building's colours.
+BOY_COLOURS = {
+    "miller": ((240, 240, 235), (200, 200, 190)),
+    "juicer": ((250, 150, 40), (220, 110, 20)),
+    "tomat": ((220, 50, 50), (170, 30, 30)),
+    "baker": ((250, 250, 250), (230, 200, 150)),
+    "sunflower": ((250, 210, 40), (120, 160, 40)),
+    "packer": ((150, 110, 70), (90, 60, 30)),
+}
+
+
+def part_rows():
+    """(family, look) of every row: the families, then each building's boy."""
+    rows = [(family, LOOKS[family]) for family, _, _ in data.FAMILIES]
+    skin, _, trousers, hat, _, hair, dress, wide = LOOKS["boy"]
+    for _, label, _, _ in data.BOY_KINDS:
+        shirt, cap = BOY_COLOURS[label]
+        rows.append(("boy", (skin, shirt, trousers, hat, cap, hair, dress, wide)))
+    return rows
+
+
 def parts():
-    rows = len(data.FAMILIES)
+    rows = len(part_rows())
     big = Image.new("RGBA", (128 * S, data.ROW_HEIGHT * rows * S), (0, 0, 0, 0))
-    for row, (family, _, _) in enumerate(data.FAMILIES):
-        look = LOOKS[family]
+    for row, (family, look) in enumerate(part_rows()):
         for part, ((x, y, w, h), _) in data.PARTS.items():
             piece = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
             d = ImageDraw.Draw(piece)
@@ -540,8 +561,61 @@ def thief_bag():
     return sheet
 
 
+# ---- the gardener's hand ----
+
+OBJ_W, OBJ_H = 44, 28
+# Picture order of the crops (one, two and three portions each).
+HAND_CROPS = [84, 85, 87, 86, 88]
+CROP_COLOURS = {84: (240, 130, 30), 85: (220, 40, 40), 86: (160, 110, 60), 87: (250, 210, 40), 88: (220, 190, 100)}
+
+
+def seed_bag(d, x, code):
+    c = CROP_COLOURS[code]
+    d.rounded_rectangle([x + 14 * S, 4 * S, x + 30 * S, 24 * S], radius=3 * S, fill=rgba((236, 220, 180)),
+                        outline=INK, width=S)
+    d.rectangle([x + 14 * S, 4 * S, x + 30 * S, 8 * S], fill=rgba((190, 160, 110)))
+    d.ellipse([x + 17 * S, 11 * S, x + 27 * S, 21 * S], fill=rgba(c), outline=INK, width=S)
+
+
+def crop_bunch(d, x, code, portions):
+    c = CROP_COLOURS[code]
+    for k in range(portions):
+        cx = x + (22 + (k - (portions - 1) / 2) * 9) * S
+        d.ellipse([cx - 5 * S, 10 * S, cx + 5 * S, 24 * S], fill=rgba(c), outline=INK, width=S)
+        d.line([cx, 10 * S, cx, 3 * S], fill=rgba((60, 150, 50)), width=2 * S)
+
+
+def bucket(d, x, size, level):
+    """A bucket of size 0..2 filled to level 0..7."""
+    half = (7 + 2 * size) * S
+    top, bottom = (12 - 3 * size) * S, 26 * S
+    cx = x + 22 * S
+    d.polygon([(cx - half, top), (cx + half, top), (cx + half - 2 * S, bottom), (cx - half + 2 * S, bottom)],
+              fill=rgba((150, 150, 160)), outline=INK)
+    if level > 0:
+        water = bottom - (bottom - top - 2 * S) * level / 7
+        d.rectangle([cx - half + 3 * S, water, cx + half - 3 * S, bottom - S], fill=rgba((60, 130, 230)))
+    d.arc([cx - half, top - 8 * S, cx + half, top + 6 * S], 180, 360, fill=INK, width=S)
+
+
+def gardener_obj():
+    frames = data.GARDENER_OBJ_FRAMES
+    big = Image.new("RGBA", (OBJ_W * frames * S, OBJ_H * S), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    for k, code in enumerate(sorted(CROP_COLOURS)):
+        seed_bag(d, (1 + k) * OBJ_W * S, code)
+    for k, code in enumerate(HAND_CROPS):
+        for portions in (1, 2, 3):
+            crop_bunch(d, (6 + 3 * k + portions - 1) * OBJ_W * S, code, portions)
+    for size, first in enumerate((21, 30, 39)):
+        for level in range(9):
+            bucket(d, (first + level) * OBJ_W * S, size, min(level, 7))
+    return big.resize((OBJ_W * frames, OBJ_H), Image.LANCZOS)
+
+
 IMAGES = {
     "buyer_portraits.png": portraits,
+    "gardener_obj.png": gardener_obj,
     "character_finger.png": finger,
     "dreamnum.png": dreamnum,
     "chardream.png": chardream,

@@ -369,7 +369,7 @@ def skeleton_table(family):
         pad = "  " * depth
         fields = ['Name = "%s"' % name]
         if part == "Obj":
-            fields.append('Sprite = { "pers_obj.lua", "Obj" }')
+            fields.append('Sprite = { "pers_obj.lua", "%s" }' % obj_table(family))
         elif part:
             fields.append('Sprite = { "%s", "%s" }' % (parts, part))
             fields.append("Rot = {%d, %d}" % PARTS[part][1])
@@ -417,7 +417,8 @@ def list_file(family):
 def obj_file():
     return ("-- What a hand carries: frame 0 empty, frame f + 1 the goods picture f.\n"
             'Obj = { Image = "vosk_obj.png", '
-            "Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n" % (OBJ_FRAMES, OBJ_FRAMES))
+            "Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n" % (OBJ_FRAMES, OBJ_FRAMES)
+            + boys_obj_table() + gardener_obj_table())
 
 
 DREAM_W, DREAM_H, DREAM_COLUMNS, DREAM_FRAMES = 96, 64, 8, 38
@@ -656,8 +657,10 @@ def thief_sprites():
 
 def all_files():
     files = {}
+    files.update(boy_files())
+    files.update(gardener_files())
     for row, (family, _, listing) in enumerate(FAMILIES):
-        if family != "fairy":
+        if family not in ("fairy", "gardener", "boy"):
             files[listing] = list_file(family)
         files["pers_%s.lua" % family] = skeleton_file(family, row)
     for family, _, _ in FAMILIES:
@@ -669,6 +672,223 @@ def all_files():
     files["pers_obj.lua"] = obj_file()
     files["chardream.lua"] = dream_file()
     return {name.lower(): text for name, text in files.items()}
+
+
+# ---- worker boys ----
+
+# The boys' buildings: kind (the set's id), the name in the set's file, the
+# input he takes in and the product he carries out.
+BOY_KINDS = [
+    (26, "miller", 88, 98),
+    (30, "juicer", 84, 89),
+    (34, "tomat", 85, 92),
+    (46, "baker", 110, 113),
+    (50, "sunflower", 87, 95),
+    (62, "packer", 86, 101),
+]
+BOY_OBJ_FRAMES = 23
+BOY_IDLES = ["idle1", "idle2", "idle3", "idle_p"]
+# In through the door and out: up and into the doorway, smaller, and back.
+BOY_DOOR_KEYS = 8
+
+
+def obj_table(family):
+    if family == "gardener":
+        return "GardenerObj"
+    if family.startswith("boy"):
+        return "BoyObj"
+    return "Obj"
+
+
+def boys_obj_table():
+    return ("-- A worker boy's hand: frame 0 empty, frame f + 1 the goods picture f.\n"
+            'BoyObj = { Image = "vosk_obj.png", SrcRect = {0, 0, %d, %d}, '
+            "Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n"
+            % (44 * BOY_OBJ_FRAMES, 28, BOY_OBJ_FRAMES, BOY_OBJ_FRAMES))
+
+
+def boy_idle(name):
+    waves = {"idle1": (0.15, 0.3), "idle2": (0.0, 0.9), "idle3": (0.3, 0.0), "idle_p": (-0.2, 0.6)}
+    lean, arms = waves[name]
+    return sway(lambda p: lean * math.sin(2 * math.pi * p), lambda p: arms * abs(math.sin(2 * math.pi * p)))
+
+
+def boy_door(carrying, k, keys):
+    """Into the doorway and back out: the root returns where it began."""
+    p = math.sin(math.pi * k / (keys - 1))
+    out = stand(carrying, k, keys)
+    out["root"][1] = -6 * p
+    for bone in out.values():
+        bone[4] = bone[5] = 1 - 0.35 * p
+    return out
+
+
+def boy_magic(carrying, k, keys):
+    p = k / (keys - 1)
+    out = stand(False, k, keys)
+    out["arm"][3] = math.pi - 0.6 * (1 - p)
+    out["arm_b"][3] = math.pi + 0.6 * (1 - p)
+    out["obj_right"][3] = out["arm"][3]
+    s = 0.2 + 0.8 * p
+    for bone in out.values():
+        bone[4] = bone[5] = s
+    return out
+
+
+def boy_animations(kind):
+    """name -> (times, pose(carrying, k, keys), carrying) of the hired boy's
+    set (kind None) or a building's boy."""
+    table = dict(base_animations())
+    for name in BOY_IDLES:
+        table[name] = ([0] + [0.12] * 6, boy_idle(name))
+    out = {}
+    for name, (times, pose) in table.items():
+        out[name] = (times, pose, False)
+        out[name + "1"] = (times, pose, True)
+        if kind == 26:
+            out[name + "2"] = (times, pose, True)
+    if kind is not None:
+        out["magic"] = ([0] + [0.1] * 9, boy_magic, False)
+        out["in_house1"] = ([0] + [0.12] * (BOY_DOOR_KEYS - 1), boy_door, True)
+        out["out_house"] = ([0] + [0.12] * (BOY_DOOR_KEYS - 1), boy_door, False)
+    return out
+
+
+def boy_anim_file(name):
+    """The walkers' files are everyone's; the boys' own names have theirs."""
+    shared = set(base_animations())
+    if name in shared or (name[:-1] in shared and name[-1] == "1"):
+        return "pers_%s.lua" % name
+    return "pers_boy_%s.lua" % name
+
+
+def boy_list(title, skeleton, anims):
+    lines = ["-- %s: his animations and how his hand holds what he carries.\n" % title,
+             'SkeletonFile = "%s"\nSkeletonTable = "Skeleton"\n' % skeleton, "List = {\n"]
+    lines += ['  { "%s", "%s" },\n' % (name, boy_anim_file(name)) for name in anims]
+    lines.append("}\n")
+    hold = ", ".join("%s = %s" % (key, number(value)) for key, value in HOLD.items())
+    lines.append("ObjList = {\n")
+    for name, (_, _, carrying) in anims.items():
+        if carrying:
+            entries = ", ".join("{ id = %d, %s }" % (f, hold) for f in range(1, BOY_OBJ_FRAMES))
+            lines.append('  { name = "%s", data = { %s } },\n' % (name, entries))
+    lines.append("}\n")
+    return "".join(lines)
+
+
+def boy_files():
+    files = {}
+    sets = [(None, "boy_normal_list.lua", "pers_boy.lua", "The hired worker boy")]
+    for index, (kind, label, _, _) in enumerate(BOY_KINDS):
+        skeleton = "pers_boy_%s.lua" % label
+        files[skeleton] = skeleton_file("boy_" + label, len(FAMILIES) + index)
+        sets.append((kind, "boy_%s_list.lua" % label, skeleton, "The %s's boy" % label))
+    for kind, listing, skeleton, title in sets:
+        anims = boy_animations(kind)
+        files[listing] = boy_list(title, skeleton, anims)
+        for name, (times, pose, carrying) in anims.items():
+            files[boy_anim_file(name)] = animation_file(name, times, lambda k, n, p=pose, c=carrying: p(c, k, n))
+    return files
+
+
+# ---- the gardener ----
+
+GARDENER_OBJ_FRAMES = 47
+# The crops he picks: code, name, key frames of the pick (the crop comes
+# off past a key frame that is not the last), the first crop picture (one
+# portion; two and three follow).
+GARDENER_CROPS = [
+    (84, "carrot", 7, 6),
+    (85, "tomato", 6, 9),
+    (87, "sunflower", 6, 12),
+    (86, "potatoes", 11, 15),
+    (88, "wheat", 11, 18),
+]
+# Frame after which the crop is in his hand, by crop and portions left 3/2/1.
+PICK_FRAMES = {84: (2, 2, 2), 85: (3, 3, 3), 86: (3, 3, 3), 87: (1, 3, 3), 88: (3, 3, 3)}
+
+
+def gardener_obj_table():
+    return ("-- The gardener's hand: 1..5 the seed bags, 6..20 the crops by portions,\n"
+            "-- 21..28, 30..37 and 39..46 the three buckets filling.\n"
+            'GardenerObj = { Image = "gardener_obj.png", '
+            "Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n"
+            % (GARDENER_OBJ_FRAMES, GARDENER_OBJ_FRAMES))
+
+
+def bend(frame_from, picture):
+    """Bending down to the bed and up again; the hand shows the picture from
+    key frame frame_from on."""
+    def pose(carrying, k, keys):
+        p = math.sin(math.pi * k / (keys - 1))
+        out = stand(carrying, k, keys)
+        out["body"][3] = -0.6 * p
+        out["body"][1] = -16 + 5 * p
+        out["arm"][3] = -1.2 * p
+        out["obj_right"][3] = out["arm"][3]
+        if picture and k > frame_from:
+            out["obj_right"][2] = picture
+        return out
+    return pose
+
+
+def pour(carrying, k, keys):
+    p = math.sin(math.pi * k / (keys - 1))
+    out = stand(True, k, keys)
+    out["arm"][3] = CARRY_ARM + 0.8 * p
+    out["obj_right"][3] = out["arm"][3]
+    return out
+
+
+def gardener_animations():
+    table = {name: (times, pose) for name, (times, pose) in base_animations().items()}
+    table["magic"] = ([0] + [0.1] * 9, boy_magic)
+    # The work happens past a key frame that is not the last (the cycle
+    # ends on the last): sowing past 8, drawing water past 3, pouring past 2.
+    table["drip"] = ([0] + [0.1] * 10, bend(99, 0))
+    table["getwater"] = ([0] + [0.2] * 5, bend(99, 0))
+    table["setwater"] = ([0] + [0.3] * 7, pour)
+    for code, crop, keys, first in GARDENER_CROPS:
+        for left in (1, 2, 3):
+            frame = PICK_FRAMES[code][3 - left]
+            table["%s0%d" % (crop, left)] = ([0] + [0.12] * (keys - 1), bend(frame, first + left - 1))
+        for k in (1, 2):
+            table["idle_%s0%d" % (crop, k)] = ([0] + [0.15] * 6, boy_idle("idle%d" % k))
+    for k in (1, 2, 3, 4):
+        table["idle_st0%d" % k] = ([0] + [0.15] * 6, boy_idle("idle%d" % min(k, 3) if k < 4 else "idle_p"))
+    table["idle_wat"] = ([0] + [0.15] * 6, boy_idle("idle_p"))
+    out = {}
+    for name, (times, pose) in table.items():
+        out[name] = (times, pose, False)
+        out[name + "1"] = (times, pose, True)
+    return out
+
+
+def gardener_anim_file(name):
+    shared = set(base_animations())
+    if name in shared or (name[:-1] in shared and name[-1] == "1"):
+        return "pers_%s.lua" % name
+    return "pers_gardener_%s.lua" % name
+
+
+def gardener_files():
+    anims = gardener_animations()
+    lines = ["-- The gardener's animations and how his hand holds a crop.\n",
+             'SkeletonFile = "pers_gardener.lua"\nSkeletonTable = "Skeleton"\n', "List = {\n"]
+    lines += ['  { "%s", "%s" },\n' % (name, gardener_anim_file(name)) for name in anims]
+    lines.append("}\n")
+    hold = ", ".join("%s = %s" % (key, number(value)) for key, value in HOLD.items())
+    lines.append("ObjList = {\n")
+    for name, (_, _, carrying) in anims.items():
+        if carrying:
+            entries = ", ".join("{ id = %d, %s }" % (f, hold) for f in range(6, 21))
+            lines.append('  { name = "%s", data = { %s } },\n' % (name, entries))
+    lines.append("}\n")
+    files = {"gardenerlist.lua": "".join(lines)}
+    for name, (times, pose, carrying) in anims.items():
+        files[gardener_anim_file(name)] = animation_file(name, times, lambda k, n, p=pose, c=carrying: p(c, k, n))
+    return files
 
 
 def main(argv):

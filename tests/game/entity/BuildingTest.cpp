@@ -58,21 +58,22 @@ class BuildingWorld : public testing::Test {
     LevelFile file = FixtureLevel::File();
     file.mMoney = money;
     for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, kind + upgrade);
+    // A floor under the press and the storehouse: the worker walks it.
+    for (int column = 0; column < 9; ++column) FixtureLevel::Put(file.mGround, column, 14, 2);
     if (hired) FixtureLevel::Put(file.mObjects, 7, 13, 69);
     // The storehouse on the press's floor, so that the worker has a way.
     FixtureLevel::Put(file.mObjects, 2, 10, 0);
     FixtureLevel::Put(file.mObjects, 1, 14, 10);
     mLevel = std::make_unique<Level>();
-    const bool fairy = PersFairy::IsFairyKind(kind);
-    if (fairy && !mSets) {
+    if (!mSets) {
       mSkeletons = std::make_unique<Orvik::SkeletonManager>();
       mSets = std::make_unique<PersAnimationManager>();
     }
     mLevel->Build(1, file);
     mLevel->mEntityManager->Load();
-    // A fairy flies only with its animations, loaded after the building
-    // placed it as in the game; the stand-in boys do without.
-    if (fairy) mLevel->mPersManager->Load();
+    // Workers walk and fly with their animations, loaded after the
+    // building placed them as in the game.
+    mLevel->mPersManager->Load();
     mLevel->Begin();
     mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
     mStore = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(EntityManager::kStorehouse));
@@ -103,7 +104,7 @@ class BuildingWorld : public testing::Test {
 
   TestSupport::FontWorld mFonts;
   Orvik::ParticleManager mParticles;
-  // Only for a fairy: with them the shop's seller plays too.
+  // The workers' sets; with them the shop's seller plays too.
   std::unique_ptr<Orvik::SkeletonManager> mSkeletons;
   std::unique_ptr<PersAnimationManager> mSets;
   TableCost mCosts;
@@ -149,16 +150,17 @@ TEST_F(BuildingWorld, AnOrderBecomesAStoredJuice) {
   EXPECT_EQ(mPress->mWorker->mCarriedGood, 0) << "nothing is fetched without an order";
   ASSERT_TRUE(mPress->AddOrder(kJuice));
   EXPECT_EQ(mLevel->mTaskInfo->mMoney, 430);
+  // Five cells to the storehouse and back, at three run cycles a second.
   const float fetched = RunUntil([&] { return mPress->mProgress == 100.0f; });
   ASSERT_GE(fetched, 0.0f);
-  EXPECT_LT(fetched, 1.0f);
+  EXPECT_LT(fetched, 6.0f);
   EXPECT_EQ(mPress->mBatchLeft, 0);
   EXPECT_TRUE(mPress->mOrders.empty());
   EXPECT_EQ(Stored(kCarrot), 0) << "the carrot left the storehouse";
   const float made = RunUntil([&] { return Stored(kJuice) == 1; });
-  // 1 s ramp, 25 s of work, then the art's stop and the door.
+  // 1 s ramp, 25 s of work, then the art's stop, the door and the walk.
   EXPECT_GT(made, 26.0f);
-  EXPECT_LT(made, 26.0f + 2.5f);
+  EXPECT_LT(made, 26.0f + 2.5f + 3.0f);
   EXPECT_EQ(mPress->mBatchLeft, -1);
   Run(1.5f);
   EXPECT_EQ(mPress->mFade, 0.0f) << "switched off after the last unit";
@@ -249,9 +251,11 @@ TEST_F(BuildingWorld, NoPathDreamsAndRetries) {
   ASSERT_GE(RunUntil([&] { return mPress->mWorker->GetFrameIndexDream() == EntityBuilding::kNoPathDream; }), 0.0f);
   EXPECT_EQ(mPress->mOrders.size(), 1u);
   mStore->mRow = row;
-  const float retried = RunUntil([&] { return mPress->mOrders.empty(); });
+  // Sent again at the next decision, he fetches the carrot.
+  const float retried = RunUntil([&] { return mPress->mWorker->IsBusy(); });
   EXPECT_GE(retried, 0.0f);
   EXPECT_LE(retried, 0.3f + 2 * kStep);
+  EXPECT_GE(RunUntil([&] { return mPress->mOrders.empty(); }, 10.0f), 0.0f);
 }
 
 // ---- tables ----
@@ -600,9 +604,20 @@ TEST_F(BuildingWorld, ALevelSavedMidProductionResavesEqualBytes) {
   ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(in));
   EXPECT_EQ(mPress->mBatchLeft, 1);
   EXPECT_EQ(mPress->mFade, 1.0f);
+  // A loaded worker starts his animation again: saved once more and
+  // continued, the level gives the same bytes.
   Orvik::BinaryWriter again;
   mLevel->mSaveLoadManager->SaveAll(again);
-  EXPECT_EQ(again.Bytes(), saved);
+  const std::vector<uint8_t> second = again.Bytes();
+  ASSERT_EQ(second.size(), saved.size());
+  mPress = nullptr;
+  mLevel.reset();
+  Build(1);
+  Orvik::BinaryReader in2(second.data(), second.size());
+  ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(in2));
+  Orvik::BinaryWriter third;
+  mLevel->mSaveLoadManager->SaveAll(third);
+  EXPECT_EQ(third.Bytes(), second);
 }
 
 }  // namespace

@@ -24,10 +24,13 @@
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/FrameSequences.h"
+#include "game/game/GameField.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersRunBoy.h"
+#include "game/pers/PersRunGardener.h"
 #include "game/pers/PersStandIn.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
@@ -61,7 +64,7 @@ class PersLevel : public testing::Test {
     mLevel->Begin();
   }
   EntityBuilding& Press() { return *dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kJuicer)); }
-  PersStandIn& Worker() { return *dynamic_cast<PersStandIn*>(Press().mWorker); }
+  PersRunBoy& Worker() { return *dynamic_cast<PersRunBoy*>(Press().mWorker); }
   Bytes Save() {
     Orvik::BinaryWriter writer;
     mLevel->mSaveLoadManager->SaveAll(writer);
@@ -165,9 +168,17 @@ TEST_F(PersLevel, TheGardenerWalksToTheBedTheWellAndTheStorehouse) {
   bool atStore = false;
   int frames = 0;
   const auto stored = [&] { return mLevel->GetStorehouse()->mCells.HasItem(kCarrot); };
+  int waterings = 0;
+  int wetMarks = 0;
+  std::string last;
   for (; frames < 60 * 120 && !stored(); ++frames) {
+    const std::size_t marks = mLevel->mField->mDrawWaterGroundList.size();
     mLevel->Update(1.0f / 60.0f);
-    played.emplace(gardener.CurrentAnimation());
+    if (mLevel->mField->mDrawWaterGroundList.size() > marks) ++wetMarks;
+    const std::string name(gardener.CurrentAnimation());
+    if (name == "setwater1" && last != name) ++waterings;
+    last = name;
+    played.emplace(name);
     IJ cell;
     gardener.GetIJ(cell.i, cell.j);
     atWell = atWell || (cell.i == well->mCol && cell.j == well->mRow);
@@ -178,6 +189,10 @@ TEST_F(PersLevel, TheGardenerWalksToTheBedTheWellAndTheStorehouse) {
   EXPECT_TRUE(atWell);
   EXPECT_TRUE(atStore);
   EXPECT_TRUE(played.count("run") && played.count("run1")) << "walking, and walking with a bucket or the crop";
+  for (const char* work : {"drip", "getwater", "setwater1"}) EXPECT_TRUE(played.count(work)) << work;
+  EXPECT_TRUE(played.count("carrot01") || played.count("carrot02") || played.count("carrot03")) << "picking";
+  EXPECT_EQ(wetMarks, waterings) << "one wet mark each time he watered";
+  EXPECT_GT(waterings, 0);
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
 }

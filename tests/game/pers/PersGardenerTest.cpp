@@ -1,0 +1,283 @@
+// The gardener on demo level 2: the picking table, a pick taken at its
+// frame, a bed emptied under him, a seed order that waits for a free bed,
+// the sowing trip to a ripe garden, a missing storehouse, and his record
+// laid out, written back and refused when damaged.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/file/BinaryReader.h"
+#include "engine/file/BinaryWriter.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/render/SkeletonManager.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/Plant.h"
+#include "game/game/FrameSequences.h"
+#include "game/game/Level.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/pers/PersAnimation.h"
+#include "game/pers/PersAnimationManager.h"
+#include "game/pers/PersManager.h"
+#include "game/pers/PersRunGardener.h"
+#include "game/profile/TableCost.h"
+#include "tests/engine/gui/FontWorld.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr uint8_t kCarrot = 84;
+
+TEST(GardenerPicks, TheTableByCropAndPortionsLeft) {
+  struct Row {
+    uint8_t crop, portions;
+    const char* animation;
+    uint16_t picture;
+    uint32_t frame;
+  };
+  const Row rows[] = {
+      {84, 3, "carrot03", 8, 2},     {84, 2, "carrot02", 7, 2},     {84, 1, "carrot01", 6, 2},
+      {85, 3, "tomato03", 11, 3},    {85, 2, "tomato02", 10, 3},    {85, 1, "tomato01", 9, 3},
+      {86, 3, "potatoes03", 17, 3},  {86, 2, "potatoes02", 16, 3},  {86, 1, "potatoes01", 15, 3},
+      {87, 3, "sunflower03", 14, 1}, {87, 2, "sunflower02", 13, 3}, {87, 1, "sunflower01", 12, 3},
+      {88, 3, "wheat03", 20, 3},     {88, 2, "wheat02", 19, 3},     {88, 1, "wheat01", 18, 3},
+      {84, 5, "carrot01", 6, 2},
+  };
+  for (const Row& row : rows) {
+    const PersRunGardener::Pick pick = PersRunGardener::PickOf(row.crop, row.portions);
+    ASSERT_NE(pick.animation, nullptr);
+    EXPECT_STREQ(pick.animation, row.animation);
+    EXPECT_EQ(pick.picture, row.picture) << row.animation;
+    EXPECT_EQ(pick.frame, row.frame) << row.animation;
+  }
+  EXPECT_EQ(PersRunGardener::PickOf(89, 3).animation, nullptr);
+}
+
+class Gardener : public testing::Test {
+ protected:
+  Gardener() {
+    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+    InitFrameSequences();
+  }
+  ~Gardener() override {
+    mLevel.reset();
+    FreeFrameSequences();
+  }
+  void SetUp() override {
+    mLevel = std::make_unique<Level>();
+    ASSERT_TRUE(mLevel->Load(2));
+    mLevel->mEntityManager->Load();
+    mLevel->mPersManager->Load();
+    mLevel->Begin();
+    mLevel->mTaskInfo->mMoney = 1000;
+    mGarden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
+    ASSERT_NE(mGarden, nullptr);
+    mMan = dynamic_cast<PersRunGardener*>(mGarden->mWorker);
+    ASSERT_NE(mMan, nullptr);
+    mStore = mLevel->GetStorehouse();
+    ASSERT_NE(mStore, nullptr);
+  }
+  float RunUntil(const std::function<bool()>& done, float limit = 120.0f) {
+    float t = 0.0f;
+    while (!done()) {
+      if (t > limit) return -1.0f;
+      mLevel->Update(kStep);
+      t += kStep;
+    }
+    return t;
+  }
+  bool Picking() const { return mMan->mWorkState == PersRunGardener::kPicking; }
+  // Carrot seeds ordered, run until he starts picking.
+  void UntilPicking() {
+    ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
+    ASSERT_GE(RunUntil([&] { return Picking(); }), 0.0f) << "a carrot grew ripe and he went to pick it";
+  }
+  Plant& PickedBed() { return mGarden->Bed(static_cast<int>(mGarden->mCurrentBed)); }
+  Bytes Record() {
+    Orvik::BinaryWriter writer;
+    mMan->Save(writer);
+    return writer.TakeBytes();
+  }
+
+  TestSupport::FontWorld mFonts;
+  Orvik::SkeletonManager mSkeletons;
+  Orvik::ParticleManager mParticles;
+  PersAnimationManager mSets;
+  TableCost mCosts;
+  std::unique_ptr<Level> mLevel;
+  EntityGarden* mGarden = nullptr;
+  PersRunGardener* mMan = nullptr;
+  EntityStorehouse* mStore = nullptr;
+};
+
+// The carrot comes off its bed once the pick passes its frame, one portion.
+TEST_F(Gardener, APickTakesTheCropPastItsFrame) {
+  UntilPicking();
+  const uint8_t portions = PickedBed().mPortions;
+  const PersRunGardener::Pick pick = PersRunGardener::PickOf(kCarrot, portions);
+  EXPECT_EQ(mMan->CurrentAnimation(), pick.animation);
+  EXPECT_EQ(mMan->mCropPicture, pick.picture);
+  EXPECT_EQ(mMan->mPickFrame, pick.frame);
+  EXPECT_EQ(mMan->mTaskGood, kCarrot);
+  bool early = false;
+  ASSERT_GE(RunUntil([&] {
+              const int frame = mMan->mCurAnimated->mState->mLastIndex;
+              early = early || (Picking() && mMan->mCarriedGood != 0 && frame <= static_cast<int>(pick.frame));
+              return !Picking();
+            }, 10.0f),
+            0.0f);
+  EXPECT_FALSE(early) << "not before its frame";
+  EXPECT_EQ(mMan->mCarriedGood, kCarrot);
+  EXPECT_EQ(PickedBed().mPortions, portions - 1);
+  EXPECT_EQ(mMan->mPlantInFront, 0);
+  ASSERT_GE(RunUntil([&] { return mStore->mCells.HasItem(kCarrot); }, 30.0f), 0.0f) << "and stores it";
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+// A bed emptied while he bends over it (a thief) gives nothing.
+TEST_F(Gardener, ABedEmptiedUnderThePickGivesNothing) {
+  UntilPicking();
+  PickedBed().SetType(Plant::kNone);
+  ASSERT_GE(RunUntil([&] { return !Picking(); }, 10.0f), 0.0f);
+  EXPECT_EQ(mMan->mCarriedGood, 0);
+  RunUntil([] { return false; }, 10.0f);
+  EXPECT_FALSE(mStore->mCells.HasItem(kCarrot)) << "no crop made out of nothing";
+}
+
+// Both beds grow and a seed order waits: arriving busy at his stand cell
+// he sows nothing, the order stays and he is free.
+TEST_F(Gardener, ASeedOrderWaitsWhileBothBedsGrow) {
+  ASSERT_TRUE(RunUntil([&] { return !mMan->mNewlyActive && !mMan->IsBusy(); }, 20.0f) >= 0.0f);
+  mGarden->Bed(0).SetType(85);
+  mGarden->Bed(1).SetType(86);
+  ASSERT_TRUE(mGarden->AddOrder(kCarrot));
+  TargetCell stand;
+  ASSERT_TRUE(mGarden->GetTargetCell(&stand, 0));
+  mMan->SetIJ(stand.i + 1, stand.j);
+  ASSERT_TRUE(mMan->GoTo(stand, 0));
+  mMan->mWorking = 1;
+  mMan->mBusy = 1;
+  ASSERT_GE(RunUntil([&] { return mMan->mPath.empty(); }, 10.0f), 0.0f);
+  EXPECT_EQ(mGarden->mOrders.size(), 1u) << "the order is kept";
+  EXPECT_EQ(mMan->mBusy, 0);
+  EXPECT_EQ(mMan->mWorkState, PersRunGardener::kNone);
+  EXPECT_EQ(mMan->CurrentAnimation(), "stand");
+}
+
+// Sent to sow, he sows even where a crop is ripe.
+TEST_F(Gardener, ASowingTripSowsAtARipeGarden) {
+  UntilPicking();
+  // Caught as he bends to pick: the crop is ripe; he is sent to sow instead.
+  uint8_t portions = 0;
+  ASSERT_EQ(mGarden->GetRipeCrop(portions), kCarrot);
+  Plant& other = mGarden->Bed(1 - static_cast<int>(mGarden->mCurrentBed));
+  ASSERT_EQ(other.Kind(), Plant::kNone);
+  mMan->mWorkState = PersRunGardener::kNone;
+  mMan->mUseEndAnimation = 0;
+  mMan->SetAnimation("stand", Pers::kKeepDirection);
+  ASSERT_TRUE(mGarden->AddOrder(85));
+  TargetCell bed;
+  ASSERT_TRUE(mGarden->GetTargetCell(&bed, 1));
+  mMan->SetIJ(bed.i + 1, bed.j);
+  ASSERT_TRUE(mMan->GoTo(bed, 1));
+  EXPECT_EQ(mMan->mSowTrip, 1);
+  mMan->mWorking = 1;
+  ASSERT_GE(RunUntil([&] { return mMan->mPath.empty(); }, 10.0f), 0.0f);
+  EXPECT_EQ(mMan->CurrentAnimation(), "drip");
+  EXPECT_EQ(mMan->mWorkState, PersRunGardener::kSowing);
+  EXPECT_EQ(mMan->mSowTrip, 0);
+  EXPECT_EQ(other.Kind(), 85);
+  EXPECT_TRUE(mGarden->mOrders.empty());
+  EXPECT_EQ(mGarden->GetRipeCrop(portions), kCarrot) << "the ripe crop is left";
+}
+
+// Without a storehouse he stands where he is.
+TEST_F(Gardener, WithoutAStorehouseHeStands) {
+  UntilPicking();
+  auto& entities = mLevel->mEntityManager->mEntities;
+  auto node = entities.extract(EntityManager::kStorehouse);
+  ASSERT_FALSE(node.empty());
+  mMan->SetFrameIndexDream(PersRunGardener::kFullDream);
+  RunUntil([] { return false; }, 5.0f);
+  EXPECT_EQ(mMan->mCarriedGood, kCarrot);
+  entities.insert(std::move(node));
+}
+
+// ---- the record ----
+
+TEST_F(Gardener, TheRecordIsTheWalkersThenTwentyBytes) {
+  UntilPicking();
+  for (int k = 0; k < 10; ++k) mLevel->Update(kStep);
+  mMan->mNoTimer = 3.5f;
+  const Bytes first = Record();
+  Orvik::BinaryWriter walker;
+  static_cast<PersRun*>(mMan)->PersRun::Save(walker);
+  ASSERT_EQ(first.size(), walker.Bytes().size() + 20);
+  const Bytes tail(first.end() - 20, first.end());
+  EXPECT_EQ(tail[0], PersRunGardener::kPicking);
+  Orvik::BinaryReader reader(first.data(), first.size());
+  mMan->Load(reader);
+  ASSERT_TRUE(reader.Ok() && reader.AtEnd());
+  // A loaded player starts its animation again: only its play time moves.
+  const Bytes second = Record();
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_EQ(Bytes(second.end() - 20, second.end()), tail);
+  Orvik::BinaryReader again(second.data(), second.size());
+  mMan->Load(again);
+  ASSERT_TRUE(again.Ok() && again.AtEnd());
+  EXPECT_EQ(Record(), second);
+  EXPECT_EQ(mMan->mWorkState, PersRunGardener::kPicking);
+  EXPECT_EQ(mMan->mTaskGood, kCarrot);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(PersRunGardener::Record&)> apply;
+};
+
+TEST_F(Gardener, EachDamagedValueIsAMismatchThatChangesNothing) {
+  UntilPicking();
+  const Entity* shop = mLevel->mEntityManager->GetByKind(17);
+  ASSERT_NE(shop, nullptr);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<Damage> damages = {
+      {"AnotherType", [](auto& r) { r.mRun.mBase.mType = 133; }},
+      {"ABuildingsGood", [](auto& r) { r.mRun.mBase.mCarriedGood = 98; }},
+      {"ABoysDream", [](auto& r) { r.mRun.mBase.mDreamFrame = 25; }},
+      {"SpeedOfAnotherLevel", [](auto& r) { r.mRun.mBase.mSpeed = 3.5f; }},
+      {"WorkStateFive", [](auto& r) { r.mWorkState = 5; }},
+      {"PickFrameFour", [](auto& r) { r.mPickFrame = 4; }},
+      {"PictureFive", [](auto& r) { r.mCropPicture = 5; }},
+      {"PictureTwentyOne", [](auto& r) { r.mCropPicture = 21; }},
+      {"PickingABucket", [](auto& r) { r.mTaskGood = 126; }},
+      {"WaterPastFull", [](auto& r) { r.mWaterLevel = 7.5f; }},
+      {"WaterNoNumber", [nan](auto& r) { r.mWaterLevel = nan; }},
+      {"FlagTwo", [](auto& r) { r.mPlantDrawn = 2; }},
+      {"SowTripTwo", [](auto& r) { r.mSowTrip = 2; }},
+      {"ClockPastItsPeriod", [](auto& r) { r.mNoTimer = 11.5f; }},
+      {"TargetTheShop", [shop](auto& r) { r.mRun.mBase.mTargetId = shop->mId; }},
+  };
+  const Bytes good = Record();
+  for (const Damage& damage : damages) {
+    PersRunGardener::Record record = mMan->MakeRecord();
+    damage.apply(record);
+    Orvik::BinaryWriter writer;
+    record.ReadWrite(writer);
+    const Bytes bad = writer.TakeBytes();
+    Orvik::BinaryReader reader(bad.data(), bad.size());
+    mMan->Load(reader);
+    EXPECT_FALSE(reader.Ok()) << damage.name;
+    EXPECT_EQ(Record(), good) << damage.name << " changed the gardener";
+  }
+}
+
+}  // namespace
