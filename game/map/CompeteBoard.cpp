@@ -354,8 +354,9 @@ bool CompeteBoard::Load(Orvik::BinaryReader* file) {
   for (uint32_t i = 0; i < rows; ++i) {
     Competitor& row = *mCompetitors[i];
     row.ReadWrite(*file);
-    // A moving row takes up its motion afresh.
-    row.mVelocity = (row.mTargetY - row.mY) / 60.0f * 100.0f;
+    // A row takes up its motion afresh; an idle one has none (its next
+    // update would clear it), so a fresh board reads back as it was.
+    row.mVelocity = row.mState == kIdle ? 0.0f : (row.mTargetY - row.mY) / 60.0f * 100.0f;
   }
   file->Io(mPos.x);
   file->Io(mPos.y);

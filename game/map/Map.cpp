@@ -743,12 +743,14 @@ int32_t Map::StuffTitleIndex(int32_t levelIndex, int32_t kind, int32_t upgrade) 
 }
 
 Orvik::Rect Map::GetStuffIcon(int32_t kind, int32_t upgrade) {
+  if (mStuffIcons.empty()) return Orvik::Rect();
   const int32_t base = StuffIconBase(kind);
   if (base < 0) return mStuffIcons[0];
   return mStuffIcons[static_cast<std::size_t>(std::max(base + upgrade, 0))];
 }
 
 Orvik::Vector2 Map::GetStuffIconOffset(int32_t kind, int32_t upgrade) {
+  if (mStuffOffsets.empty()) return Orvik::Vector2();
   const int32_t base = StuffIconBase(kind);
   if (base < 0) return mStuffOffsets[0];
   return mStuffOffsets[static_cast<std::size_t>(std::max(base + upgrade, 0))];
@@ -763,7 +765,8 @@ std::u16string Map::GetStuffTitle(int32_t levelIndex, int32_t kind, int32_t upgr
 void Map::LoadHintData() {
   {
     Orvik::LuaScript script;
-    script.DoFile("MapShop.lua", true);
+    // The map shop's own file; the hints show no pictures without it.
+    script.DoFile("MapShop.lua", false);
     Orvik::LuaStackGuard guard(script);
     const Orvik::LuaObject frames = script.GetGlobal("icons").GetField("Animation").GetField("FramesList");
     frames.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
