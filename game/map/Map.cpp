@@ -337,7 +337,9 @@ void Map::Start() {
   Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
   if (main && sounds) {
     Orvik::Sound* music = sounds->GetSound("MainMenu");
-    if (main->mCurrentMusic != music || !music) {
+    // A level that stopped the music without starting its own leaves it
+    // silent: the map's tune plays again then too.
+    if (!music || main->mCurrentMusic != music || !music->IsPlaying()) {
       sounds->StopMusic();
       main->mCurrentMusic = music;
       if (music) music->Play(true);
