@@ -258,20 +258,25 @@ def wheel():
     return image
 
 
+FLY = 96  # a butterfly's frame; the map draws them at a quarter to 0.4 of it
+
+
 def butterflies():
-    image = Image.new("RGBA", (32 * 8, 32 * 3), (0, 0, 0, 0))
+    image = Image.new("RGBA", (FLY * 8, FLY * 3), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     colours = [(240, 160, 40), (120, 160, 250), (240, 110, 180)]
+    u = FLY / 32
     for row, colour in enumerate(colours):
         for frame in range(8):
-            x, y = frame * 32, row * 32
+            x, y = frame * FLY, row * FLY
             open_ = abs(math.cos(frame * math.pi / 8))  # frame 0 open, wings beat
-            w = 4 + 10 * open_
-            d.ellipse([x + 16 - w, y + 6, x + 16, y + 16], fill=colour + (255,))
-            d.ellipse([x + 16, y + 6, x + 16 + w, y + 16], fill=colour + (255,))
-            d.ellipse([x + 16 - w * 0.7, y + 15, x + 16, y + 24], fill=colour + (255,))
-            d.ellipse([x + 16, y + 15, x + 16 + w * 0.7, y + 24], fill=colour + (255,))
-            d.line([(x + 16, y + 6), (x + 16, y + 25)], fill=(40, 30, 30, 255), width=2)
+            w = (4 + 10 * open_) * u
+            c = x + 16 * u
+            d.ellipse([c - w, y + 6 * u, c, y + 16 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.ellipse([c, y + 6 * u, c + w, y + 16 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.ellipse([c - w * 0.7, y + 15 * u, c, y + 24 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.ellipse([c, y + 15 * u, c + w * 0.7, y + 24 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.line([(c, y + 6 * u), (c, y + 25 * u)], fill=(40, 30, 30, 255), width=int(2 * u))
     return image
 
 
@@ -411,7 +416,7 @@ def lua_layout():
 def lua_fly():
     out = ["-- The map's butterflies: three looks, four flights."]
     for n in range(3):
-        out.append('Butterfly%d = { Image = "map_fly.png", SrcRect = {0, %d, 256, %d},' % (n + 1, n * 32, n * 32 + 32))
+        out.append('Butterfly%d = { Image = "map_fly.png", SrcRect = {0, %d, %d, %d},' % (n + 1, n * FLY, 8 * FLY, n * FLY + FLY))
         out.append('  Animation = { FramesCols = 8, FramesRows = 1 }, V = %d, A = 12, W = 3, LandingHeight = 24,'
                    % (40 + 5 * n))
         out.append("  FrameFly2 = { {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0} },")
