@@ -210,8 +210,8 @@ void Map::Load() {
   AddFlyBody(mFlock, kFlyFile, "Butterfly3", "Path4", 0.4f);
 
   // Each button's cup effect starts at its own moment, so they do not pulse
-  // together.
-  Orvik::SeedRandFromClock();
+  // together. The generator is not seeded again here: it is seeded once,
+  // and a run seeded on purpose stays reproducible.
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
     Orvik::ParticleSystem* gold =
         particles->CreateParticleSystem("GoldCupButtonParticle.particle", "GoldCupButtonParticle");
