@@ -4,6 +4,7 @@
 // way back to the main menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/file/BinaryReader.h"
@@ -141,6 +142,24 @@ TEST_F(MapPlay, ACupLevelSparklesAndTheSceneryComesWithItsLevel) {
   mGame.Step(240);  // four seconds: every delay is past
   EXPECT_LT(mMap->mCupEffects[0][0].delay, 3.0f);
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+TEST_F(MapPlay, DeveloperKeysWinLevelsAndGiveMoneyOnlyWithTheSwitch) {
+  mGame.PressKey("N");
+  EXPECT_EQ(GameInfo::Instance()->mLevelsCompleted, 0) << "off without VERDALIA_DEBUG=1";
+  setenv("VERDALIA_DEBUG", "1", 1);
+  const int32_t money = GameInfo::Instance()->mPlayerMoney;
+  mGame.PressKey("G");
+  EXPECT_EQ(GameInfo::Instance()->mPlayerMoney, money + 1000);
+  for (int i = 0; i < 21; ++i) mGame.PressKey("N");
+  unsetenv("VERDALIA_DEBUG");
+  EXPECT_EQ(GameInfo::Instance()->mLevelsCompleted, 21);
+  EXPECT_EQ(GameInfo::Instance()->GetLevelPass(20), kGoldCup);
+  EXPECT_EQ(mMap->mButtons[20]->mLevelState, MapButton::kGold);
+  EXPECT_EQ(mMap->mButtons[21]->mLevelState, MapButton::kNext);
+  EXPECT_EQ(mMap->mBoards.mCurrent, ProgressBoardList::kMoneyBoard) << "from level 20 on";
+  EXPECT_EQ(mMap->mBoards.Money().mMoney, 148u + 296u);
+  EXPECT_EQ(mMap->mBoards.Money().mMaxMoney, 30000u) << "the target its caption spells";
 }
 
 }  // namespace
