@@ -433,10 +433,16 @@ bool Map::HandleDeveloperKeys() {
   return true;
 }
 
+void Map::LockShopButton(int32_t levels) {
+  if (!mMenuButtons) return;
+  Orvik::GuiElement* shop = mMenuButtons->GetByName("MAP_SHOP");
+  // Enabling the menu buttons must not open the shop before two levels.
+  if (shop) shop->mDisabled = levels < 2 || mMenuButtons->mDisabled ? 1 : 0;
+}
+
 bool Map::Update(Real dt) {
   const int32_t levels = LevelsCompleted();
-  if (mMenuButtons)
-    if (Orvik::GuiElement* shop = mMenuButtons->GetByName("MAP_SHOP")) shop->mDisabled = levels < 2 ? 1 : 0;
+  LockShopButton(levels);
   if (const GameInfo* info = GameInfo::Instance()) {
     const bool allGold = !info->mLevelPass.empty() &&
                          std::all_of(info->mLevelPass.begin(), info->mLevelPass.end(),
@@ -458,6 +464,7 @@ bool Map::Update(Real dt) {
   if (mMenuButtons && blocked != (mMenuButtons->mDisabled != 0)) {
     mMenuButtons->SetDisabled(blocked);
     DropMouseStates(*mMenuButtons);
+    LockShopButton(levels);
   }
   for (std::size_t i = 0; i < mButtons.size(); ++i) {
     MapButton& button = *mButtons[i];

@@ -123,6 +123,7 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   void LoadMill();
   void UpdateCupEffect(CupEffect& entry, std::size_t button, float dt);
   bool HandleDeveloperKeys();
+  void LockShopButton(int32_t levels);
   static bool DialogShown();
   int32_t LevelsCompleted() const;
   int32_t CurrentClip() const;
