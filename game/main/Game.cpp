@@ -163,9 +163,14 @@ LevelPassType Game::CupFor(float time, uint8_t goldMinutes, uint8_t goldSeconds,
 
 void Game::LevelFinished() {
   LevelTaskInfo* task = _GetLevelTaskInfo();
+  if (!task) return;
+  LevelFinished(task->mLevel, task->mMoney,
+                CupFor(task->mTime, task->mGoldMinutes, task->mGoldSeconds, task->mSilverMinutes, task->mSilverSeconds));
+}
+
+void Game::LevelFinished(uint16_t number, int32_t money, LevelPassType cup) {
   GameInfo* info = _GetGameInfo();
-  if (!task || !info) return;
-  const uint16_t number = task->mLevel;
+  if (!info) return;
   AchievementSystem* achievements = AchievementSystem::Instance();
 
   // The count cannot pass the last numbered level, so the level after it is
@@ -183,9 +188,9 @@ void Game::LevelFinished() {
       const int32_t item = map->mSettings.GetItem(info->mLevelsCompleted - 1u).sceneryItem;
       if (item != -1) {
         if (MapItem* shown = map->GetItem(static_cast<uint32_t>(item))) {
+          shown->mDraw = shown->mDraw ? 0 : 1;
+          shown->mEffectOn = shown->mEffectOn ? 0 : 1;
           shown->mEffectTime = 0.0f;
-          shown->mEffect = shown->mEffect ? 0 : 1;
-          shown->mVisible = shown->mVisible ? 0 : 1;
         }
       }
     }
@@ -202,11 +207,9 @@ void Game::LevelFinished() {
 
   if (gRivalCounter < kRivalCounterKept) gRivalCounter = 0;
   if (achievements) {
-    achievements->AddProgress(kAchievementMoney, static_cast<uint32_t>(std::max(task->mMoney, 0)));
+    achievements->AddProgress(kAchievementMoney, static_cast<uint32_t>(std::max(money, 0)));
     achievements->mCompletions = 0;
   }
-  const LevelPassType cup =
-      CupFor(task->mTime, task->mGoldMinutes, task->mGoldSeconds, task->mSilverMinutes, task->mSilverSeconds);
   info->SetLevelPass(cup, number - 1u);
 }
 

@@ -51,6 +51,8 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   // The bookkeeping of a won level: progress, scenery, the rival's boards,
   // achievements and the cup.
   void LevelFinished();
+  // The same for a level won with that money and cup.
+  void LevelFinished(uint16_t number, int32_t money, LevelPassType cup);
 
   // The cup of a level time against the cup times; the hours of the time
   // are dropped, as a clock within the hour shows it.

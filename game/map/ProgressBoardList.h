@@ -1,76 +1,57 @@
 #pragma once
-// The rival's two boards on the level map and their records in the shop
-// state file. Only their saved state is here so far; drawing and stepping
-// come with the map.
+// The rival's two boards on the level map, at most one of them shown, and
+// their records in the shop state file.
 #include <cstdint>
-#include <vector>
 
-#include "engine/file/BinaryReader.h"
-#include "engine/file/BinaryWriter.h"
+#include "engine/util/SafeVector.h"
+#include "game/map/CompeteBoard.h"
+#include "game/map/VoskProgressGui.h"
+
+namespace Orvik {
+class BinaryReader;
+class BinaryWriter;
+}  // namespace Orvik
 
 class ProgressBoardList {
  public:
   static constexpr int32_t kCompeteBoard = 0;
   static constexpr int32_t kMoneyBoard = 1;
   static constexpr int32_t kNone = 2;
-  static constexpr uint32_t kMaxCompetitors = 5;
 
-  struct Competitor {
-    int32_t mId = 15;
-    int32_t mState = 0;
-    float mSpeed = 0;
-    float mProgress = 0;
-    float mX = 0, mY = 0;
-    uint8_t mFlag = 1;
-    float mAlpha = 1;
-    float mVelocity = 0;
-    float mTargetX = 0, mTargetY = 0;
-    float mPulse = 0;
-  };
-
-  struct CompeteBoard {
-    uint8_t mVisible = 0;
-    int32_t mPhase = 0;
-    std::vector<Competitor> mCompetitors;
-    float mPosX = 10, mPosY = 10;
-    uint8_t mSwitching = 0;
-    float mSwitchAlpha = 1;
-    int32_t mSwapFirst = -1, mSwapSecond = -1;
-    int32_t mFinishCount = 0;
-    int32_t mPendingCut = -1;
-  };
-
-  struct MoneyBoard {
-    uint8_t mVisible = 0;
-    uint32_t mMaxMoney = 0;
-    uint32_t mMoney = 0;
-    float mReserved = 1;
-    uint32_t mSteps = 0;
-  };
-
+  // Both boards at their start, without pictures until Create.
   ProgressBoardList();
+  ~ProgressBoardList();
+  ProgressBoardList(const ProgressBoardList&) = delete;
+  ProgressBoardList& operator=(const ProgressBoardList&) = delete;
+
+  // The boards' pictures.
+  void Create();
 
   // The shown board's index, then each board's record.
-  void Save(Orvik::BinaryWriter& file) const;
+  void Save(Orvik::BinaryWriter& file);
   // Without a file both boards go back to their start and none is shown.
-  // With one, a record that does not hold fails the reader and leaves the
-  // list as it was.
+  // With one, everything is read and checked first: a record that does not
+  // hold fails the reader and leaves the list as it was.
   void Load(Orvik::BinaryReader* file);
+  // Takes another list's boards (read from a file), keeping the pictures.
+  void TakeState(ProgressBoardList& other);
 
   // A level was completed for the first time: the board becomes the shown
   // one (the one shown so far is hidden) and advances a step.
   void Choose(int32_t board);
-  // One completed level: the rivals gain on the competition board, the
-  // money board fills by 148 more each step.
-  void Step(int32_t board);
+
+  CompeteBoard& Compete() { return *mCompete; }
+  VoskProgressGui& Money() { return *mMoney; }
+  ProgressBoard* Current() { return mCurrent == kCompeteBoard || mCurrent == kMoneyBoard ? mBoards[mCurrent] : nullptr; }
 
   int32_t mCurrent = kNone;
-  CompeteBoard mCompete;
-  MoneyBoard mMoney;
+  Orvik::SafeVector<ProgressBoard*> mBoards{"ProgressBoard"};  // owned
 
  private:
-  static CompeteBoard FreshCompeteBoard();
+  CompeteBoard* mCompete = nullptr;
+  VoskProgressGui* mMoney = nullptr;
 };
 
-// The map's list, through which the shop state file reaches it.
+// The map's list, through which the shop state file and the end of a level
+// reach it.
 inline ProgressBoardList* gProgressBoardList = nullptr;

@@ -74,7 +74,7 @@ bool MainMenu::Play() {
     main->SetCurrent(kSceneScreen);
     return false;
   }
-  if (Game* game = Game::Instance()) game->StartLevelUnderTask(kFirstLevel);
+  if (main) main->SetCurrent(kMapScreen);
   return false;
 }
 

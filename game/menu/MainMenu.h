@@ -1,7 +1,7 @@
 #pragma once
 // The main menu. A stand-in until the menus are built: a background, the
 // game's title, the menu music, a button that plays (the introduction for
-// a player who never started, else the first level) and one that opens
+// a player who never started, else the level map) and one that opens
 // the exit dialog. No options or profile buttons yet.
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,7 @@ class Text;
 
 class MainMenu : public Blank {
  public:
-  static constexpr uint16_t kFirstLevel = 1;
+  static constexpr uint16_t kMapScreen = 1;
   static constexpr uint16_t kSceneScreen = 3;
   // With VERDALIA_DEBUG=1, F1 to F6 play the cut-scenes.
   static constexpr int kKeyFirstScene = 0x70;

@@ -449,7 +449,7 @@ bool Profile::LoadShopState() {
     cost.mBought = bought[index].mBought;
     ++index;
   }
-  if (gProgressBoardList) *gProgressBoardList = boards;
+  if (gProgressBoardList) gProgressBoardList->TakeState(boards);
   return true;
 }
 
@@ -535,7 +535,7 @@ bool Profile::SaveProgress() {
   GameInfo* info = GameInfo::Instance();
   if (!info) return false;
   ProgressData data;
-  data.mStartHintDone = gStartHintDone;
+  data.mStartHintDone = gMapLevelChosen;
   data.mLevelsCompleted = info->mLevelsCompleted;
   data.mMoney = info->mPlayerMoney;
   data.mPendingClip = mPendingClip;
@@ -560,14 +560,14 @@ bool Profile::LoadProgress() {
   mPendingClip = -1;
   Map* map = Map::Instance();
   if (map) map->ResetSceneryItems();
-  gStartHintDone = 0;
+  gMapLevelChosen = 0;
 
   ProgressData data;
   const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId),
                                      [&](BinaryReader& file) { return ParseProgress(file, data); });
   if (source == SaveFile::Source::None) return false;
 
-  gStartHintDone = data.mStartHintDone;
+  gMapLevelChosen = data.mStartHintDone;
   info->mLevelsCompleted = std::min(data.mLevelsCompleted, GameInfo::kMaxLevelsCompleted);
   info->mPlayerMoney = std::max(data.mMoney, 0);
   mPendingClip = data.mPendingClip;

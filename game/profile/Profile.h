@@ -16,7 +16,7 @@
 struct EducationHolder;
 
 inline bool gUsersLoaded = false;
-inline uint8_t gStartHintDone = 0;
+inline uint8_t gMapLevelChosen = 0;
 
 class Profile : public Orvik::Singleton<Profile> {
  public:

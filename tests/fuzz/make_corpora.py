@@ -31,6 +31,7 @@ SUFFIXES = {
     "level_file": (".lev",),
     "pers_animation": (".lua",),
     "hint_file": (".lua",),
+    "screen_data": (".lua",),
 }
 # Definition files are told apart by what their names hold.
 NAME_HINTS = {
@@ -41,6 +42,7 @@ NAME_HINTS = {
     "skeleton": ("skeleton", "figure"),
     "pers_animation": ("anilist",),
     "hint_file": ("hint", "education"),
+    "screen_data": ("map", "animal", "fly", "competeboard"),
 }
 # Fixtures that take seconds per run by design (they load up to a cap):
 # as seeds they would spend the fuzzer's time on their mutations.

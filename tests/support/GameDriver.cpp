@@ -58,14 +58,14 @@ GameSandbox::~GameSandbox() {
   gUsersLoaded = mFlags.usersLoaded;
   gPrettyCursor = mFlags.prettyCursor;
   gRivalCounter = mFlags.rivalCounter;
-  gStartHintDone = mFlags.startHintDone;
+  gMapLevelChosen = mFlags.startHintDone;
   gQuit = mFlags.quit;
   gLoading = mFlags.loading;
 }
 
 GameSandbox::Flags GameSandbox::ReadFlags() {
   return {gGamePaused, gClickLocked,  gSelectLocked,  gUsersLoaded, gPrettyCursor,
-          gRivalCounter, gStartHintDone, gQuit.load(), gLoading.load()};
+          gRivalCounter, gMapLevelChosen, gQuit.load(), gLoading.load()};
 }
 
 GameDriver::GameDriver() : GameDriver(Options{}) {}

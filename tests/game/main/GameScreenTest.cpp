@@ -58,7 +58,7 @@ class LevelFinished : public testing::TestWithParam<FinishCase> {
     mMap.mSettings.mItems.push_back({-1, {}});
     mMap.mSettings.ProgressStartLevel = 20;
     mMap.mSettings.ProgressSwapLevel = 40;
-    mMap.mItems.resize(66);
+    for (int item = 0; item < 66; ++item) mMap.mItems.push_back(new MapItem());
     for (uint32_t id : {kMoneyProgress, kLevelsProgress}) {
       auto achievement = std::make_unique<Achievement>();
       achievement->MaxProgress = 1000000;
@@ -82,10 +82,10 @@ TEST_P(LevelFinished, KeepsProgressSceneryBoardsAchievementsAndCup) {
   std::fill(mInfo.mLevelPass.begin(), mInfo.mLevelPass.end(), kNotPassed);
   mInfo.mLevelPass[c.level - 1u] = c.resultBefore;
   mMap.mBoards.mCurrent = ProgressBoardList::kMoneyBoard;
-  mMap.mBoards.mMoney.mVisible = 1;
+  mMap.mBoards.Money().mVisible = 1;
   if (c.countBefore < 20) {
     mMap.mBoards.mCurrent = ProgressBoardList::kNone;
-    mMap.mBoards.mMoney.mVisible = 0;
+    mMap.mBoards.Money().mVisible = 0;
   }
   mTask.mLevel = c.level;
   mTask.mTime = c.time;
@@ -97,12 +97,12 @@ TEST_P(LevelFinished, KeepsProgressSceneryBoardsAchievementsAndCup) {
   EXPECT_EQ(mInfo.mLevelsCompleted, c.countAfter);
   for (std::size_t item = 0; item < mMap.mItems.size(); ++item) {
     const bool appears = static_cast<int32_t>(item) == c.sceneryShown;
-    EXPECT_EQ(mMap.mItems[item].mVisible, appears ? 1 : 0) << "item " << item;
-    EXPECT_EQ(mMap.mItems[item].mEffect, appears ? 1 : 0) << "item " << item;
+    EXPECT_EQ(mMap.mItems[item]->mDraw, appears ? 1 : 0) << "item " << item;
+    EXPECT_EQ(mMap.mItems[item]->mEffectOn, appears ? 1 : 0) << "item " << item;
   }
   EXPECT_EQ(mMap.mBoards.mCurrent, c.board);
-  EXPECT_EQ(mMap.mBoards.mMoney.mVisible, c.board == ProgressBoardList::kMoneyBoard ? 1 : 0);
-  EXPECT_EQ(mMap.mBoards.mCompete.mVisible, c.board == ProgressBoardList::kCompeteBoard ? 1 : 0);
+  EXPECT_EQ(mMap.mBoards.Money().mVisible, c.board == ProgressBoardList::kMoneyBoard ? 1 : 0);
+  EXPECT_EQ(mMap.mBoards.Compete().mVisible, c.board == ProgressBoardList::kCompeteBoard ? 1 : 0);
   EXPECT_EQ(mAchievements.GetAchievement(kLevelsProgress)->mProgress, c.levelsProgress);
   EXPECT_EQ(mAchievements.GetAchievement(kMoneyProgress)->mProgress, 700u) << "the level's money, every win";
   EXPECT_EQ(mAchievements.mCompletions, 0);

@@ -27,6 +27,7 @@
 #include "game/gui/GamePanel.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
+#include "game/map/Map.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/Profile.h"
@@ -59,13 +60,21 @@ class LevelPlay : public testing::Test {
 
 TEST_F(LevelPlay, PlayOnTheMenuStartsLevelOneWithFieldBackgroundHudAndMusic) {
   ASSERT_TRUE(mGame.Start());
-  // A player who has seen the introduction: Play goes straight to level 1.
+  // A player who has seen the introduction: Play opens the map, level 1's
+  // button the start dialog, and its OK the level.
   _GetProfile()->mPendingClip = 0;
   // The level's own loading screen, as the player sees it.
   _GetGame()->mMakeLevelLoadScreen = nullptr;
   mGame.Step(2);
   mGame.Click(512, 604);  // "Play"
   Main& main = mGame.TheMain();
+  ASSERT_TRUE(mGame.StepUntil([&] { return main.mCurrent == 1; }, 50)) << "the map never came";
+  const Orvik::Vector2 first = Map::Instance()->mButtons[0]->mPos;
+  mGame.Step(2);
+  mGame.Click(static_cast<int>(first.x) + 17, static_cast<int>(first.y) + 25);
+  ASSERT_TRUE(mGame.StepUntil([&] { return main.GetGameGuiManager()->GetCurrentId() == GMT_START_LEVEL; }, 50));
+  mGame.Step(30);                 // the dialog fades in
+  mGame.Click(308 + 96, 424 + 24);  // "STARTNEW_OK"
   ASSERT_TRUE(mGame.StepUntil([&] { return main.mCurrent == 0; }, 200)) << "the game screen never came";
   EXPECT_EQ(_GetLevelTaskInfo()->mLevel, 1);
   EXPECT_TRUE(_GetLevel()->Find("GameField") && _GetLevel()->Find("Background"));

@@ -56,21 +56,6 @@ TEST(Main, SetCurrentPastTheScreensIsReportedAndChangesNothing) {
   EXPECT_TRUE(m.journal.empty());
 }
 
-// Until the map is built, leaving a level for it lands on the main menu.
-TEST(Main, TheMapHandsThePlayerOnToTheMainMenu) {
-  Journal journal;
-  Main main;
-  Map* map = new Map();
-  main.Add("Game", new Probe("Game", journal), true);
-  main.Add("Map", map, true);
-  main.Add("MainMenu", new Probe("MainMenu", journal), true);
-  main.SetCurrent(1);
-  EXPECT_EQ(main.mCurrent, 1);
-  main.UpdateList(0.02f);
-  EXPECT_EQ(main.mCurrent, 2);
-  EXPECT_EQ(journal, (Journal{"Game:off", "MainMenu:start", "MainMenu:on"}));
-}
-
 TEST(Main, TheFirstStepAfterASwitchCountsFromTheSwitch) {
   TestSupport::SteppingTimer timer;
   MainWithScreens m;

@@ -57,10 +57,9 @@ const DialogCase kCases[] = {
     {"PauseToMainMenuThenYesShowsTheMenu", true, false, GMT_GAME_MENU, -1,
      {{GMT_GAME_MENU, "GAMEMENU_MAINMENU_BUTTON", false}, {GMT_YES_NO, "YESNO_OK", false}},
      true, true, false, GMT_NONE, GMT_NONE, 2, 0},
-    // The map hands back to the menu for now.
     {"PauseToMapThenYesShowsTheMap", true, false, GMT_GAME_MENU, -1,
      {{GMT_GAME_MENU, "GAMEMENU_MAPE_BUTTON", false}, {GMT_YES_NO, "YESNO_OK", false}},
-     true, true, false, GMT_NONE, GMT_NONE, 2, 0},
+     true, true, false, GMT_NONE, GMT_NONE, 1, 0},
     {"RestartThenYesStartsAgainUnderTheTaskWindowUnsaved", true, false, GMT_GAME_MENU, -1,
      {{GMT_GAME_MENU, "GAMEMENU_RESTART_BUTTON", false}, {GMT_YES_NO, "YESNO_OK", false}},
      true, false, false, GMT_TASK_LEVEL, GMT_TASK_LEVEL, 0, 1},

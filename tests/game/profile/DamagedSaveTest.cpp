@@ -41,7 +41,7 @@ const Format& FormatOf(FormatId id) {
        [](ProfileFixture& f) { return f.mCosts->GetCostPtr(5)->mBoughtStep == 3; },
        [](ProfileFixture& f) {
          return f.mCosts->GetCostPtr(5)->mBoughtStep == 0 && f.mCosts->GetCostPtr(30)->mBought == 0 &&
-                f.mMap->mBoards.mCurrent == 2 && f.mMap->mBoards.mCompete.mCompetitors.size() == 5;
+                f.mMap->mBoards.mCurrent == 2 && f.mMap->mBoards.Compete().mCompetitors.size() == 5;
        }},
       {SlotName(5), ProgressFile, [](ProfileFixture& f) { f.mProfile->LoadProgress(); },
        [](ProfileFixture& f) { return f.mInfo->mPlayerMoney == 4321; },

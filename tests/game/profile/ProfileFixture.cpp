@@ -20,7 +20,7 @@ ProfileFixture::ProfileFixture() : mFiles(mDir.Path().string()) {
 
   gUsersLoaded = false;
   gRivalCounter = 0;
-  gStartHintDone = 0;
+  gMapLevelChosen = 0;
   gPrettyCursor = true;
   gLoading = 0;
   gLevelStars.clear();

@@ -126,12 +126,18 @@ TEST_F(Progress, TheMapShowsTheSceneryOfCompletedLevels) {
   gUsersLoaded = true;
   mProfile->mUserId = kUser;
   for (int level = 0; level < 66; ++level) mMap->mSettings.mItems.push_back({level % 2 ? -1 : level, {}});
-  mMap->mSceneryShown.assign(70, 1);
+  for (int item = 0; item < 70; ++item) {
+    mMap->mItems.push_back(new MapItem());
+    mMap->mItems.back()->mDraw = 1;
+    mMap->mItems.back()->mEffectOn = 1;
+  }
   WriteFile(SlotName(5), ProgressFile());  // 12 levels done
   ASSERT_TRUE(mProfile->LoadProgress());
-  EXPECT_TRUE(mMap->IsSceneryShown(10));
-  EXPECT_FALSE(mMap->IsSceneryShown(12));
-  EXPECT_FALSE(mMap->IsSceneryShown(1)) << "reset before the file is read";
+  EXPECT_TRUE(mMap->mItems[10]->mDraw);
+  EXPECT_FALSE(mMap->mItems[12]->mDraw);
+  EXPECT_FALSE(mMap->mItems[1]->mDraw) << "reset before the file is read";
+  EXPECT_TRUE(mMap->mItems[28]->mDraw && mMap->mItems[29]->mDraw) << "the first scenery stands until its level";
+  EXPECT_FALSE(mMap->mItems[10]->mEffectOn) << "no effect after a load";
 }
 
 TEST_F(Progress, ANewPendingClipClearsTheFlagOfTheOldOne) {

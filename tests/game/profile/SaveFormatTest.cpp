@@ -80,8 +80,8 @@ const FormatCase kFormats[] = {
        EXPECT_EQ(f.mCosts->GetCostPtr(5)->mBoughtStep, 3);
        EXPECT_EQ(f.mCosts->GetCostPtr(30)->mBought, 1);
        EXPECT_EQ(f.mMap->mBoards.mCurrent, 1);
-       EXPECT_EQ(f.mMap->mBoards.mCompete.mCompetitors.size(), 3u);
-       EXPECT_EQ(f.mMap->mBoards.mMoney.mMoney, 1200u);
+       EXPECT_EQ(f.mMap->mBoards.Compete().mCompetitors.size(), 3u);
+       EXPECT_EQ(f.mMap->mBoards.Money().mMoney, 1200u);
      },
      [](ProfileFixture& f) { EXPECT_TRUE(f.mProfile->SaveShopState()); }},
     {"Level", Slot(4), 12 + 2 * 13 + 12, LevelFile,
@@ -104,7 +104,7 @@ const FormatCase kFormats[] = {
        EXPECT_EQ(f.mInfo->GetLevelPass(12), -1);
        EXPECT_EQ(f.mProfile->mPendingClip, 3);
        EXPECT_TRUE(f.mProfile->mClipFlags[5]);
-       EXPECT_EQ(gStartHintDone, 1);
+       EXPECT_EQ(gMapLevelChosen, 1);
      },
      [](ProfileFixture& f) { EXPECT_TRUE(f.mProfile->SaveProgress()); }},
     {"BestTimes", "Save0b.dat", 4 + 67 * 12 + 10, BestTimesFile,

@@ -184,7 +184,8 @@ TEST(DemoHints, EveryHintTheFarmAsksForLoadsWithItsSkinAndText) {
   HintManager hints;
   hints.LoadAll();
   EXPECT_EQ(world.mReports.Count(), 0u) << (world.mReports.Count() ? world.mReports.Reports()[0] : "");
-  EXPECT_EQ(hints.mEntries.size(), 70u);
+  // The farm's 70 and the map's 9.
+  EXPECT_EQ(hints.mEntries.size(), 79u);
   // The buyers', one a kind in kind order, each with its portrait.
   ASSERT_EQ(hints.mCharacterHints.size(), 14u);
   EXPECT_EQ(hints.mCharacterHints[0], "HintPeasant");
@@ -214,6 +215,12 @@ TEST(DemoHints, EveryHintTheFarmAsksForLoadsWithItsSkinAndText) {
     ASSERT_NE(hint.mWindowSprite, nullptr) << name;
     EXPECT_NE(hint.mWindowSprite->GetTexture(), nullptr) << name;
     ASSERT_EQ(hint.mCornerSprite->mFrames.size(), 4u) << name;
+    // The map's level windows are filled by the map.
+    if (name == "NormalMapHint" || name.rfind("BuyStuffMapHint", 0) == 0) {
+      EXPECT_EQ(hint.mTexts.count("levelNum"), 1u) << name;
+      EXPECT_EQ(hint.mTexts.count("bestTimeValue"), 1u) << name;
+      continue;
+    }
     EXPECT_EQ(hint.mTexts.count("text"), 1u) << name;
     EXPECT_EQ(hint.mTexts.at("text")->mCaption, name);
     EXPECT_NE(hint.mTexts.at("text")->mFont, nullptr) << name;

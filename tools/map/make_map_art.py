@@ -1,0 +1,553 @@
+#!/usr/bin/python3
+"""Draws the level map: its landscape, sky, water, level buttons, scenery
+items, the water wheel, butterflies, animals and the
+rival's boards, and writes "map.lua" with the layout those pictures follow
+(the buttons' and the scenery's places come from one table here).
+
+`make_map_art.py --list` prints the names; `make_map_art.py OUTDIR
+[NAME...]` writes them. The same bytes on every run.
+"""
+import math
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import imagegen  # noqa: E402
+
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+W, H = 1024, 768
+SKY_BOTTOM = 120
+
+# Where the water lies: (column 0, column 1) per row, as the map pins it.
+WATER = {
+    "river_1": [((879, 295), (881, 340)), ((933, 301), (911, 341)), ((999, 349), (917, 348)), ((989, 432), (875, 392))],
+    "river_2": [((612, 306), (634, 346)), ((530, 340), (603, 358)), ((528, 378), (592, 378)), ((555, 419), (602, 391)),
+                ((609, 451), (652, 415))],
+    "river_3": [((586, 480), (635, 469)), ((591, 521), (652, 503)), ((647, 570), (718, 570)), ((642, 621), (724, 620)),
+                ((628, 676), (724, 637)), ((666, 722), (717, 669)), ((758, 746), (767, 676)), ((954, 736), (931, 666))],
+    "river_4": [((159, 240), (177, 240)), ((162, 317), (175, 317)), ((164, 329), (182, 338)), ((141, 332), (141, 339)),
+                ((95, 342), (127, 342)), ((97, 354), (240, 354)), ((94, 455), (250, 456))],
+    "pond": [((48, 402), (408, 402)), ((48, 496), (408, 496))],
+}
+
+BUTTON_W, BUTTON_H = 36, 48
+ITEM = 64
+# Kept free of level buttons: the rival's board, the menu buttons, the
+# mill, the wheel and the pond's middle.
+KEEP_CLEAR = [(0, 0, 320, 300), (780, 680, 1024, 768), (440, 300, 640, 480), (100, 270, 200, 370)]
+MENU_BUTTONS = [("MAP_SHOP", "map_shop", 790, 705), ("MAP_MENU", "map_menu", 905, 705)]
+MENU_W, MENU_H = 110, 44
+
+
+def clear(x, y, w, h, rects):
+    for (l, t, r, b) in rects:
+        if x < r and x + w > l and y < b and y + h > t:
+            return False
+    return True
+
+
+def button_places():
+    """67 buttons along a winding road, row by row, turning at each end."""
+    places = []
+    rows = [140, 215, 300, 385, 470, 555, 630]
+    for n, y in enumerate(rows):
+        xs = list(range(24, 1000 - BUTTON_W, 62))
+        if n % 2:
+            xs.reverse()
+        for x in xs:
+            if len(places) == 67:
+                return places
+            if clear(x, y, BUTTON_W, BUTTON_H, KEEP_CLEAR):
+                places.append((x, y))
+    return places
+
+
+BUTTONS = button_places()
+assert len(BUTTONS) == 67, len(BUTTONS)
+
+
+def item_places():
+    """30 scenery places off the buttons, the board and the menu."""
+    taken = [(x - 4, y - 4, x + BUTTON_W + 4, y + BUTTON_H + 4) for x, y in BUTTONS]
+    rects = taken + [(0, 0, 320, 300), (770, 690, 1024, 768)]
+    places = []
+    for y in list(range(SKY_BOTTOM + 4, 700, 16)):
+        for x in range(8, W - ITEM, 16):
+            if len(places) == 30:
+                return places
+            if clear(x, y, ITEM, ITEM, rects):
+                places.append((x, y))
+                rects.append((x - 6, y - 6, x + ITEM + 6, y + ITEM + 6))
+    return places
+
+
+ITEMS = item_places()
+assert len(ITEMS) == 30, len(ITEMS)
+MILL_ITEM = 14
+# The mill's own item stands where its sails turn.
+ITEMS[MILL_ITEM] = (503, 380)
+
+
+def font(size):
+    return ImageFont.truetype(FONT, size)
+
+
+def background():
+    image = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    for y in range(SKY_BOTTOM, H):
+        t = (y - SKY_BOTTOM) / (H - SKY_BOTTOM)
+        d.line([(0, y), (W, y)], fill=(int(120 - 40 * t), int(185 - 50 * t), int(80 - 30 * t), 255))
+    # Far hills on the horizon.
+    for cx, r, c in ((150, 180, (96, 150, 80)), (520, 240, (88, 140, 72)), (900, 200, (100, 156, 84))):
+        d.ellipse([cx - r, SKY_BOTTOM - 40, cx + r, SKY_BOTTOM + 120], fill=c + (255,))
+    d.rectangle([0, SKY_BOTTOM + 60, W, H], fill=(112, 172, 74, 255))
+    # Fields in stripes here and there.
+    for i, (x, y) in enumerate(((340, 250), (700, 560), (60, 560), (820, 200))):
+        for k in range(5):
+            d.rectangle([x, y + k * 12, x + 110, y + k * 12 + 6], fill=(150, 190, 90, 255) if i % 2 else (180, 160, 90, 255))
+    # The road between the buttons.
+    for a, b in zip(BUTTONS, BUTTONS[1:]):
+        d.line([(a[0] + 18, a[1] + 30), (b[0] + 18, b[1] + 30)], fill=(200, 175, 120, 255), width=7)
+    # The water shows through: the banks darker, the bed cut out.
+    for name, rows in WATER.items():
+        for (a0, a1), (b0, b1) in zip(rows, rows[1:]):
+            d.polygon([a0, a1, b1, b0], fill=(70, 110, 60, 255))
+    for name, rows in WATER.items():
+        for (a0, a1), (b0, b1) in zip(rows, rows[1:]):
+            d.polygon([a0, a1, b1, b0], fill=(0, 0, 0, 0))
+    return image
+
+
+def sky():
+    image = Image.new("RGB", (512, 128))
+    d = ImageDraw.Draw(image)
+    for y in range(128):
+        t = y / 127
+        d.line([(0, y), (512, y)], fill=(int(110 + 90 * t), int(170 + 60 * t), int(235 + 15 * t)))
+    for cx, cy, s in ((60, 40, 1.0), (230, 70, 0.7), (380, 35, 1.2), (480, 80, 0.6)):
+        for dx, dy, r in ((0, 0, 18), (18, -6, 22), (38, 2, 16), (20, 8, 18)):
+            rr = r * s
+            x = cx + dx * s
+            d.ellipse([x - rr, cy + dy * s - rr, x + rr, cy + dy * s + rr], fill=(250, 250, 252))
+    return image
+
+
+def water():
+    image = Image.new("RGB", (64, 128))
+    d = ImageDraw.Draw(image)
+    for y in range(128):
+        v = 0.5 + 0.5 * math.sin(y / 128 * 4 * math.pi)
+        d.line([(0, y), (64, y)], fill=(int(50 + 30 * v), int(110 + 40 * v), int(190 + 30 * v)))
+    for i in range(10):
+        x, y = (i * 23) % 56, (i * 37) % 120
+        d.line([(x, y), (x + 8, y)], fill=(200, 230, 255))
+    return image
+
+
+STATE_COLOURS = [(140, 140, 140), (90, 200, 90), (90, 140, 220), (240, 200, 40), (200, 205, 215), (235, 140, 50)]
+
+
+def button_icons():
+    image = Image.new("RGBA", (BUTTON_W * 6, BUTTON_H * 2), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    for kind in range(2):
+        for state, colour in enumerate(STATE_COLOURS):
+            x, y = state * BUTTON_W, kind * BUTTON_H
+            # A signpost: a pole and a round board (type 1 a square one).
+            d.rectangle([x + 16, y + 30, x + 20, y + 46], fill=(110, 75, 40, 255))
+            box = [x + 4, y + 8, x + 32, y + 36]
+            if kind == 0:
+                d.ellipse(box, fill=colour + (255,), outline=(60, 40, 20, 255), width=2)
+            else:
+                d.rounded_rectangle(box, radius=5, fill=colour + (255,), outline=(60, 40, 20, 255), width=2)
+            cx, cy = x + 18, y + 22
+            if state == 0:  # a padlock
+                d.rectangle([cx - 6, cy - 2, cx + 6, cy + 7], fill=(70, 70, 70, 255))
+                d.arc([cx - 5, cy - 9, cx + 5, cy + 3], 180, 360, fill=(70, 70, 70, 255), width=2)
+            elif state == 1:  # an arrow: play
+                d.polygon([(cx - 5, cy - 7), (cx - 5, cy + 7), (cx + 7, cy)], fill=(255, 255, 255, 255))
+            elif state == 2:  # a tick
+                d.line([(cx - 7, cy), (cx - 2, cy + 6), (cx + 8, cy - 6)], fill=(255, 255, 255, 255), width=3)
+            elif state in (3, 4):  # a cup
+                cup = (160, 110, 0, 255) if state == 3 else (110, 110, 120, 255)
+                d.polygon([(cx - 7, cy - 7), (cx + 7, cy - 7), (cx + 4, cy + 2), (cx - 4, cy + 2)], fill=cup)
+                d.rectangle([cx - 1, cy + 2, cx + 1, cy + 6], fill=cup)
+                d.rectangle([cx - 5, cy + 6, cx + 5, cy + 8], fill=cup)
+            else:  # a cart: goods to buy first
+                d.rectangle([cx - 7, cy - 5, cx + 6, cy + 3], outline=(255, 255, 255, 255), width=2)
+                d.ellipse([cx - 6, cy + 4, cx - 2, cy + 8], fill=(255, 255, 255, 255))
+                d.ellipse([cx + 2, cy + 4, cx + 6, cy + 8], fill=(255, 255, 255, 255))
+    return image
+
+
+def selections():
+    image = Image.new("RGBA", (BUTTON_W * 2, BUTTON_H), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    d.ellipse([1, 5, BUTTON_W - 2, 39], outline=(255, 255, 180, 255), width=3)
+    d.ellipse([BUTTON_W + 1, 5, 2 * BUTTON_W - 2, 39], outline=(255, 220, 60, 255), width=3)
+    return image
+
+
+def menu_buttons():
+    image = Image.new("RGBA", (MENU_W * 2, MENU_H * 4), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    f = font(15)
+    for col, (name, caption, _, _) in enumerate(MENU_BUTTONS):
+        for row, colour in enumerate(((170, 120, 60), (200, 150, 80), (140, 95, 45), (150, 150, 150))):
+            x, y = col * MENU_W, row * MENU_H
+            d.rounded_rectangle([x + 2, y + 2 + (2 if row == 2 else 0), x + MENU_W - 3, y + MENU_H - 3], radius=10,
+                                fill=colour + (255,), outline=(80, 50, 20, 255), width=2)
+    return image
+
+
+def item_icons():
+    image = Image.new("RGBA", (ITEM * 10, ITEM * 3), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    for i in range(30):
+        x, y = (i % 10) * ITEM, (i // 10) * ITEM
+        kind = i % 6
+        if i == 28:  # the first scenery: a heap of stones
+            for k, (dx, dy, r) in enumerate(((20, 44, 14), (40, 46, 12), (30, 32, 12))):
+                d.ellipse([x + dx - r, y + dy - r, x + dx + r, y + dy + r], fill=(130, 125, 120, 255),
+                          outline=(80, 80, 80, 255))
+        elif i == 29:  # and a fallen tree
+            d.rectangle([x + 6, y + 40, x + 58, y + 48], fill=(110, 75, 40, 255))
+            d.ellipse([x + 36, y + 24, x + 62, y + 52], fill=(80, 120, 60, 255))
+        elif i == MILL_ITEM:  # the mill's tower (its sails turn on their own)
+            d.polygon([(x + 18, y + 62), (x + 46, y + 62), (x + 40, y + 14), (x + 24, y + 14)], fill=(230, 220, 200, 255),
+                      outline=(120, 100, 80, 255))
+            d.polygon([(x + 20, y + 16), (x + 44, y + 16), (x + 32, y + 2)], fill=(170, 60, 50, 255))
+        elif kind == 0:  # a tree
+            d.rectangle([x + 28, y + 36, x + 36, y + 62], fill=(110, 75, 40, 255))
+            d.ellipse([x + 10, y + 4, x + 54, y + 44], fill=(50 + 4 * i, 140, 60, 255))
+        elif kind == 1:  # a house
+            d.rectangle([x + 12, y + 30, x + 52, y + 62], fill=(230, 200, 150, 255), outline=(120, 90, 60, 255))
+            d.polygon([(x + 6, y + 32), (x + 58, y + 32), (x + 32, y + 8)], fill=(180, 60 + 3 * i, 50, 255))
+            d.rectangle([x + 28, y + 46, x + 36, y + 62], fill=(120, 80, 40, 255))
+        elif kind == 2:  # a haystack
+            d.ellipse([x + 8, y + 20, x + 56, y + 62], fill=(230, 200, 90, 255), outline=(170, 140, 50, 255))
+        elif kind == 3:  # a fence and flowers
+            for k in range(5):
+                d.rectangle([x + 6 + k * 12, y + 30, x + 10 + k * 12, y + 58], fill=(150, 110, 70, 255))
+            d.rectangle([x + 4, y + 38, x + 60, y + 42], fill=(150, 110, 70, 255))
+            for k in range(4):
+                d.ellipse([x + 10 + k * 13, y + 50, x + 18 + k * 13, y + 58], fill=(240, 90 + 30 * k, 140, 255))
+        elif kind == 4:  # a well
+            d.ellipse([x + 14, y + 40, x + 50, y + 60], fill=(140, 140, 150, 255), outline=(90, 90, 100, 255))
+            d.rectangle([x + 16, y + 14, x + 20, y + 48], fill=(110, 75, 40, 255))
+            d.rectangle([x + 44, y + 14, x + 48, y + 48], fill=(110, 75, 40, 255))
+            d.polygon([(x + 10, y + 16), (x + 54, y + 16), (x + 32, y + 2)], fill=(160, 70, 50, 255))
+        else:  # a barn
+            d.rectangle([x + 6, y + 26, x + 58, y + 62], fill=(170, 50, 40, 255), outline=(100, 30, 20, 255))
+            d.polygon([(x + 2, y + 28), (x + 62, y + 28), (x + 32, y + 6)], fill=(120, 40, 30, 255))
+            d.rectangle([x + 24, y + 40, x + 40, y + 62], fill=(240, 230, 200, 255))
+    return image
+
+
+def wheel():
+    image = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    d.ellipse([4, 4, 60, 60], outline=(110, 75, 40, 255), width=5)
+    for k in range(8):
+        a = k * math.pi / 4
+        d.line([(32, 32), (32 + 28 * math.cos(a), 32 + 28 * math.sin(a))], fill=(130, 90, 50, 255), width=4)
+    d.ellipse([26, 26, 38, 38], fill=(90, 60, 40, 255))
+    return image
+
+
+FLY = 96  # a butterfly's frame; the map draws them at a quarter to 0.4 of it
+
+
+def butterflies():
+    image = Image.new("RGBA", (FLY * 8, FLY * 3), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    colours = [(240, 160, 40), (120, 160, 250), (240, 110, 180)]
+    u = FLY / 32
+    for row, colour in enumerate(colours):
+        for frame in range(8):
+            x, y = frame * FLY, row * FLY
+            open_ = abs(math.cos(frame * math.pi / 8))  # frame 0 open, wings beat
+            w = (4 + 10 * open_) * u
+            c = x + 16 * u
+            d.ellipse([c - w, y + 6 * u, c, y + 16 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.ellipse([c, y + 6 * u, c + w, y + 16 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.ellipse([c - w * 0.7, y + 15 * u, c, y + 24 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.ellipse([c, y + 15 * u, c + w * 0.7, y + 24 * u], fill=colour + (255,), outline=(60, 40, 30, 255), width=2)
+            d.line([(c, y + 6 * u), (c, y + 25 * u)], fill=(40, 30, 30, 255), width=int(2 * u))
+    return image
+
+
+ANIMALS = [  # (x, y) of the nine; 0-2 wait for item 29 to go, 6-8 leave when the mill comes
+    (60, 600), (130, 640), (200, 610), (880, 140), (950, 180), (360, 660), (560, 640), (620, 660), (690, 645)]
+
+
+def animals():
+    image = Image.new("RGBA", (48 * 4, 48 * 3), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    for row, (body, head) in enumerate(((250, 250, 245), (160, 110, 70)), ) if False else enumerate(
+            (((250, 250, 245), (230, 230, 225)), ((160, 110, 70), (140, 95, 60)), ((250, 230, 200), (240, 160, 150)))):
+        for frame in range(4):
+            x, y = frame * 48, row * 48
+            d.ellipse([x + 8, y + 20, x + 36, y + 38], fill=body + (255,), outline=(80, 70, 60, 255))
+            nod = (0, 3, 6, 3)[frame]
+            d.ellipse([x + 30, y + 12 + nod, x + 44, y + 26 + nod], fill=head + (255,), outline=(80, 70, 60, 255))
+            for lx in (12, 18, 26, 32):
+                d.line([(x + lx, y + 36), (x + lx, y + 46)], fill=(80, 70, 60, 255), width=2)
+    return image
+
+
+def board():
+    """The race board's backdrop per phase (5, 3, 2 rows), faces, bar, separator."""
+    image = Image.new("RGBA", (300 * 3, 300), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    for phase, rows in enumerate((5, 3, 2)):
+        x = phase * 300
+        d.rounded_rectangle([x + 2, 2, x + 296, 14 + 51 * rows], radius=12, fill=(240, 225, 185, 235),
+                            outline=(120, 80, 40, 255), width=3)
+    return image
+
+
+def board_parts():
+    image = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    faces = [(220, 80, 80), (80, 160, 220), (90, 190, 90), (200, 150, 60), (160, 90, 200)]
+    for i, c in enumerate(faces):  # five faces of 40 x 40
+        x = i * 40
+        d.ellipse([x + 4, 4, x + 36, 36], fill=(245, 210, 170, 255), outline=c + (255,), width=4)
+        d.ellipse([x + 12, 14, x + 16, 18], fill=(30, 30, 30, 255))
+        d.ellipse([x + 24, 14, x + 28, 18], fill=(30, 30, 30, 255))
+        d.arc([x + 12, 16, x + 28, 30], 20, 160, fill=(30, 30, 30, 255), width=2)
+    d.rectangle([0, 44, 144, 55], fill=(230, 90, 40, 255))         # the bar, 145 x 12
+    d.rounded_rectangle([0, 60, 159, 79], radius=6, fill=(90, 60, 30, 255))  # its frame
+    d.rectangle([0, 84, 199, 86], fill=(150, 110, 60, 255))        # the separator
+    d.rectangle([0, 90, 152, 103], fill=(240, 190, 40, 255))       # the money bar, 153 x 14
+    d.rounded_rectangle([0, 106, 255, 127], radius=6, fill=(90, 60, 30, 255))
+    return image
+
+
+def hint_parts():
+    """The tick over a bought good, then for 1 to 5 steps one strip per
+    step: as many pips as steps, those up to the step filled ("MapHint.lua"
+    lists the same rectangles)."""
+    image = Image.new("RGBA", (80, 24 + 16 * 15), (0, 0, 0, 0))
+    d = ImageDraw.Draw(image)
+    d.line([(3, 12), (9, 20), (21, 4)], fill=(40, 150, 40, 255), width=4)
+    index = 0
+    for steps in range(1, 6):
+        for step in range(steps):
+            y = 24 + 16 * index
+            index += 1
+            for k in range(steps):
+                box = [k * 14 + 1, y + 1, k * 14 + 12, y + 12]
+                d.rectangle(box, fill=(230, 170, 40, 255) if k <= step else (230, 220, 200, 255),
+                            outline=(92, 56, 24, 255))
+    return image
+
+
+IMAGES = {
+    "map_hint_parts.png": hint_parts,
+    "map_background.png": background,
+    "map_sky.jpg": sky,
+    "map_water.jpg": water,
+    "map_buttons.png": button_icons,
+    "map_selection.png": selections,
+    "map_menu_buttons.png": menu_buttons,
+    "map_items.png": item_icons,
+    "map_whell.png": wheel,
+    "map_fly.png": butterflies,
+    "map_animals.png": animals,
+    "competeboard.png": board,
+    "competeboard_parts.png": board_parts,
+}
+
+
+def lua_layout():
+    out = ["-- The level map's layout, written with its pictures by tools/map/make_map_art.py.",
+           'background = { Image = "map_background.png", SrcRect = {0, 0, 1024, 768}, Pos = {0, 0} }',
+           'sky = { Image = "map_sky.jpg", SrcRect = {0, 0, 512, 128}, MoveUV = {0.004, 0},',
+           '        DrawScale = { {0, 0, 1024, %d, 0} } }' % (SKY_BOTTOM + 60),
+           'button_selection = { Image = "map_selection.png", SrcRect = {0, 0, %d, %d} }' % (BUTTON_W, BUTTON_H),
+           'cup_selection = { Image = "map_selection.png", SrcRect = {%d, 0, %d, %d} }' % (BUTTON_W, 2 * BUTTON_W, BUTTON_H),
+           'button_icons = { Image = "map_buttons.png", SrcRect = {0, 0, %d, %d},' % (6 * BUTTON_W, 2 * BUTTON_H),
+           '                 Animation = { FramesCols = 6, FramesRows = 2 } }',
+           'item_icons = { Image = "map_items.png", SrcRect = {0, 0, %d, %d},' % (10 * ITEM, 3 * ITEM),
+           '               Animation = { FramesCols = 10, FramesRows = 3 } }']
+    for name, rows in WATER.items():
+        out.append('%s = { Image = "map_water.jpg", NumsCell = {2, %d}, SrcRect = {0, 0, 64, %d} }'
+                   % (name, len(rows), 64 * len(rows)))
+    out.append("menu_buttons = {\n  Pos = {0, 0},")
+    for i, (name, caption, x, y) in enumerate(MENU_BUTTONS):
+        sx = i * MENU_W
+        rects = ["{%d, %d, %d, %d}" % (sx, r * MENU_H, sx + MENU_W, (r + 1) * MENU_H) for r in range(4)]
+        text = '{ Font = "font01.fnt", TextArea = {0, %d, %d, %d}, HAlign = "center", VAlign = "center" }'
+        out.append('  %s = { Type = "Button", Name = "%s", Image = "map_menu_buttons.png", Pos = {%d, %d},'
+                   % (caption.title().replace("_", ""), name, x, y))
+        out.append('    Normal = %s, Over = %s, Pressed = %s, Disabled = %s, Caption = "%s",'
+                   % (rects[0], rects[1], rects[2], rects[3], caption))
+        out.append('    TextNormal = %s, TextOver = %s, TextPressed = %s, TextDisabled = %s },'
+                   % (text % (0, MENU_W, MENU_H), text % (0, MENU_W, MENU_H), text % (2, MENU_W, MENU_H + 2),
+                      text % (0, MENU_W, MENU_H)))
+    out.append("}")
+    out.append("-- One per level, level 1 first; Type picks the picture group.")
+    out.append("buttons = {")
+    for i, (x, y) in enumerate(BUTTONS):
+        out.append("  { Pos = {%d, %d}, Type = %d }, -- level %d" % (x, y, 1 if (i + 1) % 10 == 0 else 0, i + 1))
+    out.append("}")
+    out.append("-- The scenery: 0 to 27 come with levels, 28 and 29 are the first scenery,")
+    out.append("-- which goes. Effect 0 blinks, 1 wipes, 2 fades.")
+    out.append("items = {")
+    for i, (x, y) in enumerate(ITEMS):
+        extra = ""
+        if i == MILL_ITEM:
+            extra = ", AddFunctional = 2"
+        elif i == 28:
+            extra = ", AddFunctional = 4"
+        elif i == 29:
+            extra = ", AddFunctional = 5"
+        out.append("  { Pos = {%d, %d}, Z = %d, Effect = %d, TimeEffect = 1.5%s }, -- %d"
+                   % (x, y, 1000 - y, i % 3, extra, i))
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
+def lua_fly():
+    out = ["-- The map's butterflies: three looks, four flights."]
+    for n in range(3):
+        out.append('Butterfly%d = { Image = "map_fly.png", SrcRect = {0, %d, %d, %d},' % (n + 1, n * FLY, 8 * FLY, n * FLY + FLY))
+        out.append('  Animation = { FramesCols = 8, FramesRows = 1 }, V = %d, A = 12, W = 3, LandingHeight = 24,'
+                   % (40 + 5 * n))
+        out.append("  FrameFly2 = { {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0} },")
+        out.append("  FrameLanding2 = { {2, 0}, {4, 0}, {6, 0} }, FrameSit2 = { {7, 0}, {6, 0}, {7, 0}, {5, 0} },")
+        out.append("  FrameOff2 = { {3, 0}, {1, 0} } }")
+    spots = [[(400, 600, 1.0), (520, 690, 1.2), (700, 540, 1.0), (300, 520, 0.8)],
+             [(840, 250, 0.8), (960, 300, 1.0), (760, 620, 1.2)],
+             [(200, 700, 1.2), (420, 690, 1.2), (640, 700, 1.1), (90, 620, 1.0)],
+             [(990, 500, 1.0), (880, 460, 0.9), (1000, 620, 1.1)]]
+    for n, path in enumerate(spots):
+        out.append("Path%d = { List2 = { %s } }" % (n + 1, ", ".join("{%d, %d, %.1f}" % p for p in path)))
+    return "\n".join(out) + "\n"
+
+
+def lua_animals():
+    out = ["-- The map's animals: x, y, sprite, pause, scale, active.",
+           "-- 0 to 2 wait for the first scenery to go; 6 to 8 leave when the mill comes.",
+           "AllObjects = {"]
+    for i, (x, y) in enumerate(ANIMALS):
+        out.append('  { %d, %d, "Animal%d", %d, 1, 1 },' % (x, y, i % 3, 3 + i % 3))
+    out.append("}")
+    for n in range(3):
+        out.append('Animal%d = { Image = "map_animals.png", SrcRect = {0, %d, 192, %d},'
+                   ' Animation = { FramesCols = 4, FramesRows = 1 } }' % (n, n * 48, n * 48 + 48))
+    return "\n".join(out) + "\n"
+
+
+def lua_board():
+    return "\n".join([
+        "-- The rival's boards: the race (a backdrop per phase, five faces, the bar)",
+        "-- and the money board, whose target is the caption key of its first text.",
+        'CompeteBoardMount = { Image = "competeboard.png", SrcRect = {0, 0, 900, 300},',
+        "                      Animation = { FramesCols = 3, FramesRows = 1 } }",
+        'EmulousIcons = { Image = "competeboard_parts.png", SrcRect = {0, 0, 200, 40},',
+        "                 Animation = { FramesCols = 5, FramesRows = 1 } }",
+        'JointBorder = { Image = "competeboard_parts.png", SrcRect = {0, 84, 200, 87} }',
+        'Progress = { Image = "competeboard_parts.png", SrcRect = {0, 44, 145, 56} }',
+        'ProgressMount = { Image = "competeboard_parts.png", SrcRect = {0, 60, 160, 80} }',
+        "VoskProgressGui = {",
+        '  Pos = {10, 10}, Image = "competeboard.png", SrcRect = {600, 0, 896, 118},',
+        '  Title = { Type = "Text", Name = "VOSK_TITLE", Font = "font01.fnt", Caption = "vosk_money_title",',
+        "    TextArea = {16, 8, 280, 34}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = \"center\", VAlign = \"center\" },",
+        '  Mount = { Type = "Image", Name = "VOSK_MOUNT", Image = "competeboard_parts.png", Pos = {20, 44},',
+        "    SrcRect = {0, 106, 256, 128} },",
+        '  Bar = { Type = "Image", Name = "VOSK_PROGRESS", Image = "competeboard_parts.png", Pos = {72, 48},',
+        "    SrcRect = {0, 90, 153, 104} },",
+        '  Target = { Type = "Text", Name = "VOSK_MAX_MONEY_TEXT", Font = "font01.fnt", Caption = "30000",',
+        "    TextArea = {230, 40, 290, 70}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = \"left\", VAlign = \"center\" },",
+        '  Money = { Type = "Text", Name = "VOSK_CURRENT_MONEY_TEXT", Font = "font01.fnt", Caption = "",',
+        "    TextArea = {16, 74, 280, 104}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = \"center\", VAlign = \"center\" },",
+        "}",
+    ]) + "\n"
+
+
+# ---- for "MapShop.lua" (its generator is the HUD's; these are the map's
+# part of it): the thieves' cage's three pictures, frames 66 to 68 of
+# `icons` after the HUD's 66, and `mapHintDeltas`, one offset per frame,
+# where the map's hints place each picture. The HUD's generator calls
+# draw_cage_icons on its sheet and appends the rectangles it returns to
+# `icons`, then writes map_hint_deltas_lua(len(frames)).
+
+CAGE_ICON = 48
+
+
+def draw_cage_icons(sheet, x, y):
+    """Draws the cage at steps 0, 1 and 2 side by side at (x, y) of the
+    sheet (an RGBA Pillow image) and returns their three rectangles
+    (left, top, right, bottom)."""
+    d = ImageDraw.Draw(sheet)
+    rects = []
+    for step in range(3):
+        left = x + step * CAGE_ICON
+        metal = [(120, 110, 100), (150, 150, 160), (200, 170, 60)][step]
+        d.rectangle([left + 6, y + 10, left + 42, y + 44], outline=metal + (255,), width=3)
+        for k in range(1, 4 + step):
+            bx = left + 6 + k * 36 // (4 + step)
+            d.line([(bx, y + 10), (bx, y + 44)], fill=metal + (255,), width=2)
+        d.arc([left + 14, y + 2, left + 34, y + 18], 180, 360, fill=metal + (255,), width=3)
+        rects.append((left, y, left + CAGE_ICON, y + CAGE_ICON))
+    return rects
+
+
+def map_hint_deltas_lua(frames=69):
+    """`mapHintDeltas`: every picture of the shop drawn where its hint item
+    stands, so all offsets are (0, 0); the cage's a little lower, as its
+    hook stands above the frame."""
+    rows = ["{0, 4}" if 66 <= i <= 68 else "{0, 0}" for i in range(frames)]
+    lines = ["-- Where the map's hints place each picture of `icons`, frame by frame.", "mapHintDeltas = {"]
+    for i in range(0, frames, 10):
+        lines.append("  " + ", ".join(rows[i:i + 10]) + ",")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+TEXTS = {
+    "map.lua": lua_layout,
+    "map_fly.lua": lua_fly,
+    "map_animal.lua": lua_animals,
+    "competeboard.lua": lua_board,
+}
+
+
+def write_text(path, text):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def main(argv):
+    names = dict(IMAGES)
+    names.update({k: None for k in TEXTS})
+    if len(argv) >= 2 and argv[1] == "--list":
+        print(";".join(sorted(names)))
+        return 0
+    if len(argv) < 2:
+        return imagegen.run(argv, IMAGES)
+    outdir = argv[1]
+    wanted = argv[2:] or sorted(names)
+    os.makedirs(outdir, exist_ok=True)
+    images = [n for n in wanted if n in IMAGES]
+    for name in wanted:
+        if name in TEXTS:
+            write_text(os.path.join(outdir, name), TEXTS[name]())
+        elif name not in IMAGES:
+            print("unknown name: " + name, file=sys.stderr)
+            return 1
+    if images:
+        return imagegen.run([argv[0], outdir] + images, IMAGES)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
