@@ -36,7 +36,6 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRun.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/pers/PersStandIn.h"
 #include "game/profile/TableCost.h"
 
 namespace {

@@ -138,22 +138,27 @@ void AnimatedSprite::LoadTracks(const LuaObject& table) {
 }
 
 void AnimatedSprite::SetFrameGrid(uint16_t columns, uint16_t rows, uint16_t count, const Rect& area) {
+  mFramesCols = columns == 0 ? 1 : columns;
+  mFramesRows = rows == 0 ? 1 : rows;
+  mFrames = GridFrames(columns, rows, count, area);
+}
+
+std::vector<Rect> AnimatedSprite::GridFrames(uint16_t columns, uint16_t rows, uint16_t count, const Rect& area) {
   if (columns == 0) columns = 1;
   if (rows == 0) rows = 1;
-  mFramesCols = columns;
-  mFramesRows = rows;
   const int cellWidth = ClampToInteger<int>(area.right - area.left) / columns;
   const int cellHeight = ClampToInteger<int>(area.bottom - area.top) / rows;
 
-  mFrames.clear();
-  for (unsigned row = 0; row < rows && mFrames.size() < count; ++row) {
-    for (unsigned column = 0; column < columns && mFrames.size() < count; ++column) {
+  std::vector<Rect> frames;
+  for (unsigned row = 0; row < rows && frames.size() < count; ++row) {
+    for (unsigned column = 0; column < columns && frames.size() < count; ++column) {
       // 64 bits: a column times a cell width can pass an int.
       const float left = area.left + static_cast<float>(static_cast<int64_t>(column) * cellWidth);
       const float top = area.top + static_cast<float>(static_cast<int64_t>(row) * cellHeight);
-      mFrames.emplace_back(left, top, left + static_cast<float>(cellWidth), top + static_cast<float>(cellHeight));
+      frames.emplace_back(left, top, left + static_cast<float>(cellWidth), top + static_cast<float>(cellHeight));
     }
   }
+  return frames;
 }
 
 const Rect& AnimatedSprite::GetFrameRect(uint16_t index) const {

@@ -36,6 +36,9 @@ class AnimatedSprite : public Sprite {
   // Cuts `area` into columns x rows equal cells, row by row, and keeps the
   // first `count` as frames.
   void SetFrameGrid(uint16_t columns, uint16_t rows, uint16_t count, const Rect& area);
+  // The frames SetFrameGrid cuts: count cells of a columns x rows grid over
+  // the area, row by row.
+  static std::vector<Rect> GridFrames(uint16_t columns, uint16_t rows, uint16_t count, const Rect& area);
   // The frame's rectangle; an all-zero one past the end.
   const Rect& GetFrameRect(uint16_t index) const;
 

@@ -32,7 +32,7 @@
 #include "game/game/MoneyAnimation.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
-#include "game/pers/PersStandIn.h"
+#include "game/pers/PersRunGardener.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
 #include "game/profile/GameInfo.h"
@@ -277,7 +277,7 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
         } else {
           garden->SetCurrentUpgrade(code - TE_GARDEN);
         }
-        AddWorker(field, *garden, PersStandIn::kGardenerCode, i, j);
+        AddWorker(field, *garden, PersRunGardener::kCode, i, j);
         if (DoorMarkerAt(field, i, j)) {
           garden->mDoorSide = 0;
         } else if (DoorMarkerAt(field, i - 1, j)) {

@@ -3,13 +3,10 @@
 #include "engine/platform/CrashHandler.h"
 #include "engine/platform/SingleInstance.h"
 #include "game/main/GameApplication.h"
-#include "game/pers/PersStandIn.h"
 #include "game/profile/Profile.h"
 
 int main() {
   Orvik::Platform::CrashHandler::Install(GameApplication::kCrashRecord);
-  // The stand-in characters walk their ways in the game.
-  PersStandIn::sWalks = true;
   auto app = std::make_unique<GameApplication>();
   app->Configure();
   const std::string title = app->GetTitle();

@@ -777,12 +777,28 @@ void Map::LoadHintData() {
     // The map shop's own file; the hints show no pictures without it.
     script.DoFile("MapShop.lua", false);
     Orvik::LuaStackGuard guard(script);
-    const Orvik::LuaObject frames = script.GetGlobal("icons").GetField("Animation").GetField("FramesList");
-    frames.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+    const Orvik::LuaObject icons = script.GetGlobal("icons");
+    const Orvik::LuaObject animation = icons.GetField("Animation");
+    animation.GetField("FramesList").ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
       Orvik::Rect rect;
       if (!entry.GetFloat4(rect.left, rect.top, rect.right, rect.bottom)) rect = Orvik::Rect();
       mStuffIcons.push_back(rect);
     });
+    // Without a list of frames, the grid over the sheet's rectangle that the
+    // HUD's sprite of the same table cuts.
+    Orvik::Rect area;
+    float columns = 0.0f;
+    float rows = 0.0f;
+    float count = 0.0f;
+    if (mStuffIcons.empty() && icons.GetField("SrcRect").GetFloat4(area.left, area.top, area.right, area.bottom) &&
+        animation.ReadNumber("FramesCols", columns) && animation.ReadNumber("FramesRows", rows) &&
+        animation.ReadNumber("NumFrames", count)) {
+      const auto whole = [](float v) {
+        return std::isfinite(v) ? static_cast<uint16_t>(std::clamp(v, 0.0f, 65535.0f)) : uint16_t{0};
+      };
+      for (const Orvik::Rect& rect : Orvik::AnimatedSprite::GridFrames(whole(columns), whole(rows), whole(count), area))
+        mStuffIcons.push_back(rect);
+    }
     script.GetGlobal("mapHintDeltas").ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
       Orvik::Vector2 offset;
       if (!entry.GetFloat2(offset.x, offset.y)) offset = Orvik::Vector2();

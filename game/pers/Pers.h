@@ -95,12 +95,6 @@ class Pers : public Clickable, public SaveLoadObject {
   virtual void DrawDream();
   virtual void Draw();
 
-  // For the farm objects until the characters of their own come: the
-  // gardener's target mode, and a product carried out of the door sent on
-  // its way (false: it is stored at once).
-  virtual uint8_t GetMode() const { return 0; }
-  virtual bool WalkOn() { return false; }
-
   void SetPersAnimated(uint16_t index);
   // The in-level price of the next step; 0 without steps.
   uint16_t GetNextUpgradePrice() const;

@@ -21,7 +21,6 @@
 #include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersRunGardener.h"
 #include "game/pers/PersRunThief.h"
-#include "game/pers/PersStandIn.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
@@ -31,14 +30,13 @@ namespace {
 // Characters made since the program started.
 int32_t sCharactersMade = 0;
 
-constexpr uint8_t kGardenerCode = 5;
 constexpr uint8_t kFirstWorkerCode = 26;
 constexpr uint8_t kLastWorkerCode = 66;
 
 // Every code but the gardener's, a building's and a thief's makes a buyer.
 bool IsBuyerCode(uint8_t code) {
   const bool worker = code >= kFirstWorkerCode && code <= kLastWorkerCode && (code - kFirstWorkerCode) % 4 == 0;
-  return code != kGardenerCode && code != Pers::kThief && !worker;
+  return code != PersRunGardener::kCode && code != Pers::kThief && !worker;
 }
 
 EntityShop* LevelShop() {
@@ -101,10 +99,9 @@ Pers* PersManager::AddPers(uint8_t kind) {
     mPersList.push_back(std::move(thief));
   } else if (PersRunBoy::IsBoyKind(kind)) {
     mPersList.push_back(std::make_unique<PersRunBoy>(kind));
-  } else if (kind == kGardenerCode) {
-    mPersList.push_back(std::make_unique<PersRunGardener>());
   } else {
-    mPersList.push_back(std::make_unique<PersStandIn>(kind));
+    // The one code left: every other building code is a boy's or a fairy's.
+    mPersList.push_back(std::make_unique<PersRunGardener>());
   }
   Pers* pers = mPersList.back().get();
   // Indices follow the list, so a level rebuilt from its file gives the same.

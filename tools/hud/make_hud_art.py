@@ -55,7 +55,10 @@ for level in range(3):
     ICONS.append(("Well %d" % (level + 1), (90, 150, 240), "well"))
 for name in ("Rope", "Rope ladder", "Ladder", "Teleport"):
     ICONS.append((name, (160, 120, 70), "rope"))
-assert len(ICONS) == 66
+# The thieves' cage, one frame a step of cost kind 138.
+for level in range(3):
+    ICONS.append(("Cage %d" % (level + 1), (90, 90, 100), "cage"))
+assert len(ICONS) == 69
 
 
 def draw_shape(draw, left, top, shape, colour, level):
@@ -94,6 +97,12 @@ def draw_shape(draw, left, top, shape, colour, level):
         draw.line([(cx + 20, top + 34), (cx + 20, top + 8)], fill=INK, width=3)
         draw.polygon([(cx - 28, top + 12), (cx, top + 2), (cx + 28, top + 12)], fill=(150, 60, 40, 255), outline=INK)
         draw.ellipse([cx - 16, top + 36, cx + 16, top + 46], fill=fill)
+    elif shape == "cage":
+        draw.arc([cx - 10, top + 2, cx + 10, top + 18], 180, 360, fill=INK, width=3)
+        draw.rectangle([cx - 26, top + 10, cx + 26, top + 60], outline=fill, width=3)
+        for k in range(1, 4 + level):
+            x = cx - 26 + k * 52 // (4 + level)
+            draw.line([(x, top + 10), (x, top + 60)], fill=fill, width=2)
     else:
         draw.line([(cx - 14, top + 4), (cx - 14, top + 60)], fill=fill, width=4)
         draw.line([(cx + 14, top + 4), (cx + 14, top + 60)], fill=fill, width=4)

@@ -471,46 +471,6 @@ def lua_board():
     ]) + "\n"
 
 
-# ---- for "MapShop.lua" (its generator is the HUD's; these are the map's
-# part of it): the thieves' cage's three pictures, frames 66 to 68 of
-# `icons` after the HUD's 66, and `mapHintDeltas`, one offset per frame,
-# where the map's hints place each picture. The HUD's generator calls
-# draw_cage_icons on its sheet and appends the rectangles it returns to
-# `icons`, then writes map_hint_deltas_lua(len(frames)).
-
-CAGE_ICON = 48
-
-
-def draw_cage_icons(sheet, x, y):
-    """Draws the cage at steps 0, 1 and 2 side by side at (x, y) of the
-    sheet (an RGBA Pillow image) and returns their three rectangles
-    (left, top, right, bottom)."""
-    d = ImageDraw.Draw(sheet)
-    rects = []
-    for step in range(3):
-        left = x + step * CAGE_ICON
-        metal = [(120, 110, 100), (150, 150, 160), (200, 170, 60)][step]
-        d.rectangle([left + 6, y + 10, left + 42, y + 44], outline=metal + (255,), width=3)
-        for k in range(1, 4 + step):
-            bx = left + 6 + k * 36 // (4 + step)
-            d.line([(bx, y + 10), (bx, y + 44)], fill=metal + (255,), width=2)
-        d.arc([left + 14, y + 2, left + 34, y + 18], 180, 360, fill=metal + (255,), width=3)
-        rects.append((left, y, left + CAGE_ICON, y + CAGE_ICON))
-    return rects
-
-
-def map_hint_deltas_lua(frames=69):
-    """`mapHintDeltas`: every picture of the shop drawn where its hint item
-    stands, so all offsets are (0, 0); the cage's a little lower, as its
-    hook stands above the frame."""
-    rows = ["{0, 4}" if 66 <= i <= 68 else "{0, 0}" for i in range(frames)]
-    lines = ["-- Where the map's hints place each picture of `icons`, frame by frame.", "mapHintDeltas = {"]
-    for i in range(0, frames, 10):
-        lines.append("  " + ", ".join(rows[i:i + 10]) + ",")
-    lines.append("}")
-    return "\n".join(lines) + "\n"
-
-
 TEXTS = {
     "map.lua": lua_layout,
     "map_fly.lua": lua_fly,

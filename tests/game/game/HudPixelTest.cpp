@@ -417,7 +417,7 @@ TEST_F(HudPixels, IconUpgradeDotsAndTheHoveredTab) {
   panel.mUpgradeLevel = 0;
   Draw(panel);
   ASSERT_NE(panel.mIcons, nullptr);
-  EXPECT_EQ(panel.mIcons->mFrames.size(), 66u);
+  EXPECT_EQ(panel.mIcons->mFrames.size(), 69u);
   EXPECT_GT(Changed(plain, 42, 684, 154, 764), 112 * 80 / 2) << "the last icon, for a frame past the end";
   EXPECT_GT(PixelAt(42 + 56, 684 + 5).r, 200) << "the icon's paper";
   // Three dots from y 705: two empty (dark) over one filled (yellow).

@@ -116,7 +116,6 @@ class BuyerWorld {
   }
 
   StripShell mShell;
-  PersTests::Walking mWalking;
   TestSupport::FontWorld mFonts;
   Orvik::SkeletonManager mSkeletons;
   Orvik::ParticleManager mParticles;

@@ -1,5 +1,5 @@
-// The gardener on demo level 2: the picking table, a pick taken at its
-// frame, a bed emptied under him, a seed order that waits for a free bed,
+// The gardener on demo level 2, its plot bought and he hired: the picking
+// table, a pick taken at its frame, a bed emptied under him, a seed order that waits for a free bed,
 // the sowing trip to a ripe garden, a missing storehouse, and his record
 // laid out, written back and refused when damaged.
 #include <gtest/gtest.h>
@@ -80,6 +80,10 @@ class Gardener : public testing::Test {
     mLevel->mTaskInfo->mMoney = 1000;
     mGarden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
     ASSERT_NE(mGarden, nullptr);
+    // Level 2's garden is a plot for sale: bought, built, its gardener hired.
+    ASSERT_TRUE(mGarden->OnPanelElement("TABGARDEN_BUY"));
+    for (int frame = 0; frame < 60 * 10 && mGarden->mConstructing; ++frame) mLevel->Update(kStep);
+    ASSERT_TRUE(mGarden->OnPanelElement("CHAR_BUY"));
     mMan = dynamic_cast<PersRunGardener*>(mGarden->mWorker);
     ASSERT_NE(mMan, nullptr);
     mStore = mLevel->GetStorehouse();

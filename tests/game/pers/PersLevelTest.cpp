@@ -31,7 +31,6 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBoy.h"
 #include "game/pers/PersRunGardener.h"
-#include "game/pers/PersStandIn.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
@@ -96,7 +95,6 @@ class PersLevel : public testing::Test {
     return time;
   }
 
-  PersTests::Walking mWalking;
   TestSupport::FontWorld mFonts;
   Orvik::SkeletonManager mSkeletons;
   Orvik::ParticleManager mParticles;

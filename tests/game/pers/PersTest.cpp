@@ -16,6 +16,9 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/render/TextureManager.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/pers/PersRunBoy.h"
+#include "game/pers/PersRunBuyer.h"
+#include "game/pers/PersRunGardener.h"
 #include "tests/game/pers/PersWorld.h"
 
 namespace {
@@ -35,7 +38,7 @@ class PersRecord : public testing::Test {
  protected:
   PersRecord() {
     mWorld.Build();
-    mBoy = std::make_unique<PersStandIn>(30);
+    mBoy = std::make_unique<PersRunBoy>(30);
     mBoy->Load();
     mBoy->SetActive(true);
     mBoy->SetIJ(8, kLower);
@@ -44,7 +47,6 @@ class PersRecord : public testing::Test {
     mBoy->mHintPath = {{8, 19}, {8, 18}};
     mBoy->mCarriedGood = 84;
     mBoy->SetAnimation("run", Pers::kLeft);
-    mBoy->mErrand = PersErrand::Store;
   }
   // Loads the bytes into the boy: true when it took them.
   bool Loads(const Bytes& bytes) {
@@ -54,10 +56,10 @@ class PersRecord : public testing::Test {
   }
 
   PersWorld mWorld;
-  std::unique_ptr<PersStandIn> mBoy;
+  std::unique_ptr<PersRunBoy> mBoy;
 };
 
-// Each field in its place, then the walking part and the stand-in's.
+// Each field in its place, then the walking part and the boy's.
 TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
   Orvik::BinaryWriter w;
   w.WriteU16(0);     // current player
@@ -94,11 +96,7 @@ TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
   w.WriteI32(2);
   for (int32_t v : {8, 19, 7, 19}) w.WriteI32(v);
   w.WriteI32(0);
-  w.WriteU8(static_cast<uint8_t>(PersErrand::Store));
-  w.WriteU8(0);  // mode
-  w.WriteF32(0.0f);
-  w.WriteU8(1);  // working
-  w.WriteU8(0);
+  w.WriteF32(0.0f);  // the boy's "no" timer
   const Bytes laid = w.Bytes();
 
   ASSERT_TRUE(Loads(laid));
@@ -115,8 +113,6 @@ TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
   EXPECT_EQ(mBoy->mPath, (std::vector<IJ>{{8, 19}, {7, 19}}));
   EXPECT_TRUE(mBoy->mHintPath.empty());
   EXPECT_EQ(mBoy->mSteppedAside, 1);
-  EXPECT_EQ(mBoy->mWorking, 1);
-  EXPECT_EQ(mBoy->mErrand, PersErrand::Store);
   Bytes again = Record(*mBoy);
   // Only the play time differs: the animation restarted.
   std::memset(again.data() + 35 + 58, 0, 4);
@@ -127,7 +123,7 @@ TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
 }
 
 TEST_F(PersRecord, WithoutAPlayerNothingIsWrittenOrRead) {
-  PersStandIn bare(30);
+  PersRunBoy bare(30);
   EXPECT_TRUE(Record(bare).empty());
   const Bytes some = {1, 2, 3};
   Orvik::BinaryReader reader(some.data(), some.size());
@@ -172,11 +168,11 @@ TEST_P(PersDamage, IsAMismatchThatChangesNothing) {
 // 11 "obj_right", 15 carried, 16 and 20 speeds, 25 time, 31 kind, 33
 // selectable, 34 type, 35 name, 85 x, 89 y, 93 play time, 97 target, 105
 // its object; 109 offset up, 113 flags, 116 the way (4 cells), 152 the way
-// shown (2 cells), 172 errand, 174 time left, 178 working.
+// shown (2 cells); the boy's own field has its table beside his tests.
 std::vector<Damage> Damages() {
   const Bytes fly = {'f', 'l', 'y', 0};
   return {
-      {"PlayerIndex", 0, {1, 0}},
+      {"PlayerIndex", 0, {2, 0}},
       {"Direction", 2, {4}},
       {"UpgradeNotBought", 3, {1, 0}},
       {"ActiveByte", 5, {2}},
@@ -203,9 +199,6 @@ std::vector<Damage> Damages() {
       {"WayNotStepping", 128, I32(5)},
       {"WayNotBesideTheCharacter", 120, I32(6)},
       {"ShownWayNotStepping", 164, I32(3)},
-      {"ErrandPastTheLast", 172, {6}},
-      {"NegativeTimeLeft", 174, F32(-1.0f)},
-      {"WorkingByte", 178, {3}},
   };
 }
 
@@ -268,7 +261,7 @@ TEST(PersBase, HiringUpgradesAndPrices) {
   PersWorld world;
   Level& level = world.Build();
   (void)level;
-  PersStandIn gardener(PersStandIn::kGardenerCode);
+  PersRunGardener gardener;
   EXPECT_EQ(gardener.mTypeCode, Pers::kGardener);
   EXPECT_EQ(gardener.mCost.GetValue(0), 70) << "the gardener's own hiring price";
   gardener.mCost.mBoughtStep = 1;
@@ -286,7 +279,7 @@ TEST(PersBase, HiringUpgradesAndPrices) {
   EXPECT_EQ(gardener.mCarriedGood, 0);
   gardener.SetActive(true);
   EXPECT_EQ(gardener.mUpgrade, 0);
-  PersStandIn buyer(139);
+  PersRunBuyer buyer(139);
   EXPECT_TRUE(buyer.mCost.mSteps.empty());
   EXPECT_EQ(buyer.GetNextUpgradePrice(), 0) << "no steps, no price";
 }

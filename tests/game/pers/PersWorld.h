@@ -20,7 +20,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRun.h"
-#include "game/pers/PersStandIn.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
@@ -76,13 +76,6 @@ inline LevelFile File() {
   return file;
 }
 
-// Leaves the stand-ins walking for the scope, as in the game.
-class Walking {
- public:
-  Walking() { PersStandIn::sWalks = true; }
-  ~Walking() { PersStandIn::sWalks = false; }
-};
-
 class PersWorld {
  public:
   explicit PersWorld(bool gl = false) : mWorld(gl) {
@@ -115,7 +108,7 @@ class Walker : public PersRun {
  public:
   explicit Walker(uint8_t kind = 139) : PersRun(kBuyer) {
     mKind = kind;
-    mAnimatedList.push_back(new PersAnimatedManager(kind, PersStandIn::ListFileOf(kBuyer, kind), &mPos));
+    mAnimatedList.push_back(new PersAnimatedManager(kind, PersRunBuyer::ListFile(kind), &mPos));
     Load();
     SetActive(true);
   }
