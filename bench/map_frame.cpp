@@ -20,6 +20,7 @@
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/platform/HugePageHeap.h"
 #include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
@@ -60,6 +61,9 @@ double ThreadCpuSeconds() {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
+  // The heap as the game prepares it before its first pictures: without it
+  // every picture's first touch faults page by page.
+  Orvik::Platform::HugePageHeap::Prepare();
   Orvik::LogManager log;
   Orvik::FileSysManager files(".");
   files.AddSearchPath(MEDIA_DIR);

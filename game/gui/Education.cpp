@@ -251,13 +251,14 @@ void Education::Choose() {
     case 1: AppointmentTipsIndexLevel1(); return;
     case 2: AppointmentTipsIndexLevel2(); return;
     case 3: {
-      // A thief in the bushes has come out: his tip goes first while it is
-      // still to be shown.
+      // A thief has started and hides in his bush: his tip goes first while
+      // it is still to be shown.
       const auto thiefTips = mGroups.find(1);
       const PersManager* pers = PersManager::Instance();
+      const PersThiefManager* thieves = pers ? pers->mThiefManager.get() : nullptr;
       const bool thiefOpen = thiefTips != mGroups.end() && thiefTips->second.done == 0 &&
                              !thiefTips->second.events.empty();
-      if (thiefOpen && pers && pers->mThiefManager && pers->mThiefManager->IsThiefInBush())
+      if (thiefOpen && thieves && thieves->mStartedCount != 0 && thieves->IsThiefInBush())
         AppointmentTipsIndexLevel3Thief();
       else
         AppointmentTipsIndexLevel3();

@@ -36,6 +36,7 @@
 #include "game/main/Main.h"
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersThiefManager.h"
 #include "game/pers/PersRunBuyer.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/SaveLoadManager.h"
@@ -324,6 +325,29 @@ TEST_F(Tutorial, LevelThreeWaitsForMoneyAndThePointForSale) {
   rope->mClicked = -1;
   Frames(1);
   EXPECT_EQ(Tip(), 0);
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+}
+
+// The thief's tip comes first only once a thief has started and hides in
+// his bush; one in the bush before any start leaves the tips as they are.
+TEST_F(Tutorial, LevelThreeShowsTheThiefTipOnceAStartedThiefHides) {
+  Orvik::SkeletonManager skeletons;  // the thief's figure
+  Orvik::ParticleManager particles;
+  PersAnimationManager sets;
+  LevelSketch sketch;
+  sketch.Ground(4, 12, LevelTest::kRopeAnchor);
+  for (int j = 13; j <= 14; ++j) sketch.Object(4, j, 1);
+  auto level = Build(sketch, 3);
+  Pers* thief = level->mPersManager->AddPers(Pers::kThief);
+  thief->Load();
+  thief->SetActive(true);
+  thief->SetAnimation("bush", Pers::kKeepDirection);
+  ASSERT_TRUE(level->mPersManager->mThiefManager->IsThiefInBush());
+  Frames(1);
+  EXPECT_EQ(Current().mIGroup, 0) << "no thief has started yet";
+  level->mPersManager->mThiefManager->mStartedCount = 1;
+  Frames(1);
+  EXPECT_EQ(Current().mIGroup, 1);
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
