@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchMeasure.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
@@ -21,12 +22,6 @@
 #include "game/game/GameField.h"
 
 namespace {
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 std::vector<GameField::AnimBackgroundInfo> Records(int count) {
   std::vector<GameField::AnimBackgroundInfo> records;
@@ -57,15 +52,15 @@ int main(int argc, char** argv) {
   double atOnce = 0.0, oneByOne = 0.0;
   {
     GameField field;
-    const double start = ThreadCpuSeconds();
+    const double start = Bench::ThreadCpuSeconds();
     field.AddAnimBackgrounds(records);
-    atOnce = ThreadCpuSeconds() - start;
+    atOnce = Bench::ThreadCpuSeconds() - start;
   }
   {
     GameField field;
-    const double start = ThreadCpuSeconds();
+    const double start = Bench::ThreadCpuSeconds();
     for (const GameField::AnimBackgroundInfo& record : records) field.AddAnimBackground(record);
-    oneByOne = ThreadCpuSeconds() - start;
+    oneByOne = Bench::ThreadCpuSeconds() - start;
   }
   std::printf("records            %d\n", count);
   std::printf("added at once      %.1f ms (goal: under 100)\n", atOnce * 1e3);

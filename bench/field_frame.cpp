@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 
+#include "bench/support/BenchMeasure.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
@@ -63,12 +64,6 @@ class CountingDevice : public GraphicsDevice {
  private:
   std::unique_ptr<GraphicsDevice> mInner;
 };
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 void FillField(GameField& field) {
   field.SetBackground(2);
@@ -137,9 +132,9 @@ int main(int argc, char** argv) {
     };
     for (int i = 0; i < 10; ++i) frame();
     device->mDraws = 0;
-    const double cpuStart = ThreadCpuSeconds();
+    const double cpuStart = Bench::ThreadCpuSeconds();
     for (int i = 0; i < frames; ++i) frame();
-    const double cpu = ThreadCpuSeconds() - cpuStart;
+    const double cpu = Bench::ThreadCpuSeconds() - cpuStart;
     std::printf("frames                 %d\n", frames);
     std::printf("draw calls per frame   %.1f (goal: at most 40)\n", static_cast<double>(device->mDraws) / frames);
     std::printf("main-thread CPU        %.3f ms per frame\n", cpu / frames * 1e3);

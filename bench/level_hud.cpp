@@ -16,6 +16,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchScreen.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
@@ -33,27 +35,9 @@
 #include "game/gui/GamePanel.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-
-namespace {
 
 constexpr int kWarmUpFrames = 120;
 constexpr float kStep = 1.0f / 60.0f;
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 void AddGoal(LevelTaskInfo& task, uint8_t good, int32_t target, int32_t remaining) {
   auto* goal = new LevelTaskInfo::Obj();
@@ -67,21 +51,10 @@ void AddGoal(LevelTaskInfo& task, uint8_t good, int32_t target, int32_t remainin
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3600;
-  Orvik::LogManager log;
-  Orvik::FileSysManager files(".");
-  files.AddSearchPath(MEDIA_DIR);
-  auto window = Orvik::Platform::Window::Create("bench level hud", 1024, 768);
-  if (!window) {
-    std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
-    return 1;
-  }
-  auto device = std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get());
-  Orvik::Platform::GraphicsDevice* gl = device.get();
-  auto render = std::make_unique<Orvik::RenderSystem>(std::move(device), window.get(), 1024u, 768u, true);
-  if (!render->IsUsable()) {
-    std::fprintf(stderr, "no OpenGL device\n");
-    return 1;
-  }
+  BenchScreen screen("bench level hud");
+  if (!screen.Ready()) return 1;
+  Orvik::Platform::GraphicsDevice* gl = screen.mGl;
+  Orvik::RenderSystem* render = screen.mRender.get();
   bool ok = true;
   {
     Orvik::LocaleManager locale;
@@ -131,21 +104,21 @@ int main(int argc, char** argv) {
       if (i % 120 == 0 && task.mGoals[2]->remaining > 0) --task.mGoals[2]->remaining;
       if (i % 60 == 0) task.mMoney += 5;
       input.Update();
-      const long allocated = gAllocations.load();
-      const double t0 = ThreadCpuSeconds();
+      const long allocated = Bench::Allocations();
+      const double t0 = Bench::ThreadCpuSeconds();
       panel.Update(kStep);
-      const double t1 = ThreadCpuSeconds();
-      const long updated = gAllocations.load();
+      const double t1 = Bench::ThreadCpuSeconds();
+      const long updated = Bench::Allocations();
       render->BeginFrame();
       render->BeginScene(target);
       panel.Draw();
       render->EndScene();
-      const double t2 = ThreadCpuSeconds();
+      const double t2 = Bench::ThreadCpuSeconds();
       if (i >= kWarmUpFrames) {
         updateCpu += t1 - t0;
         drawCpu += t2 - t1;
-        allocations += gAllocations.load() - allocated;
-        drawAllocations += gAllocations.load() - updated;
+        allocations += Bench::Allocations() - allocated;
+        drawAllocations += Bench::Allocations() - updated;
         ++measured;
       }
       gl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);

@@ -17,10 +17,11 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchScreen.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
-#include "engine/platform/HugePageHeap.h"
 #include "engine/gui/FontManager.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
@@ -35,50 +36,18 @@
 #include "game/profile/GameInfo.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-
-namespace {
 
 constexpr int kWarmUpFrames = 120;
 constexpr float kStep = 1.0f / 60.0f;
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
-  // The heap as the game prepares it before its first pictures: without it
-  // every picture's first touch faults page by page.
-  Orvik::Platform::HugePageHeap::Prepare();
-  Orvik::LogManager log;
-  Orvik::FileSysManager files(".");
-  files.AddSearchPath(MEDIA_DIR);
-  auto window = Orvik::Platform::Window::Create("bench map", 1024, 768);
-  if (!window) {
-    std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
-    return 1;
-  }
-  auto device = std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get());
-  Orvik::Platform::GraphicsDevice* gl = device.get();
-  auto render = std::make_unique<Orvik::RenderSystem>(std::move(device), window.get(), 1024u, 768u, true);
-  if (!render->IsUsable()) {
-    std::fprintf(stderr, "no OpenGL device\n");
-    return 1;
-  }
+  BenchScreen screen("bench map");
+  if (!screen.Ready()) return 1;
+  Orvik::Platform::GraphicsDevice* gl = screen.mGl;
+  Orvik::RenderSystem* render = screen.mRender.get();
   bool good = true;
   {
     Orvik::LocaleManager locale;
@@ -96,10 +65,10 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < info.mLevelPass.size(); ++i) info.mLevelPass[i] = i % 2 ? kSilverCup : kGoldCup;
     Map map;
     const auto start = std::chrono::steady_clock::now();
-    const double loadCpuStart = ThreadCpuSeconds();
+    const double loadCpuStart = Bench::ThreadCpuSeconds();
     map.Load();
     const double load = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    const double loadCpu = (ThreadCpuSeconds() - loadCpuStart) * 1e3;
+    const double loadCpu = (Bench::ThreadCpuSeconds() - loadCpuStart) * 1e3;
     map.ResetSceneryItems();
     map.RestoreSceneryItems();
     // The mill and the wheel's items in, so both turn and draw.
@@ -112,21 +81,21 @@ int main(int argc, char** argv) {
     int measured = 0;
     std::vector<uint8_t> pixel;
     for (int i = 0; i < kWarmUpFrames + frames; ++i) {
-      const long allocated = gAllocations.load();
-      const double t0 = ThreadCpuSeconds();
+      const long allocated = Bench::Allocations();
+      const double t0 = Bench::ThreadCpuSeconds();
       map.Update(kStep);
-      const double t1 = ThreadCpuSeconds();
-      const long updated = gAllocations.load();
+      const double t1 = Bench::ThreadCpuSeconds();
+      const long updated = Bench::Allocations();
       render->BeginFrame();
       render->BeginScene(target);
       map.Draw();
       render->EndScene();
-      const double t2 = ThreadCpuSeconds();
+      const double t2 = Bench::ThreadCpuSeconds();
       if (i >= kWarmUpFrames) {
         updateCpu += t1 - t0;
         drawCpu += t2 - t1;
-        allocations += gAllocations.load() - allocated;
-        drawAllocations += gAllocations.load() - updated;
+        allocations += Bench::Allocations() - allocated;
+        drawAllocations += Bench::Allocations() - updated;
         ++measured;
       }
       gl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);

@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "bench/support/BenchMeasure.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/ParticleManager.h"
@@ -24,18 +25,6 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/render/TextureManager.h"
 #include "engine/util/Random.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -56,12 +45,6 @@ Bench = {
     ColourList = { {1, 1, 0.6, 1, 0}, {1, 0.8, 0.3, 1, 100}, {1, 0.5, 0.2, 0, 200} } },
 }
 )";
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 
@@ -105,15 +88,15 @@ int main(int argc, char** argv) {
     double flush = 0;
   };
   auto frame = [&](Times& times) {
-    const double start = ThreadCpuSeconds();
+    const double start = Bench::ThreadCpuSeconds();
     particles->UpdateQueue(queue, kStep);
-    const double updated = ThreadCpuSeconds();
+    const double updated = Bench::ThreadCpuSeconds();
     render->BeginFrame();
     render->BeginScene(picture);
     particles->DrawQueue(queue);
-    const double drawn = ThreadCpuSeconds();
+    const double drawn = Bench::ThreadCpuSeconds();
     render->EndScene();
-    const double flushed = ThreadCpuSeconds();
+    const double flushed = Bench::ThreadCpuSeconds();
     times.update += updated - start;
     times.draw += drawn - updated;
     times.flush += flushed - drawn;
@@ -127,9 +110,9 @@ int main(int argc, char** argv) {
   for (const auto& copy : queue) live += copy->GetBaseParticleSystem(0)->GetLiveCount();
 
   Times times;
-  const long allocationsBefore = gAllocations.load();
+  const long allocationsBefore = Bench::Allocations();
   for (int i = 0; i < frames; ++i) frame(times);
-  const long allocations = gAllocations.load() - allocationsBefore;
+  const long allocations = Bench::Allocations() - allocationsBefore;
 
   std::printf("%d effects, %zu live particles after warm-up, %d frames at a fixed %.4f s step\n", kEffects, live,
               frames, kStep);

@@ -20,6 +20,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchScreen.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/ParticleManager.h"
@@ -39,18 +41,6 @@
 #include "game/profile/TableCost.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-
-namespace {
 
 constexpr int kWalkers = 60;
 constexpr int kBuyers = 40;
@@ -61,12 +51,6 @@ constexpr int kLower = 19;
 
 // The upper floor's three parts and the way between them.
 const IJ kGoals[] = {{0, kUpper}, {8, kUpper}, {15, kUpper}};
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 void Put(LevelFile::Grid& grid, int column, int row, uint16_t code) { grid[CellIndex(column, row)] = code; }
 
@@ -135,21 +119,10 @@ long LoopWalker::sPlans = 0;
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-  Orvik::LogManager log;
-  Orvik::FileSysManager files(".");
-  files.AddSearchPath(MEDIA_DIR);
-  auto window = Orvik::Platform::Window::Create("bench characters", 1024, 768);
-  if (!window) {
-    std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
-    return 1;
-  }
-  auto device = std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get());
-  Orvik::Platform::GraphicsDevice* gl = device.get();
-  auto render = std::make_unique<Orvik::RenderSystem>(std::move(device), window.get(), 1024u, 768u, true);
-  if (!render->IsUsable()) {
-    std::fprintf(stderr, "no OpenGL device\n");
-    return 1;
-  }
+  BenchScreen screen("bench characters");
+  if (!screen.Ready()) return 1;
+  Orvik::Platform::GraphicsDevice* gl = screen.mGl;
+  Orvik::RenderSystem* render = screen.mRender.get();
   long perFrame = 0;
   {
     Orvik::SpriteManager sprites;
@@ -188,20 +161,20 @@ int main(int argc, char** argv) {
     };
 
     // All at once, as when every character is sent somewhere new.
-    const double planStart = ThreadCpuSeconds();
+    const double planStart = Bench::ThreadCpuSeconds();
     for (LoopWalker* walker : walkers) walker->Plan();
-    const double planAll = ThreadCpuSeconds() - planStart;
+    const double planAll = Bench::ThreadCpuSeconds() - planStart;
 
     double updateCpu = 0.0;
     double drawCpu = 0.0;
     long allocations = 0;
     std::vector<uint8_t> pixel;
     auto frame = [&](bool measured) {
-      const long allocated = gAllocations.load();
-      double t0 = ThreadCpuSeconds();
+      const long allocated = Bench::Allocations();
+      double t0 = Bench::ThreadCpuSeconds();
       sendBuyers();
       characters.Update(kStep);
-      double t1 = ThreadCpuSeconds();
+      double t1 = Bench::ThreadCpuSeconds();
       render->BeginFrame();
       render->BeginScene(target);
       for (uint16_t pass = 0; pass < 2; ++pass) {
@@ -211,11 +184,11 @@ int main(int argc, char** argv) {
       for (const auto& pers : characters.mPersList)
         if (pers->mIsActive) pers->DrawDream();
       render->EndScene();
-      double t2 = ThreadCpuSeconds();
+      double t2 = Bench::ThreadCpuSeconds();
       if (measured) {
         updateCpu += t1 - t0;
         drawCpu += t2 - t1;
-        allocations += gAllocations.load() - allocated;
+        allocations += Bench::Allocations() - allocated;
       }
       // A finished picture (the read-back itself is the benchmark's, not counted).
       gl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);

@@ -17,6 +17,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchScreen.h"
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/particle/ParticleManager.h"
@@ -42,27 +44,9 @@
 #include "game/profile/TableCost.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-
-namespace {
 
 constexpr int kWarmUpFrames = 240;
 constexpr float kStep = 1.0f / 60.0f;
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Keeps every worker busy; nothing here allocates once the storehouse's
 // and the queues' vectors have grown.
@@ -114,11 +98,11 @@ Figures Play(uint16_t number, int frames, Orvik::RenderSystem& render, Orvik::Te
   std::vector<uint8_t> pixel;
   auto frame = [&](bool measured) {
     Feed(level);
-    const long allocated = gAllocations.load();
-    const double t0 = ThreadCpuSeconds();
+    const long allocated = Bench::Allocations();
+    const double t0 = Bench::ThreadCpuSeconds();
     entities.Update(kStep);
     characters.Update(kStep);
-    const double t1 = ThreadCpuSeconds();
+    const double t1 = Bench::ThreadCpuSeconds();
     render.BeginFrame();
     render.BeginScene(target);
     for (uint16_t pass = 0; pass < 2; ++pass) {
@@ -130,11 +114,11 @@ Figures Play(uint16_t number, int frames, Orvik::RenderSystem& render, Orvik::Te
     for (const auto& pers : characters.mPersList)
       if (pers->mIsActive) pers->DrawDream();
     render.EndScene();
-    const double t2 = ThreadCpuSeconds();
+    const double t2 = Bench::ThreadCpuSeconds();
     if (measured) {
       out.update += t1 - t0;
       out.draw += t2 - t1;
-      out.allocations += gAllocations.load() - allocated;
+      out.allocations += Bench::Allocations() - allocated;
     }
     gl.ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);
   };
@@ -151,21 +135,10 @@ Figures Play(uint16_t number, int frames, Orvik::RenderSystem& render, Orvik::Te
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   const int frames = seconds * 60;
-  Orvik::LogManager log;
-  Orvik::FileSysManager files(".");
-  files.AddSearchPath(MEDIA_DIR);
-  auto window = Orvik::Platform::Window::Create("bench workers", 1024, 768);
-  if (!window) {
-    std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
-    return 1;
-  }
-  auto device = std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get());
-  Orvik::Platform::GraphicsDevice* gl = device.get();
-  auto render = std::make_unique<Orvik::RenderSystem>(std::move(device), window.get(), 1024u, 768u, true);
-  if (!render->IsUsable()) {
-    std::fprintf(stderr, "no OpenGL device\n");
-    return 1;
-  }
+  BenchScreen screen("bench workers");
+  if (!screen.Ready()) return 1;
+  Orvik::Platform::GraphicsDevice* gl = screen.mGl;
+  Orvik::RenderSystem* render = screen.mRender.get();
   bool clean = true;
   {
     Orvik::SpriteManager sprites;

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchMeasure.h"
 #include "engine/app/TimerManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/HugePageHeap.h"
@@ -121,20 +122,14 @@ struct Result {
   double threadCpuMsPerFrame = 0;
 };
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 template <class Frame>
 Result Measure(int frames, Frame&& frame) {
   for (int i = 0; i < 10; ++i) frame();  // warm-up: shader compiles, first uploads
   const auto start = std::chrono::steady_clock::now();
   const std::clock_t cpuStart = std::clock();
-  const double threadStart = ThreadCpuSeconds();
+  const double threadStart = Bench::ThreadCpuSeconds();
   for (int i = 0; i < frames; ++i) frame();
-  const double threadSeconds = ThreadCpuSeconds() - threadStart;
+  const double threadSeconds = Bench::ThreadCpuSeconds() - threadStart;
   const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return {frames / seconds, 1000.0 * cpuSeconds / frames, 1000.0 * threadSeconds / frames};

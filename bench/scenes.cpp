@@ -15,6 +15,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/BenchMeasure.h"
+#include "bench/support/BenchScreen.h"
 #include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
@@ -23,7 +25,6 @@
 #include "engine/log/LogManager.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
-#include "engine/platform/HugePageHeap.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteManager.h"
@@ -32,50 +33,18 @@
 #include "game/menu/ScriptMoview.h"
 
 namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size ? size : 1)) return block;
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-
-namespace {
 
 constexpr int kWarmUpFrames = 120;
 constexpr float kStep = 1.0f / 60.0f;
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
-  // The heap as the game prepares it before its first pictures: without it
-  // every picture's first touch faults page by page.
-  Orvik::Platform::HugePageHeap::Prepare();
-  Orvik::LogManager log;
-  Orvik::FileSysManager files(".");
-  files.AddSearchPath(MEDIA_DIR);
-  auto window = Orvik::Platform::Window::Create("bench scenes", 1024, 768);
-  if (!window) {
-    std::fprintf(stderr, "window: %s\n", Orvik::Platform::Window::LastError().c_str());
-    return 1;
-  }
-  auto device = std::make_unique<Orvik::Platform::GlGraphicsDevice>(window.get());
-  Orvik::Platform::GraphicsDevice* gl = device.get();
-  auto render = std::make_unique<Orvik::RenderSystem>(std::move(device), window.get(), 1024u, 768u, true);
-  if (!render->IsUsable()) {
-    std::fprintf(stderr, "no OpenGL device\n");
-    return 1;
-  }
+  BenchScreen screen("bench scenes");
+  if (!screen.Ready()) return 1;
+  Orvik::Platform::GraphicsDevice* gl = screen.mGl;
+  Orvik::RenderSystem* render = screen.mRender.get();
   long worst = 0;
   bool slow = false;
   {
@@ -96,31 +65,31 @@ int main(int argc, char** argv) {
     std::printf("scene  Play ms (main-thread CPU)  update ms/frame  draw ms/frame  allocations/frame  (goals: 100, 1 in all, 0)\n");
     for (int clip = 1; clip <= 6; ++clip) {
       const auto start = std::chrono::steady_clock::now();
-      const double playCpuStart = ThreadCpuSeconds();
+      const double playCpuStart = Bench::ThreadCpuSeconds();
       player.Play(clip);
       const double play = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       // The main thread's own share: on a loaded machine the wall time also
       // holds the waits for a core and for the driver's threads.
-      const double playCpu = (ThreadCpuSeconds() - playCpuStart) * 1e3;
+      const double playCpu = (Bench::ThreadCpuSeconds() - playCpuStart) * 1e3;
       double updateCpu = 0.0, drawCpu = 0.0;
       long allocations = 0, drawAllocations = 0;
       int measured = 0;
       for (int i = 0; i < kWarmUpFrames + frames && player.mScene; ++i) {
-        const long allocated = gAllocations.load();
-        const double t0 = ThreadCpuSeconds();
+        const long allocated = Bench::Allocations();
+        const double t0 = Bench::ThreadCpuSeconds();
         player.Update(kStep);
-        const double t1 = ThreadCpuSeconds();
-        const long updated = gAllocations.load();
+        const double t1 = Bench::ThreadCpuSeconds();
+        const long updated = Bench::Allocations();
         render->BeginFrame();
         render->BeginScene(target);
         player.Draw();
         render->EndScene();
-        const double t2 = ThreadCpuSeconds();
+        const double t2 = Bench::ThreadCpuSeconds();
         if (i >= kWarmUpFrames && player.mScene) {
           updateCpu += t1 - t0;
           drawCpu += t2 - t1;
-          allocations += gAllocations.load() - allocated;
-          drawAllocations += gAllocations.load() - updated;
+          allocations += Bench::Allocations() - allocated;
+          drawAllocations += Bench::Allocations() - updated;
           ++measured;
         }
         gl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);
