@@ -123,6 +123,7 @@ void Sound::FillBuffer(std::uint32_t offset, std::uint32_t bytes, Platform::Audi
   mSource->Read(mScratch.data(), static_cast<int>(bytes), mLoop);
   buffer.Write(offset, mScratch.data(), bytes);
   mWritten += bytes;
+  mRefilled.notify_all();
 }
 
 int Sound::FindFreeBufferLocked() {
@@ -275,6 +276,11 @@ Platform::AudioBuffer* Sound::GetBuffer(int slot) const {
 std::int64_t Sound::GetWritten() const {
   std::lock_guard lock(mMutex);
   return mWritten;
+}
+
+void Sound::WaitUntilWritten(std::int64_t bytes) const {
+  std::unique_lock lock(mMutex);
+  mRefilled.wait(lock, [&] { return mWritten > bytes; });
 }
 
 int Sound::VolumeToDecibels(float volume) {

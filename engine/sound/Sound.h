@@ -5,6 +5,7 @@
 // The sound thread's refill and the main thread's play and stop take the
 // sound's own lock, so the two never decode from the source together.
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,9 @@ class Sound {
   Platform::AudioBuffer* GetBuffer(int slot) const;
   // PCM bytes decoded into the ring since the last rewind.
   std::int64_t GetWritten() const;
+  // Blocks until more than `bytes` have been decoded into the ring: the
+  // stream thread's refill wakes it.
+  void WaitUntilWritten(std::int64_t bytes) const;
 
   // A volume from outside kept to 0..1; NaN gives the fallback.
   static float FitVolume(float volume, float fallback);
@@ -113,6 +117,7 @@ class Sound {
   float mVolume = 0.0f;
   std::vector<char> mScratch;
   mutable std::mutex mMutex;
+  mutable std::condition_variable mRefilled;
 };
 
 }  // namespace Orvik

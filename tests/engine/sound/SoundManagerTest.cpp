@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <thread>
 
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
@@ -282,10 +280,9 @@ TEST_F(Manager, SoundThreadFeedsMusicOnTheSystemDevice) {
   Sound* music = manager.GetSound("MainMenu");
   ASSERT_EQ(music->Play(true), 0);
   // The dummy driver plays in real time: the thread must refill what was
-  // played. The wait ends as soon as it has; its cap on polls only stops a
-  // hang.
-  for (int poll = 0; music->GetWritten() <= Sound::kStreamBytes && poll < 3000; ++poll)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // played, and its refill wakes the wait (a thread that never refills
+  // ends the test at ctest's timeout).
+  music->WaitUntilWritten(Sound::kStreamBytes);
   EXPECT_GT(music->GetWritten(), Sound::kStreamBytes);
 }
 

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/EventInjector.h"
@@ -29,8 +27,8 @@ namespace {
 using Injector = Orvik::Platform::EventInjector;
 
 // Presses Alt+Enter from the loader thread once loading has begun, and
-// waits until the main thread has dispatched it. The wait ends as soon as
-// it has; its cap on polls only stops a hang.
+// waits until the main thread has dispatched it: the main thread wakes it.
+// Were the key never dispatched, the test would end at ctest's timeout.
 class AltEnterScreen : public MainLoadScreen {
  public:
   explicit AltEnterScreen(std::atomic<bool>& seen) : mSeen(seen) {}
@@ -40,7 +38,7 @@ class AltEnterScreen : public MainLoadScreen {
       const int enter = Injector::Scancode("Return");
       Injector::Key(enter, true, Injector::kLeftAlt);
       Injector::Key(enter, false, Injector::kLeftAlt);
-      for (int poll = 0; !mSeen && poll < 12000; ++poll) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      mSeen.wait(false);
     }
     MainLoadScreen::DrawProgress(p);
   }
@@ -55,7 +53,10 @@ class ShellGame : public TestSupport::GameDriver {
   ShellGame() : GameDriver(Options{.logos = true}) {}
   intptr_t WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam,
                    intptr_t lparam) override {
-    if (message == Orvik::WM_SYSCOMMAND && lparam == 13) altEnterSeen = true;
+    if (message == Orvik::WM_SYSCOMMAND && lparam == 13) {
+      altEnterSeen = true;
+      altEnterSeen.notify_all();
+    }
     return GameDriver::WndProc(window, message, wparam, lparam);
   }
   std::atomic<bool> altEnterSeen{false};
