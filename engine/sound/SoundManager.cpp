@@ -116,17 +116,17 @@ void SoundManager::Add(const std::string& name, std::unique_ptr<Sound> sound) {
   }
 }
 
-Sound* SoundManager::GetSound(const std::string& name) {
+Sound* SoundManager::GetSound(std::string_view name) {
   if (!mDevice) return nullptr;
   auto it = mSounds.find(name);
   if (it == mSounds.end()) {
-    LogManager::LogAlways("File not found: %s", name.c_str());
+    LogManager::LogAlways("File not found: %.*s", static_cast<int>(name.size()), name.data());
     return nullptr;
   }
   return it->second.get();
 }
 
-void SoundManager::PlayOnce(const std::string& name) {
+void SoundManager::PlayOnce(std::string_view name) {
   SoundManager* sounds = Instance();
   if (!sounds) return;
   if (Sound* sound = sounds->GetSound(name)) sound->Play(false);

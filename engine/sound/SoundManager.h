@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,10 +59,10 @@ class SoundManager : public Singleton<SoundManager> {
   // Takes the sound; a null sound or a taken name is reported and the sound
   // is freed.
   void Add(const std::string& name, std::unique_ptr<Sound> sound);
-  Sound* GetSound(const std::string& name);
+  Sound* GetSound(std::string_view name);
   // Plays a listed sound once; nothing without a manager, a device or the
   // name (which GetSound logs).
-  static void PlayOnce(const std::string& name);
+  static void PlayOnce(std::string_view name);
 
   void SetVolume(float volume, int type);
   void StopMusic();
@@ -95,7 +96,8 @@ class SoundManager : public Singleton<SoundManager> {
 
   std::unique_ptr<Platform::AudioDevice> mDevice;
   bool mEngineListLoaded = false;
-  std::map<std::string, std::unique_ptr<Sound>> mSounds;
+  // Looked up by views: a sound played per frame builds no string.
+  std::map<std::string, std::unique_ptr<Sound>, std::less<>> mSounds;
   // The first buffer of the static sound that decoded each file (by its
   // lower-cased name); later entries naming the file duplicate it.
   std::map<std::string, Platform::AudioBuffer*> mDecoded;

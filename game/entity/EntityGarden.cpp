@@ -63,11 +63,6 @@ constexpr PlotPage::Layout kPlotLayout{.upgrade = "GARDEN_UPGRADE", .buy = "TABG
                                        .firstIcon = kFirstCropIcon, .firstGood = EntityGarden::kFirstSeed,
                                        .lockedAtFullColour = false};
 
-void PlayOnce(const char* name) {
-  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
-    if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
-
 GameField* Field() {
   Level* level = Level::Instance();
   return level ? level->mField : nullptr;
@@ -445,7 +440,7 @@ void EntityGarden::UpdateSale(float dt) {
   SetNoGardener(true);
   mSaleProgress = -1.0f;
   if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddParticleToDQ(NP_SALE_PERS_2, where);
-  PlayOnce("sale_character");
+  Orvik::SoundManager::PlayOnce("sale_character");
 }
 
 void EntityGarden::UpdateSaleBar() {
@@ -528,7 +523,7 @@ bool EntityGarden::Steal(uint8_t, int32_t column, int32_t row) {
   for (auto& bed : mBeds)
     if (bed->Kind() != Plant::kNone && bed->mCol == column && bed->mRow == row) {
       bed->SetType(Plant::kNone);
-      PlayOnce("Stealing");
+      Orvik::SoundManager::PlayOnce("Stealing");
       break;
     }
   return true;

@@ -61,11 +61,6 @@ constexpr uint16_t kFootOf[] = {0, 0, 147, 146, 145};
 constexpr uint16_t kBelowOf[] = {0, 0, 163, 162, 161};
 constexpr const char* kNameKeys[] = {"RopeNameText", "StairsNameText", "TeleportNameText"};
 
-void PlayOnce(const char* name) {
-  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
-    if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
-
 GameField* Field() {
   Level* level = Level::Instance();
   return level ? level->mField : nullptr;
@@ -229,13 +224,13 @@ bool EntityRope::OnClick() {
   const bool freshPress = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0;
   if (!freshPress || gGamePaused) return false;
   if (mHover > 0) {
-    PlayOnce("Board");
+    Orvik::SoundManager::PlayOnce("Board");
     mClicked = mHover;
     ChangeGui();
     return true;
   }
   if (field->mHighlight[0].i < 0) return false;
-  PlayOnce("Rope");
+  Orvik::SoundManager::PlayOnce("Rope");
   field->mHighlight[1] = field->mHighlight[0];
   ChangeGui();
   return true;
@@ -313,7 +308,7 @@ bool EntityRope::OnPanelElement(const std::string& name) {
     if (level >= mCost.mBoughtStep || level >= mCost.mLastStep || level + 1 >= kLastKind) return false;
     const uint16_t price = mCost.GetValue(static_cast<uint16_t>(std::min<int>(level + 1, mCost.mLastStep)));
     if (!task->AddMoney(-static_cast<int32_t>(price))) return false;
-    PlayOnce("upgrade");
+    Orvik::SoundManager::PlayOnce("upgrade");
     UpgradeRun(*field, device.i, device.j);
     if (GameParticleManager* effects = GameParticleManager::Instance())
       for (int32_t r = device.j; IsRun(*field, device.i, r); ++r)
@@ -323,7 +318,7 @@ bool EntityRope::OnPanelElement(const std::string& name) {
     // Nothing is paid unless a point is chosen.
     if (mClicked < 1 || static_cast<std::size_t>(mClicked) > mPoints.size()) return false;
     if (!task->AddMoney(-static_cast<int32_t>(mCost.GetValue(0)))) return false;
-    PlayOnce("ConstructionOf");
+    Orvik::SoundManager::PlayOnce("ConstructionOf");
     const std::size_t index = static_cast<std::size_t>(mClicked - 1);
     int32_t column = 0;
     int32_t top = 0;

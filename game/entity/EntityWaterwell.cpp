@@ -45,11 +45,6 @@ constexpr const char* kTaskButtons[] = {"WAT_TASK1", "WAT_TASK2", "WAT_TASK3"};
 // Where the well's picture stands from its cell, by level.
 constexpr float kWellAt[EntityWaterwell::kLevels][2] = {{-16, -69}, {-4, -76}, {-16, -79}};
 
-void PlayOnce(const char* name) {
-  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
-    if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
-
 int FrameAt(int sequence, float progress) {
   Orvik::Array<uint8_t>* frames = GetFrameSequence(sequence);
   if (!frames || frames->GetUsed() == 0 || !std::isfinite(progress)) return 0;
@@ -140,7 +135,7 @@ bool EntityWaterwell::Steal(uint8_t, int32_t, int32_t) {
     }
   mProgress = 0.0f;
   mBusy = 0;
-  PlayOnce("Stealing");
+  Orvik::SoundManager::PlayOnce("Stealing");
   RemoveOrder(0, false);
   return true;
 }
@@ -229,7 +224,7 @@ bool EntityWaterwell::OnPanelElement(const std::string& name) {
   } else if (name == "WAT_TASK1" || name == "WAT_TASK2" || name == "WAT_TASK3") {
     const auto size = static_cast<uint8_t>(name.back() - '1');
     if (size <= mUpgrade && AddOrder(static_cast<uint8_t>(kWater1 + size)) && mOrders.size() == 1)
-      PlayOnce("WaterWellTask");
+      Orvik::SoundManager::PlayOnce("WaterWellTask");
   } else {
     return false;
   }
@@ -250,7 +245,7 @@ bool EntityWaterwell::OnClick() {
   if (!IsClickAccepted()) return false;
   ChangeGui();
   mClicked = 1;
-  PlayOnce("WaterWell");
+  Orvik::SoundManager::PlayOnce("WaterWell");
   ChangeGui();
   return true;
 }
