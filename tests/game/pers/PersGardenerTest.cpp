@@ -28,7 +28,12 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunGardener.h"
 #include "game/profile/TableCost.h"
+#include "engine/render/Bone.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Skeleton.h"
+#include "engine/render/TextureManager.h"
 #include "tests/engine/gui/FontWorld.h"
+#include "tests/support/GlTestContext.h"
 
 namespace {
 
@@ -63,7 +68,7 @@ TEST(GardenerPicks, TheTableByCropAndPortionsLeft) {
 
 class Gardener : public testing::Test {
  protected:
-  Gardener() {
+  explicit Gardener(bool gl = false) : mFonts(gl) {
     mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
     InitFrameSequences();
   }
@@ -145,6 +150,49 @@ TEST_F(Gardener, APickTakesTheCropPastItsFrame) {
   ASSERT_GE(RunUntil([&] { return mStore->mCells.HasItem(kCarrot); }, 30.0f), 0.0f) << "and stores it";
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+// On his way to the storehouse the carrot is in his hand: its orange shows
+// round the hand bone, and nothing orange once his hand is empty.
+class GardenerHand : public Gardener {
+ protected:
+  GardenerHand() : Gardener(true) {}
+  // Orange pixels in a box round his hand, him drawn alone.
+  int OrangeAroundTheHand() {
+    TestSupport::GlTestContext& gl = mFonts.mWorld.Gl();
+    Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("hand");
+    if (!target) return -1;
+    Orvik::RenderSystem& render = gl.Render();
+    render.mClearColour = Orvik::Colour(0, 0, 0, 1);
+    // The pose of this instant, as a frame's update leaves it.
+    mMan->mCurAnimated->Update(0.0f, mMan->mDirection);
+    render.BeginFrame();
+    render.BeginScene(target);
+    mMan->Draw();
+    render.EndScene();
+    const Orvik::Vector2 hand = mMan->mCurAnimated->mSkeleton->mBones[mMan->mObjRightBone]->mWorldPos;
+    constexpr int kHalf = 30;
+    const std::vector<uint8_t> block = gl.Read(target, static_cast<int>(hand.x) - kHalf,
+                                               static_cast<int>(hand.y) - kHalf, 2 * kHalf, 2 * kHalf);
+    int orange = 0;
+    for (std::size_t k = 0; k + 3 < block.size(); k += 4)
+      if (block[k] > 215 && block[k + 1] > 105 && block[k + 1] < 155 && block[k + 2] < 60) ++orange;
+    return orange;
+  }
+};
+
+TEST_F(GardenerHand, TheCarrotShowsInHisHandOnTheWayToTheStorehouse) {
+  ASSERT_TRUE(mFonts.mWorld.Gl().Ok()) << mFonts.mWorld.Gl().Error();
+  UntilPicking();
+  ASSERT_GE(RunUntil([&] { return !Picking() && mMan->mCarriedGood == kCarrot && mMan->IsBusy(); }, 10.0f), 0.0f);
+  RunUntil([&] { return false; }, 0.2f);
+  ASSERT_EQ(mMan->mCarriedGood, kCarrot) << "still on his way";
+  const int carrying = OrangeAroundTheHand();
+  mMan->mCarriedGood = 0;
+  mMan->mCropPicture = 0;
+  const int empty = OrangeAroundTheHand();
+  EXPECT_GT(carrying, 20);
+  EXPECT_EQ(empty, 0);
 }
 
 // A bed emptied while he bends over it (a thief) gives nothing.
