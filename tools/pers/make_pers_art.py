@@ -146,8 +146,11 @@ def draw_arm(d, look):
     d.ellipse([1 * S, 11 * S, 7 * S, 17 * S], fill=rgba(skin), outline=darker(skin), width=S)
 
 
-def draw_hat(d, look, crown):
+def draw_hat(d, look, crown, fresh=False):
     _, _, _, style, colour, _, _, _ = look
+    if fresh:
+        # A new hat: brighter, with a glint.
+        colour = tuple(min(255, int(v + (255 - v) * 0.35)) for v in colour[:3])
     c = rgba(colour)
     edge = darker(colour)
     if style == "none":
@@ -241,7 +244,14 @@ def parts():
             elif part == "Arm":
                 draw_arm(d, look)
             else:
-                draw_hat(d, look, part == "Hat01")
+                for frame in range(data.HAT_FRAMES):
+                    hat = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
+                    draw_hat(ImageDraw.Draw(hat), look, part == "Hat01", frame > 0)
+                    if frame > 0 and look[3] != "none":
+                        ImageDraw.Draw(hat).ellipse([w * S // 2 - 2 * S, h * S // 2 - 2 * S, w * S // 2, h * S // 2],
+                                                    fill=(255, 255, 240, 255))
+                    big.paste(hat, (x * S, (row * data.ROW_HEIGHT + y + frame * h) * S))
+                continue
             big.paste(piece, (x * S, (row * data.ROW_HEIGHT + y) * S))
     return big.resize((128, data.ROW_HEIGHT * rows), Image.LANCZOS)
 

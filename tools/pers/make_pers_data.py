@@ -62,7 +62,12 @@ BUYER_FAMILIES = {"peasant", "girl", "prince", "sleeper", "general", "smelly", "
 
 # The parts of one family's row of "pers_parts.png": name -> (x, y, w, h)
 # within the row, and the sprite's centre from the bone's pivot.
-ROW_HEIGHT = 32
+# The hats have three frames stacked down their column: as worn, and the
+# fresh ones a worker just hired wears until he has appeared (the crown's
+# frame 2, the brim's frame 1).
+HAT_PARTS = ("Hat01", "Hat02")
+HAT_FRAMES = 3
+ROW_HEIGHT = 48
 PARTS = {
     "Body": ((0, 0, 24, 28), (0, -12)),
     "Head": ((24, 0, 24, 24), (0, -10)),
@@ -392,7 +397,11 @@ def skeleton_file(family, row):
            "OffsetUp = %d\nOffsetCenterHeadX = %d\nOffsetCenterHeadY = %d\n" % (OFFSET_UP, HEAD_X, HEAD_Y)]
     for part, ((x, y, w, h), _) in PARTS.items():
         top = row * ROW_HEIGHT + y
-        out.append('%s = { Image = "pers_parts.png", SrcRect = {%d, %d, %d, %d} }\n' % (part, x, top, x + w, top + h))
+        line = '%s = { Image = "pers_parts.png", SrcRect = {%d, %d, %d, %d}' % (part, x, top, x + w, top + h)
+        if part in HAT_PARTS:
+            frames = ", ".join("{%d, %d, %d, %d}" % (x, top + f * h, x + w, top + (f + 1) * h) for f in range(HAT_FRAMES))
+            line += ",\n  Animation = { FramesList = { %s } }" % frames
+        out.append(line + " }\n")
     return "".join(out)
 
 

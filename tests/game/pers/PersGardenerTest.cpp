@@ -28,6 +28,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunGardener.h"
 #include "game/profile/TableCost.h"
+#include "engine/render/AnimatedSprite.h"
 #include "engine/render/Bone.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Skeleton.h"
@@ -157,23 +158,25 @@ TEST_F(Gardener, APickTakesTheCropPastItsFrame) {
 class GardenerHand : public Gardener {
  protected:
   GardenerHand() : Gardener(true) {}
-  // Orange pixels in a box round his hand, him drawn alone.
-  int OrangeAroundTheHand() {
+  // Him drawn alone, the pose of this instant, and the pixels of a box
+  // round a bone.
+  std::vector<uint8_t> AroundBone(int32_t bone, int half) {
     TestSupport::GlTestContext& gl = mFonts.mWorld.Gl();
     Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("hand");
-    if (!target) return -1;
+    if (!target) return {};
     Orvik::RenderSystem& render = gl.Render();
     render.mClearColour = Orvik::Colour(0, 0, 0, 1);
-    // The pose of this instant, as a frame's update leaves it.
     mMan->mCurAnimated->Update(0.0f, mMan->mDirection);
     render.BeginFrame();
     render.BeginScene(target);
     mMan->Draw();
     render.EndScene();
-    const Orvik::Vector2 hand = mMan->mCurAnimated->mSkeleton->mBones[mMan->mObjRightBone]->mWorldPos;
-    constexpr int kHalf = 30;
-    const std::vector<uint8_t> block = gl.Read(target, static_cast<int>(hand.x) - kHalf,
-                                               static_cast<int>(hand.y) - kHalf, 2 * kHalf, 2 * kHalf);
+    const Orvik::Vector2 at = mMan->mCurAnimated->mSkeleton->mBones[static_cast<std::size_t>(bone)]->mWorldPos;
+    return gl.Read(target, static_cast<int>(at.x) - half, static_cast<int>(at.y) - half, 2 * half, 2 * half);
+  }
+  // Orange pixels in a box round his hand.
+  int OrangeAroundTheHand() {
+    const std::vector<uint8_t> block = AroundBone(mMan->mObjRightBone, 30);
     int orange = 0;
     for (std::size_t k = 0; k + 3 < block.size(); k += 4)
       if (block[k] > 215 && block[k + 1] > 105 && block[k + 1] < 155 && block[k + 2] < 60) ++orange;
@@ -193,6 +196,32 @@ TEST_F(GardenerHand, TheCarrotShowsInHisHandOnTheWayToTheStorehouse) {
   const int empty = OrangeAroundTheHand();
   EXPECT_GT(carrying, 20);
   EXPECT_EQ(empty, 0);
+}
+
+// Just hired, before he has appeared, he wears the fresh hat: the crown's
+// third frame and the brim's second, brighter than the worn one.
+TEST_F(GardenerHand, AWorkerJustHiredWearsTheFreshHat) {
+  ASSERT_TRUE(mFonts.mWorld.Gl().Ok()) << mFonts.mWorld.Gl().Error();
+  Orvik::Skeleton& skeleton = *mMan->mCurAnimated->mSkeleton;
+  ASSERT_GT(mMan->mHat01Bone, 0);
+  ASSERT_GT(mMan->mHat02Bone, 0);
+  Orvik::Bone& crown = *skeleton.mBones[static_cast<std::size_t>(mMan->mHat01Bone)];
+  Orvik::Bone& brim = *skeleton.mBones[static_cast<std::size_t>(mMan->mHat02Bone)];
+  ASSERT_EQ(crown.mSprite->mFrames.size(), 3u);
+  ASSERT_EQ(brim.mSprite->mFrames.size(), 3u);
+  const auto light = [](const std::vector<uint8_t>& block) {
+    long sum = 0;
+    for (std::size_t k = 0; k + 3 < block.size(); k += 4) sum += block[k] + block[k + 1] + block[k + 2];
+    return sum;
+  };
+  mMan->mNewlyActive = 0;
+  const long worn = light(AroundBone(mMan->mHat01Bone, 10));
+  EXPECT_EQ(crown.mFrame, 0.0f);
+  mMan->mNewlyActive = 1;
+  const long fresh = light(AroundBone(mMan->mHat01Bone, 10));
+  EXPECT_EQ(crown.mFrame, 2.0f);
+  EXPECT_EQ(brim.mFrame, 1.0f);
+  EXPECT_GT(fresh, worn + worn / 10);
 }
 
 // A bed emptied while he bends over it (a thief) gives nothing.
