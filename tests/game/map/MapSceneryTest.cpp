@@ -3,11 +3,15 @@
 // as the player sees it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/main/Game.h"
 #include "game/main/Main.h"
+#include "engine/render/AnimatedSprite.h"
 #include "game/map/Map.h"
+#include "game/map/MapItem.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "tests/support/AssertionRecorder.h"
@@ -83,6 +87,86 @@ TEST_F(MapScenery, AHalfDoneWipeShowsOnlyTheLowerHalf) {
   EXPECT_EQ(Colour(mGame.PixelAt(x + 20, y + 50)), wallWhole) << "the lower half still shows";
   mGame.Step(static_cast<int>(item.mEffectLength * 60.0f));
   EXPECT_EQ(Colour(mGame.PixelAt(x + 20, y + 50)), wallBare) << "a finished wipe shows nothing";
+}
+
+// Blink and fade as the player sees them: a pixel of the picture that
+// differs from the bare map, at set effect times.
+class MapSceneryEffect : public MapScenery {
+ protected:
+  MapItem* First(uint32_t effect) {
+    for (MapItem* item : mMap->mItems)
+      if (item->mEffect == effect) return item;
+    return nullptr;
+  }
+  // Shows the item alone (no effect) or not at all, and reads its picture
+  // where the two differ most.
+  void FindPixel(MapItem& item) {
+    for (MapItem* each : mMap->mItems) each->mDraw = each->mEffectOn = 0;
+    mGame.Step(2);
+    const Orvik::Rect& rect = mMap->mItemIcons->GetFrameRect(static_cast<uint16_t>(item.mIndex));
+    const int x0 = static_cast<int>(item.mPos.x), y0 = static_cast<int>(item.mPos.y);
+    std::vector<TestSupport::Rgba> bare;
+    for (int y = 0; y < static_cast<int>(rect.Height()); y += 4)
+      for (int x = 0; x < static_cast<int>(rect.Width()); x += 4) bare.push_back(mGame.PixelAt(x0 + x, y0 + y));
+    item.mDraw = 1;
+    mGame.Step(2);
+    int best = -1;
+    std::size_t k = 0;
+    for (int y = 0; y < static_cast<int>(rect.Height()); y += 4)
+      for (int x = 0; x < static_cast<int>(rect.Width()); x += 4, ++k) {
+        const TestSupport::Rgba whole = mGame.PixelAt(x0 + x, y0 + y);
+        const int d = std::abs(whole.r - bare[k].r) + std::abs(whole.g - bare[k].g) + std::abs(whole.b - bare[k].b);
+        if (d > best) {
+          best = d;
+          mX = x0 + x;
+          mY = y0 + y;
+          mBare = bare[k];
+          mWhole = whole;
+        }
+      }
+    ASSERT_GT(best, 90) << "the picture stands out from the map";
+  }
+  // The item's clock at `time` when drawn: the frame's update moves it on
+  // by one step first.
+  TestSupport::Rgba At(MapItem& item, uint8_t drawn, float time) {
+    item.mDraw = drawn;
+    item.mEffectOn = 1;
+    item.mEffectTime = time - 1.0f / 60.0f;
+    item.mEffectLength = 100.0f;  // the clock stays where it is set
+    mGame.Step(1);
+    return mGame.PixelAt(mX, mY);
+  }
+  static int Mix(int bare, int whole, float alpha) { return static_cast<int>(bare + (whole - bare) * alpha); }
+
+  int mX = 0, mY = 0;
+  TestSupport::Rgba mBare, mWhole;
+};
+
+TEST_F(MapSceneryEffect, ABlinkingItemFollowsTheSineOfEightTimesItsClock) {
+  MapItem* item = First(MapItem::kBlink);
+  ASSERT_NE(item, nullptr);
+  FindPixel(*item);
+  const float kPi = 3.14159265f;
+  EXPECT_EQ(Colour(At(*item, 1, kPi / 8.0f)), Colour(mBare)) << "sin(pi) = 0: not seen";
+  EXPECT_EQ(Colour(At(*item, 1, kPi / 16.0f)), Colour(mWhole)) << "sin(pi / 2) = 1: whole";
+  const TestSupport::Rgba half = At(*item, 1, kPi / 48.0f);  // sin(pi / 6) = 0.5
+  EXPECT_NEAR(half.r, Mix(mBare.r, mWhole.r, 0.5f), 8);
+  EXPECT_NEAR(half.g, Mix(mBare.g, mWhole.g, 0.5f), 8);
+  EXPECT_NEAR(half.b, Mix(mBare.b, mWhole.b, 0.5f), 8);
+}
+
+TEST_F(MapSceneryEffect, AFadeComesInOverItsLengthAndAGoingOneFadesOut) {
+  MapItem* item = First(MapItem::kFade);
+  ASSERT_NE(item, nullptr);
+  FindPixel(*item);
+  for (const float share : {0.0f, 0.25f, 0.75f}) {
+    const TestSupport::Rgba coming = At(*item, 1, 100.0f * share);
+    EXPECT_NEAR(coming.r, Mix(mBare.r, mWhole.r, share), 8) << "coming at " << share;
+    EXPECT_NEAR(coming.g, Mix(mBare.g, mWhole.g, share), 8) << "coming at " << share;
+    const TestSupport::Rgba going = At(*item, 0, 100.0f * share);
+    EXPECT_NEAR(going.r, Mix(mBare.r, mWhole.r, 1.0f - share), 8) << "going at " << share;
+    EXPECT_NEAR(going.g, Mix(mBare.g, mWhole.g, 1.0f - share), 8) << "going at " << share;
+  }
 }
 
 }  // namespace
