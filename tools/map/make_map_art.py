@@ -11,7 +11,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 sys.dont_write_bytecode = True  # nothing generated lands in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import imagegen  # noqa: E402
@@ -48,10 +48,28 @@ def clear(x, y, w, h, rects):
     return True
 
 
+def water_mask(margin):
+    """The water, grown by the margin, as a mask of the map."""
+    mask = Image.new("L", (W, H), 0)
+    d = ImageDraw.Draw(mask)
+    for rows in WATER.values():
+        for (a0, a1), (b0, b1) in zip(rows, rows[1:]):
+            d.polygon([a0, a1, b1, b0], fill=255)
+    return mask.filter(ImageFilter.MaxFilter(2 * margin + 1)) if margin else mask
+
+
+WET = water_mask(3)
+
+
+def empty(mask, box):
+    return mask.crop(box).getbbox() is None
+
+
 def button_places():
-    """67 buttons along a winding road, row by row, turning at each end."""
+    """67 buttons along a winding road, row by row, turning at each end,
+    none on the water."""
     places = []
-    rows = [140, 215, 300, 385, 470, 555, 630]
+    rows = [140, 215, 300, 385, 470, 555, 630, 705]
     for n, y in enumerate(rows):
         xs = list(range(24, 1000 - BUTTON_W, 62))
         if n % 2:
@@ -59,35 +77,61 @@ def button_places():
         for x in xs:
             if len(places) == 67:
                 return places
-            if clear(x, y, BUTTON_W, BUTTON_H, KEEP_CLEAR):
+            if clear(x, y, BUTTON_W, BUTTON_H, KEEP_CLEAR) and empty(WET, (x, y, x + BUTTON_W, y + BUTTON_H)):
                 places.append((x, y))
     return places
 
 
 BUTTONS = button_places()
 assert len(BUTTONS) == 67, len(BUTTONS)
+MILL_ITEM = 14
+MILL_PLACE = (503, 380)  # the mill's own item stands where its sails turn
 
 
 def item_places():
-    """30 scenery places off the buttons, the board and the menu."""
-    taken = [(x - 4, y - 4, x + BUTTON_W + 4, y + BUTTON_H + 4) for x, y in BUTTONS]
-    rects = taken + [(0, 0, 320, 300), (770, 690, 1024, 768)]
+    """30 scenery places, each picture's drawn part off the buttons, the
+    board, the menu, the water and the pictures placed before it."""
+    taken = Image.new("L", (W, H), 0)
+    d = ImageDraw.Draw(taken)
+    for x, y in BUTTONS:
+        d.rectangle([x - 2, y - 2, x + BUTTON_W + 2, y + BUTTON_H + 2], fill=255)
+    d.rectangle([0, 0, 320, 300], fill=255)
+    d.rectangle([770, 690, W, H], fill=255)
+    pictures = item_icons()
     places = []
-    for y in list(range(SKY_BOTTOM + 4, 700, 16)):
-        for x in range(8, W - ITEM, 16):
-            if len(places) == 30:
-                return places
-            if clear(x, y, ITEM, ITEM, rects):
-                places.append((x, y))
-                rects.append((x - 6, y - 6, x + ITEM + 6, y + ITEM + 6))
+    for i in range(30):
+        l, t, r, b = pictures.crop(((i % 10) * ITEM, (i // 10) * ITEM, (i % 10 + 1) * ITEM,
+                                    (i // 10 + 1) * ITEM)).getbbox()
+        found = MILL_PLACE if i == MILL_ITEM else None
+        for y in range(SKY_BOTTOM + 4, H - ITEM, 4):
+            for x in range(8, W - ITEM, 4):
+                if found:
+                    break
+                box = (x + l, y + t, x + r, y + b)
+                if empty(taken, box) and empty(WET, box):
+                    found = (x, y)
+            if found:
+                break
+        assert found, "no room for scenery item %d" % i
+        x, y = found
+        d.rectangle([x + l - 2, y + t - 2, x + r + 2, y + b + 2], fill=255)
+        places.append(found)
+    return places, taken
+
+
+def animal_places(wished, taken):
+    """Each animal on the free ground nearest its wished place."""
+    d = ImageDraw.Draw(taken)
+    l, t, r, b = 6, 10, 46, 48  # the drawn part of an animal's frame
+    places = []
+    for wx, wy in wished:
+        spots = sorted(((x, y) for y in range(SKY_BOTTOM + 60, H - 48, 4) for x in range(0, W - 48, 4)),
+                       key=lambda p: (p[0] - wx) ** 2 + (p[1] - wy) ** 2)
+        found = next(p for p in spots if empty(taken, (p[0] + l, p[1] + t, p[0] + r, p[1] + b))
+                     and empty(WET, (p[0] + l, p[1] + t, p[0] + r, p[1] + b)))
+        d.rectangle([found[0] + l - 2, found[1] + t - 2, found[0] + r + 2, found[1] + b + 2], fill=255)
+        places.append(found)
     return places
-
-
-ITEMS = item_places()
-assert len(ITEMS) == 30, len(ITEMS)
-MILL_ITEM = 14
-# The mill's own item stands where its sails turn.
-ITEMS[MILL_ITEM] = (503, 380)
 
 
 def font(size):
@@ -280,8 +324,10 @@ def butterflies():
     return image
 
 
-ANIMALS = [  # (x, y) of the nine; 0-2 wait for item 29 to go, 6-8 leave when the mill comes
-    (60, 600), (130, 640), (200, 610), (880, 140), (950, 180), (360, 660), (560, 640), (620, 660), (690, 645)]
+# Where the nine would graze; 0-2 wait for item 29 to go, 6-8 leave when
+# the mill comes. They stand on the free ground nearest.
+ANIMALS_WISHED = [(60, 600), (130, 640), (200, 610), (880, 140), (950, 180), (360, 660), (560, 640), (620, 660),
+                  (690, 645)]
 
 
 def animals():
@@ -345,6 +391,10 @@ def hint_parts():
                 d.rectangle(box, fill=(230, 170, 40, 255) if k <= step else (230, 220, 200, 255),
                             outline=(92, 56, 24, 255))
     return image
+
+
+ITEMS, TAKEN = item_places()
+ANIMALS = animal_places(ANIMALS_WISHED, TAKEN)
 
 
 IMAGES = {

@@ -10,6 +10,7 @@
 #include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "engine/render/AnimatedSprite.h"
+#include "game/map/FlyBody.h"
 #include "game/map/Map.h"
 #include "game/map/MapItem.h"
 #include "game/profile/GameInfo.h"
@@ -101,6 +102,8 @@ class MapSceneryEffect : public MapScenery {
   // Shows the item alone (no effect) or not at all, and reads its picture
   // where the two differ most.
   void FindPixel(MapItem& item) {
+    // Nothing flies over the pixel read.
+    DeleteFlyBodies(mMap->mFlock);
     for (MapItem* each : mMap->mItems) each->mDraw = each->mEffectOn = 0;
     mGame.Step(2);
     const Orvik::Rect& rect = mMap->mItemIcons->GetFrameRect(static_cast<uint16_t>(item.mIndex));
