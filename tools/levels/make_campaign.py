@@ -271,11 +271,13 @@ def place(level):
         if (top, col) in links:
             level.fail("climbs", "two climbs from one cell")
         links[(top, col)] = kind
+        # Every climb's cells are rope points too: the way finder walks
+        # only cells with a floor or an object.
+        for r in range(top, bottom + 1):
+            if level.objects[r][col] != "R|":
+                level.put("climbs", r, col, "R|")
         if kind == "rope":
             level.ground[top][col] = "an"
-            for r in range(top, bottom + 1):
-                if level.objects[r][col] != "R|":
-                    level.put("climbs", r, col, "R|")
         else:
             head, shaft = CLIMBS[kind]
             level.legend[kind[:1].upper() + "0"] = head
