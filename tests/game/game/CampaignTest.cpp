@@ -4,6 +4,7 @@
 // tutorial levels hold what their tips point at, and no object's picture
 // covers another's.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,8 @@
 #include "game/pers/PersManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -330,5 +333,119 @@ TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
 }
+
+// The generator of the campaign's sources and settings.
+std::filesystem::path SourceRoot() { return std::filesystem::path(FIXTURES_DIR) / ".." / ".."; }
+
+struct ScriptRun {
+  int status = -1;
+  std::string output;
+};
+
+ScriptRun RunCampaign(const std::string& arguments) {
+  const std::string command = "/usr/bin/python3 '" + (SourceRoot() / "tools" / "levels" / "make_campaign.py").string() +
+                              "' " + arguments + " 2>&1";
+  ScriptRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Table() { return ReadText(SourceRoot() / "media" / "levels" / "campaign.txt"); }
+
+// The table with one column of one level's row replaced; the row's line.
+std::pair<std::string, int> TableWith(int level, int column, const std::string& value) {
+  std::istringstream in(Table());
+  std::string text;
+  std::string line;
+  int number = 0;
+  int found = -1;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.rfind(std::to_string(level) + " |", 0) == 0) {
+      found = number;
+      std::vector<std::string> cells;
+      std::size_t at = 0;
+      for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+        cells.push_back(line.substr(at, bar - at));
+      cells.push_back(line.substr(at));
+      cells[static_cast<std::size_t>(column)] = " " + value + " ";
+      line.clear();
+      for (std::size_t k = 0; k < cells.size(); ++k) line += (k ? "|" : "") + cells[k];
+    }
+    text += line + "\n";
+  }
+  return {text, found};
+}
+
+TEST(CampaignTable, TwoRunsWriteTheSameBytes) {
+  TestSupport::TempDir first;
+  TestSupport::TempDir second;
+  ASSERT_EQ(RunCampaign("--write '" + first.Path().string() + "'").status, 0);
+  ASSERT_EQ(RunCampaign("--write '" + second.Path().string() + "'").status, 0);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(first.Path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadText(entry.path()), ReadText(second.Path() / name)) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 62) << "61 levels and the map settings";
+  EXPECT_EQ(ReadText(first.Path() / "mapsettings.lua"), ReadText(std::filesystem::path(MEDIA_DIR) / "mapsettings.lua"));
+}
+
+TEST(CampaignTable, AHandWrittenSourceWinsOverItsRow) {
+  TestSupport::TempDir hand;
+  hand.Write("lev03.txt", "buyers 1 2 3 4 5 6 7 8 9\n");
+  const ScriptRun run = RunCampaign("--list --hand '" + hand.Path().string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("lev03"), std::string::npos);
+  EXPECT_NE(run.output.find("lev01\nlev02\nlev04\n"), std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 66);
+}
+
+struct BrokenRow {
+  const char* name;
+  int level;
+  int column;
+  const char* value;
+  const char* message;
+};
+
+class CampaignBrokenRow : public testing::TestWithParam<BrokenRow> {};
+
+TEST_P(CampaignBrokenRow, FailsNamingTheLineAndTheColumn) {
+  const BrokenRow& c = GetParam();
+  const auto [text, line] = TableWith(c.level, c.column, c.value);
+  ASSERT_GT(line, 0);
+  TestSupport::TempDir folder;
+  const std::filesystem::path table = folder.Write("campaign.txt", text);
+  const ScriptRun run =
+      RunCampaign("--write '" + (folder.Path() / "out").string() + "' --table '" + table.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  const std::string want = "campaign.txt:" + std::to_string(line) + ": column " + c.message;
+  EXPECT_NE(run.output.find(want), std::string::npos) << "want " << want << "\ngot " << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out" / "mapsettings.lua"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CampaignBrokenRow,
+    testing::Values(BrokenRow{"UnknownKind", 10, 3, "windmill:0*", "'buildings': unknown kind 'windmill'"},
+                    BrokenRow{"FiveBuildings", 40, 3, "mill:0 mill:0 mill:0 mill:0 mill:0",
+                              "'buildings': no room for another building in layout 'three'"},
+                    BrokenRow{"SoldTooEarly", 10, 3, "bakery:0", "'buildings': 'bakery' is sold after level 30"},
+                    BrokenRow{"ClimbOffItsColumn", 10, 6, "rope@7", "'climbs': 'rope@7': a climb stands in column"},
+                    BrokenRow{"UnknownLayout", 10, 2, "tower", "'layout': unknown layout 'tower'"},
+                    BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
