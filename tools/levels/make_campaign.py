@@ -214,22 +214,34 @@ def place(level):
     wells_count = numbers(row["wells"], level.line, "wells", 0, 6)
     wells = [("well", 14, False, None)] * (wells_count[0] if wells_count else 0)
 
-    # The ground floor: entry, storehouse, climbs, shop, queue, a slot, exit.
+    # The ground floor: entry, storehouse with its flag toward the shop, the
+    # shop (its shelf boxes reach two cells out on either side, the left one
+    # clear of the flag and of a climb in column 4), its queue of five
+    # stepping over a climb in column 12, the room left, the exit.
     ground = floors[0]
+    climbs = row["climbs"].split() if row["climbs"] != "-" else []
+    ground_climbs = {int(token.partition("@")[2]) for token in climbs
+                     if not token.startswith("^") and token.partition("@")[2].isdigit()}
     level.put("layout", ground, 0, "E>")
     level.put("layout", ground, 1, "SH")
-    level.put("layout", ground, 5, "S1")
-    level.put("layout", ground, 6, "S2")
+    shop = 7 if 4 in ground_climbs else 6
+    level.put("layout", ground, shop, "S1")
+    level.put("layout", ground, shop + 1, "S2")
+    col = shop + 2
     for k in range(5):
-        level.put("layout", ground, 7 + k, "Q%d" % (k + 1))
+        while col in ground_climbs:
+            col += 1
+        level.put("layout", ground, col, "Q%d" % (k + 1))
+        col += 1
     level.put("layout", ground, 15, ">X")
 
     # Slots, upstairs first: buildings take the big ones, gardens and wells
-    # the rest, the ground's slot last.
+    # the rest, the ground's slot last (room for a garden or a well clear of
+    # the exit's sign).
     slots = []
     for floor in floors[1:]:
         slots += [(floor, first, width, holds) for first, width, holds in UPPER_SLOTS]
-    slots += [(ground, first, width, holds) for first, width, holds in GROUND_SLOTS]
+    slots += [(ground, first, width, holds) for first, width, holds in GROUND_SLOTS if first >= col]
     free = list(slots)
     for item in buildings:
         slot = next((s for s in free if s[3] == "big" and item[3] in (None, s[1])), None)
@@ -239,7 +251,7 @@ def place(level):
         place_item(level, item, slot[0], slot[1], slot[2])
     # Wells and gardens: small slots first, the ground's slot before the rest.
     order = sorted(free, key=lambda s: (s[3] != "small", s[0] != ground))
-    # Wells first: the ground's slot keeps water by the storehouse.
+    # Wells first, each by a garden's floor.
     for item, column in [(w, "wells") for w in wells] + [(g, "gardens") for g in gardens]:
         slot = next((s for s in order if item[3] in (None, s[1])), None)
         if slot is None:
@@ -255,7 +267,6 @@ def place(level):
     for floor in floors:
         for c in range(COLUMNS):
             level.ground[floor][c] = "g%d" % (c % 5)
-    climbs = row["climbs"].split() if row["climbs"] != "-" else []
     links = {}
     for token in climbs:
         upper = token.startswith("^")
