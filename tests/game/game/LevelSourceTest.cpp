@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"EightBuyers", "buyers 1 2 3 4 5 6 7 8 9", "buyers 1 2 3 4 5 6 7 8", "buyers", 0, 1,
          "buyers: Нужно добавить 9 покупателей"},
         {"NoShop", "S1  S2", "..  ..", "objects", 0, 1, "shop: На уровне не хватает магазина"},
-        {"UnknownToken", "E>  S1", "E>  XY", "objects", 24, 5, "'XY' is neither a number nor in the legend"},
-        {"ShortRow", "E>  S1  S2", "E>  S1", "objects", 24, 1, "a row of 'objects' has 15 cells, not 16"},
+        {"UnknownToken", "E>  ..", "E>  XY", "objects", 24, 5, "'XY' is neither a number nor in the legend"},
+        {"ShortRow", "E>  ..  ..", "E>  ..", "objects", 24, 1, "a row of 'objects' has 15 cells, not 16"},
         {"BadTime", "gold 4:00", "gold 4:75", "gold", 0, 8, "'75' is not a number 0..59"},
     }),
     [](const auto& info) { return info.param.name; });
