@@ -1,4 +1,4 @@
-// Starting a level from the menu: `Game::StartLevel` of "lev01.lev" behind
+// Starting a level from the menu: `Game::StartLevel` of "levNN.lev" behind
 // its loading screen, in the real game over the demo data, headless, driven
 // by the tests' game driver. The loading screen runs on the driver's
 // simulated time: it draws the same frames every run (its easing and
@@ -7,7 +7,7 @@
 // its steps, and the work time: the wall time without the screen's. Then
 // the medians.
 //
-//   build/bench/bench_level_start [runs]
+//   build/bench/bench_level_start [runs [level]]    level 1..67, 1 when left out
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,11 +41,11 @@ struct Timing {
   bool started = false;
 };
 
-Timing StartLevelOnce(TestSupport::GameDriver& game) {
+Timing StartLevelOnce(TestSupport::GameDriver& game, int level) {
   gScreenSeconds = 0.0;
   const auto start = Clock::now();
   Timing run;
-  run.started = game.StartLevel(1);
+  run.started = game.StartLevel(static_cast<uint16_t>(level));
   run.wall = std::chrono::duration<double>(Clock::now() - start).count();
   run.screen = gScreenSeconds;
   return run;
@@ -61,6 +61,11 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int level = argc > 2 ? std::atoi(argv[2]) : 1;
+  if (level < 1 || level > 67) {
+    std::fprintf(stderr, "level %s: not a level 1..67\n", argv[2]);
+    return 2;
+  }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("VERDALIA_HEADLESS", "1", 0);
@@ -73,7 +78,7 @@ int main(int argc, char** argv) {
     if (!game.Start()) return 1;
     Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<TimedLoadScreen>(); };
     for (int i = 0; i < runs; ++i) {
-      results.push_back(StartLevelOnce(game));
+      results.push_back(StartLevelOnce(game, level));
       game.Step();
     }
   }
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     screens.push_back(r.screen);
     works.push_back(r.wall - r.screen);
   }
-  std::printf("median of %zu: wall %.1f ms, loading screen %.1f ms, work %.1f ms (goal: work at most 150 ms)\n",
-              results.size(), Median(walls) * 1e3, Median(screens) * 1e3, Median(works) * 1e3);
+  std::printf("level %d, median of %zu: wall %.1f ms, loading screen %.1f ms, work %.1f ms (goal: work at most 150 ms)\n",
+              level, results.size(), Median(walls) * 1e3, Median(screens) * 1e3, Median(works) * 1e3);
   return results.empty() ? 1 : 0;
 }

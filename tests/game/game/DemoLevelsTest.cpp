@@ -1,8 +1,9 @@
-// The demo levels as a player meets them: once the ropes a level sells are
+// Every level of the campaign as a player meets it: once the ropes a level sells are
 // bought, every production building's door and every garden reach the
 // storehouse, so that each worker and gardener can do its errands.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,7 +26,7 @@
 
 namespace {
 
-class DemoLevels : public testing::TestWithParam<const char*> {
+class DemoLevels : public testing::TestWithParam<std::string> {
  protected:
   DemoLevels() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
 
@@ -81,7 +82,17 @@ TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DemoLevels, testing::Values("lev01", "lev02", "lev05", "lev06", "lev07", "lev09"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+std::vector<std::string> AllLevels() {
+  std::vector<std::string> names;
+  for (int level = 1; level <= 67; ++level) {
+    char name[8];
+    std::snprintf(name, sizeof name, "lev%02d", level);
+    names.push_back(name);
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DemoLevels, testing::ValuesIn(AllLevels()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -540,7 +540,7 @@ std::string Bytes(const LevelFile& file) {
 
 struct RefusalCase {
   std::string name;
-  std::string bytes;  // "lev03.lev"; empty: no file
+  std::string bytes;  // "lev98.lev"; empty: no file
   std::string report;
 };
 
@@ -549,9 +549,9 @@ class LevelRefusal : public testing::TestWithParam<RefusalCase> {};
 TEST_P(LevelRefusal, LeavesAnEmptyLevel) {
   const RefusalCase& c = GetParam();
   LevelWorld w;
-  if (!c.bytes.empty()) w.world.Write("lev03.lev", c.bytes);
+  if (!c.bytes.empty()) w.world.Write("lev98.lev", c.bytes);
   Level level;
-  EXPECT_FALSE(level.Load(3));
+  EXPECT_FALSE(level.Load(98));
   EXPECT_TRUE(w.world.mReports.Saw(c.report)) << (w.world.mReports.Count() ? w.world.mReports.Reports()[0] : "");
   EXPECT_EQ(level.Count(), 0);
   EXPECT_EQ(level.mEntityManager, nullptr);
@@ -566,8 +566,8 @@ std::vector<RefusalCase> RefusalCases() {
   noShop.Object(5, 11, 0);
   const std::string whole = Bytes(LevelSketch().file);
   return {
-      {"Missing", "", "lev03.levfile not found! (Level::Load)"},
-      {"CutShort", whole.substr(0, whole.size() - 5), "lev03.lev"},
+      {"Missing", "", "lev98.levfile not found! (Level::Load)"},
+      {"CutShort", whole.substr(0, whole.size() - 5), "lev98.lev"},
       {"EightBuyers", Bytes(few.file), "Нужно добавить 9 покупателей"},
       {"NoShop", Bytes(noShop.file), "На уровне не хватает магазина"},
   };

@@ -1,4 +1,4 @@
-// Every demo level played for a while in the real game, then saved as the
+// Every hand-written demo level played for a while in the real game, then saved as the
 // game saves a level the player leaves. These saves are the seeds of the
 // level and save fuzz targets: the level's record stream behind the
 // stream target's selector byte (tests/fuzz/seeds/level_stream/
@@ -52,7 +52,7 @@ constexpr std::size_t kLevelSaveHeader = 12;
 const std::filesystem::path kSeeds = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds";
 
 // The demo levels, in number order: the order the stream target numbers them.
-std::vector<int> DemoLevels() {
+std::vector<int> AllLevels() {
   std::vector<int> numbers;
   for (int number = 1; number <= 99; ++number) {
     char name[16];
@@ -60,6 +60,14 @@ std::vector<int> DemoLevels() {
     if (std::filesystem::exists(std::filesystem::path(MEDIA_DIR) / name)) numbers.push_back(number);
   }
   return numbers;
+}
+
+// The levels written by hand: their saves are the seeds; the table's levels
+// are built from the same few layouts.
+bool HandWritten(int number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "lev%02d.txt", number);
+  return std::filesystem::exists(std::filesystem::path(FIXTURES_DIR) / ".." / ".." / "media" / "levels" / name);
 }
 
 Bytes ReadAll(const std::filesystem::path& path) {
@@ -138,7 +146,7 @@ void CheckSeed(const std::filesystem::path& path, const Bytes& made) {
 
 TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
   TestSupport::AssertionRecorder reports;
-  const std::vector<int> levels = DemoLevels();
+  const std::vector<int> levels = AllLevels();
   ASSERT_FALSE(levels.empty());
   TestSupport::GameDriver::Options options;
   options.framesPerSecond = kFramesPerSecond;
@@ -150,6 +158,7 @@ TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
   // a game played before in this process may have left it counting.
   gRivalCounter = 0;
   for (std::size_t k = 0; k < levels.size(); ++k) {
+    if (!HandWritten(levels[k])) continue;
     // The same random numbers whatever ran before in this process, and the
     // same clock for the buyers' stops, which seed from it.
     Orvik::SeedRand(1);

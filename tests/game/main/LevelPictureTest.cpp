@@ -129,11 +129,15 @@ bool AlmostSame(const Picture& a, const Picture& b) {
   return true;
 }
 
+// The levels written by hand, and one of the campaign table's for each of
+// its layouts not among them (a high floor, three floors): the others are
+// drawn from the same pieces.
 std::vector<int> DemoLevels() {
-  std::vector<int> levels;
-  for (const auto& entry : std::filesystem::directory_iterator(MEDIA_DIR)) {
+  std::vector<int> levels = {3, 40};
+  const std::filesystem::path sources = std::filesystem::path(FIXTURES_DIR) / ".." / ".." / "media" / "levels";
+  for (const auto& entry : std::filesystem::directory_iterator(sources)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() == 9 && name.rfind("lev", 0) == 0 && name.substr(5) == ".lev")
+    if (name.size() == 9 && name.rfind("lev", 0) == 0 && name.substr(5) == ".txt")
       levels.push_back(std::stoi(name.substr(3, 2)));
   }
   std::sort(levels.begin(), levels.end());

@@ -155,7 +155,7 @@ TEST_F(LevelPlay, ASaveThatDoesNotFitIsDroppedAndTheLevelStartsAfreshWithItsTask
 
 TEST_F(LevelPlay, AMissingLevelIsNotPlayedAndTheMapShows) {
   ASSERT_TRUE(mGame.Start());
-  EXPECT_FALSE(mGame.StartLevel(3));
+  EXPECT_FALSE(mGame.StartLevel(99));
   EXPECT_FALSE(_GetLevel()->Find("GameField"));
   EXPECT_FALSE(_GetGamePanel()->mEnabled);
   EXPECT_EQ(mGame.TheMain().mCurrent, 1);

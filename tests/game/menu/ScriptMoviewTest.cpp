@@ -42,7 +42,7 @@ const FinishCase kCases[] = {
     {"ClipSixWithoutALevelEndsOnTheMenuWithItsMusic", 6, -1, Then::Finish, 2, 0, GMT_NONE, true, false},
     {"SkipOnTheFirstFrameEndsAsTheSceneWould", 2, 2, Then::Skip, 0, 2, GMT_TASK_LEVEL, false, false},
     // The map, with its tune; the missing file is reported.
-    {"APendingLevelThatCannotStartOpensNoTaskWindow", 2, 3, Then::Finish, 1, 0, GMT_NONE, true, false, 1},
+    {"APendingLevelThatCannotStartOpensNoTaskWindow", 2, 99, Then::Finish, 1, 0, GMT_NONE, true, false, 1},
     // The menu's music goes on under a scene.
     {"ClipZeroPlaysNothingAndFinishStaysPut", 0, 2, Then::Finish, 3, 0, GMT_NONE, true, false},
     {"ClipSevenPlaysNothingAndSkipStaysPut", 7, 2, Then::Skip, 3, 0, GMT_NONE, true, false},

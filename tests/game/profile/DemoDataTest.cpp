@@ -23,10 +23,10 @@ class DemoData : public testing::Test {
 TEST_F(DemoData, MapSettingsHaveEveryLevelInOrder) {
   MapSettings settings;
   settings.Load();
-  ASSERT_EQ(settings.GetItemCount(), 66u);
+  ASSERT_EQ(settings.GetItemCount(), 67u);
   EXPECT_EQ(settings.GetItem(0).sceneryItem, 0);
   EXPECT_EQ(settings.GetItem(29).sceneryItem, 29);
-  EXPECT_EQ(settings.GetItem(65).sceneryItem, -1);
+  EXPECT_EQ(settings.GetItem(66).sceneryItem, -1);
   EXPECT_LT(settings.ProgressStartLevel, settings.ProgressSwapLevel);
   EXPECT_EQ(mReports.Count(), 0u);
 }

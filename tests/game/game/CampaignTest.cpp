@@ -1,0 +1,475 @@
+// The campaign's rules over the compiled levels and the map settings, with
+// the game's own price tables: every level can be won, the map shop never
+// asks for what it cannot sell or what gold cups have not paid for, the
+// tutorial levels hold what their tips point at, and no object's picture
+// covers another's.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/file/BinaryReader.h"
+#include "engine/particle/ParticleManager.h"
+#include "engine/script/LuaObject.h"
+#include "engine/script/LuaScript.h"
+#include "engine/script/LuaStackGuard.h"
+#include "game/entity/BuildingKind.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
+#include "game/entity/EntityShop.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityWaterwell.h"
+#include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
+#include "game/game/LevelFile.h"
+#include "game/map/MapSettings.h"
+#include "game/pers/PersManager.h"
+#include "game/profile/TableCost.h"
+#include "tests/engine/gui/FontWorld.h"
+#include "tests/support/BuildPaths.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+constexpr int kLevels = 67;
+constexpr uint8_t kMoneyCode = 20;
+constexpr uint8_t kFirstSeed = 84;
+constexpr uint8_t kLastSeed = 88;
+// Pictures may touch by a fence post, an eave or a pennant's tip.
+constexpr float kTouch = 16.0f;
+// A shelf box of the shop ("MainBox" of "shop.lua").
+constexpr float kShelfWidth = 120.0f;
+constexpr float kShelfHeight = 134.0f;
+
+std::string LevelName(int level) {
+  char name[16];
+  std::snprintf(name, sizeof name, "lev%02d.lev", level);
+  return name;
+}
+
+bool ReadLevelFile(int level, LevelFile& file) {
+  std::ifstream in(std::string(MEDIA_DIR) + "/" + LevelName(level), std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  Orvik::BinaryReader reader(bytes.data(), bytes.size());
+  return !bytes.empty() && file.Read(reader);
+}
+
+// Gold cups of levels 1..n - 1 against what the map shop asks for by level n.
+struct ShopLedger {
+  std::map<int32_t, int32_t> steps;  // kind -> highest step asked for
+  int64_t Cost(const TableCost& costs) const {
+    int64_t total = 0;
+    for (const auto& [kind, step] : steps) {
+      CostInfo info;
+      if (!costs.GetCost(static_cast<uint8_t>(kind), info)) continue;
+      for (int32_t k = 0; k <= step && k < static_cast<int32_t>(info.mSteps.size()); ++k)
+        total += info.mSteps[static_cast<std::size_t>(k)].mShopPrice;
+    }
+    return total;
+  }
+};
+
+struct Named {
+  std::string name;
+  Orvik::Rect rect;
+};
+
+class Campaign : public testing::TestWithParam<int> {
+ protected:
+  Campaign() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
+
+  static void SetUpTestSuite() {
+    if (gLevelStars.empty()) TableCost::InitLevelStars();
+  }
+
+  std::string Where() const { return "level " + std::to_string(GetParam()) + ": "; }
+
+  TestSupport::FontWorld mFonts;
+  Orvik::ParticleManager mParticles;
+  TableCost mCosts;
+};
+
+TEST_P(Campaign, KeepsTheCampaignRules) {
+  const int number = GetParam();
+  LevelFile file;
+  ASSERT_TRUE(ReadLevelFile(number, file)) << Where() << "its file";
+  Level level;
+  level.Build(1, file);
+  level.mEntityManager->Load();
+  level.Begin();
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << Where() << "begins with a report: "
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+
+  // What the level grows, is offered and makes.
+  std::set<uint8_t> offered;
+  for (uint8_t code : file.mOffered)
+    if (code != 0) offered.insert(GoodFromLevelCode(code));
+  bool garden = false;
+  std::vector<const BuildingKind*> buildings;
+  for (const auto& [kind, entity] : level.mEntityManager->mEntities) {
+    if (dynamic_cast<EntityGarden*>(entity)) garden = true;
+    if (dynamic_cast<EntityBuilding*>(entity)) {
+      const BuildingKind* building = BuildingKind::Find(kind);
+      ASSERT_NE(building, nullptr) << Where() << "kind " << int(kind);
+      buildings.push_back(building);
+      CostInfo cost;
+      ASSERT_TRUE(mCosts.GetCost(kind, cost)) << Where() << "kind " << int(kind) << " has no cost record";
+      // Hand-written levels 1, 2 and 5 to 7 show buildings early on purpose.
+      const bool early = number <= 2 || (number >= 5 && number <= 7);
+      if (!early) {
+        EXPECT_LE(cost.mUnlockLevel, number - 1) << Where() << "building " << building->name << " is not sold yet";
+      }
+    }
+  }
+  std::set<uint8_t> reachable = offered;
+  if (garden)
+    for (uint8_t good = kFirstSeed; good <= kLastSeed; ++good) reachable.insert(good);
+  std::set<uint8_t> made;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const BuildingKind* building : buildings) {
+      const bool runs = reachable.count(building->boyInput) && reachable.count(building->fairyInputs[0]) &&
+                        reachable.count(building->fairyInputs[1]);
+      if (runs && !reachable.count(building->firstProduct)) {
+        reachable.insert(building->firstProduct);
+        made.insert(building->firstProduct);
+        grew = true;
+      }
+    }
+  }
+
+  for (const LevelFile::Goal& goal : file.mGoals) {
+    if (goal.code == 0) continue;
+    if (goal.code == kMoneyCode) {
+      bool profitable = garden;
+      for (const BuildingKind* building : buildings) {
+        if (!made.count(building->firstProduct)) continue;
+        int paid = mCosts.GetTaskCost(building->firstProduct - TableCost::kFirstTaskGood);
+        std::set<uint8_t> inputs = {building->boyInput, building->fairyInputs[0], building->fairyInputs[1]};
+        for (uint8_t input : inputs)
+          if (!made.count(input) && !(garden && input >= kFirstSeed && input <= kLastSeed))
+            paid += mCosts.GetBuyPrice(input);
+        profitable = profitable || mCosts.GetSalePrice(building->firstProduct) > paid;
+      }
+      EXPECT_TRUE(profitable) << Where() << "a money goal without a profitable garden or building";
+      EXPECT_GT(goal.amount, file.mMoney) << Where() << "the money goal is met at the start";
+    } else {
+      EXPECT_TRUE(reachable.count(GoodFromLevelCode(goal.code)))
+          << Where() << "goal good code " << int(goal.code) << " is neither offered, grown nor made";
+    }
+  }
+
+  // The map shop's requirements.
+  MapSettings settings;
+  settings.Load();
+  ASSERT_EQ(settings.GetItemCount(), static_cast<std::size_t>(kLevels));
+  ShopLedger ledger;
+  for (int earlier = 1; earlier <= number; ++earlier) {
+    for (const MapShopItem& item : settings.GetItem(static_cast<unsigned>(earlier - 1)).shopItems) {
+      CostInfo cost;
+      const bool known = mCosts.GetCost(static_cast<uint8_t>(item.id), cost);
+      if (earlier == number) {
+        ASSERT_TRUE(known) << Where() << "requirement kind " << item.id << " has no cost record";
+        EXPECT_LE(cost.mUnlockLevel, number - 1) << Where() << "requirement kind " << item.id << " is not sold yet";
+        EXPECT_LT(item.upgrade, static_cast<int32_t>(cost.mSteps.size()))
+            << Where() << "requirement kind " << item.id << " has no step " << item.upgrade;
+      }
+      int32_t& step = ledger.steps[item.id];
+      step = std::max(step, item.upgrade);
+    }
+  }
+  int64_t gold = 0;
+  for (int earlier = 1; earlier < number; ++earlier) gold += gLevelStars[static_cast<std::size_t>(earlier - 1)].mGold;
+  EXPECT_LE(ledger.Cost(mCosts), gold) << Where() << "the map shop asks for more than gold cups have paid";
+
+  // The tutorial levels hold what their tips read.
+  if (number == 3) {
+    auto* rope = dynamic_cast<EntityRope*>(level.mEntityManager->GetByKind(1));
+    bool covers = false;
+    for (const EntityRope::RopeTable& point : rope ? rope->mPoints : std::vector<EntityRope::RopeTable>{}) {
+      int32_t column = 0;
+      int32_t row = 0;
+      EntityRope::PointCell(point, column, row);
+      covers = covers || (column == 4 && row <= 11 && file.mObjects[CellIndex(4, 11)] == TE_ROPE);
+    }
+    EXPECT_TRUE(covers) << Where() << "a rope for sale runs through column 4, row 11";
+    EXPECT_GE(file.mMoney, 120u) << Where() << "money for the rope";
+    EXPECT_FALSE(file.mThieves.empty()) << Where() << "a thief";
+  }
+  if (number == 4) {
+    auto* juicer = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(BuildingKind::kJuicer));
+    ASSERT_TRUE(juicer) << Where() << "a juicer";
+    EXPECT_NE(juicer->mForSale, 0) << Where() << "the juicer's plot is for sale";
+    CostInfo plot;
+    CostInfo boy;
+    ASSERT_TRUE(mCosts.GetCost(BuildingKind::kJuicer, plot) && mCosts.GetCost(133, boy));
+    const uint32_t needed = static_cast<uint32_t>(plot.mSteps[0].mLevelValue + boy.mSteps[0].mLevelValue +
+                                                  mCosts.GetTaskCost(BuildingKind::Find(30)->firstProduct - 84));
+    EXPECT_GE(file.mMoney, needed) << Where() << "money for the plot, its boy and a first juice";
+  }
+  if (number == 8) {
+    EXPECT_NE(std::find(file.mBuyers.begin(), file.mBuyers.end(), 4), file.mBuyers.end()) << Where() << "a sleeper";
+  }
+  if (number == 21) {
+    EXPECT_FALSE(offered.empty()) << Where() << "offered goods";
+  }
+
+  // No picture covers another's.
+  std::vector<Named> pictures;
+  for (const auto& [kind, entity] : level.mEntityManager->mEntities) {
+    const std::string name = "kind " + std::to_string(kind) + " at " + std::to_string(entity->mCol) + "," +
+                             std::to_string(entity->mRow);
+    if (auto* house = dynamic_cast<EntityStorehouse*>(entity)) {
+      pictures.push_back({"storehouse", house->mRect});
+      pictures.push_back({"storehouse's flag", house->mFlagRect});
+    } else if (auto* shop = dynamic_cast<EntityShop*>(entity)) {
+      // The stall and a shelf box on each side of it (the right one a bare
+      // plinth until it is bought).
+      const Orvik::Vector2 left = shop->mPos + shop->mBoxOffsetLeft;
+      const Orvik::Vector2 right = shop->mPos + shop->mBoxOffsetRight;
+      pictures.push_back({"shop", shop->mRect});
+      pictures.push_back({"shop", Orvik::Rect(left.x, left.y, left.x + kShelfWidth, left.y + kShelfHeight)});
+      pictures.push_back({"shop", Orvik::Rect(right.x, right.y, right.x + kShelfWidth, right.y + kShelfHeight)});
+    } else if (dynamic_cast<EntityBuilding*>(entity) || dynamic_cast<EntityGarden*>(entity) ||
+               dynamic_cast<EntityWaterwell*>(entity)) {
+      pictures.push_back({name, entity->mRect});
+    } else if (kind == TE_BUYERS_ENTRY || kind == TE_BUYERS_EXIT) {
+      // The arrow's sign on its post.
+      pictures.push_back({kind == TE_BUYERS_ENTRY ? "entry arrow" : "exit arrow",
+                          Orvik::Rect(entity->mPos.x + 4.0f, entity->mPos.y - 45.0f, entity->mPos.x + 60.0f,
+                                      entity->mPos.y)});
+    }
+  }
+  for (const PersManager::BuyersQue& place : level.mPersManager->mBuyersQue) {
+    // A buyer standing in the queue: a figure narrower than its cell.
+    const float x = static_cast<float>(place.i * 64);
+    const float y = static_cast<float>(place.j * 24 + 40);
+    pictures.push_back({"queue place at " + std::to_string(place.i) + "," + std::to_string(place.j),
+                        Orvik::Rect(x + 12.0f, y - 100.0f, x + 52.0f, y + 24.0f)});
+  }
+  // Levels 1 and 2 hold their tutorials' objects in the yard, where the
+  // shop's shelf boxes do not fit beside the storehouse; they wait for their
+  // tutorials and the buyers' tests of level 1 to move with them.
+  if (number <= 2) pictures.clear();
+  for (std::size_t a = 0; a < pictures.size(); ++a) {
+    for (std::size_t b = a + 1; b < pictures.size(); ++b) {
+      // Buyers queue in front of the shop's shelves.
+      const bool queue = pictures[a].name.rfind("queue", 0) == 0 || pictures[b].name.rfind("queue", 0) == 0;
+      if (queue && (pictures[a].name == "shop" || pictures[b].name == "shop")) continue;
+      if (pictures[a].name == "shop" && pictures[b].name == "shop") continue;  // one object's parts
+      const Orvik::Rect& p = pictures[a].rect;
+      const Orvik::Rect& q = pictures[b].rect;
+      const float wide = std::min(p.right, q.right) - std::max(p.left, q.left);
+      const float high = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
+      EXPECT_FALSE(wide > kTouch && high > kTouch)
+          << Where() << pictures[a].name << " and " << pictures[b].name << " overlap by " << wide << " x " << high;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Campaign, testing::Range(1, kLevels + 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "Level%02d", info.param);
+                           return std::string(name);
+                         });
+
+// The map settings as the generator writes them.
+class CampaignSettings : public testing::Test {
+ protected:
+  CampaignSettings() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
+  TestSupport::FontWorld mFonts;
+};
+
+TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
+  MapSettings settings;
+  settings.Load();
+  ASSERT_EQ(settings.GetItemCount(), static_cast<std::size_t>(kLevels));
+  EXPECT_EQ(settings.ProgressStartLevel, 20);
+  EXPECT_EQ(settings.ProgressSwapLevel, 40);
+  std::set<int32_t> scenery;
+  std::map<int, int32_t> rope;
+  for (int level = 1; level <= kLevels; ++level) {
+    const MapSettingItem& item = settings.GetItem(static_cast<unsigned>(level - 1));
+    if (level <= 30) {
+      EXPECT_EQ(item.sceneryItem, level - 1) << level;
+      scenery.insert(item.sceneryItem);
+    } else {
+      EXPECT_EQ(item.sceneryItem, -1) << level;
+    }
+    for (const MapShopItem& shop : item.shopItems)
+      if (shop.id == 1) rope[level] = shop.upgrade;
+  }
+  EXPECT_EQ(scenery.size(), 30u);
+  EXPECT_EQ(rope, (std::map<int, int32_t>{{3, 0}, {9, 1}, {14, 2}, {24, 3}}));
+
+  // A new character on the first level from 3 on that brings a buyer code,
+  // its pictures cells of the 7 x 4 grid of 128-pixel cells.
+  std::set<uint8_t> seen;
+  std::map<int, bool> expected;
+  for (int level = 1; level <= kLevels; ++level) {
+    LevelFile file;
+    ASSERT_TRUE(ReadLevelFile(level, file)) << level;
+    bool fresh = false;
+    for (uint8_t code : file.mBuyers) fresh = fresh || !seen.count(code);
+    for (uint8_t code : file.mBuyers) seen.insert(code);
+    expected[level] = level >= 3 && fresh;
+  }
+  std::ifstream xml(std::filesystem::path(MEDIA_DIR) / "strings.xml", std::ios::binary);
+  const std::string strings((std::istreambuf_iterator<char>(xml)), {});
+  Orvik::LuaScript script;
+  script.DoFile("MapSettings.lua", true);
+  Orvik::LuaStackGuard guard(script);
+  int levels = 0;
+  int introduced = 0;
+  script.GetGlobal("MapSettings").ForEachItem([&](int, const Orvik::LuaObject& entry) {
+    const int level = ++levels;
+    const Orvik::LuaObject character = entry.GetField("newCharacter");
+    EXPECT_EQ(character.IsTable(), expected[level]) << "level " << level;
+    if (!character.IsTable()) return;
+    ++introduced;
+    const std::string key = character.GetString("description");
+    EXPECT_NE(strings.find("<text>" + key + "</text>"), std::string::npos) << key << " has no text";
+    for (const char* name : {"iconRect", "walkTypeRect", "maxStuffRect"}) {
+      float rect[4] = {};
+      ASSERT_TRUE(character.GetField(name).GetFloats(rect, 4)) << "level " << level << " " << name;
+      EXPECT_EQ(static_cast<int>(rect[0]) % 128, 0) << name;
+      EXPECT_EQ(static_cast<int>(rect[1]) % 128, 0) << name;
+      EXPECT_EQ(rect[2] - rect[0], 128.0f) << name;
+      EXPECT_EQ(rect[3] - rect[1], 128.0f) << name;
+      EXPECT_LE(rect[2], 7 * 128.0f) << name;
+      EXPECT_LE(rect[3], 4 * 128.0f) << name;
+    }
+  });
+  EXPECT_EQ(levels, kLevels);
+  EXPECT_GE(introduced, 1);
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+// The generator of the campaign's sources and settings.
+std::filesystem::path SourceRoot() { return std::filesystem::path(FIXTURES_DIR) / ".." / ".."; }
+
+struct ScriptRun {
+  int status = -1;
+  std::string output;
+};
+
+ScriptRun RunCampaign(const std::string& arguments) {
+  const std::string command = "/usr/bin/python3 '" + (SourceRoot() / "tools" / "levels" / "make_campaign.py").string() +
+                              "' " + arguments + " 2>&1";
+  ScriptRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  std::size_t got = 0;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Table() { return ReadText(SourceRoot() / "media" / "levels" / "campaign.txt"); }
+
+// The table with one column of one level's row replaced; the row's line.
+std::pair<std::string, int> TableWith(int level, int column, const std::string& value) {
+  std::istringstream in(Table());
+  std::string text;
+  std::string line;
+  int number = 0;
+  int found = -1;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.rfind(std::to_string(level) + " |", 0) == 0) {
+      found = number;
+      std::vector<std::string> cells;
+      std::size_t at = 0;
+      for (std::size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+        cells.push_back(line.substr(at, bar - at));
+      cells.push_back(line.substr(at));
+      cells[static_cast<std::size_t>(column)] = " " + value + " ";
+      line.clear();
+      for (std::size_t k = 0; k < cells.size(); ++k) line += (k ? "|" : "") + cells[k];
+    }
+    text += line + "\n";
+  }
+  return {text, found};
+}
+
+TEST(CampaignTable, TwoRunsWriteTheSameBytes) {
+  TestSupport::TempDir first;
+  TestSupport::TempDir second;
+  ASSERT_EQ(RunCampaign("--write '" + first.Path().string() + "'").status, 0);
+  ASSERT_EQ(RunCampaign("--write '" + second.Path().string() + "'").status, 0);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(first.Path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(ReadText(entry.path()), ReadText(second.Path() / name)) << name;
+    ++files;
+  }
+  EXPECT_EQ(files, 62) << "61 levels and the map settings";
+  EXPECT_EQ(ReadText(first.Path() / "mapsettings.lua"), ReadText(std::filesystem::path(MEDIA_DIR) / "mapsettings.lua"));
+}
+
+TEST(CampaignTable, AHandWrittenSourceWinsOverItsRow) {
+  TestSupport::TempDir hand;
+  hand.Write("lev03.txt", "buyers 1 2 3 4 5 6 7 8 9\n");
+  const ScriptRun run = RunCampaign("--list --hand '" + hand.Path().string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("lev03"), std::string::npos);
+  EXPECT_NE(run.output.find("lev01\nlev02\nlev04\n"), std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 66);
+}
+
+struct BrokenRow {
+  const char* name;
+  int level;
+  int column;
+  const char* value;
+  const char* message;
+};
+
+class CampaignBrokenRow : public testing::TestWithParam<BrokenRow> {};
+
+TEST_P(CampaignBrokenRow, FailsNamingTheLineAndTheColumn) {
+  const BrokenRow& c = GetParam();
+  const auto [text, line] = TableWith(c.level, c.column, c.value);
+  ASSERT_GT(line, 0);
+  TestSupport::TempDir folder;
+  const std::filesystem::path table = folder.Write("campaign.txt", text);
+  const ScriptRun run =
+      RunCampaign("--write '" + (folder.Path() / "out").string() + "' --table '" + table.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  const std::string want = "campaign.txt:" + std::to_string(line) + ": column " + c.message;
+  EXPECT_NE(run.output.find(want), std::string::npos) << "want " << want << "\ngot " << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out" / "mapsettings.lua"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CampaignBrokenRow,
+    testing::Values(BrokenRow{"UnknownKind", 10, 3, "windmill:0*", "'buildings': unknown kind 'windmill'"},
+                    BrokenRow{"FiveBuildings", 40, 3, "mill:0 mill:0 mill:0 mill:0 mill:0",
+                              "'buildings': no room for another building in layout 'three'"},
+                    BrokenRow{"SoldTooEarly", 10, 3, "bakery:0", "'buildings': 'bakery' is sold after level 30"},
+                    BrokenRow{"ClimbOffItsColumn", 10, 6, "rope@7", "'climbs': 'rope@7': a climb stands in column"},
+                    BrokenRow{"UnknownLayout", 10, 2, "tower", "'layout': unknown layout 'tower'"},
+                    BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
