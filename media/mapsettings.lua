@@ -1,16 +1,23 @@
 -- Per-level settings of the level map, level 1 first: the scenery item a
 -- finished level shows (-1 none) and the map-shop items (cost-table kind
--- and the step) the level wants bought.
+-- and the step) the level wants bought, and for a level that brings a
+-- character in for the first time its introduction ("newCharacter": the
+-- text's key and its three pictures in "newcharacter.png", whose rows
+-- follow tools/levels/new_characters.py).
 ProgressStartLevel = 20
 ProgressSwapLevel = 40
 
 MapSettings = {
   { sceneryItem = 0, shopItems = {} }, -- level 1
   { sceneryItem = 1, shopItems = {} }, -- level 2
-  { sceneryItem = 2, shopItems = {} }, -- level 3
+  { sceneryItem = 2, shopItems = { { id = 1, upgrade = 0 } } }, -- level 3
   { sceneryItem = 3, shopItems = { { id = 30, upgrade = 0 } } }, -- level 4
-  { sceneryItem = 4, shopItems = {} }, -- level 5
-  { sceneryItem = 5, shopItems = { { id = 34, upgrade = 0 } } }, -- level 6
+  { sceneryItem = 4, shopItems = {},
+    newCharacter = { description = "nc_princess", iconRect = {0, 0, 128, 128}, maxStuffRect = {128, 0, 256, 128},
+                     walkTypeRect = {256, 0, 384, 128} } }, -- level 5
+  { sceneryItem = 5, shopItems = { { id = 34, upgrade = 0 } },
+    newCharacter = { description = "nc_tramp", iconRect = {0, 128, 128, 256}, maxStuffRect = {128, 128, 256, 256},
+                     walkTypeRect = {256, 128, 384, 256} } }, -- level 6
   { sceneryItem = 6, shopItems = {} }, -- level 7
   { sceneryItem = 7, shopItems = {} }, -- level 8
   { sceneryItem = 8, shopItems = {} }, -- level 9
