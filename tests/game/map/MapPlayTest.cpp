@@ -78,6 +78,7 @@ TEST_F(MapPlay, ANewPlayerSeesTheFirstLevelOpenAndTheRestLocked) {
 }
 
 TEST_F(MapPlay, TheThirdLevelComesAfterItsSceneOnceAndACancelLeavesNothingBehind) {
+  TableCost::Instance()->GetCostPtr(1)->mBought = 1;  // the rope it wants
   Progress(2);
   ClickButton(2);
   auto* start = dynamic_cast<StartNewLevelGui*>(Dialogs().Get(GMT_START_LEVEL));
