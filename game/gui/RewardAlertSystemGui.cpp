@@ -79,7 +79,9 @@ void RewardAlertSystemGui::AddReward(uint32_t id) {
   if (std::find(mQueue.begin(), mQueue.end(), id) != mQueue.end()) return;
   if (mQueue.size() >= kMaxQueued) return;
   mQueue.push_back(id);
-  if (mQueue.size() == 1) PrepareReward();
+  // The newest is the one shown: its description goes with its picture,
+  // also when it arrives over one already shown.
+  PrepareReward();
 }
 
 void RewardAlertSystemGui::QueueCompletedAchievements() {
