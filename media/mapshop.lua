@@ -7,15 +7,15 @@
 -- "mapshop_parts.png" (its docstring gives the rectangles cut here).
 
 background = { Image = "mapshop_back.jpg", SrcRect = {0, 0, 1024, 768} }
-check = { Image = "mapshop_parts.png", SrcRect = {96, 112, 136, 148} }
+check = { Image = "mapshop_parts.png", SrcRect = {96, 120, 136, 156} }
 -- Too expensive, for sale, fully upgraded.
-mounts = { Image = "mapshop_parts.png", SrcRect = {0, 0, 450, 112},
+mounts = { Image = "mapshop_parts.png", SrcRect = {0, 0, 450, 118},
            Animation = { FramesCols = 3, FramesRows = 1, NumFrames = 3 } }
 -- Grey empty, grey full, empty, full.
-dots = { Image = "mapshop_parts.png", SrcRect = {0, 112, 48, 124},
+dots = { Image = "mapshop_parts.png", SrcRect = {0, 120, 48, 132},
          Animation = { FramesCols = 4, FramesRows = 1, NumFrames = 4 } }
 -- Out of reach, affordable.
-stars = { Image = "mapshop_parts.png", SrcRect = {48, 112, 96, 136},
+stars = { Image = "mapshop_parts.png", SrcRect = {48, 120, 96, 144},
           Animation = { FramesCols = 2, FramesRows = 1, NumFrames = 2 } }
 
 -- The rope's caption by the step bought: rope, rope ladder, ladder, teleport.
@@ -77,13 +77,13 @@ end
 gui = { Pos = {0, 0} }
 for k = 0, 21 do
   local x, y = SlotPos(k)
-  gui[#gui + 1] = Button("button" .. k, {x + 40, y + 112}, {100, 28}, 150, "", "font01.fnt")
+  gui[#gui + 1] = Button("button" .. k, {x + 40, y + 117}, {100, 28}, 158, "", "font01.fnt")
 end
 for k = 0, 21 do
   local x, y = SlotPos(k)
-  gui[#gui + 1] = Text("CAPTION_" .. (k + 1), slots[k + 1][3], {x + 8, y + 6, x + 142, y + 24})
+  gui[#gui + 1] = Text("CAPTION_" .. (k + 1), slots[k + 1][3], {x + 8, y + 2, x + 142, y + 20})
 end
-gui[#gui + 1] = Button("MAP_SHOP_OK", {416, 668}, {128, 40}, 180, "mapshop_ok", "font01.fnt")
+gui[#gui + 1] = Button("MAP_SHOP_OK", {400, 668}, {160, 40}, 190, "mapshop_ok", "font01.fnt")
 gui[#gui + 1] = Text("MAP_SHOP_MONEY", "", {420, 596, 610, 644}, "font04.fnt", "left")
 gui[#gui + 1] = Text("MAP_SHOP_MONEY_LABEL", "mapshop_money", {346, 596, 420, 644}, "font01.fnt", "left")
 gui[#gui + 1] = Text("MAP_SHOP_TITLE", "mapshop_title", {352, 22, 672, 92}, "font04.fnt")

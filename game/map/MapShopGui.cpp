@@ -247,6 +247,8 @@ int32_t MapShopGui::Price(int32_t index) const {
 void MapShopGui::SetEnabled(bool en) {
   Blank::SetEnabled(en);
   if (mGui) mGui->SetDisabled(!en);
+  // Opened, it shows the progress and the money of now, however they came.
+  if (en) Refresh();
   EducationHolder* holder = Tutorials();
   if (!holder) return;
   const TableCost* costs = TableCost::Instance();

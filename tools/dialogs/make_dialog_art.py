@@ -7,17 +7,18 @@ four shelves, one under each row of items (rows at y 118, 272, 426, 580),
 and a parchment plate for the money and the OK button between the third and
 the fifth item of the last row (x 330..628).
 
-mapshop_parts.png, 512 x 256, cut by "media/mapshop.lua":
-  mounts  three frames of 150 x 112 at y 0 (x 0, 150, 300): too expensive
-          (grey), for sale (green), fully upgraded (gold)
-  dots    four pips of 12 x 12 at y 112, x 0, 12, 24, 36: grey empty, grey
+mapshop_parts.png, 640 x 256, cut by "media/mapshop.lua":
+  mounts  three frames of 150 x 118 at y 0 (x 0, 150, 300): too expensive
+          (grey), for sale (green), fully upgraded (gold); the name band at
+          the top (y 1..19) stays clear of the picture below it
+  dots    four pips of 12 x 12 at y 120, x 0, 12, 24, 36: grey empty, grey
           full, empty, full
-  stars   two coins of 24 x 24 at y 112, x 48 and 72: grey, gold
-  check   40 x 36 at (96, 112)
-  buy     the buy button's four looks, 100 x 28 each, at y 150 (x 0, 100,
+  stars   two coins of 24 x 24 at y 120, x 48 and 72: grey, gold
+  check   40 x 36 at (96, 120)
+  buy     the buy button's four looks, 100 x 28 each, at y 158 (x 0, 100,
           200, 300): normal, over, pressed, disabled
-  ok      the OK button's four looks, 128 x 40 each, at y 180 (x 0, 128,
-          256, 384)
+  ok      the OK button's four looks, 160 x 40 each, at y 190 (x 0, 160,
+          320, 480)
 
 reward_pictures.png, 800 x 480: fifteen medals of 160 x 160, five to a
 row, frame i the picture of achievement i.
@@ -74,7 +75,7 @@ def shop_back():
     draw.rounded_rectangle([352, 22, 672, 92], radius=18, fill=PARCHMENT, outline=WOOD_DARK, width=4)
     # One shelf under each row of items.
     for top in (118, 272, 426, 580):
-        y = top + 146
+        y = top + 148
         draw.rectangle([16, y, 1007, y + 6], fill=WOOD_LIGHT, outline=WOOD_DARK)
     # The plate of the money and the OK button.
     draw.rounded_rectangle([336, 584, 624, 724], radius=16, fill=PARCHMENT, outline=WOOD_DARK, width=4)
@@ -82,9 +83,9 @@ def shop_back():
 
 
 def mount(draw, left, fill, rim):
-    draw.rounded_rectangle([left + 2, 2, left + 147, 109], radius=14, fill=fill, outline=rim, width=3)
+    draw.rounded_rectangle([left + 2, 2, left + 147, 115], radius=14, fill=fill, outline=rim, width=3)
     # The name band at the top.
-    draw.rounded_rectangle([left + 8, 6, left + 141, 24], radius=6, fill=(255, 255, 255, 110))
+    draw.rounded_rectangle([left + 8, 4, left + 141, 19], radius=6, fill=(255, 255, 255, 110))
 
 
 def check_mark(draw, x, y, scale=1.0):
@@ -102,7 +103,7 @@ def button_looks(draw, top, width, height, count_from=0):
 
 
 def shop_parts():
-    image = Image.new("RGBA", (512, 256), (0, 0, 0, 0))
+    image = Image.new("RGBA", (640, 256), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     mount(draw, 0, (200, 196, 186, 255), (110, 110, 110, 255))
     mount(draw, 150, (206, 232, 170, 255), WOOD_DARK)
@@ -110,15 +111,15 @@ def shop_parts():
     for i, (fill, full) in enumerate((((150, 150, 150), False), ((150, 150, 150), True),
                                       ((60, 150, 50), False), ((60, 150, 50), True))):
         x = i * 12
-        draw.ellipse([x + 1, 113, x + 10, 122], fill=fill + (255,) if full else (255, 255, 255, 200),
+        draw.ellipse([x + 1, 121, x + 10, 130], fill=fill + (255,) if full else (255, 255, 255, 200),
                      outline=fill + (255,), width=2)
     for i, fill in enumerate(((170, 170, 170, 255), GOLD)):
         x = 48 + i * 24
-        draw.ellipse([x + 1, 113, x + 22, 134], fill=fill, outline=INK, width=2)
-        draw.text((x + 12, 124), "$", font=font(13), fill=INK, anchor="mm")
-    check_mark(draw, 96, 112)
-    button_looks(draw, 150, 100, 28)
-    button_looks(draw, 180, 128, 40)
+        draw.ellipse([x + 1, 121, x + 22, 142], fill=fill, outline=INK, width=2)
+        draw.text((x + 12, 132), "$", font=font(13), fill=INK, anchor="mm")
+    check_mark(draw, 96, 120)
+    button_looks(draw, 158, 100, 28)
+    button_looks(draw, 190, 160, 40)
     return image
 
 

@@ -198,7 +198,7 @@ class MapShopPlay : public testing::Test {
   }
   void ClickBuy(int index) {
     const Orvik::Vector2 at = mShop->mItems[static_cast<std::size_t>(index)]->mPos;
-    mGame.Click(static_cast<int>(at.x) + 90, static_cast<int>(at.y) + 126);
+    mGame.Click(static_cast<int>(at.x) + 90, static_cast<int>(at.y) + 131);
     mGame.Step(1);
   }
   std::string Caption(int index) {
@@ -274,7 +274,7 @@ TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
   auto* ok = mShop->mGui->GetByName("MAP_SHOP_OK");
   ASSERT_NE(ok, nullptr);
   mGame.Click(static_cast<int>(ok->mPos.x) + 20, static_cast<int>(ok->mPos.y) + 20);
-  mGame.Step(1);
+  EXPECT_TRUE(mGame.Step(5)) << "the game goes on";
   EXPECT_FALSE(mShop->mEnabled);
   EXPECT_EQ(mMap->mButtons[2]->mLevelState, MapButton::kNext);
   EXPECT_EQ(tutorials.mEducation, nullptr) << "the shop's tutorial ends with the shop";
