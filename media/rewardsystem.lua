@@ -12,7 +12,7 @@ RewardGui = {
   Image = "dialog.png",
   SrcRect = {0, 0, 96, 96},
   WinEx = { WinSize = {460, 240}, AngleScrSize = {32, 32} },
-  Pos = {282, 440},
+  Pos = {282, 480},
 
   Description = { Type = "Text", Name = "REWARD_DESCRIPTION_TEXT", Font = "font01.fnt", Caption = "",
                   TextArea = {30, 52, 430, 150}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = "center",
