@@ -282,6 +282,13 @@ void MapShopGui::AdvanceTutorial() {
   if (group == tutorial.mGroups.end() || group->second.done) return;
   // The purchase was what the remaining tips asked for.
   while (!group->second.done) tutorial.NextTip();
+  // A tip still waiting to appear goes too, and with it its priority: the
+  // items' hints show again at once.
+  if (Main* main = Main::Instance())
+    if (HintManager* hints = main->mHintManager) {
+      hints->HideCurrent();
+      hints->Reset();
+    }
 }
 
 std::string MapShopGui::HintName(int32_t index) const {

@@ -281,4 +281,36 @@ TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
+TEST_F(MapShopPlay, ASessionThroughTheShopButtonEndsBackOnTheMap) {
+  GameInfo::Instance()->mLevelsCompleted = 2;
+  GameInfo::Instance()->mPlayerMoney = 1000;
+  mMap->Start();
+  mGame.Step(2);
+  const Orvik::GuiElement* button = mMap->mMenuButtons->GetByName("MAP_SHOP");
+  ASSERT_NE(button, nullptr);
+  mGame.Click(static_cast<int>(button->mPos.x) + 20, static_cast<int>(button->mPos.y) + 15);
+  mGame.Step(1);
+  ASSERT_TRUE(mShop->mEnabled);
+  HintManager* hints = mGame.TheMain().mHintManager;
+  ASSERT_TRUE(Shows("EduShopWelcome"));
+  const Hint& welcome = *hints->mCurrent->hint;
+  mGame.Click(static_cast<int>(welcome.mAnchor.x) - 150, static_cast<int>(welcome.mAnchor.y) + 60);
+  mGame.Step(2);
+  // Bought before its tip has appeared.
+  ClickBuy(kRope);
+  ClickBuy(0);
+  ClickBuy(0);
+  EXPECT_EQ(TableCost::Instance()->GetCostPtr(132)->mBoughtStep, 2);
+  mGame.MoveMouse(static_cast<int>(Centre(19).x), static_cast<int>(Centre(19).y));
+  EXPECT_TRUE(Shows("HintWaterwell1")) << "the rope's tip, bought before it showed, holds no hint back";
+  const Orvik::GuiElement* ok = mShop->mGui->GetByName("MAP_SHOP_OK");
+  mGame.Click(static_cast<int>(ok->mPos.x) + 20, static_cast<int>(ok->mPos.y) + 20);
+  EXPECT_TRUE(mGame.Step(60));
+  EXPECT_FALSE(mGame.Ended());
+  EXPECT_EQ(mGame.TheMain().mCurrent, Map::kMapScreen);
+  EXPECT_FALSE(mShop->mEnabled);
+  EXPECT_FALSE(mMap->mMenuButtons->mDisabled) << "the map's buttons take clicks again";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
 }  // namespace
