@@ -12,6 +12,42 @@ HintList = {
   "BuyStuffMapHintCross2",
   "BuyStuffMapHintCross3",
   "_shintEdu_1",
+  "HintGardener0",
+  "HintGardener1",
+  "HintGardener2",
+  "HintStorehouse0",
+  "HintStorehouse1",
+  "HintStorehouse2",
+  "HintStorehouse3",
+  "HintShopBox0",
+  "HintShopBox1",
+  "HintShopBox2",
+  "HintShop0",
+  "HintShop1",
+  "HintShop2",
+  "HintShop3",
+  "HintShop4",
+  "HintBoy0",
+  "HintBoy1",
+  "HintBoy2",
+  "HintFairy0",
+  "HintFairy1",
+  "HintFairy2",
+  "HintGarden0",
+  "HintGarden1",
+  "HintGarden2",
+  "HintGarden3",
+  "HintGarden4",
+  "HintWaterwell0",
+  "HintWaterwell1",
+  "HintWaterwell2",
+  "HintCage0",
+  "HintCage1",
+  "HintCage2",
+  "RopeUpgradeHint0",
+  "RopeUpgradeHint1",
+  "RopeUpgradeHint2",
+  "RopeUpgradeHint3",
 }
 
 -- The pointer at a hint window's corner, as in "GameHint.lua".
@@ -105,3 +141,14 @@ _shintEdu_1 = {
   pos = {512, 384},
   data = { delay = 0, Text("text", "_shintEdu_1", {14, 8, 246, 62}) },
 }
+
+-- The map shop's hints over its items, by kind and the purchases made ("Hint"
+-- + the kind's name + the count; the rope's "RopeUpgradeHint" + the count).
+-- The buildings' are the level's own ("GameHint.lua").
+local function ShopHint(name)
+  return { windowStyle = Skin(280, 78), pos = {512, 384},
+           data = { delay = 0.4, Text("text", name, {14, 8, 266, 70}) } }
+end
+for _, name in ipairs({"HintGardener0", "HintGardener1", "HintGardener2", "HintStorehouse0", "HintStorehouse1", "HintStorehouse2", "HintStorehouse3", "HintShopBox0", "HintShopBox1", "HintShopBox2", "HintShop0", "HintShop1", "HintShop2", "HintShop3", "HintShop4", "HintBoy0", "HintBoy1", "HintBoy2", "HintFairy0", "HintFairy1", "HintFairy2", "HintGarden0", "HintGarden1", "HintGarden2", "HintGarden3", "HintGarden4", "HintWaterwell0", "HintWaterwell1", "HintWaterwell2", "HintCage0", "HintCage1", "HintCage2", "RopeUpgradeHint0", "RopeUpgradeHint1", "RopeUpgradeHint2", "RopeUpgradeHint3"}) do
+  _G[name] = ShopHint(name)
+end

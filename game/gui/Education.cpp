@@ -186,7 +186,7 @@ bool Education::IsTipClicked(const EducationEvent& event) {
 
 bool Education::Update(Real eltime) {
   if (mEnabledByte == 0) return true;
-  Choose();
+  if (mChooses) Choose();
   const auto group = mGroups.find(mIGroup);
   if (group != mGroups.end() && group->second.events.empty()) return true;
   EducationEvent* event = GetCurrentEvent();

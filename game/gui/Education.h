@@ -105,6 +105,9 @@ class Education : public Blank, public SaveLoadObject {
   uint8_t mReserved1 = 0;
   uint8_t mEnabledByte = 1;
   uint8_t mReserved2 = 0;
+  // A level's tips follow its chooser; the map shop's follow the shop, and
+  // the level left behind must not steer them.
+  bool mChooses = true;
 
  private:
   // Makes the group current; null when the chooser has nothing to do: the

@@ -9,6 +9,7 @@ void EducationHolder::Start(bool enabled, const std::string& fileName, uint32_t 
   delete mEducation;
   mEducation = nullptr;
   mEducation = new Education(fileName, screen == 0 ? SaveLoadManager::Instance() : nullptr);
+  mEducation->mChooses = screen == 0;
   mEducation->Start();
   mEducation->Load();
   mEducation->mEnabledByte = enabled ? 1 : 0;

@@ -15,15 +15,15 @@ class GameMenu : public GameDialog {
   GameMenu() : GameDialog("GameMenu", "GameMenu.gui") {}
 
   void SetEnabled(bool en) override;
+  // The HUD's shown sub-panel and "TopInfo" stop (false) or take clicks
+  // again (true).
+  static void HudInPlay(bool inPlay);
 
  protected:
   void OnClick(const std::string& name) override;
   bool OnClosed(int choice) override;
 
  private:
-  // The HUD's shown sub-panel and "TopInfo" stop (false) or take clicks
-  // again (true).
-  static void HudInPlay(bool inPlay);
   // The yes/no dialog's question.
   static void AskYesNo(int32_t mode);
 };

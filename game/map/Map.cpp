@@ -303,7 +303,7 @@ void Map::LoadItems() {
 bool Map::RequirementsMet(unsigned levelIndex) {
   if (levelIndex >= mSettings.GetItemCount()) return true;
   TableCost* costs = TableCost::Instance();
-  for (const MapShopItem& need : mSettings.GetItem(levelIndex).shopItems) {
+  for (const MapShopUpgrade& need : mSettings.GetItem(levelIndex).shopItems) {
     const CostInfo* cost = costs ? costs->GetCostPtr(static_cast<uint8_t>(need.id)) : nullptr;
     if (!cost || !cost->mBought || static_cast<int32_t>(cost->mBoughtStep) < need.upgrade) return false;
   }
@@ -455,8 +455,12 @@ bool Map::Update(Real dt) {
   if (mNextLevelEffect) mNextLevelEffect->Update(dt);
 
   if (mShop && mShop->mEnabled) {
-    UpdateList(dt);
-    return true;
+    // The map's own buttons lie under the shop: they take no clicks.
+    if (mMenuButtons && !mMenuButtons->mDisabled) {
+      mMenuButtons->SetDisabled(true);
+      DropMouseStates(*mMenuButtons);
+    }
+    return UpdateList(dt);
   }
   if (mSky) mSky->Update(dt);
 
@@ -841,7 +845,7 @@ void Map::FillHint(const std::string& name, unsigned levelIndex, bool withGoods)
   TableCost* costs = TableCost::Instance();
   const auto& goods = mSettings.GetItem(levelIndex).shopItems;
   for (std::size_t n = 1; n <= goods.size(); ++n) {
-    const MapShopItem& need = goods[n - 1];
+    const MapShopUpgrade& need = goods[n - 1];
     const std::string suffix = std::to_string(n);
     const CostInfo* cost = costs ? costs->GetCostPtr(static_cast<uint8_t>(need.id)) : nullptr;
     hint.SetImageRect("stuff" + suffix, GetStuffIcon(need.id, need.upgrade));

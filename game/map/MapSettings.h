@@ -7,14 +7,14 @@
 
 #include "engine/util/SafeVector.h"
 
-struct MapShopItem {
+struct MapShopUpgrade {
   int32_t id = 0;
   int32_t upgrade = 1;
 };
 
 struct MapSettingItem {
   int32_t sceneryItem = -1;
-  std::vector<MapShopItem> shopItems;
+  std::vector<MapShopUpgrade> shopItems;
 };
 
 class MapSettings {

@@ -6,8 +6,8 @@
 class Achievement {
  public:
   static constexpr uint32_t kCompleted = 1u << 0;
-  // Cleared on completion; the menus use it.
-  static constexpr uint32_t kNotYetSeen = 1u << 1;
+  // The reward has been taken in the reward window; cleared on completion.
+  static constexpr uint32_t kRewardTaken = 1u << 1;
 
   virtual ~Achievement() = default;
 

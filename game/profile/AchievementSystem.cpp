@@ -42,7 +42,7 @@ bool AchievementSystem::AddProgress(uint32_t id, uint32_t amount) {
     return false;
   }
   achievement->mProgress = achievement->MaxProgress;
-  achievement->mFlags = (achievement->mFlags | Achievement::kCompleted) & ~Achievement::kNotYetSeen;
+  achievement->mFlags = (achievement->mFlags | Achievement::kCompleted) & ~Achievement::kRewardTaken;
   mTotalPrize += static_cast<uint32_t>(achievement->Prize);
   ++mCompletions;
   mChanged = true;

@@ -403,9 +403,10 @@ void Profile::ApplyDefaultSettings(float& music, float& sound) const {
 
 bool Profile::LoadAchievements() {
   AchievementSystem* achievements = AchievementSystem::Instance();
-  // Another player's achievements: nothing of the last one's is announced.
-  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
   const bool loaded = achievements && achievements->LoadProgress(GetSlotFileName(kAchievements, mUserId));
+  // The rewards waiting are this player's: queued from the records just
+  // read, so that none of the last player's is shown or marked taken here.
+  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
   if (mLinks.mStartMainMenu) mLinks.mStartMainMenu();
   return loaded;
 }

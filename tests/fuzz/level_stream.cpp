@@ -15,6 +15,10 @@
 // the rest is (clear: the stream itself; set: edits of the level's own
 // save, pairs of position and value, a last odd byte cutting the stream
 // there), so that damage near a good save is reached without seeds.
+//
+// An accepted stream is followed, as in the level save, by the reward
+// window's queue: whatever it holds, only known achievements may be kept,
+// each once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +33,10 @@
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/gui/GamePanel.h"
+#include "game/gui/RewardAlertSystemGui.h"
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
+#include "game/profile/AchievementSystem.h"
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/fuzz/DemoLevels.h"
@@ -86,10 +92,30 @@ std::vector<uint8_t> Edited(Choice choice, const uint8_t* data, std::size_t size
   return bytes;
 }
 
+// The queue after the records: bounded, known ids only, no id twice.
+void ReadRewards(Orvik::BinaryReader& reader) {
+  static AchievementSystem achievements;
+  static bool defined = false;
+  if (!defined) {
+    // Ids 0..14, as the demo data defines them.
+    for (uint32_t id = 0; id < 15; ++id) achievements.AddAchievement(id, std::make_unique<Achievement>());
+    defined = true;
+  }
+  static RewardAlertSystemGui rewards;
+  rewards.LoadQueue(reader);
+  if (rewards.mQueue.size() > RewardAlertSystemGui::kMaxQueued) std::abort();
+  for (std::size_t i = 0; i < rewards.mQueue.size(); ++i) {
+    if (!achievements.GetAchievement(rewards.mQueue[i])) std::abort();
+    for (std::size_t j = 0; j < i; ++j)
+      if (rewards.mQueue[j] == rewards.mQueue[i]) std::abort();
+  }
+}
+
 void LoadAll(Choice choice, const uint8_t* data, std::size_t size) {
   auto level = Built(choice);
   Orvik::BinaryReader reader(data, size);
   const bool accepted = level->mSaveLoadManager->LoadAll(reader);
+  if (accepted) ReadRewards(reader);
   const std::vector<uint8_t> again = SaveAll(*level);
   // Whatever was applied must run and save again.
   level->Update(1.0f / 60.0f);

@@ -29,7 +29,7 @@ TEST_P(ButtonStates, FollowProgressResultsAndGoods) {
     map.mButtons.push_back(new MapButton());
     map.mButtons.back()->mLevelState = i < static_cast<int>(c.before.size()) ? c.before[i] : 0;
     // Level 5 wants a good nobody has bought (no cost table here).
-    map.mSettings.mItems.push_back({-1, i == 4 ? std::vector<MapShopItem>{{30, 0}} : std::vector<MapShopItem>{}});
+    map.mSettings.mItems.push_back({-1, i == 4 ? std::vector<MapShopUpgrade>{{30, 0}} : std::vector<MapShopUpgrade>{}});
   }
   info.mLevelsCompleted = static_cast<uint16_t>(c.levels);
   for (std::size_t i = 0; i < info.mLevelPass.size(); ++i) info.mLevelPass[i] = kNotPassed;

@@ -100,7 +100,7 @@ TEST_F(Tables, ABetterTimeReplacesTheRecordAndCountsOnce) {
 TEST_F(Tables, AnAchievementCompletesOnceAndPaysOnce) {
   DefineAchievements(2);
   Achievement* first = mAchievements->GetAchievement(1);
-  first->mFlags = Achievement::kNotYetSeen;
+  first->mFlags = Achievement::kRewardTaken;
   EXPECT_FALSE(mAchievements->AddProgress(1, 8));
   EXPECT_TRUE(mAchievements->AddProgress(1, 5));
   EXPECT_EQ(first->mProgress, 10u);

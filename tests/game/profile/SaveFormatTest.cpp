@@ -87,6 +87,7 @@ const FormatCase kFormats[] = {
     {"Level", Slot(4), 12 + 2 * 13 + 12, LevelFile,
      [](ProfileFixture& f) {
        f.mProfile->mLevelIndex = 4;
+       f.DefineAchievements(10);  // the queued rewards are known ones
        ASSERT_TRUE(f.mProfile->LoadLevel());
        auto& level = *static_cast<SaveFormat&>(f).mLevel;
        EXPECT_EQ(level.mFirst.mMoney, 250);

@@ -1,0 +1,316 @@
+// The map shop: its slots, prices and purchases over the built-in cost
+// table, then the real shop on the real map at a fixed step: hints, the
+// rope's caption, the tutorial's lock and the way back to the map.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/gui/GuiButton.h"
+#include "engine/gui/GuiContainer.h"
+#include "engine/gui/GuiText.h"
+#include "game/gui/EducationHolder.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/main/Main.h"
+#include "game/map/Map.h"
+#include "game/map/MapShopGui.h"
+#include "game/profile/AchievementSystem.h"
+#include "game/profile/GameInfo.h"
+#include "game/profile/Profile.h"
+#include "game/profile/TableCost.h"
+#include "game/util/Hint.h"
+#include "game/util/HintManager.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+
+namespace {
+
+constexpr int kMill = 9;
+constexpr int kGarden = 18;
+constexpr int kRope = MapShopGui::kRopeIndex;
+
+TEST(MapShopSlots, KindsNamesAndArrowPlaces) {
+  for (int i = 0; i < MapShopGui::kSlots; ++i) {
+    const int32_t kind = MapShopGui::IndexToType(i);
+    // The two shop boxes share a name but not a kind.
+    EXPECT_EQ(MapShopGui::TypeToIndex(kind), i);
+  }
+  EXPECT_EQ(MapShopGui::TypeName(MapShopGui::IndexToType(2)), "ShopBox");
+  EXPECT_EQ(MapShopGui::TypeName(MapShopGui::IndexToType(4)), "ShopBox");
+  EXPECT_EQ(MapShopGui::TypeName(26), "Mill");
+  EXPECT_EQ(MapShopGui::IndexToType(22), 0);
+  EXPECT_EQ(MapShopGui::TypeToIndex(77), 0);
+  const struct {
+    int index;
+    float x, y;
+  } tips[] = {{0, 97, 118}, {5, 862, 118}, {6, 97, 272}, {19, 250, 580}, {20, 709, 580}, {21, 862, 580}};
+  for (const auto& tip : tips) {
+    EXPECT_EQ(MapShopGui::ArrowTip(tip.index).x, tip.x) << tip.index;
+    EXPECT_EQ(MapShopGui::ArrowTip(tip.index).y, tip.y) << tip.index;
+  }
+}
+
+// The shop over the built-in cost table, without its pictures.
+class MapShopTable : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto everything = std::make_unique<Achievement>();
+    everything->MaxProgress = 1;
+    mAchievements.AddAchievement(MapShopGui::kAllBoughtAchievement, std::move(everything));
+    for (int i = 0; i < MapShopGui::kSlots; ++i) {
+      auto* item = new MapShopItem();
+      CostInfo cost;
+      mCosts.GetCost(static_cast<uint8_t>(MapShopGui::IndexToType(i)), cost);
+      item->mMaxPoints = static_cast<int16_t>(cost.mSteps.size());
+      item->mPos = MapShopGui::ArrowTip(i) - Orvik::Vector2(75.0f, 0.0f);
+      mShop.mItems.push_back(item);
+    }
+  }
+  CostInfo& Cost(int index) { return *mCosts.GetCostPtr(static_cast<uint8_t>(MapShopGui::IndexToType(index))); }
+  const MapShopItem& Item(int index) { return *mShop.mItems[static_cast<std::size_t>(index)]; }
+
+  TestSupport::AssertionRecorder mReports;
+  TableCost mCosts;
+  GameInfo mInfo;
+  AchievementSystem mAchievements;
+  MapShopGui mShop;
+};
+
+TEST_F(MapShopTable, RefreshFollowsUnlockBoughtStepAndMoney) {
+  // The rope: on sale from level 2, four steps priced 80, 260, 655, 3500.
+  const struct {
+    uint16_t levels;
+    uint8_t bought;
+    uint16_t step;
+    int32_t money;
+    int32_t state, points, price;
+  } cases[] = {
+      {1, 0, 0, 5000, MapShopItem::kLocked, 0, 0},
+      {2, 0, 0, 80, MapShopItem::kBuyable, 0, 80},
+      {2, 0, 0, 79, MapShopItem::kTooExpensive, 0, 80},
+      {2, 1, 0, 260, MapShopItem::kUpgradable, 1, 260},
+      {2, 1, 2, 3499, MapShopItem::kTooExpensive, 3, 3500},
+      {2, 1, 3, 0, MapShopItem::kFull, 4, 0},
+  };
+  for (const auto& c : cases) {
+    mInfo.mLevelsCompleted = c.levels;
+    mInfo.mPlayerMoney = c.money;
+    Cost(kRope).mBought = c.bought;
+    Cost(kRope).mBoughtStep = c.step;
+    mShop.Refresh();
+    EXPECT_EQ(Item(kRope).mState, c.state) << c.levels << " " << int(c.bought) << " " << c.step << " " << c.money;
+    EXPECT_EQ(Item(kRope).mPoints, c.points) << c.step;
+    EXPECT_EQ(mShop.Price(kRope), c.price) << c.step;
+  }
+  // A full item shows no price of its own, whatever came before it: the
+  // garden after it is still priced by itself.
+  mInfo.mPlayerMoney = 124;
+  mShop.Refresh();
+  EXPECT_EQ(mShop.Price(kGarden), 125);
+  EXPECT_EQ(Item(kGarden).mState, MapShopItem::kTooExpensive);
+}
+
+TEST_F(MapShopTable, PurchasesClimbTheStepsAndPayEachStepsPrice) {
+  mInfo.mLevelsCompleted = 2;
+  mInfo.mPlayerMoney = 10000;
+  mShop.Refresh();
+  ASSERT_TRUE(mShop.Buy(kRope));
+  EXPECT_EQ(mInfo.mPlayerMoney, 10000 - 80) << "the first purchase costs step 0";
+  EXPECT_EQ(Cost(kRope).mBought, 1);
+  EXPECT_EQ(Cost(kRope).mBoughtStep, 0);
+  EXPECT_EQ(Item(kRope).mPoints, 1);
+  for (int32_t price : {260, 655, 3500}) {
+    const int32_t before = mInfo.mPlayerMoney;
+    ASSERT_TRUE(mShop.Buy(kRope));
+    EXPECT_EQ(before - mInfo.mPlayerMoney, price);
+  }
+  EXPECT_EQ(Item(kRope).mPoints, 4);
+  EXPECT_EQ(Item(kRope).mState, MapShopItem::kFull);
+  EXPECT_EQ(mShop.HintName(kRope), "") << "a full item has no hint";
+  // Refused: a full record, a locked one, too little money.
+  const int32_t money = mInfo.mPlayerMoney;
+  EXPECT_FALSE(mShop.Buy(kRope));
+  EXPECT_FALSE(mShop.Buy(kMill)) << "the mill is on sale from level 27";
+  mInfo.mPlayerMoney = 124;
+  EXPECT_FALSE(mShop.Buy(kGarden));
+  EXPECT_EQ(Cost(kGarden).mBoughtStep, 0);
+  EXPECT_FALSE(mShop.Buy(-1));
+  EXPECT_FALSE(mShop.Buy(MapShopGui::kSlots));
+  EXPECT_EQ(mInfo.mPlayerMoney, 124);
+  EXPECT_NE(money, 0);
+  EXPECT_FALSE(mAchievements.GetAchievement(0)->IsCompleted());
+}
+
+TEST_F(MapShopTable, TheLastMissingUpgradeOfTheWholeTableIsAnAchievement) {
+  mInfo.mLevelsCompleted = 66;
+  for (auto& [kind, cost] : mCosts.GetCosts()) {
+    cost.mBought = 1;
+    cost.mBoughtStep = cost.mLastStep;
+  }
+  Cost(kGarden).mBoughtStep = static_cast<uint16_t>(Cost(kGarden).mLastStep - 1);
+  mInfo.mPlayerMoney = 5100;
+  mShop.Refresh();
+  EXPECT_EQ(Item(kGarden).mState, MapShopItem::kUpgradable);
+  ASSERT_TRUE(mShop.Buy(kGarden));
+  EXPECT_EQ(mInfo.mPlayerMoney, 0);
+  EXPECT_TRUE(mAchievements.GetAchievement(0)->IsCompleted());
+  EXPECT_EQ(Item(kGarden).mState, MapShopItem::kFull);
+}
+
+TEST_F(MapShopTable, HintsNameTheKindAndThePurchases) {
+  mInfo.mLevelsCompleted = 30;
+  mInfo.mPlayerMoney = 100000;
+  Cost(kRope).mBought = 1;
+  Cost(kRope).mBoughtStep = 1;
+  mShop.Refresh();
+  EXPECT_EQ(mShop.HintName(kMill), "HintMill0");
+  EXPECT_EQ(mShop.HintName(kRope), "RopeUpgradeHint2");
+  EXPECT_EQ(mShop.HintName(kGarden), "HintGarden1") << "the garden comes bought";
+  mInfo.mLevelsCompleted = 2;
+  mShop.Refresh();
+  EXPECT_EQ(mShop.HintName(kMill), "") << "locked";
+}
+
+// The real shop, opened from the real map.
+class MapShopPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mGame.Start());
+    _GetProfile()->mPendingClip = 1;
+    mGame.TheMain().SetCurrent(Map::kMapScreen);
+    mMap = Map::Instance();
+    ASSERT_TRUE(mMap && mMap->mShop);
+    mShop = mMap->mShop;
+    mGame.Step(1);
+  }
+  void Open(int levels, int32_t money) {
+    GameInfo::Instance()->mLevelsCompleted = static_cast<uint16_t>(levels);
+    GameInfo::Instance()->mPlayerMoney = money;
+    mMap->Start();
+    mShop->SetEnabled(true);
+    mGame.Step(2);
+  }
+  Orvik::Vector2 Centre(int index) {
+    return mShop->mItems[static_cast<std::size_t>(index)]->mPos + Orvik::Vector2(75.0f, 60.0f);
+  }
+  bool Shows(const std::string& name) {
+    HintManager* hints = mGame.TheMain().mHintManager;
+    return mGame.StepUntil([&] { return hints->mCurrent && hints->mCurrent == hints->GetByName(name); }, 200);
+  }
+  void ClickBuy(int index) {
+    const Orvik::Vector2 at = mShop->mItems[static_cast<std::size_t>(index)]->mPos;
+    mGame.Click(static_cast<int>(at.x) + 90, static_cast<int>(at.y) + 131);
+    mGame.Step(1);
+  }
+  std::string Caption(int index) {
+    auto* text = dynamic_cast<Orvik::GuiText*>(mShop->mGui->GetByName("CAPTION_" + std::to_string(index + 1)));
+    return text ? text->mText.mCaption : "?";
+  }
+
+  TestSupport::AssertionRecorder mReports;
+  TestSupport::GameDriver mGame;
+  Map* mMap = nullptr;
+  MapShopGui* mShop = nullptr;
+};
+
+TEST_F(MapShopPlay, HoverHintsAndTheRopesCaption) {
+  Open(30, 100000);
+  ASSERT_EQ(mShop->mItems.size(), static_cast<std::size_t>(MapShopGui::kSlots));
+  EXPECT_EQ(Caption(kRope), "mht_rope1");
+  mGame.MoveMouse(static_cast<int>(Centre(kMill).x), static_cast<int>(Centre(kMill).y));
+  EXPECT_TRUE(Shows("HintMill0"));
+  mGame.MoveMouse(static_cast<int>(Centre(kRope).x), static_cast<int>(Centre(kRope).y));
+  EXPECT_TRUE(Shows("RopeUpgradeHint0"));
+  // Each purchase of the rope names what it has become.
+  const char* captions[] = {"mht_rope1", "mht_rope2", "mht_rope3", "mht_rope4"};
+  for (const char* caption : captions) {
+    ClickBuy(kRope);
+    mGame.Step(1);
+    EXPECT_EQ(Caption(kRope), caption);
+  }
+  EXPECT_EQ(TableCost::Instance()->GetCostPtr(1)->mBoughtStep, 3);
+  EXPECT_EQ(mShop->mItems[kRope]->mState, MapShopItem::kFull);
+  // A full item shows nothing when hovered; neither does any item under the
+  // reward window.
+  EXPECT_FALSE(Shows("RopeUpgradeHint3"));
+  mGame.MoveMouse(static_cast<int>(Centre(kMill).x), static_cast<int>(Centre(kMill).y));
+  mGame.TheMain().GetGameGuiManager()->Show(GMT_REWARD);
+  EXPECT_FALSE(Shows("HintMill0"));
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
+  ASSERT_FALSE(TableCost::Instance()->GetCostPtr(1)->mBought);
+  Open(2, 1000);
+  EducationHolder& tutorials = *mGame.TheMain().mEducation;
+  ASSERT_NE(tutorials.mEducation, nullptr);
+  EXPECT_EQ(tutorials.mEducation->mFileName, MapShopGui::kTutorialFile);
+  EXPECT_TRUE(mShop->TutorialLocked());
+  EXPECT_TRUE(mShop->HasUnmetRequirement()) << "level 3 wants the rope";
+  // Dimmed, and its buttons take no clicks.
+  mGame.Step(1);
+  const TestSupport::Rgba dimmed = mGame.PixelAt(990, 380);
+  ClickBuy(kRope);
+  EXPECT_FALSE(TableCost::Instance()->GetCostPtr(1)->mBought);
+  // The welcome clicked away, the shop is lit and the rope can be bought.
+  HintManager* hints = mGame.TheMain().mHintManager;
+  ASSERT_TRUE(Shows("EduShopWelcome"));
+  const Hint& welcome = *hints->mCurrent->hint;
+  // The middle of the window, whichever corner it hangs from.
+  const bool left = welcome.mCorner == Hint::kCornerTopLeft || welcome.mCorner == Hint::kCornerBottomLeft;
+  const bool top = welcome.mCorner == Hint::kCornerTopLeft || welcome.mCorner == Hint::kCornerTopRight;
+  const float x = welcome.mAnchor.x + (left ? 1.0f : -1.0f) * static_cast<float>(welcome.mWidth) / 2.0f;
+  const float y = welcome.mAnchor.y + (top ? 1.0f : -1.0f) * static_cast<float>(welcome.mHeight) / 2.0f;
+  mGame.Click(static_cast<int>(x), static_cast<int>(y));
+  mGame.Step(2);
+  ASSERT_FALSE(mShop->TutorialLocked());
+  const TestSupport::Rgba lit = mGame.PixelAt(990, 380);
+  EXPECT_GT(lit.r + lit.g + lit.b, dimmed.r + dimmed.g + dimmed.b + 30);
+  ClickBuy(kRope);
+  EXPECT_TRUE(TableCost::Instance()->GetCostPtr(1)->mBought);
+  EXPECT_EQ(GameInfo::Instance()->mPlayerMoney, 1000 - 80);
+  EXPECT_FALSE(mShop->HasUnmetRequirement());
+  EXPECT_EQ(mMap->mButtons[2]->mLevelState, MapButton::kNeedsShop) << "until the map starts again";
+  // OK: the map again, level 3 open.
+  auto* ok = mShop->mGui->GetByName("MAP_SHOP_OK");
+  ASSERT_NE(ok, nullptr);
+  mGame.Click(static_cast<int>(ok->mPos.x) + 20, static_cast<int>(ok->mPos.y) + 20);
+  EXPECT_TRUE(mGame.Step(5)) << "the game goes on";
+  EXPECT_FALSE(mShop->mEnabled);
+  EXPECT_EQ(mMap->mButtons[2]->mLevelState, MapButton::kNext);
+  EXPECT_EQ(tutorials.mEducation, nullptr) << "the shop's tutorial ends with the shop";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+TEST_F(MapShopPlay, ASessionThroughTheShopButtonEndsBackOnTheMap) {
+  GameInfo::Instance()->mLevelsCompleted = 2;
+  GameInfo::Instance()->mPlayerMoney = 1000;
+  mMap->Start();
+  mGame.Step(2);
+  const Orvik::GuiElement* button = mMap->mMenuButtons->GetByName("MAP_SHOP");
+  ASSERT_NE(button, nullptr);
+  mGame.Click(static_cast<int>(button->mPos.x) + 20, static_cast<int>(button->mPos.y) + 15);
+  mGame.Step(1);
+  ASSERT_TRUE(mShop->mEnabled);
+  HintManager* hints = mGame.TheMain().mHintManager;
+  ASSERT_TRUE(Shows("EduShopWelcome"));
+  const Hint& welcome = *hints->mCurrent->hint;
+  mGame.Click(static_cast<int>(welcome.mAnchor.x) - 150, static_cast<int>(welcome.mAnchor.y) + 60);
+  mGame.Step(2);
+  // Bought before its tip has appeared.
+  ClickBuy(kRope);
+  ClickBuy(0);
+  ClickBuy(0);
+  EXPECT_EQ(TableCost::Instance()->GetCostPtr(132)->mBoughtStep, 2);
+  mGame.MoveMouse(static_cast<int>(Centre(19).x), static_cast<int>(Centre(19).y));
+  EXPECT_TRUE(Shows("HintWaterwell1")) << "the rope's tip, bought before it showed, holds no hint back";
+  const Orvik::GuiElement* ok = mShop->mGui->GetByName("MAP_SHOP_OK");
+  mGame.Click(static_cast<int>(ok->mPos.x) + 20, static_cast<int>(ok->mPos.y) + 20);
+  EXPECT_TRUE(mGame.Step(60));
+  EXPECT_FALSE(mGame.Ended());
+  EXPECT_EQ(mGame.TheMain().mCurrent, Map::kMapScreen);
+  EXPECT_FALSE(mShop->mEnabled);
+  EXPECT_FALSE(mMap->mMenuButtons->mDisabled) << "the map's buttons take clicks again";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+}  // namespace
