@@ -36,9 +36,6 @@
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 
-float MainMenu::sTime = 0.0f;
-Orvik::Vector2 MainMenu::sMouse;
-Orvik::Vector2 MainMenu::sPrevMouse;
 
 namespace {
 
@@ -273,8 +270,11 @@ void MainMenu::StirMill(const Orvik::Vector2& p, const Orvik::Vector2& prev, boo
   // its base speed (a fast flick would otherwise swing it to infinity).
   const float d = mMillBaseSpeed - mMillSpeed;
   if (d != 0.0f) {
-    const float pull = std::min(std::exp(std::fabs(d)) * mMillDamping * dt, std::fabs(d));
-    mMillSpeed += d > 0.0f ? pull : -pull;
+    const float pull = std::exp(std::fabs(d)) * mMillDamping * dt;
+    if (!(pull < std::fabs(d)))
+      mMillSpeed = mMillBaseSpeed;
+    else
+      mMillSpeed += d > 0.0f ? pull : -pull;
   }
   mMillAngle -= mMillSpeed * dt;
   if (mMillAngle > kTwoPi) mMillAngle -= kTwoPi;
@@ -286,7 +286,7 @@ bool MainMenu::Update(Real eltime) {
   bool noDialog = NoDialog();
   if (noDialog && mMenuBox && mMenuBox->mDisabled) mMenuBox->SetDisabled(false);
 
-  sTime += dt;
+  mTime += dt;
   Orvik::Mesh* meshes[3] = {mSkirt, mApron, mBody};
   for (int m = 0; m < 3; ++m) {
     Orvik::Mesh* mesh = meshes[m];
@@ -297,15 +297,15 @@ bool MainMenu::Update(Real eltime) {
         const Orvik::Vector2& rest = mRest[m][c][r];
         if (m == 2) {
           v.x = rest.x;
-          v.y = rest.y + kBodyA[c][r] * std::sin(kBodyF[c][r] * sTime);
+          v.y = rest.y + kBodyA[c][r] * std::sin(kBodyF[c][r] * mTime);
         } else {
           const float f = m == 0 ? kSkirtF[r] : kApronF[r];
-          v.x = rest.x + kClothA[c][r] * std::sin(f * sTime);
+          v.x = rest.x + kClothA[c][r] * std::sin(f * mTime);
           v.y = rest.y;
         }
       }
   }
-  const int k = (static_cast<int>(sTime * 10.0f) % 256) % static_cast<int>(kBlinkPeriods);
+  const int k = (static_cast<int>(mTime * 10.0f) % 256) % static_cast<int>(kBlinkPeriods);
   mEyesFrame = k == 41 ? 2 : (k == 40 || k == 42) ? 1 : 0;
   if (mSky) mSky->Update(dt);
 
@@ -318,20 +318,20 @@ bool MainMenu::Update(Real eltime) {
     if (!mThief.Update(dt) && mThiefStopAtEnd) mThiefPlaying = false;
   }
 
-  sMouse = Orvik::GuiMousePosition();
-  const bool moved = sMouse.x != sPrevMouse.x || sMouse.y != sPrevMouse.y;
-  if (noDialog && moved && Inside(sMouse, kBranchLeft, kBranchTop, kBranchRight, kBranchBottom) &&
-      Inside(sPrevMouse, kBranchLeft, kBranchTop, kBranchRight, kBranchBottom)) {
-    const float dx = sMouse.x - sPrevMouse.x;
-    const float dy = sMouse.y - sPrevMouse.y;
+  mMouse = Orvik::GuiMousePosition();
+  const bool moved = mMouse.x != mPrevMouse.x || mMouse.y != mPrevMouse.y;
+  if (noDialog && moved && Inside(mMouse, kBranchLeft, kBranchTop, kBranchRight, kBranchBottom) &&
+      Inside(mPrevMouse, kBranchLeft, kBranchTop, kBranchRight, kBranchBottom)) {
+    const float dx = mMouse.x - mPrevMouse.x;
+    const float dy = mMouse.y - mPrevMouse.y;
     mBranch.AddWind(static_cast<uint16_t>(std::min(std::fabs(dx * 0.25f - dy / 3.0f), 65535.0f)));
   }
   mBranch.Update(dt);
   mTree.Update(dt);
   mHairPap.Update(dt);
-  const Orvik::Vector2 previous = sPrevMouse;
-  if (moved) sPrevMouse = sMouse;
-  StirMill(sMouse, previous, noDialog, dt);
+  const Orvik::Vector2 previous = mPrevMouse;
+  if (moved) mPrevMouse = mMouse;
+  StirMill(mMouse, previous, noDialog, dt);
 
   mButterflies.mScaringAllowed = noDialog ? 1 : 0;
   for (FlyBody* body : mButterflies.mBodies) body->Update(dt);

@@ -88,10 +88,11 @@ class MainMenu : public Blank {
   void StirMill(const Orvik::Vector2& point, const Orvik::Vector2& previous, bool stir, float dt);
   void SetMenuBoxDisabled(bool disabled);
 
-  // The menu's clock and the mouse points, kept across the program's run.
-  static float sTime;
-  static Orvik::Vector2 sMouse;
-  static Orvik::Vector2 sPrevMouse;
+  // The menu's clock and the mouse points: the menu lives as long as the
+  // program, so they are never reset.
+  float mTime = 0.0f;
+  Orvik::Vector2 mMouse;
+  Orvik::Vector2 mPrevMouse;
 
   Orvik::Sprite* mBackground = nullptr;  // the sprite manager owns the pictures
   Orvik::AnimatedSprite* mSky = nullptr;
