@@ -140,7 +140,9 @@ bool GameDriver::NamePlayer(const std::string& name) {
   }
   if (!PressKey("Return")) return false;
   GameGuiManager* dialogs = mMain->GetGameGuiManager();
-  return StepUntil([dialogs] { return gUsersLoaded && dialogs && dialogs->GetCurrentId() == GMT_NONE; }, 200);
+  if (!StepUntil([dialogs] { return gUsersLoaded && dialogs && dialogs->GetCurrentId() == GMT_NONE; }, 200)) return false;
+  // The OK's click has played out before the test goes on.
+  return Step(60);
 }
 
 bool GameDriver::Start() { return Open() && ToMenu(); }

@@ -36,7 +36,7 @@ BUTTONS = [("MAINMENU_PLAY", "mainmenu_play"), ("MAINMENU_ABOUT", "mainmenu_abou
            ("MAINMENU_OPTIONS", "mainmenu_options"), ("MAINMENU_ACHIEVEMENTS", "menu_achievements_button"),
            ("MAINMENU_EXIT", "mainmenu_exit")]
 BUTTON_Y0, BUTTON_STEP = 92, 56
-LINK = (716, 456, 984, 486)
+LINK = (716, 456, 984, 485.5)  # the underline on a pixel row, not between two
 
 # The girl: (x, y) of each part's top-left corner and its picture's size.
 HEAD = (400, 168, 130, 144)
@@ -416,7 +416,7 @@ def lua_button():
         out.append("    TextPressed = %s, TextDisabled = %s }," % (text_style((0, 2, 192, 50)),
                                                                     text_style((0, 0, 192, 48))))
     out.append("}")
-    out += ["UserLinkRect = {%d, %d, %d, %d}" % LINK,
+    out += ["UserLinkRect = {%d, %d, %d, %.1f}" % LINK,
             "UserLinkNormalColour = {1, 1, 0.9, 1}",
             "UserLinkHoverColour = {1, 0.85, 0.3, 1}",
             "UserLinkPressedColour = {0.9, 0.6, 0.2, 1}",
