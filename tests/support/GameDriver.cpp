@@ -7,6 +7,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Game.h"
 #include "game/main/LogoScreen.h"
@@ -141,8 +143,10 @@ bool GameDriver::NamePlayer(const std::string& name) {
   if (!PressKey("Return")) return false;
   GameGuiManager* dialogs = mMain->GetGameGuiManager();
   if (!StepUntil([dialogs] { return gUsersLoaded && dialogs && dialogs->GetCurrentId() == GMT_NONE; }, 200)) return false;
-  // The OK's click has played out before the test goes on.
-  return Step(60);
+  // The OK's click is over before the test goes on.
+  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
+    if (Orvik::Sound* click = sounds->GetSound("click_button")) click->Stop();
+  return Step();
 }
 
 bool GameDriver::Start() { return Open() && ToMenu(); }
