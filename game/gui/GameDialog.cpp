@@ -10,12 +10,17 @@
 
 void GameDialog::Load() {
   if (mFile.empty() || mWindow) return;
+  mWindow = MakeWindow(mTable, mFile);
+}
+
+GuiWindow* GameDialog::MakeWindow(const std::string& table, const std::string& file) {
   Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
-  if (!gui) return;
-  mWindow = new GuiWindow(mTable, mFile);
-  gui->AddContainer(mWindow, nullptr);
-  mWindow->SetDisabled(true);
-  mWindow->mVisible = 0;
+  if (!gui) return nullptr;
+  auto* window = new GuiWindow(table, file);
+  gui->AddContainer(window, nullptr);
+  window->SetDisabled(true);
+  window->mVisible = 0;
+  return window;
 }
 
 std::string GameDialog::ClickedName() {

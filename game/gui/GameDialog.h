@@ -32,6 +32,9 @@ class GameDialog : public Blank {
   static void ShowDialog(GameMenuType id);
   // The dialog of an id, when the dialog manager exists.
   static Blank* GetDialog(GameMenuType id);
+  // A window of a ".gui" layout, attached to the GUI manager, hidden and
+  // disabled; null without a GUI manager.
+  static GuiWindow* MakeWindow(const std::string& table, const std::string& file);
   // Starts hiding the window; OnClosed runs when it has gone.
   void Close(int choice);
 

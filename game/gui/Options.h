@@ -1,20 +1,33 @@
 #pragma once
-// The options dialog (volumes, full screen, tips, cursor). A stand-in: it
-// shows nothing and hands back on its first update, to the pause menu when
-// it was opened from there.
+// The options: music and sound volumes act while their sliders move; full
+// screen, the farm cursor and the tips act on OK, which also writes the
+// settings file. Opened from the pause menu, closing goes back to it.
 #include <cstdint>
 
 #include "game/gui/GameDialog.h"
 
+namespace Orvik {
+class GuiCheckBox;
+class GuiSlider;
+}  // namespace Orvik
+
 class Options : public GameDialog {
  public:
-  bool Update(Real) override {
-    const bool back = mReturnToMenu != 0;
-    mReturnToMenu = 0;
-    ShowDialog(back ? GMT_GAME_MENU : GMT_NONE);
-    return true;
-  }
+  Options() : GameDialog("Options", "Options.gui") {}
+
+  void Start() override;
+  bool Update(Real eltime) override;
+  void SetEnabled(bool en) override;
+
+  Orvik::GuiSlider* Slider(const char* name) const;
+  Orvik::GuiCheckBox* CheckBox(const char* name) const;
+  // Puts the volumes as they are now on the sliders.
+  void ShowVolumes();
 
   // Closing goes back to the pause menu.
   uint8_t mReturnToMenu = 0;
+
+ protected:
+  void OnClick(const std::string& name) override;
+  bool OnClosed(int choice) override;
 };

@@ -8,6 +8,8 @@ class Achievement {
   static constexpr uint32_t kCompleted = 1u << 0;
   // The reward has been taken in the reward window; cleared on completion.
   static constexpr uint32_t kRewardTaken = 1u << 1;
+  // The main menu has shown its reward on the shelf.
+  static constexpr uint32_t kRevealed = 1u << 2;
 
   virtual ~Achievement() = default;
 

@@ -7,6 +7,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundManager.h"
+#include "game/gui/GameGuiManager.h"
 #include "game/main/Game.h"
 #include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
@@ -113,7 +116,38 @@ bool GameDriver::Init() {
   return true;
 }
 
-bool GameDriver::ToMenu(int cap) { return StepUntil([this] { return AtMenu(); }, cap); }
+bool GameDriver::ToMenu(int cap) {
+  if (!StepUntil([this] { return AtMenu(); }, cap)) return false;
+  if (mOptions.playerName.empty() || gUsersLoaded) return true;
+  // The menu asks for the first player's name on its first update.
+  if (!Step()) return false;
+  GameGuiManager* dialogs = mMain->GetGameGuiManager();
+  if (!dialogs || dialogs->GetCurrentId() != GMT_TYPE_NAME) return true;
+  return NamePlayer(mOptions.playerName);
+}
+
+bool GameDriver::NamePlayer(const std::string& name) {
+  // The window fades in before its edit takes keys.
+  if (!Step(30)) return false;
+  for (char c : name) {
+    const char key[2] = {static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c), 0};
+    const int scancode = Injector::Scancode(key);
+    if (scancode == 0) return false;
+    const char text[2] = {c, 0};
+    Injector::Key(scancode, true);
+    Injector::Text(text);
+    if (!Step()) return false;
+    Injector::Key(scancode, false);
+    if (!Step()) return false;
+  }
+  if (!PressKey("Return")) return false;
+  GameGuiManager* dialogs = mMain->GetGameGuiManager();
+  if (!StepUntil([dialogs] { return gUsersLoaded && dialogs && dialogs->GetCurrentId() == GMT_NONE; }, 200)) return false;
+  // The OK's click is over before the test goes on.
+  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
+    if (Orvik::Sound* click = sounds->GetSound("click_button")) click->Stop();
+  return Step();
+}
 
 bool GameDriver::Start() { return Open() && ToMenu(); }
 

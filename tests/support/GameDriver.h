@@ -7,7 +7,7 @@
 //
 //   TestSupport::GameDriver game;
 //   ASSERT_TRUE(game.Start());   // logos skipped, loaded, on the main menu
-//   game.Click(512, 604);        // "Play"
+//   game.Click(850, 156);        // "Play"
 //   game.StepUntil([] { return _GetMain().mCurrent == 0; });
 //   EXPECT_EQ(game.PixelAt(900, 20), ...);
 //
@@ -68,6 +68,9 @@ class GameDriver : private GameSandbox, public GameApplication {
     int framesPerSecond = 60;
     // Levels load behind their own loading screen instead of a blank one.
     bool levelLoadScreen = false;
+    // The name ToMenu types into the first-run name window of an empty save
+    // folder, then Enter; empty leaves the window to the test.
+    std::string playerName = "Tester";
   };
 
   GameDriver();
@@ -76,8 +79,12 @@ class GameDriver : private GameSandbox, public GameApplication {
 
   // Opens the window and readies the game (Init); no frame has run yet.
   bool Open();
-  // Runs frames until the main menu is up, after loading.
+  // Runs frames until the main menu is up, after loading; a first start
+  // names its player as the options say.
   bool ToMenu(int cap = kFrameCap);
+  // Types a name into the name window shown now, key by key as the player
+  // does, and presses Enter; true once the window has gone.
+  bool NamePlayer(const std::string& name);
   // Open, then ToMenu.
   bool Start();
 

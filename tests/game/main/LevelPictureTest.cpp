@@ -152,6 +152,7 @@ class LevelPicture : public testing::TestWithParam<int> {
   }
   ~LevelPicture() override {
     unsetenv("XDG_DATA_HOME");
+    Orvik::FixRandClock(-1);
     gGamePaused = gClickLocked = gSelectLocked = false;
   }
 
@@ -160,6 +161,8 @@ class LevelPicture : public testing::TestWithParam<int> {
   static void Seed() {
     std::srand(1);
     Orvik::SeedRand(1);
+    // The main menu seeds from the clock as it is made.
+    Orvik::FixRandClock(1);
     EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
   }
   struct Seen {

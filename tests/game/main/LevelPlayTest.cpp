@@ -59,14 +59,17 @@ class LevelPlay : public testing::Test {
 };
 
 TEST_F(LevelPlay, PlayOnTheMenuStartsLevelOneWithFieldBackgroundHudAndMusic) {
+  // An empty save folder: the menu asks for a name first, typed key by key.
   ASSERT_TRUE(mGame.Start());
+  ASSERT_TRUE(gUsersLoaded);
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, u"Tester");
   // A player who has seen the introduction: Play opens the map, level 1's
   // button the start dialog, and its OK the level.
   _GetProfile()->mPendingClip = 0;
   // The level's own loading screen, as the player sees it.
   _GetGame()->mMakeLevelLoadScreen = nullptr;
   mGame.Step(2);
-  mGame.Click(512, 604);  // "Play"
+  mGame.Click(850, 156);  // "Play"
   Main& main = mGame.TheMain();
   ASSERT_TRUE(mGame.StepUntil([&] { return main.mCurrent == 1; }, 50)) << "the map never came";
   const Orvik::Vector2 first = Map::Instance()->mButtons[0]->mPos;

@@ -32,7 +32,7 @@ class MapPlay : public testing::Test {
     ASSERT_TRUE(mGame.Start());
     _GetProfile()->mPendingClip = 0;  // past the introduction
     mGame.Step(2);
-    mGame.Click(512, 604);  // "Play"
+    mGame.Click(850, 156);  // "Play"
     ASSERT_TRUE(mGame.StepUntil([&] { return Main_().mCurrent == Map::kMapScreen; }, 50));
     mMap = Map::Instance();
     ASSERT_NE(mMap, nullptr);

@@ -115,7 +115,7 @@ TEST(FirstPlay, ANewPlayersPlayShowsTheIntroductionAndSkipLeadsIntoLevelOne) {
   ASSERT_TRUE(MenuTest::StartHeld(game));
   Main& main = game.TheMain();
   ScriptMoview& player = *ScriptMoview::Instance();
-  ASSERT_TRUE(game.Click(512, 604));  // "Play"
+  ASSERT_TRUE(game.Click(850, 156));  // "Play"
   ASSERT_TRUE(game.StepUntil([&] { return main.mCurrent == 3; }, 10));
   EXPECT_EQ(player.mClip, 1);
   EXPECT_NE(player.mScene, nullptr);
