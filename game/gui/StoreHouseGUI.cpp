@@ -17,7 +17,6 @@
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/RenderData.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaObject.h"
@@ -231,7 +230,7 @@ void StoreHouseGUI::Load() {
   }
   {
     Orvik::LuaScript script;
-    if (script.DoFile(kParts, true)) {
+    if (!script.DoFile(kParts, true)) {
       ReadOffsets(script, "BoxOffset", mBoxOffset);
       ReadOffsets(script, "LockBoxOffset", mLockBoxOffset);
     }
@@ -650,6 +649,12 @@ Orvik::Vector2 StoreHouseGUI::StoreCellPoint(std::size_t index) const {
   return Orvik::Vector2(mMainPos.x + kStoreCellX + kStoreCellStep * c, mMainPos.y + kStoreCellY + kStoreCellStep * r);
 }
 
+int32_t StoreHouseGUI::TabAt(const Orvik::Vector2& p) {
+  if (Inside(p, kSaleTabLeft, kTabTop, kSaleTabRight, kTabBottom)) return 0;
+  if (Inside(p, kBuyTabLeft, kTabTop, kBuyTabRight, kTabBottom)) return 1;
+  return -1;
+}
+
 bool StoreHouseGUI::ShopCellHit(std::size_t index, const Orvik::Vector2& p) const {
   const Orvik::Vector2 at = ShopCellPoint(index, false);
   return Inside(p, at.x + 10.0f, at.y + 10.0f, at.x + 50.0f, at.y + 50.0f);
@@ -699,17 +704,12 @@ bool StoreHouseGUI::Update(Real) {
     if (mStoreShop) mStoreShop->SetDisabled(false);
     mJustOpened = false;
   }
-  Orvik::Vector2 mouse;
-  bool click = false;
-  if (input) {
-    mouse = Orvik::Vector2(input->mMouseX, input->mMouseY);
-    if (Orvik::RenderSystem* render = Orvik::RenderSystem::Instance()) mouse = render->ScreenToVirtual(mouse);
-    click = input->mLeftButton != 0 && input->mPrevLeftButton == 0 && !gClickLocked;
-  }
+  const Orvik::Vector2 mouse = Orvik::GuiMousePosition();
+  const bool click = input && input->mLeftButton != 0 && input->mPrevLeftButton == 0 && !gClickLocked;
   const bool boxShown = (mSaleWin && !mSaleWin->mDisabled) || (mBuyWin && !mBuyWin->mDisabled);
-  if (boxShown) click = false;
   bool tabHandled = false;
-  if (click && Inside(mouse, kSaleTabLeft, kTabTop, kSaleTabRight, kTabBottom)) {
+  const int32_t tab = click && !boxShown ? TabAt(mouse) : -1;
+  if (tab == 0) {
     tabHandled = true;
     if (mPage == 1 && HasPendingBuy()) {
       if (mBuyWin) mBuyWin->SetDisabled(false);
@@ -718,7 +718,7 @@ bool StoreHouseGUI::Update(Real) {
       SwitchPage(0);
     }
   }
-  if (click && !tabHandled && !mOfferedGoods.empty() && Inside(mouse, kBuyTabLeft, kTabTop, kBuyTabRight, kTabBottom)) {
+  if (tab == 1 && !tabHandled && !mOfferedGoods.empty()) {
     if (mPage == 0 && HasPendingSale()) {
       if (mSaleWin) mSaleWin->SetDisabled(false);
       if (mStoreShop) mStoreShop->SetDisabled(true);
@@ -726,7 +726,7 @@ bool StoreHouseGUI::Update(Real) {
       SwitchPage(1);
     }
   }
-  if (!boxShown) HoverAndClickCells(mouse, click);
+  if (!boxShown) HoverAndClickCells(mouse, click && !tabHandled);
   if (mHoveredCell != mLastHoveredCell) StopGlows();
   mLastHoveredCell = mHoveredCell;
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {

@@ -98,6 +98,11 @@ class StoreHouseGUI : public GameDialog {
   bool CommitBuy();
   bool CancelBuy();
 
+  // Fresh copies and counts from the real cells.
+  void TakeCopies();
+  // The tab under a point: 0 the sale tab, 1 the buy tab, -1 none.
+  static int32_t TabAt(const Orvik::Vector2& point);
+
   bool HasFreeShopCell() const { return mShopCells.AnyFree(); }
   bool HasFreeStoreCell() const { return mStoreCells.AnyFree(); }
   bool HasPendingSale() const { return mShopCells.AnyPending(); }
@@ -203,7 +208,6 @@ class StoreHouseGUI : public GameDialog {
   void HoverAndClickCells(const Orvik::Vector2& mouse, bool click);
   void StopGlows();
   void SwitchPage(uint8_t page);
-  void TakeCopies();
   int32_t Money() const;
   // Row and value texts, built into one buffer without allocating.
   void DrawNumber(const Orvik::Rect& rect, const char* prefix, int64_t value);

@@ -48,7 +48,7 @@ TaskLevelGui::~TaskLevelGui() = default;
 void TaskLevelGui::Load() {
   {
     Orvik::LuaScript script;
-    Orvik::Verify(script.DoFile(kFile, false), "Game.exe", "Source\\GUI\\TaskLevelGui", "TaskLevelGui.gui not found",
+    Orvik::Verify(!script.DoFile(kFile, false), "Game.exe", "Source\\GUI\\TaskLevelGui", "TaskLevelGui.gui not found",
                   24);
   }
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance(); sprites && !mGoods) {
@@ -214,6 +214,8 @@ void TaskLevelGui::Draw() {
   const bool hasGoals = !task->mGoals.empty();
   const bool money = HasMoneyGoal();
   if (Orvik::GuiElement* caption = mWindow->GetByName("TASKLEVEL_GETMONEY_TASK_CAPTION")) caption->mVisible = money;
+  // The money caption takes the goals' heading's place.
+  if (Orvik::GuiElement* heading = mWindow->GetByName("TASKLEVEL_GOALS_TEXT")) heading->mVisible = hasGoals && !money;
   mWindow->Draw();
   const Orvik::Vector2 q = mWindow->mPos;
   // No goals: no plate and no rows.

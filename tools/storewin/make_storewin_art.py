@@ -3,7 +3,7 @@
 tools/imagegen.py for the command line).
 
 storeshop.png, the window sheet (1024 x 1024): the sale page's and the buy
-page's boards (430 x 604 each) behind the rows, the coin of the price
+page's boards (300 x 604 each) behind the rows, the coin of the price
 column, the rows' goods icons (22 frames of 40 x 40), the rows' "+1" and
 "all" buttons (40 x 40, four looks each), the buy tab's padlock, the total's
 plate, the two tab bars (0, 681, 1024, 769) and (0, 770, 1024, 858), each
@@ -85,11 +85,13 @@ def goods_grid(image, left, top, w, h, columns, inset, rim=False):
 # ---- the window sheet ----
 
 def board(draw, left, heading, fill):
-    draw.rounded_rectangle([left, 0, left + 429, 603], radius=18, fill=BOARD, outline=WOOD_DARK, width=6)
-    for y in range(60, 600, 44):
-        draw.line([(left + 10, y), (left + 419, y)], fill=(110, 72, 40, 255), width=2)
-    draw.rounded_rectangle([left + 14, 10, left + 415, 56], radius=12, fill=fill)
-    centred(draw, (left + 14, 10, left + 415, 56), heading, 24, (255, 250, 230, 255))
+    """A board behind the rows, 300 x 604; the rows' buttons stand beside it.
+    Its lines fall between the rows, which start 72 below its top, 44 apart."""
+    draw.rounded_rectangle([left, 0, left + 299, 603], radius=18, fill=BOARD, outline=WOOD_DARK, width=6)
+    for y in range(116, 600, 44):
+        draw.line([(left + 10, y), (left + 289, y)], fill=(110, 72, 40, 255), width=2)
+    draw.rounded_rectangle([left + 12, 10, left + 287, 56], radius=12, fill=fill)
+    centred(draw, (left + 12, 10, left + 288, 56), heading, 22, (255, 250, 230, 255))
 
 
 def row_button(draw, left, label):
@@ -121,7 +123,7 @@ def storeshop_sheet():
     image = Image.new("RGBA", (1024, 1024), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     board(draw, 0, "In the storehouse", (70, 120, 50, 255))
-    board(draw, 440, "Offered for sale", (60, 90, 140, 255))
+    board(draw, 310, "Offered for sale", (60, 90, 140, 255))
     # The price column's coin.
     draw.ellipse([882, 2, 911, 31], fill=(236, 184, 40, 255), outline=(120, 80, 10, 255), width=2)
     centred(draw, (882, 2, 912, 32), "$", 18, (120, 80, 10, 255))
