@@ -19,6 +19,7 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/StoreHouseGUI.h"
+#include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
@@ -76,6 +77,7 @@ class StoreWindow : public testing::Test {
   Orvik::GuiManager mGui;
   Orvik::FontManager mFonts;
   TableCost mCosts;
+  SaveLoadManager mRegistry;
   LevelTaskInfo mTask;
   EntityStorehouse mHouse;
   EntityShop mShop;
