@@ -689,7 +689,7 @@ void StoreHouseGUI::HoverAndClickCells(const Orvik::Vector2& mouse, bool click) 
   }
 }
 
-bool StoreHouseGUI::Update(Real) {
+bool StoreHouseGUI::Update(Real eltime) {
   UpdateOkCancel();
   RefreshRows();
   mHoveredCell = -1;
@@ -730,9 +730,9 @@ bool StoreHouseGUI::Update(Real) {
   if (mHoveredCell != mLastHoveredCell) StopGlows();
   mLastHoveredCell = mHoveredCell;
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    particles->UpdateQueue(mLeftQueue);
-    particles->UpdateQueue(mRightQueue);
-    particles->UpdateQueue(mStoreQueue);
+    particles->UpdateQueue(mLeftQueue, eltime);
+    particles->UpdateQueue(mRightQueue, eltime);
+    particles->UpdateQueue(mStoreQueue, eltime);
   }
   HandleButtons();
   return true;
