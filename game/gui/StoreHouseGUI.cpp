@@ -831,11 +831,17 @@ void StoreHouseGUI::DrawValue(int32_t value) {
 
 void StoreHouseGUI::DrawRows(const std::map<uint8_t, int32_t>& rows, bool sale) {
   const TableCost* costs = TableCost::Instance();
+  // The pictures of every row, then the texts: nothing overlaps, and the
+  // sheet and the font each go in one batch.
   float y = 0.0f;
   for (const auto& [good, count] : rows) {
     DrawFrame(mRowIcons, GetGoodImageIndex(good), 69.0f, 168.0f + y);
-    DrawNumber(Orvik::Rect(90.0f, 175.0f + y, 200.0f, 206.0f + y), "x", count);
     DrawAt(mMoneyIcon, 180.0f, 168.0f + y);
+    y += kRowStep;
+  }
+  y = 0.0f;
+  for (const auto& [good, count] : rows) {
+    DrawNumber(Orvik::Rect(90.0f, 175.0f + y, 200.0f, 206.0f + y), "x", count);
     const int price = costs ? (sale ? costs->GetSalePrice(good) : costs->GetBuyPrice(good)) : 0;
     DrawNumber(Orvik::Rect(221.0f, 174.0f + y, 321.0f, 205.0f + y), "", price);
     y += kRowStep;
