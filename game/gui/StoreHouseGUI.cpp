@@ -363,7 +363,8 @@ bool StoreHouseGUI::TutorialShade() const {
   if (task->mLevel != 1 && task->mLevel != 21) return false;
   if (education.mIGroup != 1) return false;
   const auto group = education.mGroups.find(1);
-  if (group == education.mGroups.end() || group->second.mILocal != 0) return false;
+  // A finished group keeps its index: its shade goes with its last tip.
+  if (group == education.mGroups.end() || group->second.mILocal != 0 || group->second.done != 0) return false;
   return task->mLevel == 1 || holder->HasActiveTip();
 }
 
