@@ -161,24 +161,9 @@ bool EntityStorehouse::BuyOfferedGood() {
   return mCells.AddItem(good);
 }
 
-bool EntityStorehouse::StockShop() {
-  Level* level = Level::Instance();
-  auto* shop = level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
-                                              : nullptr;
-  if (!shop) return false;
-  const bool freeCell = std::any_of(shop->mCells.mCells.begin(), shop->mCells.mCells.end(), [](const StoreCell& c) {
-    return c.mGood == 0 && c.mUsable == 1 && c.IsReady();
-  });
-  const std::map<uint8_t, int32_t> counts = mCells.GetItemCounts();
-  if (!freeCell || counts.empty()) return false;
-  const uint8_t good = counts.begin()->first;
-  return mCells.RemoveItem(good) && shop->mCells.PutItem(good);
-}
-
 bool EntityStorehouse::Update(Real eltime) {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
   if (input && input->IsKeyPressed(kKeyBuyGood) && DeveloperKeysOn()) BuyOfferedGood();
-  if (input && input->IsKeyPressed(kKeyStockShop) && DeveloperKeysOn()) StockShop();
   mLastTimeStep = eltime;
   mFull = mCells.IsFull() ? 1 : 0;
   if (mFull) UpdateHintArrow(&mHintArrow, eltime);

@@ -59,11 +59,6 @@ class EntityStorehouse : public Entity {
   // passed over, without an offer, a free cell or the money.
   bool BuyOfferedGood();
   static constexpr int kKeyBuyGood = 'B';
-  // The developer's stocking of the shop until its window comes: one unit
-  // of the lowest good here to the first free open shelf cell; nothing
-  // leaves without a free cell for it.
-  bool StockShop();
-  static constexpr int kKeyStockShop = 'S';
 
   // Cell i's place: three columns 34.5 pixels apart, rows 33 apart.
   void PlaceCells();

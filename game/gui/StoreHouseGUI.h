@@ -1,20 +1,215 @@
 #pragma once
-// The storehouse and shop window. A stand-in: it keeps the goods its buy
-// page offers, and shows nothing yet.
+// The storehouse window: on its sale page the player moves stored goods
+// onto free shelf cells, on its buy page he buys offered goods into free
+// storehouse cells. Every change is made on copies of the cells and shown
+// as pending; the real cells and the money change only when the page is
+// committed. The window draws its own containers.
+#include <array>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "engine/particle/ParticleQueue.h"
+#include "engine/util/Rect.h"
+#include "engine/util/SafeVector.h"
+#include "engine/util/Vector2.h"
+#include "game/entity/StoreCell.h"
 #include "game/gui/GameDialog.h"
+
+namespace Orvik {
+class AnimatedSprite;
+class Font;
+class GuiContainer;
+class GuiElement;
+class ParticleSystem;
+class Sprite;
+}  // namespace Orvik
+class EntityShop;
+class EntityStorehouse;
+class StoreCellManager;
 
 class StoreHouseGUI : public GameDialog {
  public:
-  // A level starts with nothing offered; each good it offers counts once.
-  void ClearOffered() { mOffered.clear(); }
-  void AddOffered(uint8_t good) { mOffered[good] = 1; }
-  bool IsOffered(uint8_t good) const { return mOffered.count(good) != 0; }
+  static constexpr int kRowButtons = 12;
+  static constexpr float kRowStep = 44.0f;
+  static constexpr float kBuyShift = 40.0f;
+  static constexpr int kShopLevels = 5;
+  static constexpr int kStoreLevels = 4;
+  static constexpr int kFlowerSets = 4;
+  // The tabs' click areas, edges included.
+  static constexpr float kTabTop = 14.0f;
+  static constexpr float kTabBottom = 86.0f;
+  static constexpr float kSaleTabLeft = 20.0f;
+  static constexpr float kSaleTabRight = 505.0f;
+  static constexpr float kBuyTabLeft = 520.0f;
+  static constexpr float kBuyTabRight = 1005.0f;
+  // A storehouse cell's grid inside "StoreHouseMain".
+  static constexpr float kStoreCellX = 17.0f;
+  static constexpr float kStoreCellY = 14.0f;
+  static constexpr float kStoreCellStep = 72.0f;
 
-  // Good id -> count offered on the buy page.
-  std::map<uint8_t, int> mOffered;
-  // The page shown: 0 the storehouse and shop, 1 the buy page.
-  int32_t mPage = 0;
+  // A working copy of a cell grid. In a copy the usable byte means "the
+  // window may put a good here": cleared in the cells occupied when the
+  // copy was taken, set in those the window fills. So an empty cell with
+  // it set is free, an occupied one with it set is pending.
+  struct CellCopy {
+    std::vector<StoreCell> cells;
+    int32_t columns = 1;
+
+    void Take(const StoreCellManager& manager);
+    void Clear() { cells.clear(); }
+    bool IsFree(std::size_t i) const { return cells[i].mGood == 0 && cells[i].mUsable != 0; }
+    bool IsPending(std::size_t i) const { return cells[i].mGood != 0 && cells[i].mUsable != 0; }
+    int32_t FirstFree() const;
+    bool AnyFree() const { return FirstFree() >= 0; }
+    bool AnyPending() const;
+  };
+
+  StoreHouseGUI();
+  ~StoreHouseGUI() override;
+
+  void Load() override;
+  void Start() override {}
+  bool Update(Real eltime) override;
+  void Draw() override;
+  void SetEnabled(bool en) override;
+
+  // The level loader's offers: a level starts with none; each good with a
+  // purchase price counts once.
+  void ClearOffered() { mOfferedGoods.clear(); }
+  void AddOffered(uint8_t good);
+  bool IsOffered(uint8_t good) const { return mOfferedGoods.count(good) != 0; }
+
+  void RefreshRows();
+  void SetPageLook();
+  void HandleButtons();
+  void UpdateOkCancel();
+
+  // Editing, on the copies.
+  bool PutOne(int32_t row);
+  bool PutAll(int32_t row);
+  bool BuyOne(int32_t row);
+  // Takes the pending unit of the shown page's copy back; false when the
+  // cell holds none.
+  bool TakeBack(int32_t cell);
+  bool CommitSale();
+  bool CancelSale();
+  bool CommitBuy();
+  bool CancelBuy();
+
+  // Fresh copies and counts from the real cells.
+  void TakeCopies();
+  // The tab under a point: 0 the sale tab, 1 the buy tab, -1 none.
+  static int32_t TabAt(const Orvik::Vector2& point);
+
+  bool HasFreeShopCell() const { return mShopCells.AnyFree(); }
+  bool HasFreeStoreCell() const { return mStoreCells.AnyFree(); }
+  bool HasPendingSale() const { return mShopCells.AnyPending(); }
+  bool HasPendingBuy() const { return mStoreCells.AnyPending(); }
+  bool GetSaleRowGood(int32_t row, uint8_t& good) const;
+  bool GetBuyRowGood(int32_t row, uint8_t& good) const;
+  void RecalcSaleValue();
+  void RecalcBuyCost();
+
+  // Where the window puts a cell: a shop cell's point from its shelf sprite
+  // (the level-0 one for the mouse, the stall level's for the picture), a
+  // storehouse cell's corner in the grid.
+  Orvik::Vector2 ShopCellPoint(std::size_t index, bool forDrawing) const;
+  Orvik::Vector2 StoreCellPoint(std::size_t index) const;
+  // Hit boxes, edges included.
+  bool ShopCellHit(std::size_t index, const Orvik::Vector2& point) const;
+  bool StoreCellHit(std::size_t index, const Orvik::Vector2& point) const;
+  // The rows, OK and Cancel are locked while the first level's tutorial
+  // counts down or shows a tip.
+  bool TutorialLocked() const;
+  // The storehouse window's shade under the first tip of its tutorial.
+  bool TutorialShade() const;
+
+  Orvik::GuiContainer* mStoreShop = nullptr;  // the GUI manager owns the containers
+  Orvik::GuiContainer* mSaleWin = nullptr;
+  Orvik::GuiContainer* mBuyWin = nullptr;
+  uint8_t mPage = 0;
+  bool mHasLeftShelf = false;
+  int32_t mSaleValue = 0;
+  int32_t mBuyCost = 0;
+  Orvik::SafeVector<Orvik::Vector2> mBoxOffset{"Vector2"};
+  Orvik::SafeVector<Orvik::Vector2> mLockBoxOffset{"Vector2"};
+  EntityStorehouse* mStorehouseEntity = nullptr;
+  EntityShop* mShopEntity = nullptr;
+  std::map<uint8_t, int32_t> mStoreCounts;
+  std::map<uint8_t, int32_t> mOfferedGoods;
+  CellCopy mStoreCells;
+  CellCopy mShopCells;
+  int32_t mHoveredCell = -1;
+  int32_t mLastHoveredCell = -1;
+  Orvik::Rect mTitleShopRect;
+  Orvik::Rect mTitleStorehouseRect;
+  Orvik::Vector2 mTitleShift{0.0f, 5.0f};
+  bool mJustOpened = false;
+  // The x of row 1's one button as the first refresh found it.
+  float mHomeX = 0.0f;
+  bool mHomeKnown = false;
+  // "Level upgrade >=5" is told once per opening.
+  bool mLevelReported = false;
+
+  // Found once at loading.
+  std::array<Orvik::GuiElement*, kRowButtons> mOneButtons{};
+  std::array<Orvik::GuiElement*, kRowButtons> mAllButtons{};
+  Orvik::GuiElement* mOkButton = nullptr;
+  Orvik::GuiElement* mCancelButton = nullptr;
+  Orvik::GuiElement* mTitleShop = nullptr;
+  Orvik::GuiElement* mTitleStorehouse = nullptr;
+  Orvik::GuiElement* mTitle = nullptr;
+  Orvik::GuiElement* mLockBuyPage = nullptr;
+
+  // Pictures; the sprite manager owns them, the font manager the fonts.
+  Orvik::Sprite* mDimmer = nullptr;
+  Orvik::SafeVector<Orvik::Sprite*> mBoards{"Sprite"};
+  Orvik::Sprite* mMoneyIcon = nullptr;
+  Orvik::AnimatedSprite* mRowIcons = nullptr;
+  Orvik::Sprite* mLockBox = nullptr;
+  Orvik::Sprite* mFoundation = nullptr;
+  Orvik::AnimatedSprite* mDoors = nullptr;
+  Orvik::SafeVector<Orvik::Sprite*> mShopStands{"Sprite"};
+  Orvik::SafeVector<Orvik::Sprite*> mLeftShelves{"Sprite"};
+  Orvik::SafeVector<Orvik::Sprite*> mRightShelves{"Sprite"};
+  Orvik::SafeVector<Orvik::Sprite*> mStoreTops{"Sprite"};
+  Orvik::SafeVector<Orvik::Sprite*> mStoreBottoms{"Sprite"};
+  Orvik::Sprite* mStoreMain = nullptr;
+  Orvik::Vector2 mMainPos;
+  Orvik::AnimatedSprite* mStoreListObj = nullptr;
+  Orvik::AnimatedSprite* mStoreListObj1 = nullptr;
+  Orvik::AnimatedSprite* mShopListObj = nullptr;
+  Orvik::AnimatedSprite* mShopListObj1 = nullptr;
+  Orvik::Sprite* mTempWindowShop = nullptr;
+  Orvik::Sprite* mTempWindowStore = nullptr;
+  Orvik::Sprite* mShovel = nullptr;
+  Orvik::Sprite* mStone = nullptr;
+  // By shop level, four each.
+  std::array<std::array<Orvik::Sprite*, kFlowerSets>, kShopLevels> mFlowers{};
+  Orvik::ParticleQueue mLeftQueue;
+  Orvik::ParticleQueue mRightQueue;
+  Orvik::ParticleQueue mStoreQueue;
+  Orvik::ParticleSystem* mShopHighlight = nullptr;   // the particle manager owns the effects
+  Orvik::ParticleSystem* mStoreHighlight = nullptr;
+  Orvik::ParticleSystem* mShopGlow = nullptr;        // the running copies, in their queues
+  Orvik::ParticleSystem* mStoreGlow = nullptr;
+  Orvik::Font* mValueFont = nullptr;
+  Orvik::Font* mRowFont = nullptr;
+
+ private:
+  void DrawBuy();
+  void DrawStore();
+  void DrawRows(const std::map<uint8_t, int32_t>& rows, bool sale);
+  void DrawValue(int32_t value);
+  void DrawShopCells(bool firstShelf, const Orvik::Vector2& shelf);
+  void DrawLocks(const Orvik::Vector2& shelf, int32_t open, int32_t maximum);
+  void HoverAndClickCells(const Orvik::Vector2& mouse, bool click);
+  void StopGlows();
+  void SwitchPage(uint8_t page);
+  int32_t Money() const;
+  // Row and value texts, built into one buffer without allocating.
+  void DrawNumber(const Orvik::Rect& rect, const char* prefix, int64_t value);
+  std::u16string mTextBuffer;
 };

@@ -260,7 +260,7 @@ bool Game::HandleDeveloperKeys() {
     Orvik::FileSysManager* files = Orvik::FileSysManager::Instance();
     Orvik::FileData data;
     if (!files || !files->FindFileData(name, data)) return false;
-    StartLevel(static_cast<uint16_t>(number));
+    StartLevelUnderTask(static_cast<uint16_t>(number));
     return true;
   }
   if (!input->IsKeyPressed(kKeyPayMoney)) return false;

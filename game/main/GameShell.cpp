@@ -64,8 +64,8 @@ void GameShell::AddOfferedGood(uint8_t good) {
 
 bool GameShell::GetOfferedGood(std::size_t turn, uint8_t& good) const {
   const StoreHouseGUI* store = FindStoreHouseGui();
-  if (!store || store->mOffered.empty()) return false;
-  good = std::next(store->mOffered.begin(), static_cast<std::ptrdiff_t>(turn % store->mOffered.size()))->first;
+  if (!store || store->mOfferedGoods.empty()) return false;
+  good = std::next(store->mOfferedGoods.begin(), static_cast<std::ptrdiff_t>(turn % store->mOfferedGoods.size()))->first;
   return true;
 }
 

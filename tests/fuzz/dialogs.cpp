@@ -1,4 +1,5 @@
-// Any text as the five dialog layouts and the three cut-scene files at
+// Any text as the dialog layouts (the five modal dialogs', the storehouse
+// window's two and the task window's) and the three cut-scene files at
 // once, then, after a "--meshes" line, any text as every mesh list of the
 // cut-scenes: each dialog is shown, every element of its window clicked in
 // turn through its fade, and drawn; the player then plays one scene over
@@ -21,6 +22,8 @@
 #include "game/gui/GameMenu.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/StartNewLevelGui.h"
+#include "game/gui/StoreHouseGUI.h"
+#include "game/gui/TaskLevelGui.h"
 #include "game/gui/YesNoAlertGui.h"
 #include "game/menu/ScriptMoview.h"
 #include "game/util/GameFlags.h"
@@ -30,7 +33,8 @@ namespace {
 
 const char* const kTextFiles[] = {"gamemenu.gui",        "yesnoalertgui.gui", "startnewlevelgui.gui",
                                   "continuelevelgui.gui", "exitgui.gui",       "clip_gui.lua",
-                                  "clip_text.lua",        "scene_text_data.lua"};
+                                  "clip_text.lua",        "scene_text_data.lua", "storeshop.gui",
+                                  "storeshop1.gui",       "tasklevelgui.gui"};
 const char* const kMeshFiles[] = {"scene_1.anim",   "scene_1.1.anim", "scene_1.2.anim", "scene_1.1.vosk.anim",
                                   "scene_2.anim",   "scene_2.1.anim", "scene_3.anim",   "scene_4.anim",
                                   "scene_4.1.anim", "scene_5.anim",   "scene_6.anim",   "scene_6.1.anim",
@@ -63,6 +67,32 @@ void Drive(Fuzz::FuzzWorld& world, Orvik::GuiManager& gui, GameDialog& dialog) {
   gQuit = 0;
 }
 
+// The storehouse window without a level: its pages empty but for two
+// offers, every element of its containers clicked in turn, both pages drawn.
+void DriveStoreWindow(Fuzz::FuzzWorld& world, Orvik::GuiManager& gui) {
+  StoreHouseGUI window;
+  window.Load();
+  window.AddOffered(84);
+  window.AddOffered(98);
+  window.SetEnabled(true);
+  std::vector<Orvik::GuiElement*> elements;
+  for (Orvik::GuiContainer* box : {window.mStoreShop, window.mSaleWin, window.mBuyWin})
+    if (box) elements.insert(elements.end(), box->mChildren.begin(), box->mChildren.end());
+  elements.push_back(nullptr);
+  for (std::size_t i = 0; i < elements.size() && i < 48; ++i) {
+    Click(gui, elements[i]);
+    window.Update(0.08f);
+    gui.mMessages.clear();
+    window.mPage = static_cast<uint8_t>(i % 2);
+    window.SetPageLook();
+    window.BuyOne(0);
+    world.Render().BeginScene(nullptr);
+    window.Draw();
+    world.Render().EndScene();
+  }
+  window.SetEnabled(false);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -86,8 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ExitGui leave;
     ask.mMode = static_cast<int32_t>(size % 5) - 1;
     start.mPendingClip = static_cast<int32_t>(size % 9) - 1;
-    for (GameDialog* dialog : std::initializer_list<GameDialog*>{&menu, &ask, &start, &carryOn, &leave})
+    TaskLevelGui task;
+    for (GameDialog* dialog : std::initializer_list<GameDialog*>{&menu, &ask, &start, &carryOn, &leave, &task})
       Drive(world, gui, *dialog);
+    DriveStoreWindow(world, gui);
 
     ScriptMoview player;
     player.Load();

@@ -1,7 +1,8 @@
 // Any bytes as the record stream of a saved level, read into a level built
 // in memory. Reading must refuse what does not fit the built level and never
 // crash; a stream it accepts must save again to the same bytes; and refused
-// or not, whatever was applied must run a step and save again.
+// or not, whatever was applied must run a step and save again, and the
+// storehouse window opened on it clicks through both pages.
 //
 // Each level's characters are loaded, so that their records are in the
 // stream.
@@ -32,8 +33,11 @@
 #include "engine/render/SpriteManager.h"
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
+#include "engine/gui/FontManager.h"
+#include "engine/gui/GuiManager.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/RewardAlertSystemGui.h"
+#include "game/gui/StoreHouseGUI.h"
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/AchievementSystem.h"
@@ -84,6 +88,44 @@ const std::vector<uint8_t>& GoodSave(Choice choice) {
   return saves[choice];
 }
 
+// The storehouse window over whatever the stream left: opened on the level,
+// both pages edited through their buttons' steps, drawn and committed.
+void ClickThroughStoreWindow() {
+  static Orvik::FontManager fonts;
+  static Orvik::GuiManager gui;
+  static StoreHouseGUI window;
+  static bool loaded = false;
+  if (!loaded) window.Load();
+  loaded = true;
+  Fuzz::FuzzWorld& world = Fuzz::FuzzWorld::Get();
+  window.ClearOffered();
+  window.AddOffered(84);
+  window.AddOffered(98);
+  window.SetEnabled(true);
+  for (uint8_t page = 0; page < 2; ++page) {
+    window.mPage = page;
+    window.SetPageLook();
+    for (int32_t row = 0; row < 3; ++row) {
+      if (page == 0) {
+        window.PutOne(row);
+        window.PutAll(row);
+      } else {
+        window.BuyOne(row);
+      }
+    }
+    window.Update(1.0f / 60.0f);
+    world.Render().BeginScene(nullptr);
+    window.Draw();
+    world.Render().EndScene();
+    if (page == 0) {
+      window.CommitSale();
+    } else {
+      window.CommitBuy();
+    }
+  }
+  window.SetEnabled(false);
+}
+
 std::vector<uint8_t> Edited(Choice choice, const uint8_t* data, std::size_t size) {
   std::vector<uint8_t> bytes = GoodSave(choice);
   std::size_t k = 0;
@@ -118,6 +160,9 @@ void LoadAll(Choice choice, const uint8_t* data, std::size_t size) {
   if (accepted) ReadRewards(reader);
   const std::vector<uint8_t> again = SaveAll(*level);
   // Whatever was applied must run and save again.
+  level->Update(1.0f / 60.0f);
+  SaveAll(*level);
+  ClickThroughStoreWindow();
   level->Update(1.0f / 60.0f);
   SaveAll(*level);
   if (!accepted) return;

@@ -72,7 +72,8 @@ ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (
 
 
 DIALOG_FILES = ("gamemenu.gui", "yesnoalertgui.gui", "startnewlevelgui.gui", "continuelevelgui.gui",
-                "exitgui.gui", "clip_gui.lua", "clip_text.lua", "scene_text_data.lua")
+                "exitgui.gui", "clip_gui.lua", "clip_text.lua", "scene_text_data.lua", "storeshop.gui",
+                "storeshop1.gui", "tasklevelgui.gui")
 
 
 def dialog_seeds(media):

@@ -176,7 +176,7 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
   ASSERT_EQ(settings.GetItemCount(), static_cast<std::size_t>(kLevels));
   ShopLedger ledger;
   for (int earlier = 1; earlier <= number; ++earlier) {
-    for (const MapShopItem& item : settings.GetItem(static_cast<unsigned>(earlier - 1)).shopItems) {
+    for (const MapShopUpgrade& item : settings.GetItem(static_cast<unsigned>(earlier - 1)).shopItems) {
       CostInfo cost;
       const bool known = mCosts.GetCost(static_cast<uint8_t>(item.id), cost);
       if (earlier == number) {
@@ -308,7 +308,7 @@ TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
     } else {
       EXPECT_EQ(item.sceneryItem, -1) << level;
     }
-    for (const MapShopItem& shop : item.shopItems)
+    for (const MapShopUpgrade& shop : item.shopItems)
       if (shop.id == 1) rope[level] = shop.upgrade;
   }
   EXPECT_EQ(scenery.size(), 30u);

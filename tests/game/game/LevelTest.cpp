@@ -278,7 +278,7 @@ TEST(Level, AFirstPlayStartsTheLevelsTutorialLastInTheSaveAndOffersTheGoods) {
   EXPECT_EQ(tutorial->mFileName, "Education1.lua");
   EXPECT_EQ(level->mSaveLoadManager->GetObjects().back(), tutorial);
   auto* store = dynamic_cast<StoreHouseGUI*>(main.GetGameGuiManager()->Get(GMT_STORE_HOUSE));
-  EXPECT_EQ(store->mOffered, (std::map<uint8_t, int>{{84, 1}, {113, 1}}));
+  EXPECT_EQ(store->mOfferedGoods, (std::map<uint8_t, int32_t>{{84, 1}, {113, 1}}));
   EXPECT_EQ(w.world.mReports.Count(), 0u) << w.world.mReports.Reports()[0];
 }
 

@@ -1,6 +1,6 @@
 // Buyers in the real game over the demo data, as a player with the
-// developer keys: level 1, three goods bought (B) and put on the shelf
-// (S); the HUD's strip shows the first kind next, a buyer of it walks in at
+// developer keys: level 1, three goods bought (B) and put on the shelf as
+// the storehouse window's OK puts them; the HUD's strip shows the first kind next, a buyer of it walks in at
 // the entry arrow, the strip slides on, the buyer is served and walks off
 // with the good;
 // with an empty shelf nobody comes; resting on a portrait shows its hint.
@@ -53,9 +53,12 @@ TEST_F(BuyerPlay, StockedByTheKeysABuyerOfTheStripsKindComesIsServedAndLeaves) {
   EXPECT_FALSE(AnyBuyerOut());
   LevelTaskInfo::Instance()->mMoney = 1000;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(mGame.PressKey("B"));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(mGame.PressKey("S"));
   auto* shop = dynamic_cast<EntityShop*>(Level::Instance()->mEntityManager->GetByKind(17));
-  ASSERT_NE(shop, nullptr);
+  auto* store = dynamic_cast<EntityStorehouse*>(Level::Instance()->mEntityManager->GetByKind(10));
+  ASSERT_TRUE(shop && store);
+  for (const auto& [good, count] : store->mCells.GetItemCounts())
+    for (int k = 0; k < count; ++k)
+      if (shop->mCells.PutItem(good)) ASSERT_TRUE(store->mCells.RemoveItem(good));
   EXPECT_FALSE(shop->IsSoldOut());
   uint8_t next = 0;
   ASSERT_TRUE(Strip().GetNextKind(next));
