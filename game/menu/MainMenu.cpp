@@ -59,6 +59,10 @@ bool MainMenu::Update(Real) {
   if (PlaySceneKeys()) return false;
   const std::string clicked = GameDialog::ClickedName();
   if (clicked == "MAINMENU_EXIT") dialogs->Show(GMT_EXIT);
+  if (clicked == "MAINMENU_ACHIEVEMENTS") {
+    GameDialog::PlayClick();
+    dialogs->Show(GMT_ACHIEVEMENTS);
+  }
   if (clicked == "MAINMENU_PLAY") return Play();
   return true;
 }
