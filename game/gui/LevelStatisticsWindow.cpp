@@ -90,7 +90,7 @@ void LevelStatisticsWindow::Load() {
   }
   {
     Orvik::LuaScript script;
-    if (!script.DoFile(kFile, true)) return;
+    script.DoFile(kFile, true);
     Orvik::LuaStackGuard guard(script);
     script.GetGlobal("LinkRect").GetFloat4(mLinkRect.left, mLinkRect.top, mLinkRect.right, mLinkRect.bottom);
     const Orvik::LuaObject font = script.GetGlobal("LinkFontName");

@@ -80,7 +80,8 @@ def cup(metal):
 def shine():
     """150 x 150: soft rays round a bright middle, drawn behind a cup."""
     s = 2
-    image = big(150, 150, s)
+    # Clear pixels of the rays' own colour, so that the blur leaves no dark rim.
+    image = Image.new("RGBA", (150 * s, 150 * s), (255, 244, 190, 0))
     d = ImageDraw.Draw(image)
     c = 75 * s
     for i in range(12):
@@ -145,19 +146,20 @@ def achiev_tabs():
     2 raised: {0, 0, 640, 44}, {0, 44, 640, 88}, {0, 88, 640, 132}. The tabs
     are 200 wide from x 0, 210 and 420."""
     image = Image.new("RGBA", (640, 132), (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
     for strip in range(3):
-        top = strip * 44
-        d.line([0, top + 42, 639, top + 42], fill=WOOD, width=3)
+        # Each strip on its own, so that no tab spills into the next strip.
+        part = Image.new("RGBA", (640, 44), (0, 0, 0, 0))
+        d = ImageDraw.Draw(part)
         for tab in range(3):
             x = tab * 210
             raised = tab == strip
             fill = (250, 238, 200, 255) if raised else (214, 190, 140, 255)
             lift = 0 if raised else 6
-            d.rounded_rectangle([x + 2, top + 2 + lift, x + 198, top + 50], radius=10, fill=fill, outline=WOOD,
-                                width=2)
-        # The strip ends at its bottom line; cut what the tabs drew below it.
-        d.rectangle([0, top + 43, 639, top + 43], fill=(0, 0, 0, 0))
+            d.rounded_rectangle([x + 2, 2 + lift, x + 198, 56], radius=10, fill=fill, outline=WOOD, width=2)
+        d.line([0, 42, 639, 42], fill=WOOD, width=3)
+        # The raised tab stands open onto the list below it.
+        d.rectangle([strip * 210 + 4, 40, strip * 210 + 196, 43], fill=(250, 238, 200, 255))
+        image.paste(part, (0, strip * 44))
     return image
 
 
