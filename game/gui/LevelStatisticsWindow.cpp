@@ -193,6 +193,7 @@ void LevelStatisticsWindow::SetExtraPoints(float extra) {
 }
 
 void LevelStatisticsWindow::PlaySound(const char* name) {
+  if (mOnSound) mOnSound(name);
   Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
   if (!sounds) return;
   if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
@@ -367,7 +368,8 @@ bool LevelStatisticsWindow::Update(Real eltime) {
       SetAchievementsText(completions);
     }
   }
-  if (mElapsed > 4.3f && mCup != kNormalCup) mExtraVisible = 1;
+  // Once counted the extra has gone into the bonus: its sparks stay away.
+  if (mElapsed > 4.3f && mCup != kNormalCup && !mCounted) mExtraVisible = 1;
   if (mElapsed > 5.2f) {
     if (mCup == kNormalCup) {
       mCounted = 1;

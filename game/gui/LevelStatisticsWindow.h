@@ -6,6 +6,7 @@
 // one (or the first after the count-up) pays the points, saves and goes to
 // the map, or after the last level plays the ending.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,11 +103,12 @@ class LevelStatisticsWindow : public GameDialog {
   float mAddScoreTimer = 0.5f;
   TextButton mLink;
   bool mFinished = false;
-
- protected:
-  virtual void PlaySound(const char* name);
+  // Told of every sound the window plays, for whoever watches the sequence.
+  std::function<void(const char*)> mOnSound;
 
  private:
+  void PlaySound(const char* name);
+
   void SetShown(const char* name, bool shown);
   void SetText(const char* name, const std::u16string& text);
   // The OK path after the last level, the first time: the ending.
