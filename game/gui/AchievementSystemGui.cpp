@@ -71,6 +71,10 @@ void AchievementSystemGui::Load() {
     mBookMarks[tab].mLabel = new Orvik::Text(kFile, kLabels[tab]);
   }
   GameDialog::Load();
+  if (mWindow) {
+    mSlider = dynamic_cast<Orvik::GuiSlider*>(mWindow->GetByName(kSlider));
+    mValueText = dynamic_cast<Orvik::GuiText*>(mWindow->GetByName(kValueText));
+  }
   mHeaderFont = new Orvik::Text(kFile, "ItemHeaderFont");
   mDescriptionFont = new Orvik::Text(kFile, "ItemDescriptionFont");
   mProgressFont = new Orvik::Text(kFile, "ItemProgressFont");
@@ -104,9 +108,7 @@ void AchievementSystemGui::Load() {
   for (int tab = 0; tab < 3; ++tab) ReadArea(script, kAreas[tab], mTabAreas[tab]);
 }
 
-Orvik::GuiSlider* AchievementSystemGui::Slider() const {
-  return mWindow ? dynamic_cast<Orvik::GuiSlider*>(mWindow->GetByName(kSlider)) : nullptr;
-}
+Orvik::GuiSlider* AchievementSystemGui::Slider() const { return mSlider; }
 
 void AchievementSystemGui::SetEnabled(bool en) {
   Blank::SetEnabled(en);
@@ -207,7 +209,7 @@ bool AchievementSystemGui::Update(Real eltime) {
 
 void AchievementSystemGui::Draw() {
   if (!mShown || !mWindow) return;
-  if (auto* value = dynamic_cast<Orvik::GuiText*>(mWindow->GetByName(kValueText))) {
+  if (Orvik::GuiText* value = mValueText) {
     const uint32_t sum = PrizeSum();
     if (sum != mShownSum || value->mText.mText.empty()) {
       mShownSum = sum;

@@ -14,6 +14,7 @@
 
 namespace Orvik {
 class GuiSlider;
+class GuiText;
 class Sprite;
 class Text;
 }  // namespace Orvik
@@ -73,6 +74,9 @@ class AchievementSystemGui : public GameDialog {
   int32_t mCurrentTab = 0;
   Orvik::SafeVector<float> mTabScroll{"float"};
   uint8_t mShown = 0;
+  // Looked up once the window is built; either may be missing.
+  Orvik::GuiSlider* mSlider = nullptr;
+  Orvik::GuiText* mValueText = nullptr;
 
  private:
   uint32_t mShownSum = UINT32_MAX;

@@ -171,10 +171,10 @@ TEST_F(Screen, ReopensOnItsTabAndScrollAndClosesWithoutItsSlider) {
   ASSERT_TRUE(mGame.Click(292, 136));  // "All"
   EXPECT_FLOAT_EQ(screen.Slider()->mValue, 0.25f);
   // A layout without its slider still closes.
-  Orvik::GuiElement* slider = screen.Slider();
-  screen.mWindow->mChildrenByName.erase("achiev_slider");
+  Orvik::GuiSlider* slider = screen.mSlider;
+  screen.mSlider = nullptr;
   Close(screen);
-  screen.mWindow->mChildrenByName.emplace("achiev_slider", slider);
+  screen.mSlider = slider;
 }
 
 TEST_F(Screen, OkPlaysTheEndingOnceAfterTheLastLevelIsWon) {
