@@ -108,6 +108,17 @@ void AchievementSystemGui::Load() {
   for (int tab = 0; tab < 3; ++tab) ReadArea(script, kAreas[tab], mTabAreas[tab]);
 }
 
+void AchievementSystemGui::PlayEnding() {
+  if (ScriptMoview* player = ScriptMoview::Instance()) {
+    player->mPendingLevel = -1;
+    player->Play(kEndingClip);
+  }
+  if (Profile* profile = Profile::Instance()) profile->SetCurrentClip(kEndingSeen);
+  if (AchievementSystem* achievements = AchievementSystem::Instance()) achievements->AddProgress(kEndingAchievement, 1);
+  ShowDialog(GMT_NONE);
+  if (Main* main = Main::Instance()) main->SetCurrent(kSceneScreen);
+}
+
 Orvik::GuiSlider* AchievementSystemGui::Slider() const { return mSlider; }
 
 void AchievementSystemGui::SetEnabled(bool en) {
@@ -179,15 +190,7 @@ bool AchievementSystemGui::Update(Real eltime) {
     Profile* profile = Profile::Instance();
     const bool lastWon = info && info->mLevelPass.size() > kLastLevelIndex && info->GetLevelPass(kLastLevelIndex) >= 0;
     if (lastWon && profile && profile->mPendingClip < kEndingSeen) {
-      if (ScriptMoview* player = ScriptMoview::Instance()) {
-        player->mPendingLevel = -1;
-        player->Play(kEndingClip);
-      }
-      profile->SetCurrentClip(kEndingSeen);
-      if (AchievementSystem* achievements = AchievementSystem::Instance())
-        achievements->AddProgress(kEndingAchievement, 1);
-      ShowDialog(GMT_NONE);
-      if (Main* main = Main::Instance()) main->SetCurrent(kSceneScreen);
+      PlayEnding();
       return false;
     }
   }

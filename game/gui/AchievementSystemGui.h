@@ -49,6 +49,9 @@ class AchievementSystemGui : public GameDialog {
   void SetEnabled(bool en) override;
 
   void SetBookMark(int32_t tab);
+  // The ending after the last level: its cut-scene, seen from now on, and
+  // its achievement; the menu follows it.
+  static void PlayEnding();
   Orvik::GuiSlider* Slider() const;
   // The list's geometry for n rows at a slider value: the scroll span and
   // the first row drawn.

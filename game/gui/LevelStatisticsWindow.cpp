@@ -27,7 +27,6 @@
 #include "game/gui/GuiWindow.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
-#include "game/menu/ScriptMoview.h"
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
@@ -298,20 +297,12 @@ bool LevelStatisticsWindow::FinishWithEnding() {
   }
   // The points are the window's purpose, the ending's too.
   Pay(mBonus);
-  if (ScriptMoview* player = ScriptMoview::Instance()) {
-    player->mPendingLevel = -1;
-    player->Play(kEndingClip);
-  }
   Profile* profile = Profile::Instance();
   if (profile) {
-    profile->SetCurrentClip(kEndingSeen);
     profile->mLevelIndex = kLastLevel - 1;
     profile->DeleteLevelSave();
   }
-  if (AchievementSystem* achievements = AchievementSystem::Instance())
-    achievements->AddProgress(kEndingAchievement, 1);
-  ShowDialog(GMT_NONE);
-  if (Main* main = Main::Instance()) main->SetCurrent(kSceneScreen);
+  AchievementSystemGui::PlayEnding();
   if (profile) profile->SaveAll();
   return false;
 }

@@ -27,11 +27,8 @@ class LevelStatisticsWindow : public GameDialog {
   static constexpr const char* kOkButton = "LEV_STAT_OK_BUTTON";
   static constexpr const char* kFile = "LevelStatistics.lua";
   static constexpr uint16_t kLastLevel = 67;
-  static constexpr int32_t kEndingClip = 6;
   // The profile's pending clip once the ending has been seen.
   static constexpr int32_t kEndingSeen = 5;
-  static constexpr uint32_t kEndingAchievement = 6;
-  static constexpr uint16_t kSceneScreen = 3;
   // Cup indices: the order of the cups and their effects.
   static constexpr int32_t kNormalCup = 0;
   static constexpr int32_t kGoldCup = 1;
