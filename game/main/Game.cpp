@@ -263,9 +263,15 @@ bool Game::HandleDeveloperKeys() {
     StartLevelUnderTask(static_cast<uint16_t>(number));
     return true;
   }
-  if (!input->IsKeyPressed(kKeyPayMoney)) return false;
   Main* main = Main::Instance();
   LevelTaskInfo* task = LevelTaskInfo::Instance();
+  if (input->IsKeyPressed(kKeyMeetGoals)) {
+    if (!main || main->mCurrent != kMainGame || !task) return false;
+    for (LevelTaskInfo::Obj* goal : task->mGoals)
+      while (goal->remaining > 0) task->UpdateTask(-1, goal->good);
+    return false;
+  }
+  if (!input->IsKeyPressed(kKeyPayMoney)) return false;
   if (!main || main->mCurrent != kMainGame || !task || !task->AddMoney(kDeveloperPayment)) return false;
   Orvik::Vector2 point(input->mMouseX, input->mMouseY);
   if (Orvik::RenderSystem* render = Orvik::RenderSystem::Instance()) point = render->ScreenToVirtual(point);

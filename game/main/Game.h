@@ -24,6 +24,8 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
  public:
   // Virtual-key codes of the developer keys (only with VERDALIA_DEBUG=1).
   static constexpr int kKeyPayMoney = 'M';
+  // Meets every goal of the level, which then ends as won.
+  static constexpr int kKeyMeetGoals = 'E';
   // Escape during a level opens the pause menu.
   static constexpr int kKeyPause = 0x1B;
   static constexpr int32_t kDeveloperPayment = 50;

@@ -128,6 +128,10 @@ uint16_t TableCost::GetTaskCost(int index) const {
 }
 
 void TableCost::InitLevelStars() {
+  // Filled afresh: a second game in the same process must not find the
+  // first one's entries before its own.
+  gLevelStars.clear();
+  gTimeScores.clear();
   for (const LevelStar& star : kLevelStars) gLevelStars.push_back(star);
   for (int level = 0; level < GameInfo::kLevelCount; ++level) {
     const DefaultTime time = level < static_cast<int>(std::size(kDefaultTimes)) ? kDefaultTimes[level] : kLaterLevelsTime;

@@ -1,9 +1,11 @@
 // Any text as the dialog layouts (the five modal dialogs', the storehouse
-// window's two and the task window's) and the three cut-scene files at
-// once, then, after a "--meshes" line, any text as every mesh list of the
-// cut-scenes: each dialog is shown, every element of its window clicked in
-// turn through its fade, and drawn; the player then plays one scene over
-// the mesh lists, is skipped and drawn on the way.
+// window's two, the task window's, the statistics window's and the
+// achievements screen's with the achievements' definitions among them) and
+// the three cut-scene files at once, then, after a "--meshes" line, any
+// text as every mesh list of the cut-scenes and the cups: each dialog is
+// shown, every element of its window clicked in turn through its fade, and
+// drawn; the player then plays one scene over the mesh lists, is skipped
+// and drawn on the way.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -16,16 +18,20 @@
 #include "engine/gui/FontManager.h"
 #include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiManager.h"
+#include "engine/gui/GuiSlider.h"
 #include "engine/particle/ParticleManager.h"
+#include "game/gui/AchievementSystemGui.h"
 #include "game/gui/ContinueLevelGui.h"
 #include "game/gui/ExitGui.h"
 #include "game/gui/GameMenu.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/LevelStatisticsWindow.h"
 #include "game/gui/StartNewLevelGui.h"
 #include "game/gui/StoreHouseGUI.h"
 #include "game/gui/TaskLevelGui.h"
 #include "game/gui/YesNoAlertGui.h"
 #include "game/menu/ScriptMoview.h"
+#include "game/profile/AchievementSystem.h"
 #include "game/util/GameFlags.h"
 #include "tests/fuzz/FuzzWorld.h"
 
@@ -34,11 +40,13 @@ namespace {
 const char* const kTextFiles[] = {"gamemenu.gui",        "yesnoalertgui.gui", "startnewlevelgui.gui",
                                   "continuelevelgui.gui", "exitgui.gui",       "clip_gui.lua",
                                   "clip_text.lua",        "scene_text_data.lua", "storeshop.gui",
-                                  "storeshop1.gui",       "tasklevelgui.gui"};
+                                  "storeshop1.gui",       "tasklevelgui.gui",    "levelstatistics.lua",
+                                  "achievementgui.lua"};
 const char* const kMeshFiles[] = {"scene_1.anim",   "scene_1.1.anim", "scene_1.2.anim", "scene_1.1.vosk.anim",
                                   "scene_2.anim",   "scene_2.1.anim", "scene_3.anim",   "scene_4.anim",
                                   "scene_4.1.anim", "scene_5.anim",   "scene_6.anim",   "scene_6.1.anim",
-                                  "scene_6.2.anim", "scene_6.3.anim"};
+                                  "scene_6.2.anim", "scene_6.3.anim", "normal_cup.ani", "gold_cup.ani",
+                                  "silver_cup.ani"};
 
 void Click(Orvik::GuiManager& gui, Orvik::GuiElement* element) {
   gui.mMessages.clear();
@@ -116,10 +124,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ExitGui leave;
     ask.mMode = static_cast<int32_t>(size % 5) - 1;
     start.mPendingClip = static_cast<int32_t>(size % 9) - 1;
+    AchievementSystem achievements;
+    achievements.Load();
+    // Some rows completed, so that every tab has some.
+    for (const auto& [id, record] : achievements.GetAll())
+      if (id % 2) achievements.AddProgress(id, record->MaxProgress);
+    LevelStatisticsWindow statistics;
+    AchievementSystemGui screen;
     TaskLevelGui task;
-    for (GameDialog* dialog : std::initializer_list<GameDialog*>{&menu, &ask, &start, &carryOn, &leave, &task})
+    for (GameDialog* dialog : std::initializer_list<GameDialog*>{&menu, &ask, &start, &carryOn, &leave, &task,
+                                                                  &statistics, &screen})
       Drive(world, gui, *dialog);
     DriveStoreWindow(world, gui);
+    // The statistics window's whole sequence, then its link and OK.
+    statistics.SetEnabled(true);
+    for (int step = 0; step < 12; ++step) {
+      statistics.Update(0.8f);
+      world.Render().BeginScene(nullptr);
+      statistics.Draw();
+      world.Render().EndScene();
+    }
+    Click(gui, statistics.mWindow ? statistics.mWindow->GetByName(LevelStatisticsWindow::kOkButton) : nullptr);
+    statistics.Update(0.1f);
+    gui.mMessages.clear();
+    // Each tab of the screen, scrolled.
+    screen.SetEnabled(true);
+    for (int tab = 0; tab < 3; ++tab) {
+      screen.SetBookMark(tab);
+      if (screen.Slider()) screen.Slider()->SetValue(static_cast<float>(size % 7) / 6.0f);
+      screen.Update(0.1f);
+      world.Render().BeginScene(nullptr);
+      screen.Draw();
+      world.Render().EndScene();
+    }
+    screen.SetEnabled(false);
 
     ScriptMoview player;
     player.Load();

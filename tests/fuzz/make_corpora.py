@@ -73,14 +73,15 @@ ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (
 
 DIALOG_FILES = ("gamemenu.gui", "yesnoalertgui.gui", "startnewlevelgui.gui", "continuelevelgui.gui",
                 "exitgui.gui", "clip_gui.lua", "clip_text.lua", "scene_text_data.lua", "storeshop.gui",
-                "storeshop1.gui", "tasklevelgui.gui")
+                "storeshop1.gui", "tasklevelgui.gui", "levelstatistics.lua", "achievementgui.lua")
 
 
 def dialog_seeds(media):
     """Each dialog layout and cut-scene file alone, and each followed by one
     of the scenes' mesh lists."""
     texts = [(media / name).read_bytes() for name in DIALOG_FILES if (media / name).exists()]
-    meshes = sorted(p for p in media.iterdir() if p.name.startswith("scene_") and p.suffix == ".anim")
+    meshes = sorted(p for p in media.iterdir()
+                    if p.name.startswith("scene_") and p.suffix == ".anim" or p.name.endswith("_cup.ani"))
     seeds = list(texts)
     for k, mesh in enumerate(meshes):
         if texts:

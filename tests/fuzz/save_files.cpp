@@ -3,7 +3,8 @@
 // never crash, and leave the profile usable. The level in progress is
 // continued as the game continues it, into the demo level its header names
 // (the first demo level when the data set has no such level), which must
-// then run a step and save again.
+// then run a step and save again. After an achievements file the
+// achievements screen opens and draws each of its tabs over what was read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,10 +15,14 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "engine/gui/FontManager.h"
+#include "engine/gui/GuiManager.h"
+#include "engine/gui/GuiSlider.h"
 #include "engine/particle/ParticleManager.h"
 #include "engine/render/SkeletonManager.h"
 #include "engine/render/SpriteManager.h"
 #include "game/game/Level.h"
+#include "game/gui/AchievementSystemGui.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/RewardAlertSystemGui.h"
 #include "game/map/Map.h"
@@ -44,6 +49,7 @@ struct SaveWorld {
     costs = std::make_unique<TableCost>();
     info = std::make_unique<GameInfo>();
     achievements = std::make_unique<AchievementSystem>();
+    achievements->Load();
     map = std::make_unique<Map>();
     rewards = std::make_unique<RewardAlertSystemGui>();
     profile = std::make_unique<Profile>();
@@ -60,6 +66,10 @@ struct SaveWorld {
       if (entry) level = Fuzz::DemoLevels::Build(*entry);
       return level != nullptr;
     };
+    fonts = std::make_unique<Orvik::FontManager>();
+    gui = std::make_unique<Orvik::GuiManager>();
+    screen = std::make_unique<AchievementSystemGui>();
+    screen->Load();
   }
 
   std::filesystem::path folder;
@@ -77,8 +87,26 @@ struct SaveWorld {
   std::unique_ptr<PersAnimationManager> sets;
   Orvik::AnimatedSprite* tiles = nullptr;
   std::unique_ptr<Level> level;
+  // The achievements screen, its rows over the live achievements.
+  std::unique_ptr<Orvik::FontManager> fonts;
+  std::unique_ptr<Orvik::GuiManager> gui;
+  std::unique_ptr<AchievementSystemGui> screen;
 };
 
+
+void ShowAchievements(SaveWorld& world) {
+  AchievementSystemGui& screen = *world.screen;
+  screen.SetEnabled(true);
+  for (int tab = 0; tab < 3; ++tab) {
+    screen.SetBookMark(tab);
+    if (screen.Slider()) screen.Slider()->SetValue(0.5f * static_cast<float>(tab));
+    screen.Update(0.1f);
+    Fuzz::FuzzWorld::Get().Render().BeginScene(nullptr);
+    screen.Draw();
+    Fuzz::FuzzWorld::Get().Render().EndScene();
+  }
+  screen.SetEnabled(false);
+}
 
 bool LoadUserList(Profile& profile) { return profile.LoadUsers(true); }
 bool LoadSettingsQuietly(Profile& profile) { return profile.LoadSettings(false); }
@@ -126,7 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   switch (kind) {
     case 0: LoadUserList(profile); break;
     case 1: LoadSettingsQuietly(profile); break;
-    case 2: profile.LoadAchievements(); break;
+    case 2:
+      profile.LoadAchievements();
+      ShowAchievements(world);
+      break;
     case 3: profile.LoadShopState(); break;
     case 4: profile.LoadProgress(); break;
     case 5: profile.LoadBestTimes(); break;
