@@ -89,6 +89,7 @@ class Screen : public testing::Test {
   static void Complete(uint32_t id) {
     Achievement* record = AchievementSystem::Instance()->GetAchievement(id);
     AchievementSystem::Instance()->AddProgress(id, record->MaxProgress);
+    WonLevel::TakeRewards();
   }
 
   TestSupport::AssertionRecorder mReports;
@@ -222,11 +223,12 @@ TEST(AchievementRoad, FromAWonLevelThroughTheMenuToTheScreen) {
   ASSERT_TRUE(game.Click(512, 448));  // OK
   ASSERT_TRUE(game.StepUntil([&] { return game.TheMain().mCurrent == 1; }, 10));
   EXPECT_EQ(GameInfo::Instance()->mLevelsCompleted, 1);
+  ASSERT_TRUE(WonLevel::CloseRewards(game));
   game.Step(30);
   ASSERT_TRUE(game.Click(957, 726));  // the map's "Menu"
   ASSERT_TRUE(game.StepUntil([&] { return game.TheMain().mCurrent == 2; }, 10));
   game.Step(10);
-  ASSERT_TRUE(game.Click(512, 664));  // "Achievements"
+  ASSERT_TRUE(game.Click(850, 324));  // "Achievements"
   ASSERT_EQ(MenuTest::Dialog(game), GMT_ACHIEVEMENTS);
   auto* screen = dynamic_cast<AchievementSystemGui*>(MenuTest::Dialogs(game).Get(GMT_ACHIEVEMENTS));
   ASSERT_TRUE(game.StepUntil([&] { return screen->mWindow->mAlpha >= 1.0f; }, 120));

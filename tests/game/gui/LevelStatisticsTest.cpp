@@ -79,6 +79,7 @@ TEST_P(Timeline, ShowsEachStepAfterItsTimeWithItsSound) {
   ASSERT_TRUE(WonLevel::Play(game));
   AchievementSystem& achievements = *AchievementSystem::Instance();
   for (uint32_t id = 12; id < 12u + static_cast<uint32_t>(c.completions); ++id) achievements.AddProgress(id, 1);
+  WonLevel::TakeRewards();
   LevelStatisticsWindow& window = WonLevel::Window(game);
   int frame = 0;
   std::vector<std::pair<int, std::string>> sounds;
@@ -190,6 +191,7 @@ TEST(LevelStatisticsOk, FirstSkipsDuringTheSequenceThenEnds) {
       game.Step();
     }
     EXPECT_EQ(info.mPlayerMoney, before + c.paid);
+    EXPECT_TRUE(WonLevel::CloseRewards(game)) << "what the win completed";
     EXPECT_EQ(MenuTest::Dialog(game), GMT_NONE);
     EXPECT_EQ(game.TheMain().mCurrent, 1) << "on the map";
     window.Finish();
@@ -239,6 +241,7 @@ TEST_P(WaysOut, PayBookAndSave) {
   // Seen before: the ending's pass is already there.
   if (c.pendingClip >= 5) info.SetLevelPass(kGoldCup, 66);
   if (c.link) achievements.AddProgress(14, 1);
+  WonLevel::TakeRewards();
   LevelTaskInfo::Instance()->mLevel = c.level;
   const int32_t money = info.mPlayerMoney;
   const uint32_t moneyProgress = achievements.GetAchievement(5)->mProgress;
@@ -254,10 +257,13 @@ TEST_P(WaysOut, PayBookAndSave) {
     game.Step();
   }
   game.Step(3);
+  if (c.dialog == GMT_NONE) EXPECT_TRUE(WonLevel::CloseRewards(game));
   EXPECT_EQ(info.mPlayerMoney, money + c.paid);
   EXPECT_EQ(achievements.GetAchievement(5)->mProgress > moneyProgress, c.levelFinished);
   EXPECT_EQ(game.TheMain().mCurrent, c.screen);
-  EXPECT_EQ(MenuTest::Dialog(game), c.dialog);
+  // A reward the win completed may come over the achievements screen.
+  const GameMenuType dialog = MenuTest::Dialog(game);
+  EXPECT_TRUE(dialog == c.dialog || (c.link && dialog == GMT_REWARD)) << static_cast<int>(dialog);
   EXPECT_EQ(profile.mLevelIndex, c.levelIndex);
   EXPECT_FALSE(WonLevel::LevelSaved(game)) << "no stale level to continue";
   if (c.link) {

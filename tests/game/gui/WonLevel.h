@@ -9,6 +9,9 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/LevelStatisticsWindow.h"
+#include "game/gui/RewardAlertSystemGui.h"
+#include "game/profile/Achievement.h"
+#include "game/profile/AchievementSystem.h"
 #include "game/main/Main.h"
 #include "game/profile/Profile.h"
 #include "tests/game/menu/MenuHelpers.h"
@@ -53,6 +56,31 @@ inline LevelStatisticsWindow& ShowAt(TestSupport::GameDriver& game, float second
   LevelTaskInfo::Instance()->mTime = seconds;
   MenuTest::Dialogs(game).Show(GMT_LEVEL_STATISTICS);
   return Window(game);
+}
+
+// As the player does on the map: each reward window the win brought is
+// waited for and closed by its OK.
+inline bool CloseRewards(TestSupport::GameDriver& game) {
+  auto* rewards = dynamic_cast<RewardAlertSystemGui*>(MenuTest::Dialogs(game).Get(GMT_REWARD));
+  for (int shown = 0; shown < 20 && rewards && MenuTest::Dialog(game) == GMT_REWARD; ++shown) {
+    const std::size_t waiting = rewards->mQueue.size();
+    if (!game.StepUntil([&] { return rewards->mWindowAlpha == 1.0f; }, 600)) return false;
+    const Orvik::GuiElement* ok = rewards->mRewardWindow->GetByName("REWARD_OK_BUTTON");
+    if (!ok) return false;
+    game.Click(static_cast<int>(ok->mPos.x) + 96, static_cast<int>(ok->mPos.y) + 24);
+    game.StepUntil([&] { return rewards->mQueue.size() < waiting; }, 600);
+    game.StepUntil([&] { return MenuTest::Dialog(game) != GMT_REWARD || rewards->mAppearing; }, 600);
+  }
+  return MenuTest::Dialog(game) != GMT_REWARD;
+}
+
+// Rewards of achievements a test completes by hand are taken at once, so
+// that no reward window comes over the window under test.
+inline void TakeRewards() {
+  if (AchievementSystem* achievements = AchievementSystem::Instance())
+    for (const auto& [id, record] : achievements->GetAll())
+      if (record->mFlags & Achievement::kCompleted) record->mFlags |= Achievement::kRewardTaken;
+  if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->mQueue.clear();
 }
 
 inline bool LevelSaved(TestSupport::GameDriver& game) {

@@ -46,7 +46,7 @@ TEST(CampaignMap, EveryButtonStartsItsLevelAndThePauseMenuReturnsToTheMap) {
   GameGuiManager& dialogs = *main.GetGameGuiManager();
   _GetProfile()->mPendingClip = 4;
   game.Step(2);
-  game.Click(512, 604);  // "Play"
+  game.Click(850, 156);  // "Play"
   ASSERT_TRUE(game.StepUntil([&] { return main.mCurrent == Map::kMapScreen; }, 50));
   Map* map = Map::Instance();
   ASSERT_NE(map, nullptr);
