@@ -24,6 +24,7 @@
 #include "game/game/AniMeshContainer.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/AchievementSystemGui.h"
+#include "game/gui/GameMenu.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
@@ -224,6 +225,8 @@ void LevelStatisticsWindow::SetEnabled(bool en) {
     return;
   }
   mFinished = false;
+  // The level is over: the HUD stays as it was, frozen.
+  GameMenu::HudInPlay(false);
   Reset();
   mShown = 1;
 

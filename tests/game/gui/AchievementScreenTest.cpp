@@ -17,6 +17,7 @@
 #include "game/profile/AchievementSystem.h"
 #include "game/profile/GameInfo.h"
 #include "game/profile/Profile.h"
+#include "game/gui/GamePanel.h"
 #include "tests/game/gui/WonLevel.h"
 #include "tests/support/AssertionRecorder.h"
 
@@ -218,6 +219,9 @@ TEST(AchievementRoad, FromAWonLevelThroughTheMenuToTheScreen) {
   GameDriver game;
   ASSERT_TRUE(WonLevel::Play(game));
   ASSERT_TRUE(WonLevel::Win(game));
+  // The level is over: the HUD's top block is frozen under the window.
+  ASSERT_FALSE(GamePanel::Instance()->mTopInfo.empty());
+  EXPECT_TRUE(GamePanel::Instance()->mTopInfo[0]->mDisabled);
   LevelStatisticsWindow& window = WonLevel::Window(game);
   ASSERT_TRUE(game.StepUntil([&] { return window.mCounted != 0; }, 800));
   ASSERT_TRUE(game.Click(512, 448));  // OK
