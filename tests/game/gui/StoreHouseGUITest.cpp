@@ -6,6 +6,7 @@
 // without a purchase price.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,8 +14,13 @@
 #include <vector>
 
 #include "engine/gui/FontManager.h"
+#include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureManager.h"
+#include "engine/script/LocaleManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelTaskInfo.h"
@@ -22,6 +28,7 @@
 #include "game/profile/SaveLoadManager.h"
 #include "game/profile/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/support/GlTestContext.h"
 
 namespace {
 
@@ -33,7 +40,7 @@ using Counts = std::map<uint8_t, int32_t>;
 
 class StoreWindow : public testing::Test {
  protected:
-  StoreWindow() {
+  explicit StoreWindow(bool gl = false) : mWorld(gl) {
     mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
     mWindow.Load();
     mTask.mMoney = 880;
@@ -310,4 +317,74 @@ TEST_F(StoreWindow, AnOfferWithoutAPurchasePriceIsNotOffered) {
   EXPECT_EQ(mWindow.mOfferedGoods, (Counts{{kCarrot, 1}, {kWheat, 1}}));
 }
 
+// ---- pixels ----
+
+// The window drawn into a render texture, read back over a sprite's box.
+class StoreWindowPixels : public StoreWindow {
+ protected:
+  StoreWindowPixels() : StoreWindow(true) { mLocale.Load("strings.xml"); }
+  std::vector<uint8_t> Drawn(const Orvik::Rect& box) {
+    TestSupport::GlTestContext& gl = mWorld.Gl();
+    if (!mTarget) mTarget = Orvik::_GetTextureManager()->CreateRenderTexture("window");
+    Orvik::RenderSystem& render = gl.Render();
+    render.mClearColour = Orvik::Colour(0, 0, 0, 1);
+    render.BeginFrame();
+    render.BeginScene(mTarget);
+    mWindow.Draw();
+    render.EndScene();
+    return gl.Read(mTarget, static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.Width()),
+                   static_cast<int>(box.Height()));
+  }
+  static Orvik::Rect BoxOf(const Orvik::Sprite& sprite) {
+    return Orvik::Rect(sprite.mPos.x, sprite.mPos.y, sprite.mPos.x + sprite.mSrcRect.Width(),
+                       sprite.mPos.y + sprite.mSrcRect.Height());
+  }
+  // Share of the pixels that differ by more than a little.
+  static double Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 0.0;
+    std::size_t changed = 0;
+    for (std::size_t k = 0; k + 3 < a.size(); k += 4)
+      if (std::abs(a[k] - b[k]) + std::abs(a[k + 1] - b[k + 1]) + std::abs(a[k + 2] - b[k + 2]) > 30) ++changed;
+    return static_cast<double>(changed) / static_cast<double>(a.size() / 4);
+  }
+  static long Light(const std::vector<uint8_t>& block) {
+    long sum = 0;
+    for (std::size_t k = 0; k + 3 < block.size(); k += 4) sum += block[k] + block[k + 1] + block[k + 2];
+    return sum;
+  }
+
+  Orvik::LocaleManager mLocale;
+  Orvik::Texture* mTarget = nullptr;
+};
+
+// At stall level 2 the second half shows its shelves once bought and the
+// foundation before; an open row shows its cells where a closed one shows
+// its lock; a question box dims everything behind it.
+TEST_F(StoreWindowPixels, SecondShelfLocksAndDimmer) {
+  ASSERT_TRUE(mWorld.Gl().Ok()) << mWorld.Gl().Error();
+  mShop.SetCurrentUpgrade(2);
+  Open();
+  ASSERT_GT(mWindow.mLeftShelves.size(), 2u);
+  ASSERT_NE(mWindow.mLeftShelves[2], nullptr);
+  const Orvik::Rect second = BoxOf(*mWindow.mLeftShelves[2]);
+
+  mWindow.mHasLeftShelf = 0;
+  const std::vector<uint8_t> foundation = Drawn(second);
+  mWindow.mHasLeftShelf = 1;
+  mShop.mRightShelfLevel = 0;
+  const std::vector<uint8_t> oneRowOpen = Drawn(second);
+  EXPECT_GT(Changed(foundation, oneRowOpen), 0.2) << "the shelves stand where the foundation was";
+  mShop.mRightShelfLevel = 2;
+  const std::vector<uint8_t> allOpen = Drawn(second);
+  EXPECT_GT(Changed(oneRowOpen, allOpen), 0.02) << "the locks of rows 2 and 3 go";
+
+  const std::vector<uint8_t> before = Drawn(second);
+  ASSERT_NE(mWindow.mBuyWin, nullptr);
+  mWindow.mBuyWin->SetDisabled(false);
+  const std::vector<uint8_t> dimmed = Drawn(second);
+  mWindow.mBuyWin->SetDisabled(true);
+  EXPECT_LT(Light(dimmed), Light(before) * 8 / 10) << "the question box dims the window behind it";
+}
+
 }  // namespace
+
