@@ -386,5 +386,35 @@ TEST_F(StoreWindowPixels, SecondShelfLocksAndDimmer) {
   EXPECT_LT(Light(dimmed), Light(before) * 8 / 10) << "the question box dims the window behind it";
 }
 
+// On the buy page a unit bought and under the mouse glows; the storehouse's
+// rows not yet built stand behind doors.
+TEST_F(StoreWindowPixels, AHoveredUnitGlowsAndUnbuiltRowsAreDoors) {
+  ASSERT_TRUE(mWorld.Gl().Ok()) << mWorld.Gl().Error();
+  mWindow.mOfferedGoods = {{kCarrot, 1}, {kWheat, 1}};
+  mHouse.mCost.mLastStep = 3;
+  Open();
+  mWindow.mPage = 1;
+  mWindow.RefreshRows();
+  ASSERT_TRUE(mWindow.BuyOne(1));
+  const int pending = PendingCell(mWindow.mStoreCells);
+  ASSERT_GE(pending, 0);
+  const Orvik::Vector2 at = mWindow.StoreCellPoint(static_cast<std::size_t>(pending));
+  const Orvik::Rect cell(at.x, at.y, at.x + 64.0f, at.y + 64.0f);
+  mWindow.mHoveredCell = -1;
+  const long plain = Light(Drawn(cell));
+  mWindow.mHoveredCell = pending;
+  const long glowing = Light(Drawn(cell));
+  mWindow.mHoveredCell = -1;
+  EXPECT_GT(glowing, plain + plain / 20) << "the hovered unit is lit";
+
+  const Orvik::Vector2 main = mWindow.mMainPos;
+  const Orvik::Rect rows(main.x, main.y + 72.0f, main.x + 216.0f, main.y + 288.0f);
+  mHouse.mUpgrade = 0;
+  const std::vector<uint8_t> doors = Drawn(rows);
+  mHouse.mUpgrade = 3;
+  const std::vector<uint8_t> built = Drawn(rows);
+  EXPECT_GT(Changed(doors, built), 0.2) << "rows 2 to 4 behind doors at level 0, open at level 3";
+}
+
 }  // namespace
 
