@@ -531,7 +531,7 @@ void MainMenu::Decorate(uint32_t id) {
   for (const RewardSpot& spot : kRewardSpots) {
     if (spot.id != id || spot.butterfly >= mButterflies.mBodies.size()) continue;
     FlyBody* body = mButterflies.mBodies[spot.butterfly];
-    if (body && !body->HasSpot(spot.x, spot.y, spot.z)) body->mSpots.push_back(Orvik::Vector3(spot.x, spot.y, spot.z));
+    if (body && !body->HasSpot(spot.x, spot.y, spot.z)) body->mSpots.push_back(Orvik::Vector3{spot.x, spot.y, spot.z});
   }
 }
 
