@@ -12,18 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchGuiWorld.h"
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchScreen.h"
-#include "engine/app/InputManager.h"
-#include "engine/app/TimerManager.h"
-#include "engine/gui/FontManager.h"
-#include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiSlider.h"
-#include "engine/particle/ParticleManager.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteManager.h"
-#include "engine/render/TextureManager.h"
-#include "engine/script/LocaleManager.h"
 #include "engine/sound/SoundManager.h"
 #include "game/gui/AchievementItem.h"
 #include "game/gui/AchievementSystemGui.h"
@@ -64,16 +57,8 @@ int main(int argc, char** argv) {
   Orvik::RenderSystem* render = screen.mRender.get();
   bool good = true;
   {
-    Orvik::LocaleManager locale;
-    locale.Load("strings.xml");
-    Orvik::SpriteManager sprites;
-    Orvik::ParticleManager particles;
-    Orvik::InputManager input;
-    Orvik::TimerManager timer;
-    timer.mDeltaTime = kStep;
-    Orvik::FontManager fonts;
-    Orvik::GuiManager gui;
-    Orvik::Texture* target = render->mTextureManager->CreateRenderTexture("RenderTexture");
+    BenchGuiWorld world(*render, kStep);
+    Orvik::Texture* target = world.mTarget;
     AchievementSystem achievements;
     achievements.Load();
     AchievementSystemGui dialog;

@@ -16,21 +16,15 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/BenchGuiWorld.h"
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchScreen.h"
 #include "engine/app/InputManager.h"
-#include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
-#include "engine/gui/FontManager.h"
-#include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
-#include "engine/particle/ParticleManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteManager.h"
-#include "engine/render/TextureManager.h"
-#include "engine/script/LocaleManager.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
 
@@ -57,16 +51,9 @@ int main(int argc, char** argv) {
   Orvik::RenderSystem* render = screen.mRender.get();
   bool ok = true;
   {
-    Orvik::LocaleManager locale;
-    locale.Load("strings.xml");
-    Orvik::SpriteManager sprites;
-    Orvik::ParticleManager particles;
-    Orvik::InputManager input;
-    Orvik::TimerManager timer;
-    timer.mDeltaTime = kStep;
-    Orvik::FontManager fonts;
-    Orvik::GuiManager gui;
-    Orvik::Texture* target = render->mTextureManager->CreateRenderTexture("RenderTexture");
+    BenchGuiWorld world(*render, kStep);
+    Orvik::Texture* target = world.mTarget;
+    Orvik::InputManager& input = world.mInput;
 
     LevelTaskInfo task;
     task.mLevel = 1;

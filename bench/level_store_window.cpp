@@ -13,18 +13,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/support/BenchGuiWorld.h"
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchScreen.h"
 #include "engine/app/InputManager.h"
-#include "engine/app/TimerManager.h"
-#include "engine/gui/FontManager.h"
 #include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiManager.h"
-#include "engine/particle/ParticleManager.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteManager.h"
-#include "engine/render/TextureManager.h"
-#include "engine/script/LocaleManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelTaskInfo.h"
@@ -48,16 +43,10 @@ int main(int argc, char** argv) {
   Orvik::RenderSystem* render = screen.mRender.get();
   bool ok = true;
   {
-    Orvik::LocaleManager locale;
-    locale.Load("strings.xml");
-    Orvik::SpriteManager sprites;
-    Orvik::ParticleManager particles;
-    Orvik::InputManager input;
-    Orvik::TimerManager timer;
-    timer.mDeltaTime = kStep;
-    Orvik::FontManager fonts;
-    Orvik::GuiManager gui;
-    Orvik::Texture* target = render->mTextureManager->CreateRenderTexture("RenderTexture");
+    BenchGuiWorld world(*render, kStep);
+    Orvik::Texture* target = world.mTarget;
+    Orvik::InputManager& input = world.mInput;
+    Orvik::GuiManager& gui = world.mGui;
     TableCost costs;
     SaveLoadManager registry;
     LevelTaskInfo task;

@@ -17,21 +17,14 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/BenchGuiWorld.h"
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchScreen.h"
-#include "engine/app/InputManager.h"
-#include "engine/app/TimerManager.h"
 #include "engine/file/FileSysManager.h"
-#include "engine/gui/FontManager.h"
-#include "engine/gui/GuiManager.h"
 #include "engine/log/LogManager.h"
-#include "engine/particle/ParticleManager.h"
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/SpriteManager.h"
-#include "engine/render/TextureManager.h"
-#include "engine/script/LocaleManager.h"
 #include "game/map/Map.h"
 #include "game/profile/GameInfo.h"
 
@@ -50,16 +43,8 @@ int main(int argc, char** argv) {
   Orvik::RenderSystem* render = screen.mRender.get();
   bool good = true;
   {
-    Orvik::LocaleManager locale;
-    locale.Load("strings.xml");
-    Orvik::SpriteManager sprites;
-    Orvik::ParticleManager particles;
-    Orvik::InputManager input;
-    Orvik::TimerManager timer;
-    timer.mDeltaTime = kStep;
-    Orvik::FontManager fonts;
-    Orvik::GuiManager gui;
-    Orvik::Texture* target = render->mTextureManager->CreateRenderTexture("RenderTexture");
+    BenchGuiWorld world(*render, kStep);
+    Orvik::Texture* target = world.mTarget;
     GameInfo info;
     info.mLevelsCompleted = GameInfo::kMaxLevelsCompleted;
     for (std::size_t i = 0; i < info.mLevelPass.size(); ++i) info.mLevelPass[i] = i % 2 ? kSilverCup : kGoldCup;

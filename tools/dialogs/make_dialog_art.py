@@ -30,7 +30,6 @@ newcharacter.png: the grid of tools/levels/new_characters.py: every
 buyer's portrait, the goods carried (one to four) and the ways of walking
 (climbing fear 0 to 3), a 128 x 128 cell each.
 """
-import math
 import os
 import sys
 

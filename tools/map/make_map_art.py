@@ -529,34 +529,8 @@ TEXTS = {
 }
 
 
-def write_text(path, text):
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    os.replace(tmp, path)
-
-
 def main(argv):
-    names = dict(IMAGES)
-    names.update({k: None for k in TEXTS})
-    if len(argv) >= 2 and argv[1] == "--list":
-        print(";".join(sorted(names)))
-        return 0
-    if len(argv) < 2:
-        return imagegen.run(argv, IMAGES)
-    outdir = argv[1]
-    wanted = argv[2:] or sorted(names)
-    os.makedirs(outdir, exist_ok=True)
-    images = [n for n in wanted if n in IMAGES]
-    for name in wanted:
-        if name in TEXTS:
-            write_text(os.path.join(outdir, name), TEXTS[name]())
-        elif name not in IMAGES:
-            print("unknown name: " + name, file=sys.stderr)
-            return 1
-    if images:
-        return imagegen.run([argv[0], outdir] + images, IMAGES)
-    return 0
+    return imagegen.run(argv, IMAGES, TEXTS)
 
 
 if __name__ == "__main__":
