@@ -4,7 +4,6 @@
 // tutorial levels hold what their tips point at, and no object's picture
 // covers another's.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +36,7 @@
 #include "game/profile/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -361,23 +361,10 @@ TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
 // The generator of the campaign's sources and settings.
 std::filesystem::path SourceRoot() { return std::filesystem::path(FIXTURES_DIR) / ".." / ".."; }
 
-struct ScriptRun {
-  int status = -1;
-  std::string output;
-};
-
-ScriptRun RunCampaign(const std::string& arguments) {
-  const std::string command = "/usr/bin/python3 '" + (SourceRoot() / "tools" / "levels" / "make_campaign.py").string() +
-                              "' " + arguments + " 2>&1";
-  ScriptRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  std::size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+TestSupport::CommandRun RunCampaign(const std::string& arguments) {
+  return TestSupport::RunCommand("/usr/bin/python3 '" +
+                                 (SourceRoot() / "tools" / "levels" / "make_campaign.py").string() + "' " +
+                                 arguments + " 2>&1");
 }
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -430,7 +417,7 @@ TEST(CampaignTable, TwoRunsWriteTheSameBytes) {
 TEST(CampaignTable, AHandWrittenSourceWinsOverItsRow) {
   TestSupport::TempDir hand;
   hand.Write("lev03.txt", "buyers 1 2 3 4 5 6 7 8 9\n");
-  const ScriptRun run = RunCampaign("--list --hand '" + hand.Path().string() + "'");
+  const TestSupport::CommandRun run = RunCampaign("--list --hand '" + hand.Path().string() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("lev03"), std::string::npos);
   EXPECT_NE(run.output.find("lev01\nlev02\nlev04\n"), std::string::npos) << run.output;
@@ -453,7 +440,7 @@ TEST_P(CampaignBrokenRow, FailsNamingTheLineAndTheColumn) {
   ASSERT_GT(line, 0);
   TestSupport::TempDir folder;
   const std::filesystem::path table = folder.Write("campaign.txt", text);
-  const ScriptRun run =
+  const TestSupport::CommandRun run =
       RunCampaign("--write '" + (folder.Path() / "out").string() + "' --table '" + table.string() + "'");
   EXPECT_EQ(run.status, 1) << run.output;
   const std::string want = "campaign.txt:" + std::to_string(line) + ": column " + c.message;

@@ -1,7 +1,6 @@
 // The demo levels as the build compiles them, and the level compiler's
 // answer to a broken source: the rule, the cell and where it stands.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "game/game/GameField.h"
 #include "game/game/LevelFile.h"
 #include "game/game/LevelValidator.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -93,23 +93,9 @@ INSTANTIATE_TEST_SUITE_P(LevelSource, DemoLevel,
                          }),
                          [](const auto& info) { return info.param.file.substr(0, 5); });
 
-struct ToolRun {
-  int status = -1;
-  std::string output;
-};
-
-ToolRun RunLevelc(const std::filesystem::path& source, const std::filesystem::path& output) {
-  const std::string command =
-      std::string("'") + LEVELC_BINARY + "' '" + source.string() + "' '" + output.string() + "' 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  std::size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+TestSupport::CommandRun RunLevelc(const std::filesystem::path& source, const std::filesystem::path& output) {
+  return TestSupport::RunCommand(std::string("'") + LEVELC_BINARY + "' '" + source.string() + "' '" +
+                                 output.string() + "' 2>&1");
 }
 
 // The 1-based line of the first line that starts with text.
@@ -124,7 +110,7 @@ int LineOf(const std::string& source, const std::string& text) {
 
 TEST(LevelSource, TheToolWritesTheSameBytesAsTheBuild) {
   TestSupport::TempDir folder;
-  const ToolRun run = RunLevelc(LevelSource("lev01.txt"), folder.Path() / "lev01.lev");
+  const TestSupport::CommandRun run = RunLevelc(LevelSource("lev01.txt"), folder.Path() / "lev01.lev");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadAll(folder.Path() / "lev01.lev"), ReadAll(std::filesystem::path(MEDIA_DIR) / "lev01.lev"));
 }
@@ -151,7 +137,7 @@ TEST_P(BrokenSource, FailsNamingTheRuleAndTheCell) {
   text.replace(at, c.from.size(), c.to);
   TestSupport::TempDir folder;
   const std::filesystem::path source = folder.Write("broken.txt", text);
-  const ToolRun run = RunLevelc(source, folder.Path() / "broken.lev");
+  const TestSupport::CommandRun run = RunLevelc(source, folder.Path() / "broken.lev");
   EXPECT_EQ(run.status, 1) << run.output;
   const std::string where = source.string() + ":" + std::to_string(LineOf(text, c.lineStart) + c.lineOffset) + ":" +
                             std::to_string(c.column) + ": " + c.message;
