@@ -119,10 +119,15 @@ def item_places():
     return places, taken
 
 
+ANIMAL = 48  # an animal's frame, drawn centred on its place
+GROUND = 40  # the line in the frame where the burrow opens
+ANIMAL_DRAWN = (10, 0, 38, 46)  # the part of a frame anything is drawn in, burrow included
+
+
 def animal_places(wished, taken):
-    """Each animal on the free ground nearest its wished place."""
+    """Each animal's frame corner on the free ground nearest its wished place."""
     d = ImageDraw.Draw(taken)
-    l, t, r, b = 6, 10, 46, 48  # the drawn part of an animal's frame
+    l, t, r, b = ANIMAL_DRAWN
     places = []
     for wx, wy in wished:
         spots = sorted(((x, y) for y in range(SKY_BOTTOM + 60, H - 48, 4) for x in range(0, W - 48, 4)),
@@ -162,6 +167,13 @@ def background():
     for name, rows in WATER.items():
         for (a0, a1), (b0, b1) in zip(rows, rows[1:]):
             d.polygon([a0, a1, b1, b0], fill=(0, 0, 0, 0))
+    # The animals' burrows and molehills: the creatures only show while
+    # they come out, so the holes tell where they live.
+    for i, (x, y) in enumerate(ANIMALS):
+        hole = [x + 12, y + GROUND - 4, x + 36, y + GROUND + 4]
+        if i % 3 == 1:
+            d.ellipse([x + 8, y + GROUND - 8, x + 40, y + GROUND + 6], fill=(120, 85, 50, 255))
+        d.ellipse(hole, fill=(45, 32, 22, 255))
     return image
 
 
@@ -238,7 +250,6 @@ def selections():
 def menu_buttons():
     image = Image.new("RGBA", (MENU_W * 2, MENU_H * 4), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
-    f = font(15)
     for col, (name, caption, _, _) in enumerate(MENU_BUTTONS):
         for row, colour in enumerate(((170, 120, 60), (200, 150, 80), (140, 95, 45), (150, 150, 150))):
             x, y = col * MENU_W, row * MENU_H
@@ -330,18 +341,51 @@ ANIMALS_WISHED = [(60, 600), (130, 640), (200, 610), (880, 140), (950, 180), (36
                   (690, 645)]
 
 
+# How far out of its burrow an animal is, frame by frame: it peeks, comes
+# out, looks round and goes back down.
+EMERGE = (0.25, 0.55, 0.85, 1.0, 1.0, 1.0, 0.7, 0.35)
+
+
+def rabbit(d, fur, inner):
+    d.ellipse([12, 24, 36, 46], fill=fur, outline=(70, 60, 55, 255))
+    d.ellipse([16, 0, 22, 18], fill=fur, outline=(70, 60, 55, 255))
+    d.ellipse([26, 0, 32, 18], fill=fur, outline=(70, 60, 55, 255))
+    d.ellipse([18, 3, 20, 15], fill=inner)
+    d.ellipse([28, 3, 30, 15], fill=inner)
+    d.ellipse([15, 11, 33, 29], fill=fur, outline=(70, 60, 55, 255))
+    d.ellipse([19, 17, 22, 20], fill=(30, 25, 25, 255))
+    d.ellipse([26, 17, 29, 20], fill=(30, 25, 25, 255))
+    d.ellipse([22, 22, 26, 25], fill=inner)
+
+
+def mole(d):
+    fur = (70, 62, 60, 255)
+    d.ellipse([11, 14, 37, 46], fill=fur, outline=(40, 35, 35, 255))
+    d.ellipse([19, 20, 29, 28], fill=(235, 150, 150, 255))
+    d.ellipse([16, 16, 19, 19], fill=(20, 20, 20, 255))
+    d.ellipse([29, 16, 32, 19], fill=(20, 20, 20, 255))
+    for px in (10, 32):
+        d.ellipse([px, 30, px + 7, 37], fill=(235, 170, 160, 255))
+
+
 def animals():
-    image = Image.new("RGBA", (48 * 4, 48 * 3), (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
-    for row, (body, head) in enumerate(((250, 250, 245), (160, 110, 70)), ) if False else enumerate(
-            (((250, 250, 245), (230, 230, 225)), ((160, 110, 70), (140, 95, 60)), ((250, 230, 200), (240, 160, 150)))):
-        for frame in range(4):
-            x, y = frame * 48, row * 48
-            d.ellipse([x + 8, y + 20, x + 36, y + 38], fill=body + (255,), outline=(80, 70, 60, 255))
-            nod = (0, 3, 6, 3)[frame]
-            d.ellipse([x + 30, y + 12 + nod, x + 44, y + 26 + nod], fill=head + (255,), outline=(80, 70, 60, 255))
-            for lx in (12, 18, 26, 32):
-                d.line([(x + lx, y + 36), (x + lx, y + 46)], fill=(80, 70, 60, 255), width=2)
+    """Three creatures that come out of their burrows (a grey rabbit, a
+    mole, a white rabbit), 8 frames each; nothing shows below the ground."""
+    image = Image.new("RGBA", (ANIMAL * len(EMERGE), ANIMAL * 3), (0, 0, 0, 0))
+    for row in range(3):
+        for frame, out in enumerate(EMERGE):
+            creature = Image.new("RGBA", (ANIMAL, ANIMAL), (0, 0, 0, 0))
+            d = ImageDraw.Draw(creature)
+            if row == 1:
+                mole(d)
+            else:
+                rabbit(d, ((150, 140, 130, 255), (250, 250, 245, 255))[row // 2], (230, 160, 160, 255))
+            sunk = Image.new("RGBA", (ANIMAL, ANIMAL), (0, 0, 0, 0))
+            sunk.paste(creature, (0, round((1.0 - out) * 34)))
+            ImageDraw.Draw(sunk).rectangle([0, GROUND, ANIMAL, ANIMAL], fill=(0, 0, 0, 0))
+            # The burrow's near lip in front of the body.
+            ImageDraw.Draw(sunk).chord([12, GROUND - 4, 36, GROUND + 4], 0, 180, fill=(45, 32, 22, 255))
+            image.paste(sunk, (frame * ANIMAL, row * ANIMAL))
     return image
 
 
@@ -482,15 +526,16 @@ def lua_fly():
 
 
 def lua_animals():
-    out = ["-- The map's animals: x, y, sprite, pause, scale, active.",
+    out = ["-- The map's animals: x, y (the frame's middle), sprite, pause, scale, active.",
            "-- 0 to 2 wait for the first scenery to go; 6 to 8 leave when the mill comes.",
            "AllObjects = {"]
     for i, (x, y) in enumerate(ANIMALS):
-        out.append('  { %d, %d, "Animal%d", %d, 1, 1 },' % (x, y, i % 3, 3 + i % 3))
+        out.append('  { %d, %d, "Animal%d", %d, 1, 1 },' % (x + ANIMAL // 2, y + ANIMAL // 2, i % 3, 3 + i % 3))
     out.append("}")
     for n in range(3):
-        out.append('Animal%d = { Image = "map_animals.png", SrcRect = {0, %d, 192, %d},'
-                   ' Animation = { FramesCols = 4, FramesRows = 1 } }' % (n, n * 48, n * 48 + 48))
+        out.append('Animal%d = { Image = "map_animals.png", SrcRect = {0, %d, %d, %d},'
+                   ' Animation = { FramesCols = %d, FramesRows = 1 } }'
+                   % (n, n * ANIMAL, ANIMAL * len(EMERGE), n * ANIMAL + ANIMAL, len(EMERGE)))
     return "\n".join(out) + "\n"
 
 

@@ -2,9 +2,11 @@
 // report, animates, and fills the screen where it should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/TextureManager.h"
@@ -75,7 +77,17 @@ TEST(DemoAnimals, ThirdBackgroundHasItsAnimals) {
   Bk03 background;
   background.Load();
   ASSERT_EQ(background.mAnimals.size(), 4u);
-  for (AnimatedObject* animal : background.mAnimals) EXPECT_EQ(animal->mSprite->mFrames.size(), 4u);
+  // The background's picture has no animals of its own: they loop, showing
+  // between dips too, each cycle of another length so no two move together.
+  std::vector<std::size_t> cycles;
+  for (AnimatedObject* animal : background.mAnimals) {
+    EXPECT_NE(animal->mSprite->mLoop, 0);
+    EXPECT_EQ(animal->mPlaying, 1);
+    EXPECT_GT(animal->mSprite->mFrames.size(), 4u);
+    cycles.push_back(animal->mSprite->mFrames.size());
+  }
+  std::sort(cycles.begin(), cycles.end());
+  EXPECT_EQ(std::adjacent_find(cycles.begin(), cycles.end()), cycles.end());
   EXPECT_EQ(world.mReports.Count(), 0u);
 }
 
