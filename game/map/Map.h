@@ -16,6 +16,7 @@
 #include "engine/util/Vector2.h"
 #include "game/map/FlyBody.h"
 #include "game/map/MapButton.h"
+#include "game/map/MapHintData.h"
 #include "game/map/MapItem.h"
 #include "game/map/MapSettings.h"
 #include "game/map/ProgressBoardList.h"
@@ -82,13 +83,19 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   // The map's hints.
   void LoadHintData();
   void UpdateHints();
-  Orvik::Rect GetStuffIcon(int32_t kind, int32_t upgrade);
-  Orvik::Vector2 GetStuffIconOffset(int32_t kind, int32_t upgrade);
-  std::u16string GetStuffTitle(int32_t levelIndex, int32_t kind, int32_t upgrade);
+  Orvik::Rect GetStuffIcon(int32_t kind, int32_t upgrade) { return mHintData.GetStuffIcon(kind, upgrade); }
+  Orvik::Vector2 GetStuffIconOffset(int32_t kind, int32_t upgrade) {
+    return mHintData.GetStuffIconOffset(kind, upgrade);
+  }
+  std::u16string GetStuffTitle(int32_t levelIndex, int32_t kind, int32_t upgrade) {
+    return mHintData.GetStuffTitle(levelIndex, kind, upgrade);
+  }
   // Fills the level texts and, for a level with goods to buy, their pictures.
   void FillHint(const std::string& name, unsigned levelIndex, bool withGoods);
-  static int32_t StuffIconBase(int32_t kind);
-  static int32_t StuffTitleIndex(int32_t levelIndex, int32_t kind, int32_t upgrade);
+  static int32_t StuffIconBase(int32_t kind) { return MapHintData::StuffIconBase(kind); }
+  static int32_t StuffTitleIndex(int32_t levelIndex, int32_t kind, int32_t upgrade) {
+    return MapHintData::StuffTitleIndex(levelIndex, kind, upgrade);
+  }
 
   MapShopGui* mShop = nullptr;                  // in the own list, which owns it
   Orvik::Sprite* mBackground = nullptr;         // the pictures: the sprite manager's
@@ -112,11 +119,7 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   Orvik::SafeVector<CupEffect> mCupEffects[2] = {Orvik::SafeVector<CupEffect>{"CupEffect"},
                                                   Orvik::SafeVector<CupEffect>{"CupEffect"}};
   Orvik::ParticleSystem* mNextLevelEffect = nullptr;
-  Orvik::SafeVector<Orvik::Rect> mStuffIcons{"Rect"};
-  Orvik::SafeVector<Orvik::Vector2> mStuffOffsets{"Vector2"};
-  Orvik::SafeVector<std::string> mStuffTitles{"string"};
-  Orvik::Rect mStuffMarkRect;
-  std::map<int32_t, Orvik::SafeVector<Orvik::Rect>> mUpgradeRects;
+  MapHintData mHintData;
 
  private:
   void LoadWater();

@@ -93,8 +93,8 @@ TEST_F(MapHints, AHoveredLevelShowsItsNumberBestTimeAndGoodsWithTheirMarks) {
   Hover(2);
   ASSERT_TRUE(Shows("BuyStuffMapHint3"));
   Hint& goods = HintNamed("BuyStuffMapHint3");
-  EXPECT_EQ(goods.mImages.at("stuffMark1")->mSrcRect.Width(), mMap->mStuffMarkRect.Width());
-  EXPECT_GT(mMap->mStuffMarkRect.Width(), 0.0f);
+  EXPECT_EQ(goods.mImages.at("stuffMark1")->mSrcRect.Width(), mMap->mHintData.mStuffMarkRect.Width());
+  EXPECT_GT(mMap->mHintData.mStuffMarkRect.Width(), 0.0f);
   EXPECT_EQ(goods.mImages.at("stuffMark2")->mSrcRect.Width(), 0.0f);
   EXPECT_EQ(goods.mImages.at("stuffMark3")->mSrcRect.Width(), 0.0f);
   EXPECT_FALSE(goods.mTexts.at("stuffname3")->mText.empty());
