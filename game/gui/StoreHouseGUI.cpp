@@ -40,59 +40,8 @@
 
 namespace {
 
-constexpr const char* kLayout = "StoreShop.gui";
-constexpr const char* kParts = "StoreShop1.gui";
-constexpr uint32_t kCentred = 12;
-constexpr float kSpacing = 0.85f;
 constexpr int32_t kShelfRows = 3;
 constexpr uint8_t kMoneyGoal = 125;
-
-void PlaySound(const char* name) {
-  Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
-  if (!sounds) return;
-  if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
-
-Orvik::Sprite* MakeSprite(const char* file, const std::string& table) {
-  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
-  return sprites ? sprites->CreateSpriteFromScript(file, table) : nullptr;
-}
-
-Orvik::AnimatedSprite* MakeAnimated(const char* file, const std::string& table) {
-  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
-  return sprites ? sprites->CreateAnimatedSpriteFromScript(file, table) : nullptr;
-}
-
-void DrawAt(Orvik::Sprite* sprite, float x, float y) {
-  if (sprite) sprite->Draw(Orvik::ToPixel(x), Orvik::ToPixel(y));
-}
-
-void DrawOwn(Orvik::Sprite* sprite) {
-  if (sprite) DrawAt(sprite, sprite->mPos.x, sprite->mPos.y);
-}
-
-// A frame past the last shows the last.
-void DrawFrame(Orvik::AnimatedSprite* sprite, int32_t frame, float x, float y) {
-  if (!sprite || frame < 0) return;
-  const int32_t frames = static_cast<int32_t>(sprite->mFrames.size());
-  if (frames == 0) return;
-  sprite->DrawFrame(static_cast<uint16_t>(std::min(frame, frames - 1)), Orvik::ToPixel(x), Orvik::ToPixel(y));
-}
-
-// The icon again, additive at half strength, over a hovered pending unit.
-void DrawGlowing(Orvik::AnimatedSprite* sprite, int32_t frame, float x, float y) {
-  if (!sprite) return;
-  sprite->mRenderData.mBlendMode = Orvik::RenderData::kBlendAdd;
-  sprite->SetColour(1.0f, 1.0f, 1.0f, 0.5f);
-  DrawFrame(sprite, frame, x, y);
-  sprite->mRenderData.mBlendMode = Orvik::RenderData::kBlendAlpha;
-  sprite->SetColour(1.0f, 1.0f, 1.0f, 1.0f);
-}
-
-template <class T>
-T* At(const Orvik::SafeVector<T*>& list, std::size_t index) {
-  return index < list.size() ? list[index] : nullptr;
-}
 
 bool Inside(const Orvik::Vector2& p, float left, float top, float right, float bottom) {
   return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
@@ -102,20 +51,6 @@ void SetButton(Orvik::GuiElement* button, bool visible, bool enabled) {
   if (!button) return;
   button->mVisible = visible ? 1 : 0;
   button->mDisabled = enabled ? 0 : 1;
-}
-
-void ReadOffsets(Orvik::LuaScript& script, const char* name, Orvik::SafeVector<Orvik::Vector2>& out) {
-  out.clear();
-  const Orvik::LuaObject table = script.GetGlobal(name);
-  if (!table.IsTable()) return;
-  table.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& point) {
-    Orvik::Vector2 p;
-    float xy[2] = {0.0f, 0.0f};
-    if (!point.GetFloat2(xy[0], xy[1])) point.GetFloats(xy, 1);
-    p.x = xy[0];
-    p.y = xy[1];
-    out.push_back(p);
-  });
 }
 
 int32_t CellCount(const std::map<uint8_t, int32_t>& map) { return static_cast<int32_t>(map.size()); }
@@ -128,30 +63,9 @@ bool RowGood(const std::map<uint8_t, int32_t>& map, int32_t row, uint8_t& good) 
 
 }  // namespace
 
-// ---- cell copies ----
-
-void StoreHouseGUI::CellCopy::Take(const StoreCellManager& manager) {
-  cells.assign(manager.mCells.begin(), manager.mCells.end());
-  columns = std::max<int32_t>(1, manager.mColumns);
-  for (StoreCell& cell : cells)
-    if (cell.mGood != 0) cell.mUsable = 0;
-}
-
-int32_t StoreHouseGUI::CellCopy::FirstFree() const {
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    if (IsFree(i)) return static_cast<int32_t>(i);
-  return -1;
-}
-
-bool StoreHouseGUI::CellCopy::AnyPending() const {
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    if (IsPending(i)) return true;
-  return false;
-}
-
 // ---- life ----
 
-StoreHouseGUI::StoreHouseGUI() { mTextBuffer.reserve(32); }
+StoreHouseGUI::StoreHouseGUI() = default;
 
 StoreHouseGUI::~StoreHouseGUI() {
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
@@ -182,58 +96,12 @@ void StoreHouseGUI::Load() {
     for (Orvik::GuiContainer* box : {mStoreShop, mSaleWin, mBuyWin})
       if (box) box->SetDisabled(true);
   }
-  if (sprites && mBoards.empty()) {
-    mBoards.push_back(MakeSprite(kLayout, "BoardSale"));
-    mBoards.push_back(MakeSprite(kLayout, "BoardBuy"));
-    mMoneyIcon = MakeSprite(kLayout, "StoreShopMoney");
-    mRowIcons = MakeAnimated(kLayout, "StoreShopObj");
-    mLockBox = MakeSprite(kParts, "LockBoxShop");
-    mFoundation = MakeSprite(kParts, "FoundationStoreShop");
-    mDoors = MakeAnimated(kParts, "StoreHouseDoors");
-    for (int n = 1; n <= kShopLevels; ++n) {
-      const std::string number = std::to_string(n);
-      mShopStands.push_back(MakeSprite(kParts, "Shop" + number));
-      mLeftShelves.push_back(MakeSprite(kParts, "ShopBoxLeft" + number));
-      mRightShelves.push_back(MakeSprite(kParts, "ShopBoxRight" + number));
-    }
-    for (int n = 1; n <= kStoreLevels; ++n) {
-      const std::string number = std::to_string(n);
-      mStoreTops.push_back(MakeSprite(kParts, "StoreHouseUp" + number));
-      mStoreBottoms.push_back(MakeSprite(kParts, "StoreHouseDown" + number));
-    }
-    mStoreMain = MakeSprite(kParts, "StoreHouseMain");
-    if (mStoreMain) mMainPos = mStoreMain->mPos;
-    mStoreListObj = MakeAnimated(kParts, "StoreHouseListObj");
-    mStoreListObj1 = MakeAnimated(kParts, "StoreHouseListObj1");
-    mShopListObj = MakeAnimated(kParts, "ShopListObj");
-    mShopListObj1 = MakeAnimated(kParts, "ShopListObj1");
-    mTempWindowShop = MakeSprite(kParts, "TempWindowShopSprite");
-    mTempWindowStore = MakeSprite(kParts, "TempWindowStoreSprite");
-    mShovel = MakeSprite(kParts, "ShovelStoreSprite");
-    mStone = MakeSprite(kParts, "StoneStoreSprite");
-    for (int level = 0; level < kShopLevels; ++level)
-      for (int k = 0; k < kFlowerSets; ++k) {
-        char name[16];
-        std::snprintf(name, sizeof name, "FloverShop%d%d", level, k);
-        mFlowers[level][k] = MakeSprite(kParts, name);
-      }
-  }
+  LoadPictures();
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (particles && !mShopHighlight) {
     mShopHighlight = particles->AddPrototype(std::make_unique<Orvik::ParticleSystem>("selected01.particle", "selected01"));
     mStoreHighlight =
         particles->AddPrototype(std::make_unique<Orvik::ParticleSystem>("selected02.particle", "selected02"));
-  }
-  if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) {
-    mValueFont = fonts->GetFont("font04.fnt");
-    mRowFont = fonts->GetFont("font04.fnt");
-  }
-  {
-    Orvik::LuaScript script;
-    if (!script.DoFile(kParts, true)) {
-      ReadOffsets(script, "BoxOffset", mBoxOffset);
-      ReadOffsets(script, "LockBoxOffset", mLockBoxOffset);
-    }
   }
   if (mStoreShop) {
     for (int n = 1; n <= kRowButtons; ++n) {
@@ -457,7 +325,7 @@ int32_t StoreHouseGUI::Money() const {
 // ---- editing ----
 
 bool StoreHouseGUI::PutOne(int32_t row) {
-  PlaySound("click_button");
+  Orvik::SoundManager::PlayOnce("click_button");
   uint8_t good = 0;
   if (!GetSaleRowGood(row, good)) return false;
   const int32_t cell = mShopCells.FirstFree();
@@ -500,7 +368,7 @@ bool StoreHouseGUI::PutAll(int32_t row) {
 }
 
 bool StoreHouseGUI::BuyOne(int32_t row) {
-  PlaySound("click_button");
+  Orvik::SoundManager::PlayOnce("click_button");
   uint8_t good = 0;
   if (!GetBuyRowGood(row, good)) return false;
   const int32_t cell = mStoreCells.FirstFree();
@@ -521,7 +389,7 @@ bool StoreHouseGUI::TakeBack(int32_t index) {
   StoreCell& cell = copy.cells[static_cast<std::size_t>(index)];
   if (mPage == 0) ++mStoreCounts[cell.mGood];
   cell.mGood = 0;
-  PlaySound("Product_pick");
+  Orvik::SoundManager::PlayOnce("Product_pick");
   if (mPage == 0) {
     RecalcSaleValue();
   } else {
@@ -532,7 +400,7 @@ bool StoreHouseGUI::TakeBack(int32_t index) {
 }
 
 bool StoreHouseGUI::CancelSale() {
-  PlaySound("click_button");
+  Orvik::SoundManager::PlayOnce("click_button");
   for (std::size_t i = 0; i < mShopCells.cells.size(); ++i) {
     if (!mShopCells.IsPending(i)) continue;
     ++mStoreCounts[mShopCells.cells[i].mGood];
@@ -544,7 +412,7 @@ bool StoreHouseGUI::CancelSale() {
 }
 
 bool StoreHouseGUI::CancelBuy() {
-  PlaySound("click_button");
+  Orvik::SoundManager::PlayOnce("click_button");
   for (std::size_t i = 0; i < mStoreCells.cells.size(); ++i)
     if (mStoreCells.IsPending(i)) mStoreCells.cells[i].mGood = 0;
   RecalcBuyCost();
@@ -608,7 +476,7 @@ bool StoreHouseGUI::CommitBuy() {
 // ---- frame ----
 
 void StoreHouseGUI::SwitchPage(uint8_t page) {
-  PlaySound("click_button");
+  Orvik::SoundManager::PlayOnce("click_button");
   mPage = page;
   SetPageLook();
   RefreshRows();
@@ -743,7 +611,7 @@ void StoreHouseGUI::HandleButtons() {
   const std::string clicked = ClickedName();
   if (clicked.empty()) return;
   if (clicked == "SaleOK" || clicked == "SaleCancel") {
-    PlaySound("click_button");
+    Orvik::SoundManager::PlayOnce("click_button");
     if (clicked == "SaleOK") {
       CommitSale();
     } else {
@@ -756,7 +624,7 @@ void StoreHouseGUI::HandleButtons() {
     SetPageLook();
     RefreshRows();
   } else if (clicked == "BuyOK" || clicked == "BuyCancel") {
-    PlaySound("click_button");
+    Orvik::SoundManager::PlayOnce("click_button");
     if (clicked == "BuyOK") {
       CommitBuy();
     } else {
@@ -769,7 +637,7 @@ void StoreHouseGUI::HandleButtons() {
     SetPageLook();
     RefreshRows();
   } else if (clicked == "StoreShop_OK") {
-    PlaySound("click_button");
+    Orvik::SoundManager::PlayOnce("click_button");
     if (mPage == 1) {
       CommitBuy();
     } else {
@@ -780,7 +648,7 @@ void StoreHouseGUI::HandleButtons() {
     if (pers && pers->mBuyersOut == 0) pers->mBuyerTimer = 10.0f;
     return;
   } else if (clicked == "StoreShop_Cancel") {
-    PlaySound("click_button");
+    Orvik::SoundManager::PlayOnce("click_button");
     if (mPage == 1) {
       CancelBuy();
     } else {
@@ -800,62 +668,18 @@ void StoreHouseGUI::HandleButtons() {
       } else {
         PutOne(i);
       }
-      PlaySound("Product_put");
+      Orvik::SoundManager::PlayOnce("Product_put");
       return;
     }
     if (clicked == all->mName) {
       if (mPage == 0) PutAll(i);
-      PlaySound("Product_put");
+      Orvik::SoundManager::PlayOnce("Product_put");
       return;
     }
   }
 }
 
 // ---- drawing ----
-
-void StoreHouseGUI::DrawNumber(const Orvik::Rect& rect, const char* prefix, int64_t value) {
-  if (!mRowFont) return;
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%s%lld", prefix, static_cast<long long>(value));
-  mTextBuffer.clear();
-  for (const char* c = digits; *c; ++c) mTextBuffer.push_back(static_cast<char16_t>(*c));
-  mRowFont->DrawTextAlignedScaled(rect, mTextBuffer, kSpacing, 1.0f, 1.0f, 1.0f, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f),
-                                  kCentred);
-}
-
-void StoreHouseGUI::DrawValue(int32_t value) {
-  Orvik::Font* font = mRowFont;
-  mRowFont = mValueFont;
-  DrawNumber(Orvik::Rect(714.0f, 530.0f, 842.0f, 587.0f), "", value);
-  mRowFont = font;
-}
-
-void StoreHouseGUI::DrawRows(const std::map<uint8_t, int32_t>& rows, bool sale) {
-  const TableCost* costs = TableCost::Instance();
-  // The pictures of every row, then the texts: nothing overlaps, and the
-  // sheet and the font each go in one batch.
-  float y = 0.0f;
-  for (const auto& [good, count] : rows) {
-    DrawFrame(mRowIcons, GetGoodImageIndex(good), 69.0f, 168.0f + y);
-    DrawAt(mMoneyIcon, 180.0f, 168.0f + y);
-    y += kRowStep;
-  }
-  y = 0.0f;
-  for (const auto& [good, count] : rows) {
-    DrawNumber(Orvik::Rect(90.0f, 175.0f + y, 200.0f, 206.0f + y), "x", count);
-    const int price = costs ? (sale ? costs->GetSalePrice(good) : costs->GetBuyPrice(good)) : 0;
-    DrawNumber(Orvik::Rect(221.0f, 174.0f + y, 321.0f, 205.0f + y), "", price);
-    y += kRowStep;
-  }
-}
-
-void StoreHouseGUI::DrawLocks(const Orvik::Vector2& shelf, int32_t open, int32_t maximum) {
-  for (int32_t k = open + 1; k <= maximum; ++k) {
-    if (k < 0 || static_cast<std::size_t>(k) >= mLockBoxOffset.size()) continue;
-    const Orvik::Vector2& offset = mLockBoxOffset[static_cast<std::size_t>(k)];
-    DrawAt(mLockBox, shelf.x + offset.x, shelf.y + offset.y);
-  }
-}
 
 void StoreHouseGUI::DrawShopCells(bool firstShelf, const Orvik::Vector2&) {
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();

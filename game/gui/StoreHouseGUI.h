@@ -14,8 +14,9 @@
 #include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
-#include "game/entity/StoreCell.h"
 #include "game/gui/GameDialog.h"
+#include "game/gui/StoreCellCopy.h"
+#include "game/gui/StoreWindowLook.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -29,14 +30,10 @@ class EntityShop;
 class EntityStorehouse;
 class StoreCellManager;
 
-class StoreHouseGUI : public GameDialog {
+class StoreHouseGUI : public GameDialog, public StoreWindowLook {
  public:
   static constexpr int kRowButtons = 12;
-  static constexpr float kRowStep = 44.0f;
   static constexpr float kBuyShift = 40.0f;
-  static constexpr int kShopLevels = 5;
-  static constexpr int kStoreLevels = 4;
-  static constexpr int kFlowerSets = 4;
   // The tabs' click areas, edges included.
   static constexpr float kTabTop = 14.0f;
   static constexpr float kTabBottom = 86.0f;
@@ -49,22 +46,7 @@ class StoreHouseGUI : public GameDialog {
   static constexpr float kStoreCellY = 14.0f;
   static constexpr float kStoreCellStep = 72.0f;
 
-  // A working copy of a cell grid. In a copy the usable byte means "the
-  // window may put a good here": cleared in the cells occupied when the
-  // copy was taken, set in those the window fills. So an empty cell with
-  // it set is free, an occupied one with it set is pending.
-  struct CellCopy {
-    std::vector<StoreCell> cells;
-    int32_t columns = 1;
-
-    void Take(const StoreCellManager& manager);
-    void Clear() { cells.clear(); }
-    bool IsFree(std::size_t i) const { return cells[i].mGood == 0 && cells[i].mUsable != 0; }
-    bool IsPending(std::size_t i) const { return cells[i].mGood != 0 && cells[i].mUsable != 0; }
-    int32_t FirstFree() const;
-    bool AnyFree() const { return FirstFree() >= 0; }
-    bool AnyPending() const;
-  };
+  using CellCopy = StoreCellCopy;
 
   StoreHouseGUI();
   ~StoreHouseGUI() override;
@@ -133,8 +115,6 @@ class StoreHouseGUI : public GameDialog {
   bool mHasLeftShelf = false;
   int32_t mSaleValue = 0;
   int32_t mBuyCost = 0;
-  Orvik::SafeVector<Orvik::Vector2> mBoxOffset{"Vector2"};
-  Orvik::SafeVector<Orvik::Vector2> mLockBoxOffset{"Vector2"};
   EntityStorehouse* mStorehouseEntity = nullptr;
   EntityShop* mShopEntity = nullptr;
   std::map<uint8_t, int32_t> mStoreCounts;
@@ -163,31 +143,7 @@ class StoreHouseGUI : public GameDialog {
   Orvik::GuiElement* mTitle = nullptr;
   Orvik::GuiElement* mLockBuyPage = nullptr;
 
-  // Pictures; the sprite manager owns them, the font manager the fonts.
-  Orvik::Sprite* mDimmer = nullptr;
-  Orvik::SafeVector<Orvik::Sprite*> mBoards{"Sprite"};
-  Orvik::Sprite* mMoneyIcon = nullptr;
-  Orvik::AnimatedSprite* mRowIcons = nullptr;
-  Orvik::Sprite* mLockBox = nullptr;
-  Orvik::Sprite* mFoundation = nullptr;
-  Orvik::AnimatedSprite* mDoors = nullptr;
-  Orvik::SafeVector<Orvik::Sprite*> mShopStands{"Sprite"};
-  Orvik::SafeVector<Orvik::Sprite*> mLeftShelves{"Sprite"};
-  Orvik::SafeVector<Orvik::Sprite*> mRightShelves{"Sprite"};
-  Orvik::SafeVector<Orvik::Sprite*> mStoreTops{"Sprite"};
-  Orvik::SafeVector<Orvik::Sprite*> mStoreBottoms{"Sprite"};
-  Orvik::Sprite* mStoreMain = nullptr;
-  Orvik::Vector2 mMainPos;
-  Orvik::AnimatedSprite* mStoreListObj = nullptr;
-  Orvik::AnimatedSprite* mStoreListObj1 = nullptr;
-  Orvik::AnimatedSprite* mShopListObj = nullptr;
-  Orvik::AnimatedSprite* mShopListObj1 = nullptr;
-  Orvik::Sprite* mTempWindowShop = nullptr;
-  Orvik::Sprite* mTempWindowStore = nullptr;
-  Orvik::Sprite* mShovel = nullptr;
-  Orvik::Sprite* mStone = nullptr;
-  // By shop level, four each.
-  std::array<std::array<Orvik::Sprite*, kFlowerSets>, kShopLevels> mFlowers{};
+  Orvik::Sprite* mDimmer = nullptr;  // the sprite manager's
   Orvik::ParticleQueue mLeftQueue;
   Orvik::ParticleQueue mRightQueue;
   Orvik::ParticleQueue mStoreQueue;
@@ -195,21 +151,13 @@ class StoreHouseGUI : public GameDialog {
   Orvik::ParticleSystem* mStoreHighlight = nullptr;
   Orvik::ParticleSystem* mShopGlow = nullptr;        // the running copies, in their queues
   Orvik::ParticleSystem* mStoreGlow = nullptr;
-  Orvik::Font* mValueFont = nullptr;
-  Orvik::Font* mRowFont = nullptr;
 
  private:
   void DrawBuy();
   void DrawStore();
-  void DrawRows(const std::map<uint8_t, int32_t>& rows, bool sale);
-  void DrawValue(int32_t value);
   void DrawShopCells(bool firstShelf, const Orvik::Vector2& shelf);
-  void DrawLocks(const Orvik::Vector2& shelf, int32_t open, int32_t maximum);
   void HoverAndClickCells(const Orvik::Vector2& mouse, bool click);
   void StopGlows();
   void SwitchPage(uint8_t page);
   int32_t Money() const;
-  // Row and value texts, built into one buffer without allocating.
-  void DrawNumber(const Orvik::Rect& rect, const char* prefix, int64_t value);
-  std::u16string mTextBuffer;
 };
