@@ -3,7 +3,7 @@
 command line). Text data that cuts these pictures: media/<kind>*.building,
 <kind>.lua, s_table0*.mesh, guibuilding.lua, buybuilding.lua.
 
-<kind>_on.png / <kind>_off.png (256 x 256): the house with its name, its
+<kind>_on.png / <kind>_off.png (256 x 256): the house with its emblem, its
 worker hired (in colour) or not (grey); the door at x 196..240, y 110..192.
 Below (y 192..256): a striped band (0..64, the press), the wings (64..128)
 and four 48 x 48 working frames from x 64 on.
@@ -55,7 +55,10 @@ def house(name, colour, hired):
     d.rectangle([110, 150, 139, 184], fill=(140, 90, 50, 255))
     d.rectangle([120, 100, 167, 147], fill=(90, 40, 30, 255), outline=(40, 30, 20, 255))
     d.rectangle([0, 176, 255, 191], fill=(120, 100, 70, 255))
-    d.text((128, 76), name, font=font(18), fill=(20, 20, 20, 255), anchor="mm")
+    # A sign with the house's emblem and no words: a house on the other
+    # side of the field is drawn mirrored, and a word would read backwards.
+    d.rounded_rectangle([104, 62, 152, 90], radius=6, fill=(245, 235, 205, 255), outline=(40, 30, 20, 255), width=2)
+    emblem(d, name, hired)
     # The moving parts.
     for k in range(0, 64, 8):
         d.rectangle([k, 192, k + 3, 255], fill=(200, 120, 30, 255) if hired else (120, 120, 120, 255))
@@ -65,6 +68,55 @@ def house(name, colour, hired):
         x = 64 + 48 * k
         d.ellipse([x + 8, 200, x + 40, 232], fill=(255, 120 + 30 * k, 40, 255))
     return image
+
+
+def emblem(d, name, hired):
+    """Each kind's picture on its sign, centred on (128, 76), reading the
+    same either way round."""
+    def c(rgb):
+        return (rgb if hired else grey(rgb)) + (255,)
+    ink = (40, 30, 20, 255)
+    x, y = 128, 76
+    if name == "Mill":  # a sack of flour
+        d.polygon([(x - 9, y + 11), (x - 7, y - 6), (x, y - 10), (x + 7, y - 6), (x + 9, y + 11)],
+                  fill=c((235, 225, 200)), outline=ink)
+        d.line([(x - 4, y - 6), (x + 4, y - 6)], fill=ink, width=2)
+    elif name == "Juicer":  # a glass of juice
+        d.polygon([(x - 8, y - 10), (x + 8, y - 10), (x + 6, y + 11), (x - 6, y + 11)], fill=(250, 250, 250, 255),
+                  outline=ink)
+        d.polygon([(x - 7, y - 3), (x + 7, y - 3), (x + 6, y + 10), (x - 6, y + 10)], fill=c((250, 160, 40)))
+    elif name == "TomatoB":  # a tomato
+        d.ellipse([x - 11, y - 8, x + 11, y + 11], fill=c((220, 50, 40)), outline=ink)
+        d.polygon([(x - 6, y - 9), (x, y - 5), (x + 6, y - 9), (x, y - 12)], fill=c((60, 150, 60)))
+    elif name == "Roaster":  # a coffee bean
+        d.ellipse([x - 8, y - 11, x + 8, y + 11], fill=c((110, 65, 35)), outline=ink)
+        d.line([(x, y - 9), (x, y + 9)], fill=(60, 35, 20, 255), width=2)
+    elif name == "Confectionery":  # a cake with a cherry
+        d.rectangle([x - 11, y - 2, x + 11, y + 10], fill=c((240, 170, 200)), outline=ink)
+        d.rectangle([x - 11, y - 2, x + 11, y + 1], fill=(255, 250, 245, 255))
+        d.ellipse([x - 3, y - 10, x + 3, y - 4], fill=c((200, 30, 40)))
+    elif name == "Bakery":  # a loaf
+        d.ellipse([x - 13, y - 8, x + 13, y + 9], fill=c((200, 140, 70)), outline=ink)
+        for k in (-6, 0, 6):
+            d.line([(x + k - 2, y - 4), (x + k + 2, y + 4)], fill=(150, 95, 45, 255), width=2)
+    elif name == "OilB":  # a bottle of oil
+        d.rectangle([x - 2, y - 12, x + 2, y - 5], fill=c((200, 180, 50)), outline=ink)
+        d.rounded_rectangle([x - 7, y - 5, x + 7, y + 11], radius=3, fill=c((230, 200, 50)), outline=ink)
+    elif name == "SandwichB":  # a sandwich
+        d.polygon([(x - 12, y + 8), (x, y - 10), (x + 12, y + 8)], fill=c((235, 205, 150)), outline=ink)
+        d.line([(x - 8, y + 3), (x + 8, y + 3)], fill=c((90, 170, 70)), width=3)
+    elif name == "DoughB":  # a ball of dough
+        d.ellipse([x - 11, y - 9, x + 11, y + 10], fill=c((250, 240, 215)), outline=ink)
+        d.arc([x - 6, y - 4, x + 6, y + 5], 200, 340, fill=(190, 170, 140, 255), width=2)
+    elif name == "Packing":  # a tied box
+        d.rectangle([x - 11, y - 9, x + 11, y + 10], fill=c((190, 150, 100)), outline=ink)
+        d.line([(x, y - 9), (x, y + 10)], fill=c((200, 40, 40)), width=3)
+        d.line([(x - 11, y), (x + 11, y)], fill=c((200, 40, 40)), width=3)
+    else:  # fried potatoes in their cone
+        for k in (-6, -2, 2, 6):
+            d.rectangle([x + k - 1, y - 11 + abs(k) // 2, x + k + 1, y], fill=c((250, 210, 80)))
+        d.polygon([(x - 10, y - 2), (x + 10, y - 2), (x + 6, y + 11), (x - 6, y + 11)], fill=c((210, 50, 40)),
+                  outline=ink)
 
 
 def door():
