@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "bench/support/BenchGuiWorld.h"
 #include "bench/support/BenchMeasure.h"
@@ -52,38 +51,14 @@ int main(int argc, char** argv) {
       world.mInput.mMouseX = (hit.left + hit.right) / 2.0f;
       world.mInput.mMouseY = (hit.top + hit.bottom) / 2.0f;
     }
-    double updateCpu = 0.0, drawCpu = 0.0;
-    long allocations = 0, drawAllocations = 0;
-    int measured = 0;
-    std::vector<uint8_t> pixel;
-    for (int i = 0; i < kWarmUpFrames + frames; ++i) {
-      const long allocated = Bench::Allocations();
-      const double t0 = Bench::ThreadCpuSeconds();
-      menu.Update(kStep);
-      const double t1 = Bench::ThreadCpuSeconds();
-      const long updated = Bench::Allocations();
-      render->BeginFrame();
-      render->BeginScene(target);
-      menu.Draw();
-      render->EndScene();
-      const double t2 = Bench::ThreadCpuSeconds();
-      if (i >= kWarmUpFrames) {
-        updateCpu += t1 - t0;
-        drawCpu += t2 - t1;
-        allocations += Bench::Allocations() - allocated;
-        drawAllocations += Bench::Allocations() - updated;
-        ++measured;
-      }
-      screen.mGl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);
-    }
-    measured = std::max(measured, 1);
+    const Bench::FrameFigures figures = Bench::MeasureFrames(
+        *render, *target, kWarmUpFrames, frames, [&] { menu.Update(kStep); }, [&] { menu.Draw(); });
     std::size_t shining = 0;
     for (const auto& item : menu.mShelf) shining += item->mReward->mShine && item->mReward->mShine->IsActive() ? 1 : 0;
-    const double perUpdate = updateCpu / measured * 1e3, perDraw = drawCpu / measured * 1e3;
     std::printf("rewards shining  update ms/frame  draw ms/frame  allocations/frame  (goals: 1.5 together, 0)\n");
-    std::printf("%15zu  %15.3f  %13.3f  %17.2f (%.2f drawing)\n", shining, perUpdate, perDraw,
-                static_cast<double>(allocations) / measured, static_cast<double>(drawAllocations) / measured);
-    good = perUpdate + perDraw <= 1.5 && allocations == 0 && shining > 0;
+    std::printf("%15zu  %15.3f  %13.3f  %17.2f (%.2f drawing)\n", shining, figures.updateMs, figures.drawMs,
+                figures.allocations, figures.drawAllocations);
+    good = figures.updateMs + figures.drawMs <= 1.5 && figures.totalAllocations == 0 && shining > 0;
   }
   return good ? 0 : 1;
 }
