@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
   BenchScreen screen("bench map");
   if (!screen.Ready()) return 1;
-  Orvik::Platform::GraphicsDevice* gl = screen.mGl;
   Orvik::RenderSystem* render = screen.mRender.get();
   bool good = true;
   {
@@ -61,41 +60,16 @@ int main(int argc, char** argv) {
     map.mBoards.Choose(ProgressBoardList::kCompeteBoard);
     map.Start();
     map.SetEnabled(true);
-    double updateCpu = 0.0, drawCpu = 0.0;
-    long allocations = 0, drawAllocations = 0;
-    int measured = 0;
-    std::vector<uint8_t> pixel;
-    for (int i = 0; i < kWarmUpFrames + frames; ++i) {
-      const long allocated = Bench::Allocations();
-      const double t0 = Bench::ThreadCpuSeconds();
-      map.Update(kStep);
-      const double t1 = Bench::ThreadCpuSeconds();
-      const long updated = Bench::Allocations();
-      render->BeginFrame();
-      render->BeginScene(target);
-      map.Draw();
-      render->EndScene();
-      const double t2 = Bench::ThreadCpuSeconds();
-      if (i >= kWarmUpFrames) {
-        updateCpu += t1 - t0;
-        drawCpu += t2 - t1;
-        allocations += Bench::Allocations() - allocated;
-        drawAllocations += Bench::Allocations() - updated;
-        ++measured;
-      }
-      gl->ReadPixels(target->GetDeviceTexture(), 0, 0, 1, 1, pixel);
-    }
-    measured = std::max(measured, 1);
-    const double perUpdate = updateCpu / measured * 1e3, perDraw = drawCpu / measured * 1e3;
+    const Bench::FrameFigures figures = Bench::MeasureFrames(
+        *render, *target, kWarmUpFrames, frames, [&] { map.Update(kStep); }, [&] { map.Draw(); });
     std::size_t live = 0;
     for (const auto& list : map.mCupEffects)
       for (const Map::CupEffect& entry : list) live += entry.effect ? 1 : 0;
     std::printf("Map::Load ms (main-thread CPU)  update ms/frame  draw ms/frame  allocations/frame  cup effects"
                 "  (goals: 100, 1.5 together, 0)\n");
-    std::printf("%8.1f (%6.1f)              %15.3f  %13.3f  %17.2f (%.2f drawing)  %zu\n", load, loadCpu, perUpdate,
-                perDraw, static_cast<double>(allocations) / measured, static_cast<double>(drawAllocations) / measured,
-                live);
-    good = load <= 100.0 && perUpdate + perDraw <= 1.5 && allocations == 0;
+    std::printf("%8.1f (%6.1f)              %15.3f  %13.3f  %17.2f (%.2f drawing)  %zu\n", load, loadCpu,
+                figures.updateMs, figures.drawMs, figures.allocations, figures.drawAllocations, live);
+    good = load <= 100.0 && figures.updateMs + figures.drawMs <= 1.5 && figures.totalAllocations == 0;
   }
   return good ? 0 : 1;
 }

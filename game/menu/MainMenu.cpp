@@ -188,8 +188,11 @@ void MainMenu::Load() {
     mUserLink.SetColours(normal, hover, pressed);
     const Orvik::LuaObject caption = script.GetGlobal("UserLinkCaption");
     if (caption.IsString()) mUserLink.mCaption = Orvik::getStringByNameAsUtf16(caption.ToString());
-    if (mMenuBox)
+    if (mMenuBox) {
+      mHello = dynamic_cast<Orvik::GuiText*>(mMenuBox->GetByName("MAINMENU_HELLO_TEXT"));
+      mHelloUser = dynamic_cast<Orvik::GuiText*>(mMenuBox->GetByName("MAINMENU_HELLO_USER_TEXT"));
       if (Orvik::GuiElement* hello = mMenuBox->GetByName("MAINMENU_HELLO_TEXT")) hello->mVisible = 0;
+    }
     const struct {
       const char* name;
       float* field;
@@ -419,15 +422,11 @@ bool MainMenu::PlaySceneKeys() {
 }
 
 void MainMenu::Draw() {
-  if (mMenuBox) {
-    auto* hello = dynamic_cast<Orvik::GuiText*>(mMenuBox->GetByName("MAINMENU_HELLO_TEXT"));
-    auto* user = dynamic_cast<Orvik::GuiText*>(mMenuBox->GetByName("MAINMENU_HELLO_USER_TEXT"));
-    const GameInfo* info = GameInfo::Instance();
-    if (hello && user && info && (!mGreetingMade || mGreetingName != info->mPlayerName)) {
-      mGreetingName = info->mPlayerName;
-      mGreetingMade = true;
-      user->mText.mText = Orvik::getStringByNameAsUtf16(hello->mText.mCaption) + mGreetingName;
-    }
+  if (const GameInfo* info = GameInfo::Instance();
+      mHello && mHelloUser && info && (!mGreetingMade || mGreetingName != info->mPlayerName)) {
+    mGreetingName = info->mPlayerName;
+    mGreetingMade = true;
+    mHelloUser->mText.mText = Orvik::getStringByNameAsUtf16(mHello->mText.mCaption) + mGreetingName;
   }
   DrawSprite(mSky);
   DrawSprite(mBackground);

@@ -21,6 +21,7 @@
 namespace Orvik {
 class AnimatedSprite;
 class GuiContainer;
+class GuiText;
 class Mesh;
 class ParticleSystem;
 class Sprite;
@@ -97,6 +98,10 @@ class MainMenu : public Blank {
   Orvik::Sprite* mBackground = nullptr;  // the sprite manager owns the pictures
   Orvik::AnimatedSprite* mSky = nullptr;
   Orvik::GuiContainer* mMenuBox = nullptr;  // the GUI manager's
+  // The greeting's two texts, found once: a look-up by name every frame
+  // would allocate.
+  Orvik::GuiText* mHello = nullptr;
+  Orvik::GuiText* mHelloUser = nullptr;
   Leaves mBranch;
   Leaves mTree;
   Orvik::Sprite* mLeftHide = nullptr;

@@ -33,6 +33,9 @@ FuzzWorld::FuzzWorld() : mScratch(MakeScratch()) {
   Orvik::SetAssertionHandler([](const std::string&) { return Orvik::kAssertOk; });
   mLog = std::make_unique<Orvik::LogManager>();
   mFiles = std::make_unique<Orvik::FileSysManager>(mScratch);
+  // Search folders come before the start folder: the scratch folder goes
+  // first, or a demo file of the same name would hide what a target wrote.
+  mFiles->AddSearchPath(mScratch);
   mFiles->AddSearchPath(MEDIA_DIR);
   mRender = std::make_unique<Orvik::RenderSystem>(std::make_unique<FuzzDevice>(), nullptr, 1024u, 768u, true);
   mSprites = std::make_unique<Orvik::SpriteManager>();

@@ -42,7 +42,7 @@ NAME_HINTS = {
     "skeleton": ("skeleton", "figure"),
     "pers_animation": ("anilist",),
     "hint_file": ("hint", "education"),
-    "screen_data": ("map", "animal", "fly", "competeboard"),
+    "screen_data": ("map", "animal", "fly", "competeboard", "menu_leaves", "menu_girl", "menu_rewards", "aboutgui"),
 }
 # Fixtures that take seconds per run by design (they load up to a cap):
 # as seeds they would spend the fuzzer's time on their mutations.
@@ -87,6 +87,16 @@ def dialog_seeds(media):
         if texts:
             seeds.append(texts[k % len(texts)] + b"\n--meshes\n" + mesh.read_bytes())
     return seeds
+
+
+MENU_FILES = ("menu_leaves.lua", "menu_girl.lua", "menu_rewards.lua", "aboutgui.lua")
+
+
+def menu_seeds(media):
+    """The menu's leaves, girl, shelf and about page as one text, as the
+    screen target reads one input as all of them."""
+    texts = [(media / name).read_bytes() for name in MENU_FILES if (media / name).exists()]
+    return [b"\n".join(texts)] if texts else []
 
 
 def png_chunk(kind, data):
@@ -227,6 +237,8 @@ def main():
             inputs.extend(png_seeds())
         if target == "dialogs":
             inputs.extend(dialog_seeds(args.media))
+        if target == "screen_data":
+            inputs.extend(menu_seeds(args.media))
 
         corpus = args.out / target
         if corpus.exists():

@@ -4,16 +4,31 @@
 // scenery is reset and restored, the buttons get their states, and a few
 // frames run and draw. The same text stands in for the map shop's file (its
 // items, refreshed, bought, updated and drawn) and for the map settings the
-// new-character window reads its introductions from.
+// new-character window reads its introductions from. It stands as well for
+// the main menu's leaves, girl and reward shelf (the menu loads, starts
+// over some earned rewards, runs a few frames with the mouse on the shelf
+// and draws) and for the about page (shown, scrolled to either end, drawn).
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <cstdlib>
 
 #include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
+#include "engine/gui/FontManager.h"
+#include "engine/gui/GuiManager.h"
+#include "engine/gui/GuiSlider.h"
 #include "engine/particle/ParticleManager.h"
+#include "engine/util/Random.h"
+#include "game/gui/AboutGui.h"
+#include "game/gui/GuiWindow.h"
 #include "game/gui/NewCharacterGui.h"
 #include "game/map/Map.h"
 #include "game/map/MapShopGui.h"
+#include "game/menu/MainMenu.h"
+#include "game/profile/Achievement.h"
+#include "game/profile/AchievementSystem.h"
 #include "game/profile/TableCost.h"
 #include "game/profile/GameInfo.h"
 #include "tests/fuzz/FuzzWorld.h"
@@ -75,6 +90,61 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     NewCharacterGui introductions;
     introductions.Load();
     for (int level = -1; level < 3; ++level) introductions.GetDescription(level);
+  }
+
+  for (const char* name : {"menu_leaves.lua", "menu_girl.lua", "menu_rewards.lua", "aboutgui.lua"})
+    world.Write(name, data, size);
+  {
+    static Orvik::TimerManager timer;
+    timer.mDeltaTime = 0.25f;
+    // Fonts, windows and effects hold sprites: they go before the next
+    // input's fresh sprite manager.
+    Orvik::FontManager fonts;
+    Orvik::GuiManager gui;
+    AchievementSystem achievements;
+    achievements.Load();
+    // Some rewards earned, some of them shown already.
+    for (const auto& [id, record] : achievements.GetAll())
+      if ((id + size) % 3 == 0) record->mFlags |= Achievement::kCompleted | (id % 2 ? Achievement::kRevealed : 0);
+    {
+      MainMenu menu;
+      Orvik::SeedRand(static_cast<uint32_t>(size));
+      menu.Load();
+      menu.Start();
+      menu.mBranch.AddWind(static_cast<uint16_t>(size));
+      menu.mTree.SetColour(1, 1, 1, 0.5f);
+      for (int frame = 0; frame < 8; ++frame) {
+        // The mouse on each reward in turn, then away.
+        auto reward = menu.mRewards.begin();
+        std::advance(reward, std::min<std::size_t>(static_cast<std::size_t>(frame), menu.mRewards.size()));
+        if (reward != menu.mRewards.end()) {
+          const Orvik::Rect& hit = reward->second.mHitRect;
+          input.mMouseX = (hit.left + hit.right) / 2.0f;
+          input.mMouseY = (hit.top + hit.bottom) / 2.0f;
+        } else {
+          input.mMouseX = input.mMouseY = 0.0f;
+        }
+        menu.Update(frame < 4 ? 0.25f : 1.0f);
+        world.Render().BeginScene(nullptr);
+        menu.Draw();
+        world.Render().EndScene();
+      }
+      input.mMouseX = input.mMouseY = 0.0f;
+    }
+    AboutGui about;
+    about.Load();
+    about.Start();
+    about.SetEnabled(true);
+    auto* slider = about.mWindow ? dynamic_cast<Orvik::GuiSlider*>(about.mWindow->GetByName("ABOUT_SLIDER")) : nullptr;
+    for (int frame = 0; frame < 6; ++frame) {
+      if (slider) slider->SetValue(frame % 2 ? 1.0f : 0.0f);
+      about.Update(0.25f);
+      world.Render().BeginScene(nullptr);
+      about.Draw();
+      world.Render().EndScene();
+    }
+    about.SetEnabled(false);
+    particles.ClearPrototypes();
   }
   return 0;
 }

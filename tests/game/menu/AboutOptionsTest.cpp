@@ -1,10 +1,17 @@
 // The about screen and the options in the real game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "engine/gui/GuiCheckBox.h"
 #include "engine/gui/GuiSlider.h"
 #include "engine/sound/SoundManager.h"
 #include "game/gui/AboutGui.h"
+#include "game/gui/AnimatedSpriteItem.h"
+#include "game/gui/SpriteItem.h"
+#include "game/gui/TextItem.h"
 #include "game/gui/Options.h"
 #include "game/main/GameApplication.h"
 #include "tests/game/menu/MenuHelpers.h"
@@ -37,6 +44,70 @@ TEST_F(AboutOptions, AboutScrollsByItsSliderKeepsItAndClosesToTheMenu) {
   MenuTest::Dialogs(mGame).Show(GMT_ABOUT);
   mGame.Step(40);
   EXPECT_EQ(slider->mValue, 1.0f) << "reopened where it was left";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// Each kind of item alone on the page, its middle on the view's top edge
+// at the slider's top and on its bottom edge at the slider's end: beside
+// the picture without it, it changes pixels inside the view and none
+// outside.
+TEST_F(AboutOptions, AboutItemsAreCutAtTheViewAtEitherEndOfTheSlider) {
+  ASSERT_TRUE(mGame.Start());
+  MenuTest::Dialogs(mGame).Show(GMT_ABOUT);
+  auto* about = static_cast<AboutGui*>(MenuTest::Dialogs(mGame).Get(GMT_ABOUT));
+  mGame.Step(60);
+  auto* slider = dynamic_cast<Orvik::GuiSlider*>(about->mWindow->GetByName("ABOUT_SLIDER"));
+  ASSERT_NE(slider, nullptr);
+  ASSERT_GT(about->mSpan, 0);
+  const Orvik::Rect view = about->mViewClipArea;
+  std::vector<std::unique_ptr<ViewItem>> page = std::move(about->mItems);
+  const struct {
+    const char* kind;
+    bool (*is)(ViewItem*);
+    float middle;  // from the item's place to its middle
+  } kinds[] = {
+      {"Sprite", [](ViewItem* i) { return dynamic_cast<SpriteItem*>(i) != nullptr; }, 24},
+      {"AnimatedSprite", [](ViewItem* i) { return dynamic_cast<AnimatedSpriteItem*>(i) != nullptr; }, 48},
+      {"Text", [](ViewItem* i) { return dynamic_cast<TextItem*>(i) != nullptr; }, 20},
+  };
+  const int left = static_cast<int>(view.left), width = static_cast<int>(view.right - view.left);
+  for (const auto& kind : kinds) {
+    auto found = std::find_if(page.begin(), page.end(), [&](const auto& item) { return kind.is(item.get()); });
+    ASSERT_NE(found, page.end()) << kind.kind;
+    ViewItem& item = **found;
+    const Orvik::Vector2 home = item.mPos;
+    for (float value : {0.0f, 1.0f}) {
+      SCOPED_TRACE(std::string(kind.kind) + " at " + std::to_string(value));
+      const float edge = value == 0.0f ? view.top : view.bottom;
+      slider->SetValue(value);
+      about->mItems.clear();
+      mGame.Step();
+      const Orvik::Vector2 page0 = about->PageOffset();
+      const int top = static_cast<int>(edge) - 60;
+      const std::vector<uint8_t> without = mGame.ReadPicture(left, top, width, 120);
+      item.mPos = Orvik::Vector2(home.x, edge - kind.middle - page0.y);
+      about->mItems.push_back(std::move(*found));
+      mGame.Step();
+      const std::vector<uint8_t> with = mGame.ReadPicture(left, top, width, 120);
+      *found = std::move(about->mItems.back());
+      about->mItems.clear();
+      item.mPos = home;
+      ASSERT_EQ(with.size(), without.size());
+      ASSERT_EQ(with.size(), static_cast<std::size_t>(width) * 120 * 4);
+      int inside = 0, outside = 0;
+      for (int y = 0; y < 120; ++y) {
+        const bool in = value == 0.0f ? top + y >= view.top : top + y < view.bottom;
+        for (int x = 0; x < width; ++x) {
+          const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+          if (std::equal(with.begin() + at, with.begin() + at + 4, without.begin() + at)) continue;
+          ++(in ? inside : outside);
+        }
+      }
+      EXPECT_GT(inside, 0) << "drawn inside the view";
+      EXPECT_EQ(outside, 0) << "nothing outside it";
+    }
+  }
+  about->mItems = std::move(page);
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 

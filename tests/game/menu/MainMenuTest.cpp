@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/gui/GuiText.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "game/map/FlyBody.h"
@@ -60,6 +61,15 @@ TEST_F(Menu, AFirstStartAsksForANameEveryFrameUntilOneIsTyped) {
   EXPECT_EQ(_GetGameInfo()->mPlayerName, u"Ann");
   mGame.Step();
   EXPECT_FALSE(TheMenu().mMenuBox->mDisabled) << "no dialog: the box answers again";
+  ASSERT_NE(TheMenu().mHelloUser, nullptr);
+  auto greets = [&](const std::u16string& name) {
+    const std::u16string& text = TheMenu().mHelloUser->mText.mText;
+    return text.size() > name.size() && text.compare(text.size() - name.size(), name.size(), name) == 0;
+  };
+  EXPECT_TRUE(greets(u"Ann"));
+  _GetGameInfo()->mPlayerName = u"Bob";
+  mGame.Step();
+  EXPECT_TRUE(greets(u"Bob")) << "the greeting follows the player";
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 

@@ -1,0 +1,201 @@
+// The name window, the user selection and the delete confirmation in the
+// real game on a fixed step, with typed keys and clicks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "engine/gui/GuiEdit.h"
+#include "engine/gui/GuiList.h"
+#include "engine/gui/GuiText.h"
+#include "engine/platform/EventInjector.h"
+#include "game/gui/DeleteUserGui.h"
+#include "game/gui/PlayerSelectGui.h"
+#include "game/gui/TypeNameGui.h"
+#include "game/profile/GameInfo.h"
+#include "tests/game/menu/MenuHelpers.h"
+#include "tests/support/AssertionRecorder.h"
+
+namespace {
+
+using Injector = Orvik::Platform::EventInjector;
+
+class ProfileDialogs : public testing::Test {
+ protected:
+  GameGuiManager& Dialogs() { return MenuTest::Dialogs(mGame); }
+  TypeNameGui& Names() { return *static_cast<TypeNameGui*>(Dialogs().Get(GMT_TYPE_NAME)); }
+  PlayerSelectGui& Select() { return *static_cast<PlayerSelectGui*>(Dialogs().Get(GMT_PROFILES)); }
+  DeleteUserGui& Deleter() { return *static_cast<DeleteUserGui*>(Dialogs().Get(GMT_DELETE_USER)); }
+  UserList& Users() { return mGame.TheProfile().mUserList; }
+
+  // Shows the dialog and lets its window fade in.
+  void Open(GameMenuType id) {
+    Dialogs().Show(id);
+    mGame.Step(30);
+  }
+  bool ShowsWrongName() { return Names().GetHint()->mText.mCaption == Names().mWrongKey; }
+  // Enter pressed and held for the frames, then let go.
+  void Enter(int heldFrames) {
+    const int key = Injector::Scancode("Return");
+    Injector::Key(key, true);
+    mGame.Step(heldFrames);
+    Injector::Key(key, false);
+    mGame.Step();
+  }
+  // Key by key, as the edit takes one character a frame with its key.
+  void TypeKeys(const std::string& text) {
+    for (char c : text) {
+      const char key[2] = {static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c), 0};
+      const char typed[2] = {c, 0};
+      Injector::Key(Injector::Scancode(key), true);
+      Injector::Text(typed);
+      mGame.Step();
+      Injector::Key(Injector::Scancode(key), false);
+      mGame.Step();
+    }
+  }
+  void MakeUser(const std::string& name) {
+    Open(GMT_TYPE_NAME);
+    TypeKeys(name);
+    Enter(1);
+    mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_NONE; }, 120);
+  }
+  // A left click on the list's row, as the player gives it.
+  bool ClickRow(int row) {
+    Orvik::GuiList* list = Select().GetList();
+    if (!list) return false;
+    const float x = list->mPos.x + list->mListRect.left + list->mRowWidth / 2;
+    const float y = list->mPos.y + list->mListRect.top + (static_cast<float>(row) + 0.5f) * list->mRowHeight;
+    return mGame.Click(static_cast<int>(x), static_cast<int>(y));
+  }
+  std::optional<uint32_t> IdOf(const std::u16string& name) {
+    for (const UserList::Item& item : Users().Items())
+      if (item.mName == name) return item.mId;
+    return std::nullopt;
+  }
+  // The money a player's progress file holds on disk (after the version,
+  // the hint flag and the levels completed).
+  std::optional<int32_t> MoneyOnDisk(uint32_t id) {
+    std::ifstream in(mGame.TheProfile().GetSaveFolder() + "/Save" + std::to_string(id) + "_5.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 11) return std::nullopt;
+    int32_t money = 0;
+    std::memcpy(&money, bytes.data() + 7, sizeof money);
+    return money;
+  }
+
+  TestSupport::AssertionRecorder mReports;
+  TestSupport::GameDriver mGame;  // "Tester" made at the first start
+};
+
+TEST_F(ProfileDialogs, TheNameWindowTakesOnlyANewNonBlankNameOnce) {
+  ASSERT_TRUE(mGame.Start());
+  ASSERT_EQ(Users().Count(), 1u);
+  ASSERT_FALSE(Names().mWrongKey.empty());
+  const struct {
+    const char* typed;
+    int held;                // frames Enter is held
+    const char* changedTo;   // typed after a first Enter, then Enter again
+    const char16_t* made;    // the player made, or none
+    bool refused;            // the wrong-name text shown after the first Enter
+  } cases[] = {
+      {"", 1, nullptr, nullptr, false},
+      {"   ", 1, nullptr, nullptr, false},
+      {"Tester", 1, nullptr, nullptr, true},
+      {"Tester", 1, "2", u"Tester2", true},
+      {"Bea", 12, nullptr, u"Bea", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+    const std::size_t before = Users().Count();
+    Open(GMT_TYPE_NAME);
+    ASSERT_EQ(MenuTest::Dialog(mGame), GMT_TYPE_NAME);
+    // The edit takes no spaces from the keys; a name of them can only be
+    // set.
+    if (std::string(c.typed) == "   ")
+      Names().GetEdit()->SetText(u"   ");
+    else
+      TypeKeys(c.typed);
+    Enter(c.held);
+    EXPECT_EQ(ShowsWrongName(), c.refused);
+    if (c.refused) {
+      mGame.Step(30);
+      EXPECT_TRUE(ShowsWrongName()) << "until the name changes";
+      EXPECT_EQ(MenuTest::Dialog(mGame), GMT_TYPE_NAME);
+    }
+    if (c.changedTo) {
+      TypeKeys(c.changedTo);
+      EXPECT_FALSE(ShowsWrongName()) << "a changed name takes the hint back";
+      Enter(1);
+    }
+    mGame.Step(60);
+    if (c.made) {
+      EXPECT_EQ(Users().Count(), before + 1) << "exactly one player";
+      ASSERT_NE(Users().GetSelectedItem(), nullptr);
+      EXPECT_EQ(Users().GetSelectedItem()->mName, c.made);
+      EXPECT_EQ(_GetGameInfo()->mPlayerName, c.made);
+      EXPECT_EQ(MenuTest::Dialog(mGame), GMT_NONE);
+    } else {
+      EXPECT_EQ(Users().Count(), before);
+      EXPECT_EQ(MenuTest::Dialog(mGame), GMT_TYPE_NAME) << "the window stays";
+      Dialogs().Show(GMT_NONE);
+      mGame.Step(30);
+    }
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+TEST_F(ProfileDialogs, DeletingTheOnlyPlayerWarnsAndKeepsHim) {
+  ASSERT_TRUE(mGame.Start());
+  const uint32_t id = *IdOf(u"Tester");
+  Open(GMT_PROFILES);
+  ASSERT_TRUE(MenuTest::PressIn(mGame, GMT_PROFILES, "Profiles_Delete"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_DELETE_USER; }, 120));
+  mGame.Step(30);
+  EXPECT_EQ(Deleter().mWindow, Deleter().mWarningWindow);
+  ASSERT_TRUE(MenuTest::PressIn(mGame, GMT_DELETE_USER, "DELETE_USER_OK_WARNING"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_PROFILES; }, 120));
+  ASSERT_EQ(Users().Count(), 1u);
+  EXPECT_EQ(Users().Items()[0].mName, u"Tester");
+  EXPECT_TRUE(MoneyOnDisk(id).has_value()) << "his files stay";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+TEST_F(ProfileDialogs, CancelKeepsThePlayerAndOkSavesHimBeforeLoadingTheChosenOne) {
+  ASSERT_TRUE(mGame.Start());
+  MakeUser("Bea");
+  ASSERT_EQ(Users().Count(), 2u);
+  ASSERT_EQ(_GetGameInfo()->mPlayerName, u"Bea");
+  const uint32_t bea = *IdOf(u"Bea");
+  const int32_t testersMoney = *MoneyOnDisk(*IdOf(u"Tester"));
+
+  // A row picked, then Cancel: Bea stays, selected in the list as well.
+  Open(GMT_PROFILES);
+  ASSERT_TRUE(ClickRow(0));
+  ASSERT_EQ(Users().GetSelected(), 0) << "the click selects in the profile's list";
+  ASSERT_TRUE(MenuTest::PressIn(mGame, GMT_PROFILES, "Profiles_Cancel"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_NONE; }, 120));
+  ASSERT_NE(Users().GetSelectedItem(), nullptr);
+  EXPECT_EQ(Users().GetSelectedItem()->mName, u"Bea");
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, u"Bea");
+  EXPECT_EQ(mGame.TheProfile().mUserId, bea);
+
+  // Bea earns money, then OK on Tester: her file holds it, his are loaded.
+  const int32_t earned = testersMoney + 777;
+  _GetGameInfo()->mPlayerMoney = earned;
+  ASSERT_NE(MoneyOnDisk(bea), earned);
+  Open(GMT_PROFILES);
+  EXPECT_EQ(Select().GetList()->mSelected, 1) << "the list shows the current player again";
+  ASSERT_TRUE(ClickRow(0));
+  ASSERT_TRUE(MenuTest::PressIn(mGame, GMT_PROFILES, "Profiles_OK"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_NONE; }, 120));
+  EXPECT_EQ(MoneyOnDisk(bea), earned) << "the old player's files written first";
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, u"Tester");
+  EXPECT_EQ(_GetGameInfo()->mPlayerMoney, testersMoney) << "then the new player's read";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+}  // namespace
