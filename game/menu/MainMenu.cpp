@@ -75,11 +75,6 @@ bool NoDialog() {
   return !dialogs || dialogs->GetCurrentId() == GMT_NONE;
 }
 
-void PlaySound(const char* name) {
-  if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance())
-    if (Orvik::Sound* sound = sounds->GetSound(name)) sound->Play(false);
-}
-
 bool Inside(const Orvik::Vector2& p, float left, float top, float right, float bottom) {
   return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
 }
@@ -284,12 +279,8 @@ void MainMenu::StirMill(const Orvik::Vector2& p, const Orvik::Vector2& prev, boo
   if (mMillAngle < -kTwoPi) mMillAngle += kTwoPi;
 }
 
-bool MainMenu::Update(Real eltime) {
-  const float dt = static_cast<float>(eltime);
-  bool noDialog = NoDialog();
-  if (noDialog && mMenuBox && mMenuBox->mDisabled) mMenuBox->SetDisabled(false);
-
-  mTime += dt;
+// The skirt, apron and body sway by their tables; the eyes blink.
+void MainMenu::SwayGirl() {
   Orvik::Mesh* meshes[3] = {mSkirt, mApron, mBody};
   for (int m = 0; m < 3; ++m) {
     Orvik::Mesh* mesh = meshes[m];
@@ -310,6 +301,29 @@ bool MainMenu::Update(Real eltime) {
   }
   const int k = (static_cast<int>(mTime * 10.0f) % 256) % static_cast<int>(kBlinkPeriods);
   mEyesFrame = k == 41 ? 2 : (k == 40 || k == 42) ? 1 : 0;
+}
+
+// The Play button sparkles again after a pause of chance.
+void MainMenu::UpdatePlayGlow(float dt) {
+  if (!mPlayGlow) return;
+  if (!mPlayGlow->IsActive()) {
+    mPlayGlowTime += dt;
+    if (mPlayGlowTime > mPlayGlowInterval) {
+      mPlayGlowTime = 0.0f;
+      mPlayGlowInterval = static_cast<float>(Orvik::Rand() % 10 + 5);
+      mPlayGlow->Reset();
+    }
+  }
+  mPlayGlow->Update(dt);
+}
+
+bool MainMenu::Update(Real eltime) {
+  const float dt = static_cast<float>(eltime);
+  bool noDialog = NoDialog();
+  if (noDialog && mMenuBox && mMenuBox->mDisabled) mMenuBox->SetDisabled(false);
+
+  mTime += dt;
+  SwayGirl();
   if (mSky) mSky->Update(dt);
 
   if (mThiefPlaying) {
@@ -346,7 +360,7 @@ bool MainMenu::Update(Real eltime) {
   GameGuiManager* dialogs = Dialogs();
   const std::string clicked = GameDialog::ClickedName();
   if (clicked == "MAINMENU_PLAY") {
-    PlaySound("click_button");
+    Orvik::SoundManager::PlayOnce("click_button");
     SetMenuBoxDisabled(true);
     return Play();
   }
@@ -359,28 +373,18 @@ bool MainMenu::Update(Real eltime) {
                         {"MAINMENU_EXIT", GMT_EXIT}};
   for (const auto& button : kDialogButtons) {
     if (clicked != button.name) continue;
-    PlaySound("click_button");
+    Orvik::SoundManager::PlayOnce("click_button");
     SetMenuBoxDisabled(true);
     if (dialogs) dialogs->Show(button.dialog);
     return true;
   }
   UpdateRewards(dt);
 
-  if (mPlayGlow) {
-    if (!mPlayGlow->IsActive()) {
-      mPlayGlowTime += dt;
-      if (mPlayGlowTime > mPlayGlowInterval) {
-        mPlayGlowTime = 0.0f;
-        mPlayGlowInterval = static_cast<float>(Orvik::Rand() % 10 + 5);
-        mPlayGlow->Reset();
-      }
-    }
-    mPlayGlow->Update(dt);
-  }
+  UpdatePlayGlow(dt);
 
   noDialog = NoDialog();
   if (noDialog && mUserLink.IsClicked()) {
-    PlaySound("click_button");
+    Orvik::SoundManager::PlayOnce("click_button");
     SetMenuBoxDisabled(true);
     if (dialogs) dialogs->Show(GMT_PROFILES);
   } else if (!gUsersLoaded) {
@@ -569,7 +573,7 @@ void MainMenu::UpdateRewards(float dt) {
       item->mStarted = true;
       reward.mAdd->Reset();
       reward.mAdd->SetLoop(false);
-      PlaySound("show_reward_menu");
+      Orvik::SoundManager::PlayOnce("show_reward_menu");
     }
     if (!revealed) break;  // one reward at a time
     item->mClock = reward.mRevealTime;

@@ -87,6 +87,8 @@ class MainMenu : public Blank {
   // One step of the windmill: the mouse's stir, then the pull back to the
   // base speed, which never carries it past that speed.
   void StirMill(const Orvik::Vector2& point, const Orvik::Vector2& previous, bool stir, float dt);
+  void SwayGirl();
+  void UpdatePlayGlow(float dt);
   void SetMenuBoxDisabled(bool disabled);
 
   // The menu's clock and the mouse points: the menu lives as long as the

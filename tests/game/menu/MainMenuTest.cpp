@@ -130,8 +130,11 @@ TEST_F(Menu, TheMillsPullNeverCarriesItPastItsBaseSpeed) {
       menu.StirMill({0, 0}, {0, 0}, false, kDt);
       ASSERT_TRUE(std::isfinite(menu.mMillSpeed));
       ASSERT_LE(std::fabs(menu.mMillSpeed - 0.4f), std::fabs(previous - 0.4f) + 1e-6f) << start << " frame " << i;
-      if (start > 0.4f) ASSERT_GE(menu.mMillSpeed, 0.4f) << "crossed the base speed from " << start;
-      if (start < 0.4f) ASSERT_LE(menu.mMillSpeed, 0.4f) << "crossed the base speed from " << start;
+      if (start > 0.4f) {
+        ASSERT_GE(menu.mMillSpeed, 0.4f) << "crossed the base speed from " << start;
+      } else {
+        ASSERT_LE(menu.mMillSpeed, 0.4f) << "crossed the base speed from " << start;
+      }
       previous = menu.mMillSpeed;
     }
     EXPECT_NEAR(menu.mMillSpeed, 0.4f, 1e-4f);
