@@ -4,14 +4,16 @@
 // simulated time: it draws the same frames every run (its easing and
 // ending animations, 60 a simulated second) as fast as they are drawn.
 // Prints per run the wall time, the time the loading screen spends drawing
-// its steps, and the work time: the wall time without the screen's. Then
-// the medians.
+// its steps, and the work time: the wall time without the screen's; the
+// same for the processor time of the process (all its threads), which a
+// busy machine inflates less than the wall time. Then the medians.
 //
 //   build/bench/bench_level_start [runs [level]]    level 1..67, 1 when left out
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -24,30 +26,41 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double gScreenSeconds = 0.0;
+double gScreenCpuSeconds = 0.0;
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // The level's own loading screen, timed from outside.
 class TimedLoadScreen : public LevelLoadScreen {
  public:
   void DrawProgress(float p) override {
     const auto start = Clock::now();
+    const double cpu = CpuSeconds();
     LevelLoadScreen::DrawProgress(p);
     gScreenSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    gScreenCpuSeconds += CpuSeconds() - cpu;
   }
 };
 
 struct Timing {
   double wall = 0.0;
   double screen = 0.0;
+  double cpu = 0.0;
+  double screenCpu = 0.0;
   bool started = false;
 };
 
 Timing StartLevelOnce(TestSupport::GameDriver& game, int level) {
   gScreenSeconds = 0.0;
+  gScreenCpuSeconds = 0.0;
   const auto start = Clock::now();
+  const double cpu = CpuSeconds();
   Timing run;
   run.started = game.StartLevel(static_cast<uint16_t>(level));
   run.wall = std::chrono::duration<double>(Clock::now() - start).count();
+  run.cpu = CpuSeconds() - cpu;
   run.screen = gScreenSeconds;
+  run.screenCpu = gScreenCpuSeconds;
   return run;
 }
 
@@ -82,16 +95,20 @@ int main(int argc, char** argv) {
       game.Step();
     }
   }
-  std::vector<double> walls, screens, works;
+  std::vector<double> walls, screens, works, cpuWorks;
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Timing& r = results[i];
-    std::printf("run %zu: %s wall %.1f ms, loading screen %.1f ms, work %.1f ms\n", i + 1,
-                r.started ? "started," : "NOT STARTED,", r.wall * 1e3, r.screen * 1e3, (r.wall - r.screen) * 1e3);
+    std::printf("run %zu: %s wall %.1f ms, loading screen %.1f ms, work %.1f ms; processor: work %.1f ms\n", i + 1,
+                r.started ? "started," : "NOT STARTED,", r.wall * 1e3, r.screen * 1e3, (r.wall - r.screen) * 1e3,
+                (r.cpu - r.screenCpu) * 1e3);
     walls.push_back(r.wall);
     screens.push_back(r.screen);
     works.push_back(r.wall - r.screen);
+    cpuWorks.push_back(r.cpu - r.screenCpu);
   }
-  std::printf("level %d, median of %zu: wall %.1f ms, loading screen %.1f ms, work %.1f ms (goal: work at most 150 ms)\n",
-              level, results.size(), Median(walls) * 1e3, Median(screens) * 1e3, Median(works) * 1e3);
+  std::printf("level %d, median of %zu: wall %.1f ms, loading screen %.1f ms, work %.1f ms (goal: work at most 150 ms); "
+              "processor: work %.1f ms\n",
+              level, results.size(), Median(walls) * 1e3, Median(screens) * 1e3, Median(works) * 1e3,
+              Median(cpuWorks) * 1e3);
   return results.empty() ? 1 : 0;
 }

@@ -40,9 +40,9 @@ Edu1StoreWindow = Tip("Edu1StoreWindow", 98)
 -- waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu1Welcome", hintPos = {360, 300}, startTime = 2, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu1Garden", hintPos = {470, 560}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu1Garden", hintPos = {660, 395}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Seeds", hintPos = {210, 640}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {350, 540}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {120, 455}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Buyer", hintPos = {600, 520}, startTime = -1, lock = 1 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Money", hintPos = {700, 110}, startTime = -1, lock = 1 },
   { iGroup = 1, eventType = 0, hintName = "Edu1StoreWindow", hintPos = {512, 250}, startTime = -1, lock = 0 },

@@ -31,6 +31,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelFile.h"
+#include "game/gui/Education.h"
 #include "game/map/MapSettings.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/TableCost.h"
@@ -258,10 +259,34 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
     pictures.push_back({"queue place at " + std::to_string(place.i) + "," + std::to_string(place.j),
                         Orvik::Rect(x + 12.0f, y - 100.0f, x + 52.0f, y + 24.0f)});
   }
-  // Levels 1 and 2 hold their tutorials' objects in the yard, where the
-  // shop's shelf boxes do not fit beside the storehouse; they wait for their
-  // tutorials and the buyers' tests of level 1 to move with them.
-  if (number <= 2) pictures.clear();
+  // The tips of levels 1 and 2 that point at an object point inside its
+  // picture (a picture named by how its name starts).
+  struct Pointer {
+    int level;
+    const char* tip;
+    const char* picture;
+  };
+  static const Pointer kPointers[] = {
+      {1, "Edu1Garden", "kind 5 "}, {1, "Edu1Storehouse", "storehouse"}, {1, "Edu1Buyer", "queue"},
+      {2, "Edu2Plot", "kind 5 "},   {2, "Edu2Garden", "kind 5 "},        {2, "Edu2Well", "kind 14 "},
+      {2, "Edu2WellAgain", "kind 14 "}};
+  if (number <= 2) {
+    Education tutorial("Education" + std::to_string(number) + ".lua");
+    tutorial.Load();
+    for (const Pointer& pointer : kPointers) {
+      if (pointer.level != number) continue;
+      const EducationEvent* tip = nullptr;
+      for (const EducationEvent& event : tutorial.mGroups[0].events)
+        if (event.hintName == pointer.tip) tip = &event;
+      ASSERT_NE(tip, nullptr) << Where() << pointer.tip;
+      bool inside = false;
+      for (const Named& picture : pictures)
+        inside = inside || (picture.name.rfind(pointer.picture, 0) == 0 &&
+                            picture.rect.Contains(tip->hintPos.x, tip->hintPos.y));
+      EXPECT_TRUE(inside) << Where() << pointer.tip << " points at " << tip->hintPos.x << "," << tip->hintPos.y
+                          << ", off every picture named \"" << pointer.picture << "...\"";
+    }
+  }
   for (std::size_t a = 0; a < pictures.size(); ++a) {
     for (std::size_t b = a + 1; b < pictures.size(); ++b) {
       // Buyers queue in front of the shop's shelves.

@@ -1,6 +1,7 @@
 // Every level of the campaign as a player meets it: once the ropes a level sells are
-// bought, every production building's door and every garden reach the
-// storehouse, so that each worker and gardener can do its errands.
+// bought, every production building's door and every gardener's place beside
+// his garden reach the storehouse, so that each worker and gardener can do
+// its errands.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -68,9 +69,9 @@ TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
     TargetCell from;
     from.i = entity->mCol;
     from.j = entity->mRow;
-    if (auto* building = dynamic_cast<EntityBuilding*>(entity)) {
-      ASSERT_TRUE(building->GetTargetCell(&from, 0));
-    }
+    // From the cell its worker stands on: a building's door, the gardener's
+    // place beside his garden.
+    ASSERT_TRUE(entity->GetTargetCell(&from, 0));
     std::vector<IJ> path;
     field->FindPath(path, IJ{from.i, from.j}, IJ{store.i, store.j});
     EXPECT_FALSE(path.empty()) << GetParam() << ": kind " << int(kind) << " at " << from.i << "," << from.j

@@ -128,8 +128,8 @@ TEST_F(Tutorial, EachDemoTutorialFitsItsChooserAndNamesItsHints) {
 // group 1, each group's place, then the group and three bytes.
 std::vector<unsigned char> HandLaidRecord() {
   Orvik::BinaryWriter w;
-  const float x[] = {360, 470, 210, 350, 600, 700, 512};
-  const float y[] = {300, 560, 640, 540, 520, 110, 250};
+  const float x[] = {360, 660, 210, 120, 600, 700, 512};
+  const float y[] = {300, 395, 640, 455, 520, 110, 250};
   const float start[] = {0.5f, 0, 0, -1, -1, -1, -1};
   const int32_t type[] = {0, 1, 1, 1, 0, 0, 0};
   const int32_t lock[] = {0, 0, 0, 0, 1, 1, 0};

@@ -148,16 +148,15 @@ TEST_P(BrokenSource, FailsNamingTheRuleAndTheCell) {
 INSTANTIATE_TEST_SUITE_P(
     LevelSource, BrokenSource,
     testing::ValuesIn(std::vector<BrokenCase>{
-        {"PlotOfThree", "..  ..  26  26  26  26", "..  ..  ..  26  26  26", "objects", 15, 13,
-         "plot (cell 3,14): plot cells left over"},
-        {"WorkerMarkerAstray", "..  ..  ..  ..  ..  W!", "W!  ..  ..  ..  ..  W!", "objects", 14, 1,
-         "marker-69 (cell 0,13)"},
-        {"RopeOnAnotherPlank", "g2  an  g4", "g2  67  g4", "ground", 15, 33, "rope-anchor (cell 8,14)"},
+        {"PlotOfThree", "26  26  26  26  R|", "..  26  26  26  R|", "objects", 16, 5,
+         "plot (cell 1,15): plot cells left over"},
+        {"WorkerMarkerAstray", "..  ..  ..  W!", "W!  ..  ..  W!", "objects", 15, 1, "marker-69 (cell 0,14)"},
+        {"RopeOnAnotherPlank", "g3  an  g0", "g3  67  g0", "ground", 16, 17, "rope-anchor (cell 4,15)"},
         {"EightBuyers", "buyers 1 2 3 4 5 6 7 8 9", "buyers 1 2 3 4 5 6 7 8", "buyers", 0, 1,
          "buyers: Нужно добавить 9 покупателей"},
         {"NoShop", "S1  S2", "..  ..", "objects", 0, 1, "shop: На уровне не хватает магазина"},
-        {"UnknownToken", "E>  ..", "E>  XY", "objects", 24, 5, "'XY' is neither a number nor in the legend"},
-        {"ShortRow", "E>  ..  ..", "E>  ..", "objects", 24, 1, "a row of 'objects' has 15 cells, not 16"},
+        {"UnknownToken", "E>  SH  ..", "E>  SH  XY", "objects", 24, 9, "'XY' is neither a number nor in the legend"},
+        {"ShortRow", "E>  SH  ..  ..", "E>  SH  ..", "objects", 24, 1, "a row of 'objects' has 15 cells, not 16"},
         {"BadTime", "gold 4:00", "gold 4:75", "gold", 0, 8, "'75' is not a number 0..59"},
     }),
     [](const auto& info) { return info.param.name; });

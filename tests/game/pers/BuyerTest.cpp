@@ -212,7 +212,11 @@ TEST_F(Lev01, RefusedAtTheCounterItLeavesAngry) {
 TEST_F(Lev01, TwoBuyersOneAtTheCounterTheOtherWaitsAtPlaceZero) {
   PersManager& characters = mWorld.Characters();
   PersRunBuyer& first = SendFirst();
-  ASSERT_TRUE(mWorld.Until([&] { return characters.mBuyersOut == 2; }, 10.0f));
+  // The second a second behind: it reaches place 0, beside the counter,
+  // while the first is served.
+  mWorld.Run(1.0f);
+  characters.mBuyerTimer = PersManager::kBuyerPeriod;
+  ASSERT_TRUE(mWorld.Until([&] { return characters.mBuyersOut == 2; }, 1.0f));
   PersRunBuyer& second = mWorld.Buyer(2);
   EXPECT_EQ(second.GetFrameIndexDream(), kCarrot);
   ASSERT_TRUE(mWorld.Until([&] { return first.mQueueIndex == PersRunBuyer::kHandedOver; }, 60.0f));
