@@ -160,13 +160,17 @@ void GameApplication::BeginPicture() {
   render->BeginScene(mDirectScene ? nullptr : GetRenderTexture());
 }
 
-void GameApplication::Render() {
+void GameApplication::DrawPicture() {
   BeginPicture();
   if (mLogoScreen && mLogoScreen->mActive) {
     mLogoScreen->Draw();
   } else if (mMain) {
     mMain->DrawList();
   }
+}
+
+void GameApplication::Render() {
+  DrawPicture();
   PresentScreen(false);
 }
 

@@ -35,6 +35,8 @@ class GameApplication : public Orvik::Application {
   // where it is exactly the picture's size (no second full-screen pass),
   // else the render texture. Loading screens open theirs here too.
   void BeginPicture();
+  // BeginPicture, then the logos or the screens; the picture stays open.
+  void DrawPicture();
   // Shows the finished picture letterboxed, with border bars and the cursor
   // (drawn straight into the window, it only gets the cursor).
   // Loading screens call it from their thread with noCursor true.

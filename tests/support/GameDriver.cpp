@@ -253,8 +253,16 @@ void GameDriver::Render() {
     mRenderSystem->BeginScene(GetRenderTexture());
     mPicture();
     PresentScreen(true);
-  } else {
+  } else if (mWindowRead) {
     GameApplication::Render();
+  } else {
+    // Nothing reads the window this frame: the picture stays in the render
+    // texture, where PixelAt reads it, and its full-screen copy onto the
+    // window is left out: on the software renderer that copy and the
+    // cursor cost a play test a third of its processor time.
+    DrawPicture();
+    mDirectScene = false;
+    mRenderSystem->EndScene();
   }
   // The back buffer is whole until the present that follows.
   if (mWindowRead && mRenderSystem) {
