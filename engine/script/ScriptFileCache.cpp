@@ -1,5 +1,7 @@
 #include "engine/script/ScriptFileCache.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,7 +15,7 @@ namespace Orvik {
 namespace {
 struct ThreadCache {
   int depth = 0;
-  // By the name as given.
+  // By the lower-cased name.
   std::unordered_map<std::string, std::unique_ptr<LuaScript>> scripts;
 };
 thread_local ThreadCache tCache;
@@ -32,8 +34,12 @@ ScriptFileCache::Phase::~Phase() {
   if (--tCache.depth == 0) tCache.scripts.clear();
 }
 
-void ScriptFileCache::Read(const std::string& file, bool reportIfMissing,
+void ScriptFileCache::Read(const std::string& name, bool reportIfMissing,
                            const std::function<void(LuaScript&)>& read) {
+  // Looked up as DoFile looks it up.
+  std::string file = name;
+  std::transform(file.begin(), file.end(), file.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (tCache.depth > 0) {
     if (auto it = tCache.scripts.find(file); it != tCache.scripts.end()) {
       LuaScript& script = *it->second;
@@ -53,8 +59,10 @@ void ScriptFileCache::Read(const std::string& file, bool reportIfMissing,
 }
 
 uint64_t ScriptFileCache::GetRuns(const std::string& file) {
+  std::string key = file;
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::lock_guard lock(gRunsMutex);
-  const auto it = gRuns.find(file);
+  const auto it = gRuns.find(key);
   return it == gRuns.end() ? 0 : it->second;
 }
 

@@ -31,8 +31,7 @@ class ScriptFileCache {
   // back afterwards.
   static void Read(const std::string& file, bool reportIfMissing, const std::function<void(LuaScript&)>& read);
 
-  // Runs of that file (the name as given to Read) in this process, on every
-  // thread.
+  // Runs of that file (in any case) in this process, on every thread.
   static uint64_t GetRuns(const std::string& file);
 };
 
