@@ -22,6 +22,13 @@ thread_local ThreadCache tCache;
 std::mutex gRunsMutex;
 std::map<std::string, uint64_t, std::less<>> gRuns;
 
+// Files are looked up as DoFile looks them up.
+std::string Key(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
 void CountRun(const std::string& file) {
   std::lock_guard lock(gRunsMutex);
   ++gRuns[file];
@@ -36,10 +43,7 @@ ScriptFileCache::Phase::~Phase() {
 
 void ScriptFileCache::Read(const std::string& name, bool reportIfMissing,
                            const std::function<void(LuaScript&)>& read) {
-  // Looked up as DoFile looks it up.
-  std::string file = name;
-  std::transform(file.begin(), file.end(), file.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string file = Key(name);
   if (tCache.depth > 0) {
     if (auto it = tCache.scripts.find(file); it != tCache.scripts.end()) {
       LuaScript& script = *it->second;
@@ -59,8 +63,7 @@ void ScriptFileCache::Read(const std::string& name, bool reportIfMissing,
 }
 
 uint64_t ScriptFileCache::GetRuns(const std::string& file) {
-  std::string key = file;
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string key = Key(file);
   std::lock_guard lock(gRunsMutex);
   const auto it = gRuns.find(key);
   return it == gRuns.end() ? 0 : it->second;
