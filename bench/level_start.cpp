@@ -8,7 +8,11 @@
 // same for the processor time of the process (all its threads), which a
 // busy machine inflates less than the wall time. Then the medians.
 //
-//   build/bench/bench_level_start [runs [level]]    level 1..67, 1 when left out
+// With a previous level, each timed start follows an untimed start of that
+// one, as a player's next level follows the last: the pictures the two
+// share are kept, the others read. Without, the level follows itself.
+//
+//   build/bench/bench_level_start [runs [level [previous]]]    levels 1..67, level 1 when left out
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,8 +79,9 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int level = argc > 2 ? std::atoi(argv[2]) : 1;
-  if (level < 1 || level > 67) {
-    std::fprintf(stderr, "level %s: not a level 1..67\n", argv[2]);
+  const int previous = argc > 3 ? std::atoi(argv[3]) : 0;
+  if (level < 1 || level > 67 || (argc > 3 && (previous < 1 || previous > 67))) {
+    std::fprintf(stderr, "level %s: not a level 1..67\n", argc > 3 ? argv[3] : argv[2]);
     return 2;
   }
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -91,6 +96,10 @@ int main(int argc, char** argv) {
     if (!game.Start()) return 1;
     Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<TimedLoadScreen>(); };
     for (int i = 0; i < runs; ++i) {
+      if (previous > 0) {
+        StartLevelOnce(game, previous);
+        game.Step();
+      }
       results.push_back(StartLevelOnce(game, level));
       game.Step();
     }
@@ -106,6 +115,7 @@ int main(int argc, char** argv) {
     works.push_back(r.wall - r.screen);
     cpuWorks.push_back(r.cpu - r.screenCpu);
   }
+  if (previous > 0) std::printf("after level %d: ", previous);
   std::printf("level %d, median of %zu: wall %.1f ms, loading screen %.1f ms, work %.1f ms (goal: work at most 150 ms); "
               "processor: work %.1f ms\n",
               level, results.size(), Median(walls) * 1e3, Median(screens) * 1e3, Median(works) * 1e3,

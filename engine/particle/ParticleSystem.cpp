@@ -4,6 +4,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace Orvik {
 
@@ -15,17 +16,16 @@ constexpr const char* kSource = "Source\\Particle\\ParticleSystem";
 ParticleSystem::ParticleSystem() = default;
 
 ParticleSystem::ParticleSystem(const std::string& file, const std::string& tableName) {
-  LuaScript script;
-  script.DoFile(file, true);
-  LuaStackGuard guard(script);
-  const LuaObject table = script.GetGlobal(tableName);
-  if (!table.IsTable()) {
-    Verify(false, kModule, kSource, file + " not found: " + tableName + " (ParticleSystem::ParticleSystem)", 0);
-    return;
-  }
-  table.ForEachTable([this, &file](const LuaObject&, const LuaObject& entry) {
-    auto emitter = std::make_unique<BaseParticleSystem>();
-    if (emitter->Load(entry, file)) mEmitters.push_back(std::move(emitter));
+  ScriptFileCache::Read(file, true, [&](LuaScript& script) {
+    const LuaObject table = script.GetGlobal(tableName);
+    if (!table.IsTable()) {
+      Verify(false, kModule, kSource, file + " not found: " + tableName + " (ParticleSystem::ParticleSystem)", 0);
+      return;
+    }
+    table.ForEachTable([this, &file](const LuaObject&, const LuaObject& entry) {
+      auto emitter = std::make_unique<BaseParticleSystem>();
+      if (emitter->Load(entry, file)) mEmitters.push_back(std::move(emitter));
+    });
   });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace Orvik {
 
@@ -37,9 +38,10 @@ std::unique_ptr<BoneKey> ReadKey(const LuaObject& row) {
 Animation::~Animation() = default;
 
 void Animation::Load(const std::string& file, const Skeleton& skeleton) {
-  LuaScript script;
-  script.DoFile(file, false);
-  LuaStackGuard guard(script);
+  ScriptFileCache::Read(file, false, [&](LuaScript& script) { Read(script, skeleton); });
+}
+
+void Animation::Read(LuaScript& script, const Skeleton& skeleton) {
   const LuaObject times = script.GetGlobal("TimeList");
   if (!times.IsTable()) return;
   times.ForEachPair([this](const LuaObject&, const LuaObject& value) {

@@ -10,6 +10,7 @@
 
 namespace Orvik {
 
+class LuaScript;
 class Skeleton;
 
 class Animation {
@@ -39,6 +40,9 @@ class Animation {
   std::string mName;
   std::string mFile;
   std::vector<std::unique_ptr<Record>> mRecords;
+
+ private:
+  void Read(LuaScript& script, const Skeleton& skeleton);
 };
 
 }  // namespace Orvik

@@ -8,6 +8,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/util/NumberFit.h"
 
 namespace Orvik {
@@ -115,11 +116,10 @@ void NullSprite::SetCorners(float left, float top, float right, float bottom) {
 
 void NullSprite::ReadScriptTable(const std::string& scriptFile, const std::string& tableName,
                                  const std::function<void(const LuaObject&)>& load) {
-  LuaScript script;
-  script.DoFile(scriptFile, true);
-  LuaStackGuard guard(script);
-  const LuaObject table = script.GetGlobal(tableName);
-  if (table.IsTable()) load(table);
+  ScriptFileCache::Read(scriptFile, true, [&](LuaScript& script) {
+    const LuaObject table = script.GetGlobal(tableName);
+    if (table.IsTable()) load(table);
+  });
 }
 
 bool NullSprite::ReadPixelRect(const LuaObject& table, const char* key, Rect& out) {

@@ -24,6 +24,7 @@ TextureManager::~TextureManager() {
   for (const auto& [name, texture] : mTextures) LogManager::LogAlways("Unload Texture: %s", name.c_str());
   mRenderTextures.clear();
   mTextures.clear();
+  mReleased.clear();
 }
 
 Texture* TextureManager::Register(std::string key, std::unique_ptr<Texture> texture) {
@@ -40,12 +41,25 @@ Texture* TextureManager::Load(const std::string& file) {
     it->second->mOwners += 1;
     return it->second.get();
   }
+  if (auto it = mReleased.find(key); it != mReleased.end()) {
+    std::unique_ptr<Texture> kept = std::move(it->second);
+    mReleased.erase(it);
+    return Register(key, std::move(kept));
+  }
   auto texture = std::make_unique<Texture>(mDevice);
+  ++mFilesLoaded;
   if (!texture->Load(key)) {
     LogManager::LogAlways("NULL %s", key.c_str());
     return nullptr;
   }
   return Register(key, std::move(texture));
+}
+
+void TextureManager::KeepReleased(bool keep) {
+  mKeepReleased = keep;
+  if (keep) return;
+  for (const auto& [name, texture] : mReleased) LogManager::LogAlways("Unload Texture: %s", name.c_str());
+  mReleased.clear();
 }
 
 void TextureManager::Unload(Texture* texture) {
@@ -57,6 +71,12 @@ void TextureManager::Unload(Texture* texture) {
   }
   if (texture->mOwners > 0) {
     texture->mOwners -= 1;
+    return;
+  }
+  const bool renderTexture = std::find(mRenderTextures.begin(), mRenderTextures.end(), texture) != mRenderTextures.end();
+  if (mKeepReleased && !renderTexture) {
+    mReleased[it->first] = std::move(it->second);
+    mTextures.erase(it);
     return;
   }
   LogManager::LogAlways("Unload Texture: %s", it->first.c_str());

@@ -3,6 +3,7 @@
 // loaded once, handed to every user with a count of extra owners, and freed
 // when its last owner lets it go. Also makes the render textures the game
 // draws its picture into.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,8 +22,16 @@ class TextureManager : public Singleton<TextureManager> {
   // The shared texture of a file, or null when it cannot be loaded. A name
   // that failed is tried again on the next request.
   Texture* Load(const std::string& file);
-  // Gives up one ownership; the last one frees the texture.
+  // Gives up one ownership; the last one frees the texture, unless released
+  // textures are kept.
   void Unload(Texture* texture);
+  // While on, a file's texture whose last owner lets it go stays, unowned,
+  // and the next Load of that file takes it back instead of reading and
+  // uploading the picture again; turned off, those still unowned are freed.
+  // A level's start keeps the old level's pictures for the new one.
+  void KeepReleased(bool keep);
+  // Pictures read from files and made into textures since the start.
+  uint64_t GetFilesLoaded() const { return mFilesLoaded; }
   // A new 1024 x 768 render texture registered under the name, or null.
   Texture* CreateRenderTexture(const std::string& name);
   // Releases and recreates the device textures of all render textures; the
@@ -35,6 +44,10 @@ class TextureManager : public Singleton<TextureManager> {
   std::vector<Texture*> mRenderTextures;  // not owning, creation order
 
  private:
+  bool mKeepReleased = false;
+  std::map<std::string, std::unique_ptr<Texture>> mReleased;  // kept, unowned, by lower-cased name
+  uint64_t mFilesLoaded = 0;
+
   Texture* Register(std::string key, std::unique_ptr<Texture> texture);
 };
 

@@ -12,6 +12,7 @@
 #include "engine/particle/ParticleManager.h"
 #include "engine/render/LayerCache.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TextureManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/game/FrameSequences.h"
@@ -97,6 +98,17 @@ void Game::Load() {
 void Game::Start() { StartList(); }
 
 bool Game::StartLevel(uint16_t number) {
+  // The pictures the old level and the new one share (most of the field's)
+  // are neither freed nor read and uploaded again; the rest of the old
+  // level's go once the new one is loaded.
+  Orvik::TextureManager* textures = Orvik::TextureManager::Instance();
+  if (textures) textures->KeepReleased(true);
+  const bool started = ReplaceLevel(number);
+  if (textures) textures->KeepReleased(false);
+  return started;
+}
+
+bool Game::ReplaceLevel(uint16_t number) {
   if (Orvik::SoundManager* sounds = Orvik::SoundManager::Instance()) sounds->StopMusic();
 
   // The level exists once: the old one goes before the new one is made.

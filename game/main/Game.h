@@ -75,6 +75,10 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   std::unique_ptr<Orvik::LayerCache> mLayerCache;
   // Makes each level's loading screen; none means the level's own.
   std::function<std::unique_ptr<ProgressScreen>()> mMakeLevelLoadScreen;
+
+ private:
+  // StartLevel's work, with the old level's pictures kept for the new one.
+  bool ReplaceLevel(uint16_t number);
 };
 
 Game* _GetGame();

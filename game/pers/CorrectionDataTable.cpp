@@ -7,6 +7,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 void CorrectionDataTable::ParseRecord(CorrectionData& record, const Orvik::LuaObject& entry) {
   if (!entry.IsTable()) {
@@ -25,9 +26,10 @@ void CorrectionDataTable::Load(const std::string& file, const std::string& table
     Orvik::LogManager::LogAlways("Error loading file! file - %s", file.c_str());
     return;
   }
-  Orvik::LuaScript script;
-  script.DoFile(file);
-  Orvik::LuaStackGuard guard(script);
+  Orvik::ScriptFileCache::Read(file, true, [&](Orvik::LuaScript& script) { Read(script, tableName); });
+}
+
+void CorrectionDataTable::Read(Orvik::LuaScript& script, const std::string& tableName) {
   const Orvik::LuaObject table = script.GetGlobal(tableName);
   if (!table.IsTable()) return;
   table.ForEachItem([&](int, const Orvik::LuaObject& animation) {

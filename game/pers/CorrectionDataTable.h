@@ -8,6 +8,7 @@
 
 namespace Orvik {
 class LuaObject;
+class LuaScript;
 }
 
 class CorrectionDataTable {
@@ -32,4 +33,7 @@ class CorrectionDataTable {
 
   // Looked up by views: a name asked for per frame costs nothing.
   std::map<std::string, std::map<int32_t, CorrectionData>, std::less<>> mTable;
+
+ private:
+  void Read(Orvik::LuaScript& script, const std::string& tableName);
 };

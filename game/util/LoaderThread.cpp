@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/platform/CrashHandler.h"
 #include "engine/platform/HugePageHeap.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/sound/SoundManager.h"
 #include "game/util/GameFlags.h"
 
@@ -26,7 +27,11 @@ void LoaderThread::Run(std::function<void()> work) {
     // A fault on the loader is recorded like one on the main thread.
     Orvik::Platform::CrashHandler::AddThreadStack();
     if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) sound->RaiseStreamThreadPriority();
-    work();
+    {
+      // The data files the work reads many times run once.
+      Orvik::ScriptFileCache::Phase phase;
+      work();
+    }
     gLoading = 0;
   });
   while (gLoading) {

@@ -85,6 +85,50 @@ TEST_F(TextureManagerTest, SameNameInAnyCaseSharesOneTextureUntilTheLastUnload) 
   EXPECT_TRUE(Logged("Unload Texture: tree.png"));
 }
 
+TEST_F(TextureManagerTest, KeptReleasedTexturesComeBackWithoutAReadAndTheRestGoWhenTheKeepEnds) {
+  Write("field.png", EncodePng(2, 1, {1, 2, 3, 255, 4, 5, 6, 255}));
+  Write("old.png", EncodePng(1, 1, {9, 9, 9, 255}));
+  Texture* field = mManager.Load("field.png");
+  Texture* old = mManager.Load("old.png");
+  ASSERT_NE(field, nullptr);
+  ASSERT_NE(old, nullptr);
+  const unsigned fieldTexture = field->GetDeviceTexture();
+  const unsigned oldTexture = old->GetDeviceTexture();
+  const uint64_t read = mManager.GetFilesLoaded();
+
+  mManager.KeepReleased(true);
+  mManager.Unload(field);
+  mManager.Unload(old);
+  EXPECT_TRUE(mManager.mTextures.empty());
+  EXPECT_TRUE(mDevice.mDestroyed.empty());
+  Texture* again = mManager.Load("Field.png");
+  EXPECT_EQ(again, field);
+  EXPECT_EQ(again->GetDeviceTexture(), fieldTexture);
+  EXPECT_EQ(again->mOwners, 0);
+  EXPECT_EQ(mManager.GetFilesLoaded(), read);
+  EXPECT_EQ(Texel(again, 1, 0), (std::vector<int>{4, 5, 6, 255}));
+
+  mManager.KeepReleased(false);
+  EXPECT_EQ(mDevice.mDestroyed, std::vector<unsigned>{oldTexture});
+  EXPECT_TRUE(Logged("Unload Texture: old.png"));
+  // No longer kept: the last unload frees at once, and a load reads again.
+  mManager.Unload(again);
+  EXPECT_EQ(mDevice.mDestroyed, (std::vector<unsigned>{oldTexture, fieldTexture}));
+  EXPECT_NE(mManager.Load("old.png"), nullptr);
+  EXPECT_EQ(mManager.GetFilesLoaded(), read + 1);
+}
+
+TEST_F(TextureManagerTest, RenderTexturesAreNeverKept) {
+  Texture* target = mManager.CreateRenderTexture("Picture");
+  ASSERT_NE(target, nullptr);
+  const unsigned deviceTexture = target->GetDeviceTexture();
+  mManager.KeepReleased(true);
+  mManager.Unload(target);
+  EXPECT_EQ(mDevice.mDestroyed, std::vector<unsigned>{deviceTexture});
+  EXPECT_TRUE(mManager.mRenderTextures.empty());
+  mManager.KeepReleased(false);
+}
+
 TEST_F(TextureManagerTest, UnloadOfAnUnknownTextureOnlyLogs) {
   Write("a.png", EncodePng(1, 1, {9, 9, 9, 255}));
   Texture* known = mManager.Load("a.png");

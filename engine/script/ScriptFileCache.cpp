@@ -1,0 +1,72 @@
+#include "engine/script/ScriptFileCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/script/LuaScript.h"
+#include "engine/script/LuaStackGuard.h"
+
+namespace Orvik {
+
+namespace {
+struct ThreadCache {
+  int depth = 0;
+  // By the lower-cased name.
+  std::unordered_map<std::string, std::unique_ptr<LuaScript>> scripts;
+};
+thread_local ThreadCache tCache;
+std::mutex gRunsMutex;
+std::map<std::string, uint64_t, std::less<>> gRuns;
+
+// Files are looked up as DoFile looks them up.
+std::string Key(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+void CountRun(const std::string& file) {
+  std::lock_guard lock(gRunsMutex);
+  ++gRuns[file];
+}
+}  // namespace
+
+ScriptFileCache::Phase::Phase() { ++tCache.depth; }
+
+ScriptFileCache::Phase::~Phase() {
+  if (--tCache.depth == 0) tCache.scripts.clear();
+}
+
+void ScriptFileCache::Read(const std::string& name, bool reportIfMissing,
+                           const std::function<void(LuaScript&)>& read) {
+  const std::string file = Key(name);
+  if (tCache.depth > 0) {
+    if (auto it = tCache.scripts.find(file); it != tCache.scripts.end()) {
+      LuaScript& script = *it->second;
+      LuaStackGuard guard(script);
+      read(script);
+      return;
+    }
+  }
+  auto script = std::make_unique<LuaScript>();
+  CountRun(file);
+  const bool failed = script->DoFile(file, reportIfMissing);
+  {
+    LuaStackGuard guard(*script);
+    read(*script);
+  }
+  if (!failed && tCache.depth > 0) tCache.scripts.emplace(file, std::move(script));
+}
+
+uint64_t ScriptFileCache::GetRuns(const std::string& file) {
+  const std::string key = Key(file);
+  std::lock_guard lock(gRunsMutex);
+  const auto it = gRuns.find(key);
+  return it == gRuns.end() ? 0 : it->second;
+}
+
+}  // namespace Orvik

@@ -1,0 +1,65 @@
+// What starting a level reads, in the real game: a sprite file holding many
+// sprites' tables runs once, and a level started again after itself reads
+// no picture again, yet looks the same; pictures the level before did not
+// show are read.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/render/TextureManager.h"
+#include "engine/script/ScriptFileCache.h"
+#include "engine/util/Random.h"
+#include "game/entity/EntityStorehouse.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+
+namespace {
+
+// The same seeds for both starts, and the storehouse flag's swing (one for
+// the whole process) at rest.
+void Seed() {
+  std::srand(1);
+  Orvik::SeedRand(1);
+  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
+}
+
+TEST(LevelStart, ReadsEachSpriteFileOnceAndAgainAfterItselfNoPicture) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  Orvik::TextureManager& textures = *Orvik::TextureManager::Instance();
+
+  // The busiest level: sixty plant sprites from one file.
+  const uint64_t plantRuns = Orvik::ScriptFileCache::GetRuns("plants.lua");
+  const uint64_t filesBefore = textures.GetFilesLoaded();
+  Seed();
+  ASSERT_TRUE(game.StartLevel(67));
+  EXPECT_EQ(Orvik::ScriptFileCache::GetRuns("plants.lua"), plantRuns + 1);
+  const uint64_t firstFiles = textures.GetFilesLoaded() - filesBefore;
+  EXPECT_GT(firstFiles, 10u);
+  ASSERT_TRUE(game.Step());
+  const std::vector<uint8_t> first = game.ReadPicture(0, 0, 1024, 768);
+
+  const uint64_t filesAgain = textures.GetFilesLoaded();
+  Seed();
+  ASSERT_TRUE(game.StartLevel(67));
+  EXPECT_EQ(textures.GetFilesLoaded(), filesAgain);
+  EXPECT_EQ(Orvik::ScriptFileCache::GetRuns("plants.lua"), plantRuns + 2);
+  ASSERT_TRUE(game.Step());
+  const std::vector<uint8_t> second = game.ReadPicture(0, 0, 1024, 768);
+  EXPECT_TRUE(second == first) << "the level looks otherwise when started again";
+
+  // Level 1 shows fewer pictures: after it, level 67 reads again those the
+  // smaller level let go, and only those.
+  ASSERT_TRUE(game.StartLevel(1));
+  const uint64_t filesAfterOne = textures.GetFilesLoaded();
+  ASSERT_TRUE(game.StartLevel(67));
+  const uint64_t readAgain = textures.GetFilesLoaded() - filesAfterOne;
+  EXPECT_GT(readAgain, 0u);
+  EXPECT_LT(readAgain, firstFiles);
+  EXPECT_EQ(reports.Count(), 0u);
+}
+
+}  // namespace
