@@ -7,10 +7,16 @@
 //
 // Then the resident memory of the game at the main menu and in level 9
 // (run in a process of its own, headless): what the textures, the decoded
-// sound and the rest of the heap hold, and the rest (code, the driver,
-// stacks), against the bare program's at its first frame.
+// sound and the rest of the heap hold, the other anonymous pages (stacks,
+// heap kept free but still resident) and the pages of code and data mapped
+// from files, the shader compiler's among them, against the bare program's
+// at its first frame. The same bare program drawing one textured quad shows
+// what any program that draws with a shader pays this driver for it.
 //
 //   build/bench/bench_start_up [runs] [game binary]
+//
+// With 0 runs only the memory is accounted, in this process (no bare
+// program, no fork): a heap profiler run over it sees the game's blocks.
 //
 // A second game binary (another build's `verdalia`, run from its own
 // folder) compares two builds on the same machine state.
@@ -49,7 +55,8 @@ long long NowNs() {
 
 // Milliseconds from exec to the first swap, or a negative value when the
 // program ended without presenting; residentKb takes its memory then.
-double TimeToFirstFrame(const std::string& binary, const std::string& stampFile, long& residentKb) {
+double TimeToFirstFrame(const std::string& binary, const std::string& stampFile, long& residentKb,
+                        const char* argument = nullptr) {
   std::filesystem::remove(stampFile);
   const long long start = NowNs();
   const pid_t pid = fork();
@@ -59,7 +66,7 @@ double TimeToFirstFrame(const std::string& binary, const std::string& stampFile,
     if (chdir(std::filesystem::path(binary).parent_path().c_str()) != 0) _exit(126);
     setenv("LD_PRELOAD", PROBE_LIBRARY, 1);
     setenv("FIRST_FRAME_FILE", stampFile.c_str(), 1);
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    execl(binary.c_str(), binary.c_str(), argument, static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -79,8 +86,40 @@ struct Accounts {
   double textures = 0.0;
   double sound = 0.0;
   double heapUsed = 0.0;  // all of it, textures and sound included
-  double heapFree = 0.0;  // kept by the C library for later blocks
+  double heapFree = 0.0;  // kept by the C library for later blocks, resident or not
+  double anonymous = 0.0;  // resident pages not backed by a file: heaps, stacks
+  double compiler = 0.0;   // resident pages of the shader compiler's library
 };
+
+// Resident memory by where it comes from, from /proc/self/smaps: pages no
+// file backs (the heaps, the driver's blocks, stacks) and the pages of the
+// LLVM library the driver compiles shaders with.
+void MappedMiB(double& anonymous, double& compiler) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool fileBacked = false;
+  bool llvm = false;
+  double anonymousKb = 0.0, compilerKb = 0.0;
+  while (std::getline(smaps, line)) {
+    if (line.empty()) continue;
+    const char first = line[0];
+    const bool header = (first >= '0' && first <= '9') || (first >= 'a' && first <= 'f');
+    if (header && line.find('-') < line.find(' ')) {
+      // address perms offset device inode [path]; inode 0 is no file.
+      char inode[32] = {};
+      char path[512] = {};
+      std::sscanf(line.c_str(), "%*s %*s %*s %*s %31s %511[^\n]", inode, path);
+      fileBacked = std::strcmp(inode, "0") != 0;
+      llvm = std::strstr(path, "libLLVM") != nullptr;
+    } else if (line.rfind("Rss:", 0) == 0) {
+      const double kb = std::atof(line.c_str() + 4);
+      if (!fileBacked) anonymousKb += kb;
+      if (llvm) compilerKb += kb;
+    }
+  }
+  anonymous = anonymousKb / 1024.0;
+  compiler = compilerKb / 1024.0;
+}
 
 double StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
@@ -107,6 +146,7 @@ Accounts Account() {
   const struct mallinfo2 info = mallinfo2();
   a.heapUsed = static_cast<double>(info.uordblks + info.hblkhd) / kMiB;
   a.heapFree = static_cast<double>(info.fordblks) / kMiB;
+  MappedMiB(a.anonymous, a.compiler);
   return a;
 }
 
@@ -146,8 +186,9 @@ class AccountedGame : public GameApplication {
   Accounts mLevel;
 };
 
-// Runs in a child, so that the game's memory is its own.
-void PrintAccounts(double bareMiB) {
+// Runs in a child, so that the game's memory is its own. drawingMiB is the
+// bare program's when it draws a textured quad, 0 when not measured.
+void PrintAccounts(double bareMiB, double drawingMiB) {
   const std::filesystem::path room = std::filesystem::temp_directory_path() /
                                      ("verdalia_bench_start_up_" + std::to_string(getpid()));
   std::filesystem::remove_all(room);
@@ -181,14 +222,23 @@ void PrintAccounts(double bareMiB) {
   row("decoded sound", menu.sound, level.sound);
   row("heap in use besides those", menu.heapUsed - menu.textures - menu.sound,
       level.heapUsed - level.textures - level.sound);
-  row("heap kept free", menu.heapFree, level.heapFree);
-  row("the rest (code, driver, stacks)", menu.resident - menu.heapUsed - menu.heapFree,
-      level.resident - level.heapUsed - level.heapFree);
+  // Free heap the C library has given back to the system is counted here
+  // as well: only the anonymous row below says what is resident.
+  row("heap kept free (resident or not)", menu.heapFree, level.heapFree);
+  row("other anonymous pages (stacks, ...)", menu.anonymous - menu.heapUsed, level.anonymous - level.heapUsed);
+  row("mapped from files (code and data)", menu.resident - menu.anonymous, level.resident - level.anonymous);
+  row("  of which the shader compiler", menu.compiler, level.compiler);
   std::printf("  bare program at its first frame: %.1f MiB\n", bareMiB);
+  if (drawingMiB > 0.0)
+    std::printf("  the same drawing one textured quad: %.1f MiB (+%.1f MiB: the driver's shader compiler)\n",
+                drawingMiB, drawingMiB - bareMiB);
   for (const auto& [name, a] : {std::pair<const char*, Accounts>{"main menu", menu}, {"level 9", level}}) {
     const double budget = bareMiB + a.textures + a.sound + 32.0;
     std::printf("  %s: resident %.1f MiB against bare + textures + sound + 32 MiB = %.1f MiB (%s)\n", name,
                 a.resident, budget, a.resident <= budget ? "within" : "OVER");
+    if (drawingMiB > 0.0)
+      std::printf("    %.1f MiB above the drawing bare program + textures + sound\n",
+                  a.resident - drawingMiB - a.textures - a.sound);
   }
 }
 
@@ -201,12 +251,16 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+  const int runs = argc > 1 ? std::max(0, std::atoi(argv[1])) : 10;
   const std::string gameBinary = argc > 2 ? std::filesystem::absolute(argv[2]).string() : VERDALIA_BINARY;
   // Headless unless told otherwise; both programs see the same drivers.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("VERDALIA_HEADLESS", "1", 0);
+  if (runs == 0) {
+    PrintAccounts(0.0, 0.0);
+    return 0;
+  }
   const std::string stampFile =
       (std::filesystem::temp_directory_path() / ("verdalia-first-frame-" + std::to_string(getpid()))).string();
 
@@ -226,6 +280,12 @@ int main(int argc, char** argv) {
     bare.push_back(b);
     bareResident.push_back(static_cast<double>(bareKb) / 1024.0);
   }
+  // The drawing bare program's memory, untimed, after the timed runs.
+  std::vector<double> drawingResident;
+  for (int i = 0; i < std::min(runs, 5); ++i) {
+    long kb = 0;
+    if (TimeToFirstFrame(PEER_BINARY, stampFile, kb, "draw") >= 0) drawingResident.push_back(static_cast<double>(kb) / 1024.0);
+  }
   std::filesystem::remove(stampFile);
   const double g = Median(game);
   const double b = Median(bare);
@@ -238,7 +298,7 @@ int main(int argc, char** argv) {
   const pid_t child = fork();
   if (child < 0) return 1;
   if (child == 0) {
-    PrintAccounts(Median(bareResident));
+    PrintAccounts(Median(bareResident), drawingResident.empty() ? 0.0 : Median(drawingResident));
     std::fflush(stdout);
     _exit(0);
   }
