@@ -221,14 +221,28 @@ bool LuaObject::ReadStringList(const char* key, std::vector<std::string>& out) c
   LuaStackGuard guard(mState);
   LuaObject list = GetField(key);
   if (!list.IsTable()) return false;
-  list.GetStringList(out);
-  return true;
+  return list.GetStringList(out);
 }
 
-void LuaObject::GetStringList(std::vector<std::string>& out) const {
-  ForEachItem([&out](int, const LuaObject& item) {
-    if (item.IsString()) out.push_back(item.ToString());
+bool LuaObject::GetStringList(std::vector<std::string>& out) const {
+  const std::size_t kept = out.size();
+  std::size_t bytes = 0;
+  bool tooLong = false;
+  ForEachItem([&](int, const LuaObject& item) {
+    if (tooLong || !item.IsString()) return;
+    // A number's text is short; converting it here would change the slot.
+    const bool text = lua_type(mState, item.mIndex) == LUA_TSTRING;
+    bytes += (text ? lua_objlen(mState, item.mIndex) : 32) + sizeof(std::string);
+    if (bytes > kMaxStringListBytes) {
+      tooLong = true;
+      return;
+    }
+    out.push_back(item.ToString());
   });
+  if (!tooLong) return true;
+  out.resize(kept);
+  LogManager::LogAlways("Lua: a string list of more than %zu bytes refused", kMaxStringListBytes);
+  return false;
 }
 
 float LuaObject::GetNumber(const char* key, float fallback) const {

@@ -104,8 +104,12 @@ class LuaObject {
   // {r, g, b, a} in 0..1
   bool ReadColour(const char* key, Colour& out) const;
   // Array elements [1], [2], ... up to the first nil; non-strings skipped.
+  // One short string named a million times would copy out as gigabytes, so
+  // a list whose copies pass kMaxStringListBytes is refused whole: false,
+  // and `out` as it was.
+  static constexpr std::size_t kMaxStringListBytes = 4u * 1024u * 1024u;
   bool ReadStringList(const char* key, std::vector<std::string>& out) const;
-  void GetStringList(std::vector<std::string>& out) const;
+  bool GetStringList(std::vector<std::string>& out) const;
 
   // The same with the default given and the value returned.
   float GetNumber(const char* key, float fallback) const;

@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   script.SetInstructionBudget(500'000);
   script.DoString(std::string(reinterpret_cast<const char*>(data), size), "fuzz.lua");
   Orvik::LuaStackGuard guard(script);
-  script.GetGlobal("_G").ForEachPair([](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
-    Fuzz::WalkTable(value);
+  Fuzz::TableWalk walk;
+  script.GetGlobal("_G").ForEachPair([&walk](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
+    walk.Walk(value);
   });
   return 0;
 }

@@ -186,6 +186,23 @@ TEST_F(LuaReadTest, StringListSkipsWhatIsNotAString) {
   EXPECT_EQ(list, (std::vector<std::string>{"media2", "extra", "more"}));
 }
 
+// A short file can name one long string a thousand times: copied out, that
+// would be a gigabyte. The list is refused whole and what was read stays.
+TEST_F(LuaReadTest, StringListOfTooMuchTextIsRefusedWhole) {
+  LuaStackGuard guard(mScript);
+  LuaObject t = Table(
+      "local s = string.rep('x', 2^20)\n"
+      "local big = {} for i = 1, 1000 do big[i] = s end\n"
+      "local fits = {} for i = 1, 3 do fits[i] = s end\n"
+      "T = { Big = big, Fits = fits }");
+  std::vector<std::string> list{"kept"};
+  EXPECT_FALSE(t.ReadStringList("Big", list));
+  EXPECT_EQ(list, (std::vector<std::string>{"kept"}));
+  EXPECT_TRUE(t.ReadStringList("Fits", list));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[3].size(), 1u << 20);
+}
+
 TEST_F(LuaReadTest, TableWalkSkipsNonTablesAndKeepsLuaOrder) {
   LuaStackGuard guard(mScript);
   LuaObject t = Table("T = { [1] = {v = 1}, [2] = 'skip', [3] = {v = 3}, Named = {v = 4}, [2.5] = {v = 5} }");
