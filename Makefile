@@ -8,6 +8,9 @@ TEST_TIMEOUT ?= 300
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VERDALIA_HEADLESS=1 \
 	XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-/tmp}
 
+# Another build's media folder, used instead of making one (see CMakeLists.txt).
+MEDIA_FROM ?=
+
 FUZZ_TIME ?= 120
 FUZZ_LONG_TIME ?= $(shell echo $$((3 * $(FUZZ_TIME))))
 FUZZ_JOBS ?= $(JOBS)
@@ -24,7 +27,7 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DMEDIA_FROM=$(MEDIA_FROM) $(CMAKE_FLAGS)
 
 deps:
 	bash scripts/install-deps
@@ -33,4 +36,4 @@ deps:
 # seconds (the level and save targets FUZZ_LONG_TIME), FUZZ_JOBS at a time.
 fuzz:
 	bash scripts/install-deps fuzz
-	FUZZ_TIME=$(FUZZ_TIME) FUZZ_LONG_TIME=$(FUZZ_LONG_TIME) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) bash scripts/fuzz
+	FUZZ_TIME=$(FUZZ_TIME) FUZZ_LONG_TIME=$(FUZZ_LONG_TIME) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) MEDIA_FROM=$(MEDIA_FROM) bash scripts/fuzz

@@ -3,9 +3,7 @@
 # broken source fails the build naming the rule and the cell. The campaign
 # table writes the sources of the other levels and "mapsettings.lua"
 # (tools/levels/make_campaign.py); a row it cannot place fails the build.
-add_executable(levelc ${CMAKE_CURRENT_LIST_DIR}/levels/levelc.cpp)
-target_link_libraries(levelc PRIVATE verdalia_game)
-
+# (levelc itself is made in the top folder: the tests run it, in every build.)
 set(CAMPAIGN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/levels/make_campaign.py)
 set(CAMPAIGN_TABLE ${CMAKE_SOURCE_DIR}/media/levels/campaign.txt)
 set(CAMPAIGN_PYTHON /usr/bin/python3)
