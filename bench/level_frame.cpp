@@ -30,6 +30,8 @@
 #include "game/main/LogoScreen.h"
 #include "game/profile/Profile.h"
 #include "game/util/ProgressScreen.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/SteppingTimer.h"
 
 namespace {
 
@@ -71,6 +73,10 @@ class LevelFrameBench : public GameApplication {
   LevelFrameBench(int level, int frames) : mLevel(level), mFrames(frames) {}
 
   bool Init() override {
+    // Simulated time, before anything reads the timer: every frame moves the
+    // game one step on, however long it took to draw.
+    mTimerManager.reset();
+    mTimerManager = std::make_unique<TestSupport::SteppingTimer>();
     GameApplication::Init();
     mLogoScreen->mActive = false;
     mWindow->SetFramePacing(false);
@@ -78,7 +84,6 @@ class LevelFrameBench : public GameApplication {
   }
 
   bool Update() override {
-    Orvik::_GetTimerManager()->mDeltaTime = kStep;
     const bool going = GameApplication::Update();
     if (!mFirstFrameDone || !going) return going;
     if (!mStarted) {
@@ -86,6 +91,7 @@ class LevelFrameBench : public GameApplication {
       game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
       mStarted = true;
       mFailed = !game->StartLevel(static_cast<uint16_t>(mLevel));
+      TestSupport::GameDriver::LetTheLevelRun();
       return !mFailed;
     }
     if (++mFrame < kWarmUp) return true;

@@ -24,6 +24,7 @@
 #include "game/main/LogoScreen.h"
 #include "game/profile/Profile.h"
 #include "game/util/ProgressScreen.h"
+#include "tests/support/GameDriver.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ class SoakBench : public GameApplication {
       Game* game = Game::Instance();
       game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
       if (!game->StartLevel(9)) return false;
+      TestSupport::GameDriver::LetTheLevelRun();
       mStart = Clock::now();
       Sample(0.0);
       return true;

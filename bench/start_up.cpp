@@ -44,6 +44,7 @@
 #include "game/main/LogoScreen.h"
 #include "game/profile/Profile.h"
 #include "game/util/ProgressScreen.h"
+#include "tests/support/GameDriver.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ class AccountedGame : public GameApplication {
       Game* game = Game::Instance();
       game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
       mStarted = game->StartLevel(9);
+      TestSupport::GameDriver::LetTheLevelRun();
     }
     if (mFrame == 240) {
       mLevel = Account();

@@ -327,6 +327,7 @@ void GlGraphicsDevice::DestroyTexture(unsigned texture) {
     if (mTarget == texture) SetRenderTarget(0);
     mTargetSizes.erase(texture);
     std::erase(mClearedTargets, texture);
+    mTargetWrites.erase(texture);
   }
   if (texture == mBoundTexture) SetTexture(0);
   {
@@ -425,6 +426,7 @@ void GlGraphicsDevice::SetProjection(const float matrix[16]) {
 
 void GlGraphicsDevice::Clear(uint32_t argb) {
   if (mTarget) {
+    ++mTargetWrites[mTarget];
     if (std::find(mClearedTargets.begin(), mClearedTargets.end(), mTarget) == mClearedTargets.end())
       mClearedTargets.push_back(mTarget);
   } else {
@@ -435,15 +437,27 @@ void GlGraphicsDevice::Clear(uint32_t argb) {
 }
 
 void GlGraphicsDevice::CheckDrawReadsOnlyThisFrame() {
+  // Whatever this draw does, the target holds new pixels after it.
+  if (mTarget) ++mTargetWrites[mTarget];
   if (!mRepeatable) return;
   const auto clearedThisFrame = [this](unsigned target) {
     return std::find(mClearedTargets.begin(), mClearedTargets.end(), target) != mClearedTargets.end();
   };
-  // Blending reads the target, and a render target may be sampled: either
-  // holds pixels of an earlier frame unless this frame cleared it first.
+  // Blending reads the target: it holds pixels of an earlier frame unless
+  // this frame cleared it first.
   const bool targetFresh = mTarget ? clearedThisFrame(mTarget) : mBackBufferCleared;
-  const bool textureFresh = !mBoundIsTarget || clearedThisFrame(mBoundTexture);
-  if (!targetFresh || !textureFresh) mRepeatable = false;
+  if (!targetFresh) {
+    mRepeatable = false;
+    return;
+  }
+  // A sampled render target made in an earlier frame (a cache of still
+  // layers) gives the same pixels as long as nothing has drawn into it
+  // since: the count of its writes goes into the record, so a frame that
+  // repeats the last one also read it unchanged.
+  if (mBoundIsTarget && !clearedThisFrame(mBoundTexture)) {
+    const auto it = mTargetWrites.find(mBoundTexture);
+    Record(Command::kSampledTarget, mBoundTexture, it == mTargetWrites.end() ? 0u : it->second);
+  }
 }
 
 void GlGraphicsDevice::DrawQuads(const RenderVertex* vertices, unsigned quadCount) {

@@ -71,7 +71,11 @@ class GlGraphicsDevice : public GraphicsDevice {
   struct Command {
     enum Kind : uint32_t {
       kFixedStates, kTexture, kBlend, kFilter, kAddress, kShading, kScissor, kTarget, kProjection, kClear, kQuads,
-      kLines
+      kLines,
+      // Not drawn: the render target about to be sampled and how many times
+      // it had been drawn into, so that frames sampling it compare equal
+      // only while its pixels stay the same.
+      kSampledTarget
     };
     uint32_t kind = 0;
     uint32_t value = 0;  // texture, state, target or colour
@@ -182,6 +186,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   bool mBackBufferCleared = false;
   unsigned mPendingDraws = 0;  // clears and draws recorded and not yet sent
   std::vector<unsigned> mClearedTargets;  // render targets cleared this frame
+  std::unordered_map<unsigned, uint32_t> mTargetWrites;  // clears and draws recorded into each render target
 
   // The states GL holds, kUnknown where GL may differ from what was last sent.
   uint32_t mGlTexture = kUnknown;

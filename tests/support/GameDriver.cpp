@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Game.h"
 #include "game/main/LogoScreen.h"
@@ -150,6 +151,13 @@ bool GameDriver::NamePlayer(const std::string& name) {
 }
 
 bool GameDriver::Start() { return Open() && ToMenu(); }
+
+void GameDriver::LetTheLevelRun() {
+  Main* main = Main::Instance();
+  if (!main) return;
+  if (main->mEducation) main->mEducation->mEnabled = 0;
+  if (GameGuiManager* dialogs = main->GetGameGuiManager()) dialogs->Show(GMT_NONE);
+}
 
 bool GameDriver::AtMenu() const {
   return mFirstFrameDone && mMain && mMain->mCurrent == 2 && !(mLogoScreen && mLogoScreen->mActive);

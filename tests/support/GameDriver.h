@@ -62,6 +62,11 @@ class GameDriver : private GameSandbox, public GameApplication {
   // where a test waits for ends the wait instead of the test run.
   static constexpr int kFrameCap = 2000;
 
+  // For a game run without the driver (benchmarks): the level just started
+  // plays on as a player's would, with no name window (an empty save folder
+  // asks for one) and no tip pausing it.
+  static void LetTheLevelRun();
+
   struct Options {
     // Show the logos (a click skips one) instead of going straight on.
     bool logos = false;

@@ -136,22 +136,32 @@ const MustDraw kMustDraw[] = {
 INSTANTIATE_TEST_SUITE_P(RenderSystem, RepeatedFrameMustDraw, testing::ValuesIn(kMustDraw),
                          [](const testing::TestParamInfo<MustDraw>& info) { return std::string(info.param.name); });
 
-// A frame that samples a render texture it did not clear itself reads an
-// earlier frame's pixels, which the frames it repeats need not have seen.
-TEST_F(RepeatedFrame, SamplingAnEarlierFramesRenderTextureIsNeverDropped) {
+// A frame that samples a render texture made in an earlier frame (a cache
+// of still layers) repeats while nothing draws into that texture; once
+// something has, the next frame is drawn and shows the new pixels.
+TEST_F(RepeatedFrame, SamplingARenderTextureRepeatsOnlyWhileNothingDrawsIntoIt) {
   Texture* layer = Render().mTextureManager->CreateRenderTexture("Layer");
   ASSERT_NE(layer, nullptr);
-  Render().BeginFrame();
-  Render().BeginScene(layer);
-  DrawSquare(0, 0, kGreen, nullptr);
-  Render().EndScene();
-  ASSERT_TRUE(Device().FinishFrame(true));
+  const auto paintLayer = [&](uint32_t colour) {
+    Render().BeginFrame();
+    Render().BeginScene(layer);
+    DrawSquare(0, 0, colour, nullptr);
+    Render().EndScene();
+    return Device().FinishFrame(true);
+  };
+  ASSERT_TRUE(paintLayer(kGreen));
   mSampled = layer;
   EXPECT_TRUE(Frame(0xFFFFFFFFu));
-  EXPECT_TRUE(Frame(0xFFFFFFFFu));
-  EXPECT_TRUE(Frame(0xFFFFFFFFu));
+  Frame(0xFFFFFFFFu);
+  EXPECT_FALSE(Frame(0xFFFFFFFFu));
   // The square samples the layer's top-left corner: green.
   EXPECT_TRUE(TestSupport::NearRgb(At(101, 101), {16, 224, 16, 255}, 2)) << testing::PrintToString(At(101, 101));
+
+  ASSERT_TRUE(paintLayer(kRed));
+  EXPECT_TRUE(Frame(0xFFFFFFFFu));
+  Frame(0xFFFFFFFFu);
+  EXPECT_FALSE(Frame(0xFFFFFFFFu));
+  EXPECT_TRUE(TestSupport::NearRgb(At(101, 101), {224, 16, 16, 255}, 2)) << testing::PrintToString(At(101, 101));
 }
 
 // Blending onto a target the frame did not clear adds to what earlier frames
