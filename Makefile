@@ -27,7 +27,7 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 configure: deps
-	cmake -S . -B $(BUILD) -DMEDIA_FROM=$(MEDIA_FROM) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DMEDIA_FROM="$(MEDIA_FROM)" $(CMAKE_FLAGS)
 
 deps:
 	bash scripts/install-deps
@@ -36,4 +36,4 @@ deps:
 # seconds (the level and save targets FUZZ_LONG_TIME), FUZZ_JOBS at a time.
 fuzz:
 	bash scripts/install-deps fuzz
-	FUZZ_TIME=$(FUZZ_TIME) FUZZ_LONG_TIME=$(FUZZ_LONG_TIME) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) MEDIA_FROM=$(MEDIA_FROM) bash scripts/fuzz
+	FUZZ_TIME=$(FUZZ_TIME) FUZZ_LONG_TIME=$(FUZZ_LONG_TIME) FUZZ_JOBS=$(FUZZ_JOBS) JOBS=$(JOBS) MEDIA_FROM="$(MEDIA_FROM)" bash scripts/fuzz

@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int kBlock = 50;       // frames a way draws in one turn
 constexpr int kSettle = 5;       // frames after a change of way, not counted
 constexpr int kWarmUp = 300;     // frames after the level starts, not counted: what holds still is learnt
