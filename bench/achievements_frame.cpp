@@ -21,7 +21,7 @@
 #include "game/gui/AchievementItem.h"
 #include "game/gui/AchievementSystemGui.h"
 #include "game/gui/GuiWindow.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/AchievementSystem.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "game/map/Map.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "game/menu/MainMenu.h"
-#include "game/profile/Achievement.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/Achievement.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRun.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 
 namespace {
 

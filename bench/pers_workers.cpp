@@ -41,7 +41,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBoy.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "game/menu/ScriptMoview.h"
+#include "game/scene/ScriptMoview.h"
 
 namespace {
 

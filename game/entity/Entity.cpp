@@ -9,8 +9,8 @@
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/SaveLoadManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/SaveLoadManager.h"
+#include "game/records/TableCost.h"
 
 namespace {
 // The smiling face the upgrade button shows at the top step.

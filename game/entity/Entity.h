@@ -10,8 +10,8 @@
 #include "game/entity/Clickable.h"
 #include "game/entity/EntityTask.h"
 #include "game/entity/TargetCell.h"
-#include "game/profile/CostInfo.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/CostInfo.h"
+#include "game/records/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
 namespace Orvik {

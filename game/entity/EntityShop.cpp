@@ -42,9 +42,9 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
+#include "game/records/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 

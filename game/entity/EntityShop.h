@@ -13,7 +13,7 @@
 #include "game/entity/Entity.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/pers/PersAnimatedManager.h"
-#include "game/profile/CostInfo.h"
+#include "game/records/CostInfo.h"
 
 namespace Orvik {
 class AnimatedSprite;

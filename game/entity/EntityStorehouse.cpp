@@ -28,7 +28,7 @@
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 

@@ -7,7 +7,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 
 namespace {
 constexpr uint8_t kGoodMoney = 125;

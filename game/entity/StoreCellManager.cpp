@@ -10,7 +10,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/util/Random.h"
 #include "game/game/FrameSequences.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/SaveLoadObject.h"
 
 using Orvik::LogManager;
 

@@ -35,8 +35,8 @@
 #include "game/pers/PersRunGardener.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
-#include "game/profile/GameInfo.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/GameInfo.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/entity/Clickable.h"
 #include "game/game/Level.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 
 namespace {
 constexpr uint8_t kGoodMoney = 125;

@@ -7,7 +7,7 @@
 
 #include "engine/util/SafeVector.h"
 #include "engine/util/Singleton.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/SaveLoadObject.h"
 
 class LevelTaskInfo : public SaveLoadObject, public Orvik::Singleton<LevelTaskInfo> {
  public:

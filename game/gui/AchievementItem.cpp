@@ -9,7 +9,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/TextConversion.h"
-#include "game/profile/Achievement.h"
+#include "game/records/Achievement.h"
 
 namespace {
 std::u16string Count(uint32_t value) {

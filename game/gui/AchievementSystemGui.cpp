@@ -16,10 +16,10 @@
 #include "engine/script/TextConversion.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Main.h"
-#include "game/menu/ScriptMoview.h"
-#include "game/profile/Achievement.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
+#include "game/scene/ScriptMoview.h"
+#include "game/records/Achievement.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersThiefManager.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 

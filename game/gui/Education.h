@@ -11,7 +11,7 @@
 
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
 class HintManager;

@@ -1,7 +1,7 @@
 #include "game/gui/EducationHolder.h"
 
 #include "game/main/Main.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/util/HintManager.h"
 
 void EducationHolder::Start(bool enabled, const std::string& fileName, uint32_t screen) {

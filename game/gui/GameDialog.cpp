@@ -2,11 +2,10 @@
 
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
-#include "engine/sound/Sound.h"
-#include "engine/sound/SoundManager.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Main.h"
+#include "game/util/GuiClick.h"
 
 void GameDialog::Load() {
   if (mFile.empty() || mWindow) return;
@@ -23,17 +22,9 @@ GuiWindow* GameDialog::MakeWindow(const std::string& table, const std::string& f
   return window;
 }
 
-std::string GameDialog::ClickedName() {
-  Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
-  if (!gui || gui->mMessages.empty() || !gui->mMessages.front()) return {};
-  return gui->mMessages.front()->mName;
-}
+std::string GameDialog::ClickedName() { return GuiClick::Name(); }
 
-void GameDialog::PlayClick() {
-  Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
-  if (!sounds) return;
-  if (Orvik::Sound* sound = sounds->GetSound("click_button")) sound->Play(false);
-}
+void GameDialog::PlayClick() { GuiClick::PlaySound(); }
 
 void GameDialog::ShowDialog(GameMenuType id) {
   Main* main = Main::Instance();

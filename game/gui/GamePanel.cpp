@@ -22,7 +22,7 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Main.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/AchievementSystem.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/util/GameFlags.h"

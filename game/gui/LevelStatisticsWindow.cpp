@@ -28,10 +28,10 @@
 #include "game/gui/GuiWindow.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 
 namespace {
 constexpr const char* kCupFiles[3] = {"normal_cup.ani", "gold_cup.ani", "silver_cup.ani"};

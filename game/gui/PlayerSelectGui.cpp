@@ -3,7 +3,7 @@
 #include "engine/gui/GuiList.h"
 #include "engine/log/LogManager.h"
 #include "game/gui/GuiWindow.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 
 Orvik::GuiList* PlayerSelectGui::GetList() const {

@@ -16,8 +16,8 @@
 #include "engine/sound/SoundManager.h"
 #include "game/gui/GameMenu.h"
 #include "game/main/Main.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/SaveLoadObject.h"
 
 template <class Stream>
 void RewardAlertSystemGui::Record::ReadWrite(Stream& s) {

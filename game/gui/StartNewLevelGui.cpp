@@ -5,7 +5,7 @@
 #include "game/gui/NewCharacterGui.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
-#include "game/menu/ScriptMoview.h"
+#include "game/scene/ScriptMoview.h"
 #include "game/profile/Profile.h"
 
 void StartNewLevelGui::SetEnabled(bool en) {

@@ -35,7 +35,7 @@
 #include "game/gui/GamePanel.h"
 #include "game/main/Main.h"
 #include "game/pers/PersManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "game/util/GameFlags.h"
 
 namespace {

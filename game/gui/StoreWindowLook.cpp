@@ -13,7 +13,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "game/game/FrameSequences.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "game/gui/GamePanel.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Main.h"
-#include "game/profile/GameInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/GameInfo.h"
+#include "game/records/TableCost.h"
 #include "game/util/HintManager.h"
 
 namespace {

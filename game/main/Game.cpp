@@ -25,7 +25,7 @@
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/pers/PersAnimationManager.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/AchievementSystem.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/util/Singleton.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "game/util/Blank.h"
 #include "game/util/BlankList.h"
 #include "game/util/ProgressScreen.h"

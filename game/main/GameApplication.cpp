@@ -26,7 +26,7 @@
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/menu/MainMenu.h"
-#include "game/menu/ScriptMoview.h"
+#include "game/scene/ScriptMoview.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 

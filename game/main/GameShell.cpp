@@ -7,10 +7,13 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/StoreHouseGUI.h"
+#include "game/main/Game.h"
 #include "game/main/LevelLoadScreen.h"
 #include "game/main/Main.h"
 
 namespace {
+
+constexpr uint16_t kMainMenuScreen = 2;
 
 StoreHouseGUI* FindStoreHouseGui() {
   Main* main = Main::Instance();
@@ -28,6 +31,19 @@ GamePanelPers* BuyerStrip() {
 void GameShell::Install() {
   static GameShell shell;
   SetLevelShell(&shell);
+  SetSceneExit(&shell);
+}
+
+void GameShell::StartLevelUnderTask(uint16_t level) {
+  if (Game* game = Game::Instance()) game->StartLevelUnderTask(level);
+}
+
+void GameShell::ShowMainMenu() {
+  if (Main* main = Main::Instance()) main->SetCurrent(kMainMenuScreen);
+}
+
+void GameShell::AdoptMenuMusic(Orvik::Sound* music) {
+  if (Main* main = Main::Instance()) main->mCurrentMusic = music;
 }
 
 HudPanel* GameShell::GetPanel() { return GamePanel::Instance(); }

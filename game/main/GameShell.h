@@ -1,14 +1,20 @@
 #pragma once
-// The shell as the level's world sees it: the HUD, the dialog manager, the
-// storehouse window, the tutorial and the hints of the running game,
-// looked up as they are asked for, so that it serves whatever of them
-// exists (a level in a test may have a HUD and no Main).
+// The shell as the level's world and the cut-scene player see it: the HUD,
+// the dialog manager, the storehouse window, the tutorial, the hints and
+// the screens of the running game, looked up as they are asked for, so
+// that it serves whatever of them exists (a level in a test may have a HUD
+// and no Main).
 #include "game/game/LevelShell.h"
+#include "game/scene/SceneExit.h"
 
-class GameShell : public LevelShell {
+class GameShell : public LevelShell, public SceneExit {
  public:
   // Installs the one shell of the program; called at start.
   static void Install();
+
+  void StartLevelUnderTask(uint16_t level) override;
+  void ShowMainMenu() override;
+  void AdoptMenuMusic(Orvik::Sound* music) override;
 
   HudPanel* GetPanel() override;
   void ClearBuyerStrip() override;

@@ -15,10 +15,10 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/main/GameShell.h"
 #include "game/main/MainLoadScreen.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 

@@ -11,7 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/gui/GuiElement.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/util/SafeVector.h"
 #include "engine/util/Singleton.h"
 #include "engine/util/Vector2.h"
-#include "game/map/FlyBody.h"
+#include "game/util/FlyBody.h"
 #include "game/map/MapButton.h"
 #include "game/map/MapHintData.h"
 #include "game/map/MapItem.h"

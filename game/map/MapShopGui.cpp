@@ -23,9 +23,9 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
+#include "game/records/TableCost.h"
 #include "game/util/HintManager.h"
 
 namespace {

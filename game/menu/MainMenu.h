@@ -14,7 +14,7 @@
 #include "engine/util/Vector2.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/gui/TextButton.h"
-#include "game/map/FlyBody.h"
+#include "game/util/FlyBody.h"
 #include "game/menu/Leaves.h"
 #include "game/util/Blank.h"
 

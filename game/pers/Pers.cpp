@@ -25,7 +25,7 @@
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/PersAnimation.h"
 #include "game/pers/PersManager.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/entity/Clickable.h"
 #include "game/entity/TargetCell.h"
 #include "game/pers/PersAnimatedManager.h"
-#include "game/profile/CostInfo.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/CostInfo.h"
+#include "game/records/SaveLoadObject.h"
 
 namespace Orvik {
 class AnimatedSprite;

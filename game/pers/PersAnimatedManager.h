@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/util/Vector2.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/SaveLoadObject.h"
 
 namespace Orvik {
 class Skeleton;

@@ -22,7 +22,7 @@
 #include "game/game/FrameSequences.h"
 #include "game/game/Level.h"
 #include "game/pers/PersAnimation.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 
 namespace {
 

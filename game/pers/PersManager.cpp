@@ -22,7 +22,7 @@
 #include "game/pers/PersRunGardener.h"
 #include "game/pers/PersRunThief.h"
 #include "game/pers/PersThiefManager.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/util/Vector2.h"
 #include "game/game/CellOccupancy.h"
 #include "game/game/IJ.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
 namespace Orvik {

@@ -19,7 +19,7 @@
 #include "game/game/Level.h"
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/PersAnimation.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 
 namespace {
 

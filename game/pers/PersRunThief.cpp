@@ -16,7 +16,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/ThiefBagList.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/AchievementSystem.h"
 
 namespace {
 

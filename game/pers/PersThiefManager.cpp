@@ -13,7 +13,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/pers/PersRunThief.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
 
 namespace {

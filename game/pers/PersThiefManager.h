@@ -8,7 +8,7 @@
 #include <list>
 
 #include "engine/util/SafeVector.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/SaveLoadObject.h"
 
 class Entity;
 class PersRunThief;

@@ -17,8 +17,8 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/util/Vector2.h"
 #include "game/entity/Clickable.h"
-#include "game/profile/SaveLoadObject.h"
+#include "game/records/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
 namespace Orvik {

@@ -5,8 +5,8 @@
 
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/SpriteManager.h"
-#include "game/profile/CostInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/CostInfo.h"
+#include "game/records/TableCost.h"
 
 uint16_t gCageLevel = 0;
 

@@ -24,11 +24,11 @@
 #include "game/main/GameApplication.h"
 #include "game/map/Map.h"
 #include "game/map/ProgressBoardList.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
-#include "game/profile/SaveFile.h"
-#include "game/profile/SaveLoadManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
+#include "game/records/SaveFile.h"
+#include "game/records/SaveLoadManager.h"
+#include "game/records/TableCost.h"
 #include "game/util/GameFlags.h"
 
 using Orvik::BinaryReader;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/util/Singleton.h"
-#include "game/profile/GameInfo.h"
-#include "game/profile/SaveVersion.h"
+#include "game/records/GameInfo.h"
+#include "game/records/SaveVersion.h"
 #include "game/profile/UserList.h"
 
 struct EducationHolder;

@@ -30,8 +30,8 @@
 #include "game/gui/StoreHouseGUI.h"
 #include "game/gui/TaskLevelGui.h"
 #include "game/gui/YesNoAlertGui.h"
-#include "game/menu/ScriptMoview.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/scene/ScriptMoview.h"
+#include "game/records/AchievementSystem.h"
 #include "game/util/GameFlags.h"
 #include "tests/fuzz/FuzzWorld.h"
 

@@ -27,10 +27,10 @@
 #include "game/map/Map.h"
 #include "game/map/MapShopGui.h"
 #include "game/menu/MainMenu.h"
-#include "game/profile/Achievement.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/TableCost.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/Achievement.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/TableCost.h"
+#include "game/records/GameInfo.h"
 #include "tests/fuzz/FuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -14,7 +14,7 @@
 #include "game/main/Game.h"
 #include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"

@@ -37,8 +37,8 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersFairy.h"
 #include "game/pers/PersManager.h"
-#include "game/profile/SaveLoadManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/SaveLoadManager.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 

@@ -9,7 +9,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/ScopedCurrentDir.h"
 

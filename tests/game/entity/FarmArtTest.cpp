@@ -16,7 +16,7 @@
 #include "game/entity/EntityTaskManager.h"
 #include "game/game/GameParticleManager.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "tests/engine/gui/FontWorld.h"
 
 namespace {

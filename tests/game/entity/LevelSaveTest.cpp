@@ -19,8 +19,8 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/PersAnimationManager.h"
-#include "game/profile/SaveLoadManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/SaveLoadManager.h"
+#include "game/records/TableCost.h"
 #include "tests/game/entity/FixtureLevel.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 

@@ -11,7 +11,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "game/entity/Plant.h"
 #include "game/game/FrameSequences.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 

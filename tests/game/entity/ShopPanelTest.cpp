@@ -17,7 +17,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 

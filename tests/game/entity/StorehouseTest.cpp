@@ -13,8 +13,8 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/SaveLoadManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/SaveLoadManager.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
 namespace {

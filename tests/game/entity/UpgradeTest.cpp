@@ -13,7 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "tests/engine/gui/GuiWorld.h"
 #include "tools/sounds/OggEncoder.h"
 

@@ -16,7 +16,7 @@
 #include "game/game/FrameSequences.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 

@@ -34,7 +34,7 @@
 #include "game/gui/Education.h"
 #include "game/map/MapSettings.h"
 #include "game/pers/PersManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/CommandRun.h"

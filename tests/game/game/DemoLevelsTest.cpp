@@ -22,7 +22,7 @@
 #include "game/game/GameField.h"
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "game/entity/Clickable.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
-#include "game/profile/Achievement.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/Achievement.h"
+#include "game/records/AchievementSystem.h"
 #include "game/util/GameFlags.h"
 #include "tests/engine/gui/GuiWorld.h"
 

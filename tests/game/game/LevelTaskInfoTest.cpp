@@ -10,7 +10,7 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "tests/support/AssertionRecorder.h"
 
 namespace {

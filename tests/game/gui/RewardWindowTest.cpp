@@ -13,7 +13,7 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/RewardAlertSystemGui.h"
 #include "game/main/Main.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/AchievementSystem.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 

@@ -17,8 +17,8 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/TaskLevelGui.h"
-#include "game/profile/GameInfo.h"
-#include "game/profile/TableCost.h"
+#include "game/records/GameInfo.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
 namespace {

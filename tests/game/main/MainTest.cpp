@@ -12,7 +12,7 @@
 #include "game/main/GameApplication.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/AchievementSystem.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
 #include "tests/game/main/ShellProbe.h"

@@ -25,7 +25,7 @@
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 #include "game/util/Hint.h"

@@ -8,7 +8,7 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "game/map/ProgressBoardList.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "tests/game/profile/ProfileFixture.h"
 
 namespace {

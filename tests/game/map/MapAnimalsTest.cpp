@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/main/Main.h"
-#include "game/map/FlyBody.h"
+#include "game/util/FlyBody.h"
 #include "game/map/Map.h"
 #include "game/map/MapButton.h"
 #include "game/profile/Profile.h"

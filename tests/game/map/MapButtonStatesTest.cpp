@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/map/Map.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/gui/StartNewLevelGui.h"
 #include "game/gui/YesNoAlertGui.h"
 #include "game/main/Game.h"
-#include "game/menu/ScriptMoview.h"
+#include "game/scene/ScriptMoview.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
 

@@ -15,7 +15,7 @@
 #include "game/gui/DeleteUserGui.h"
 #include "game/gui/PlayerSelectGui.h"
 #include "game/gui/TypeNameGui.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/GameInfo.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 #include "tests/game/pers/BuyerWorld.h"
 
 namespace {

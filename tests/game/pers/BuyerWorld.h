@@ -23,7 +23,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/pers/PersWorld.h"
 

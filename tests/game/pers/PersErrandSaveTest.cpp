@@ -31,8 +31,8 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBoy.h"
 #include "game/pers/PersRunGardener.h"
-#include "game/profile/SaveLoadManager.h"
-#include "game/profile/TableCost.h"
+#include "game/records/SaveLoadManager.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
 
 namespace {

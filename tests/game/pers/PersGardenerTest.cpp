@@ -27,7 +27,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunGardener.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/Bone.h"
 #include "engine/render/RenderSystem.h"

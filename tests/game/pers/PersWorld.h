@@ -21,7 +21,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRun.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
 namespace PersTests {

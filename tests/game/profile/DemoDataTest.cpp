@@ -7,7 +7,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/TextConversion.h"
 #include "game/map/MapSettings.h"
-#include "game/profile/AchievementSystem.h"
+#include "game/records/AchievementSystem.h"
 #include "tests/support/AssertionRecorder.h"
 
 namespace {

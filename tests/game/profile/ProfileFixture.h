@@ -16,10 +16,10 @@
 #include "engine/log/LogManager.h"
 #include "game/gui/RewardAlertSystemGui.h"
 #include "game/map/Map.h"
-#include "game/profile/AchievementSystem.h"
-#include "game/profile/GameInfo.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
-#include "game/profile/TableCost.h"
+#include "game/records/TableCost.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/TempDir.h"
 

@@ -2,7 +2,7 @@
 // A level of two saved objects, each a 9-byte record, with its manager.
 #include <cstdint>
 
-#include "game/profile/SaveLoadManager.h"
+#include "game/records/SaveLoadManager.h"
 
 namespace ProfileTest {
 

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/log/LogManager.h"
+#include "game/records/SaveFile.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Orvik::BinaryReader;
+using Bytes = std::vector<unsigned char>;
+
+class SaveFileTest : public testing::Test {
+ protected:
+  SaveFileTest() { mLog.OpenDebugWindow(); }
+
+  std::string Path(const std::string& name) const { return (mDir.Path() / "a" / "b" / name).string(); }
+  Bytes Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  void Write(const std::string& path, const std::string& text) const {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  }
+  bool Logged(const std::string& fragment) const {
+    return mLog.mDebugWindow->mText.find(fragment) != std::string::npos;
+  }
+  // Good files start with 0x77.
+  static bool IsGood(BinaryReader& reader) { return reader.ReadU8() == 0x77; }
+  // The first byte of the file read, or -1 when none was.
+  static int FirstByte(const std::string& path, SaveFile::Source* source = nullptr) {
+    int first = -1;
+    const SaveFile::Source from = SaveFile::Read(path, [&](BinaryReader& reader) {
+      const uint8_t byte = reader.ReadU8();
+      if (byte != 0x77 && byte != 0x78) return false;
+      first = byte;
+      return true;
+    });
+    if (source) *source = from;
+    return first;
+  }
+
+  TestSupport::TempDir mDir;
+  Orvik::LogManager mLog;
+};
+
+TEST_F(SaveFileTest, TheReplacedFileBecomesTheCopy) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 1}, IsGood));
+  EXPECT_FALSE(std::filesystem::exists(path + ".bak"));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 2}, IsGood));
+  EXPECT_EQ(Read(path), (Bytes{0x77, 2}));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 1}));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(SaveFileTest, ADamagedFileNeverPushesOutTheGoodCopy) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 1}, IsGood));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 2}, IsGood));
+  Write(path, "torn");
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 1})) << "damage to the file must not reach its copy";
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 3}, IsGood));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 1}));
+  EXPECT_EQ(Read(path + ".damaged"), (Bytes{'t', 'o', 'r', 'n'})) << "nor is it written over";
+  EXPECT_TRUE(Logged("x.dat is damaged; kept as " + path + ".damaged"));
+}
+
+// The read that falls back to the copy moves the damaged file aside; the
+// saves that follow keep the copy until a new file has been read back, and
+// never touch what was kept aside.
+TEST_F(SaveFileTest, TheCopyReadInsteadOutlivesTheNextSave) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 1}, IsGood));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 2}, IsGood));
+  Write(path, "q");
+  SaveFile::Source source;
+  EXPECT_EQ(FirstByte(path, &source), 0x77);
+  EXPECT_EQ(source, SaveFile::Source::Backup);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 3}, IsGood));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 1}));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 4}, IsGood));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 3}));
+  EXPECT_EQ(Read(path + ".damaged"), (Bytes{'q'}));
+}
+
+TEST_F(SaveFileTest, AFileThatDoesNotReadBackIsAFailureAndTheCopyHolds) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 1}, IsGood));
+  EXPECT_FALSE(SaveFile::Write(path, {0x10}, IsGood));
+  EXPECT_TRUE(Logged("does not read back"));
+  SaveFile::Source source;
+  EXPECT_EQ(FirstByte(path, &source), 0x77);
+  EXPECT_EQ(source, SaveFile::Source::Backup);
+}
+
+// Every damaged file is kept: later ones are numbered, a damaged copy goes
+// aside before a good file takes its place, and with every name taken the
+// damaged file is not written over.
+TEST_F(SaveFileTest, DamagedFilesAreNumberedAndNoneIsLost) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 1}, IsGood));
+  Write(path, "one");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 2}, IsGood));
+  Write(path, "two");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 3}, IsGood));
+  EXPECT_EQ(Read(path + ".damaged"), (Bytes{'o', 'n', 'e'}));
+  EXPECT_EQ(Read(path + ".damaged.2"), (Bytes{'t', 'w', 'o'}));
+
+  Write(path + ".bak", "old");
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 4}, IsGood));
+  EXPECT_EQ(Read(path + ".bak.damaged"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x77, 3}));
+
+  for (int n = 3; n <= SaveFile::kMaxDamagedCopies; ++n) Write(SaveFile::DamagedName(path, n), "");
+  Write(path, "last");
+  EXPECT_FALSE(SaveFile::Write(path, {0x77, 5}, IsGood));
+  EXPECT_EQ(Read(path), (Bytes{'l', 'a', 's', 't'}));
+  EXPECT_TRUE(Logged("x.dat is not saved over"));
+}
+
+TEST_F(SaveFileTest, ReadingFallsBackToTheCopyAndSaysSo) {
+  const std::string path = Path("x.dat");
+  SaveFile::Source source;
+  EXPECT_EQ(FirstByte(path, &source), -1);
+  EXPECT_EQ(source, SaveFile::Source::None);
+  ASSERT_TRUE(SaveFile::Write(path, {0x78}, nullptr));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77}, nullptr));
+  EXPECT_EQ(FirstByte(path, &source), 0x77);
+  EXPECT_EQ(source, SaveFile::Source::Main);
+  Write(path, "q");
+  EXPECT_EQ(FirstByte(path, &source), 0x78);
+  EXPECT_EQ(source, SaveFile::Source::Backup);
+  EXPECT_NE(mLog.mDebugWindow->mText.find("is damaged; reading"), std::string::npos);
+  std::filesystem::remove(path);
+  EXPECT_EQ(FirstByte(path, &source), 0x78) << "a missing file is read from its copy";
+  EXPECT_TRUE(SaveFile::Remove(path));
+  EXPECT_FALSE(SaveFile::Exists(path));
+  EXPECT_EQ(FirstByte(path), -1);
+  EXPECT_EQ(Read(path + ".damaged"), (Bytes{'q'})) << "what was kept aside stays for the player";
+}
+
+TEST_F(SaveFileTest, AFileWhereTheFolderShouldBeFailsTheWrite) {
+  std::filesystem::create_directories(mDir.Path() / "a");
+  std::ofstream(mDir.Path() / "a" / "b") << "in the way";
+  EXPECT_FALSE(SaveFile::Write(Path("x.dat"), {1}, nullptr));
+  EXPECT_NE(mLog.mDebugWindow->mText.find("cannot make the folder"), std::string::npos);
+}
+
+}  // namespace
