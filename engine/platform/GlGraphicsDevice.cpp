@@ -524,7 +524,8 @@ bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
   // One frame in flight: the last one is drawn and swapped before this one
   // goes, and its record is free to compare with and to reuse.
   WaitForGl();
-  const bool repeat = mayRepeat && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
+  // A frame asked to be drawn whole is drawn, even when it repeats.
+  const bool repeat = mayRepeat && !mRedrawAll && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
   if (!repeat) {
     // The frame sent stays whole in mPrevious until the next one is finished.
     std::swap(mFrame, mPrevious);

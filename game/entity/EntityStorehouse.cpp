@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/app/InputManager.h"
+#include "engine/app/TimerManager.h"
 #include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
@@ -276,9 +277,7 @@ bool EntityStorehouse::OnPanelElement(const std::string& name) {
   return true;
 }
 
-// ---- drawing ----
-
-void EntityStorehouse::DrawPillarAndFlag(bool glow) {
+void EntityStorehouse::SwingFlag() {
   FlagSwing& swing = Swing();
   swing.timer += mLastTimeStep;
   if (swing.timer > 1.0f) {
@@ -307,6 +306,19 @@ void EntityStorehouse::DrawPillarAndFlag(bool glow) {
       swing.kind = 0;
     }
   }
+}
+
+// ---- drawing ----
+
+void EntityStorehouse::DrawPillarAndFlag(bool glow) {
+  // The swing goes on once per tick of the timer, paused or not; a picture
+  // drawn again in the same tick (a repaint) shows the same flag.
+  const Orvik::TimerManager* timer = Orvik::TimerManager::Instance();
+  if (!timer || timer->mLastCount != mSwungAt) {
+    mSwungAt = timer ? timer->mLastCount : -1;
+    SwingFlag();
+  }
+  const FlagSwing& swing = Swing();
   const float px = mMirrored ? -70.0f : 107.0f;
   const float fx = mMirrored ? -20.0f : 0.0f;
   const float flagX = mPos.x + px + 25.0f + fx;

@@ -88,6 +88,8 @@ class EntityStorehouse : public Entity {
     float timer = 0.0f;
   };
   static FlagSwing& Swing();
+  // Moves the swing on by the last step, and now and then starts one.
+  void SwingFlag();
 
   StoreCellManager mCells;
   Orvik::Sprite* mHouse = nullptr;  // the sprite manager owns the sprites
@@ -97,6 +99,7 @@ class EntityStorehouse : public Entity {
   Orvik::AnimatedSprite* mFlag = nullptr;
   Orvik::AnimatedSprite* mLock = nullptr;
   float mLastTimeStep = 0.0f;
+  int64_t mSwungAt = -1;  // the timer's count when the flag last swung
   uint8_t mMirrored = 0;
   Orvik::Rect mFlagRect;
   AniMeshContainer* mHintArrow = nullptr;  // owned

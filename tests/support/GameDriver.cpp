@@ -110,7 +110,7 @@ bool GameDriver::Init() {
   // Every picture goes through the render texture, so that PixelAt reads it
   // without the cursor in any window (a 1024 x 768 one would otherwise get
   // it drawn straight in).
-  mDrawDirect = false;
+  mDrawDirect = mOptions.present && mOptions.direct;
   if (!mOptions.levelLoadScreen) {
     Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<BlankLoadScreen>(); };
   }
@@ -256,12 +256,26 @@ std::vector<uint8_t> GameDriver::ReadWindow(int x, int y, int width, int height)
   return rgba;
 }
 
+std::vector<uint8_t> GameDriver::ReadShown(int x, int y, int width, int height) {
+  std::vector<uint8_t> rgba;
+  if (mRenderSystem) mRenderSystem->mDevice->ReadPixels(0, x, y, width, height, rgba);
+  return rgba;
+}
+
+void GameDriver::DrawAgainWhole() {
+  if (!mRenderSystem || mEnded) return;
+  mRenderSystem->BeginFrame();
+  Render();
+  mRenderSystem->mDevice->RedrawAll();
+  mRenderSystem->Present();
+}
+
 void GameDriver::Render() {
   if (mPicture) {
     mRenderSystem->BeginScene(GetRenderTexture());
     mPicture();
     PresentScreen(true);
-  } else if (mWindowRead) {
+  } else if (mWindowRead || mOptions.present) {
     GameApplication::Render();
   } else {
     // Nothing reads the window this frame: the picture stays in the render

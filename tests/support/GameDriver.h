@@ -76,6 +76,13 @@ class GameDriver : private GameSandbox, public GameApplication {
     // The name ToMenu types into the first-run name window of an empty save
     // folder, then Enter; empty leaves the window to the test.
     std::string playerName = "Tester";
+    // Every frame shows the picture in the window as the game does,
+    // letterboxed with the cursor over it, instead of leaving it in the
+    // render texture.
+    bool present = false;
+    // With present: a window of the picture's size gets the picture drawn
+    // straight into it, as the game's own window does.
+    bool direct = false;
   };
 
   GameDriver();
@@ -124,6 +131,12 @@ class GameDriver : private GameSandbox, public GameApplication {
   // Runs one frame and reads the window as that frame left it, letterbox
   // and cursor included, before it is presented. Window pixels.
   std::vector<uint8_t> ReadWindow(int x, int y, int width, int height);
+  // The window as the last present left it (the offscreen driver's window
+  // keeps its one buffer), letterbox and cursor included. Window pixels.
+  std::vector<uint8_t> ReadShown(int x, int y, int width, int height);
+  // Draws the frame just run again, whole, and presents it: what the
+  // screen would show had every frame been drawn whole.
+  void DrawAgainWhole();
   // Frames draw this into the picture in place of the game's screens.
   void SetPicture(std::function<void()> draw) { mPicture = std::move(draw); }
 

@@ -16,6 +16,7 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/support/SteppingTimer.h"
 
 namespace {
 
@@ -310,6 +311,33 @@ TEST(StorehouseDemo, LoadsAndDrawsItsArt) {
     EXPECT_LE(EntityStorehouse::Swing().frame, 20.0f);
   }
   EXPECT_EQ(world.mReports.Count(), 0u);
+}
+
+// The flag swings with the timer, however many pictures a tick draws: a
+// frame drawn again (a repaint, a whole redraw) shows the same flag.
+TEST(StorehouseDemo, TheFlagSwingsOncePerTickHoweverOftenItIsDrawn) {
+  TestSupport::DrawableWorld world;
+  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
+  TableCost costs;
+  SaveLoadManager registry;
+  TestSupport::SteppingTimer timer;
+  EntityStorehouse house;
+  house.mPos = Orvik::Vector2(300.0f, 400.0f);
+  house.Load();
+  house.Start();
+  const auto swingFor = [&](int drawsPerTick) {
+    EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{1, 0.0f, 0.0f};
+    for (int tick = 0; tick < 10; ++tick) {
+      timer.Update();
+      house.Update(timer.mDeltaTime);
+      for (int draw = 0; draw < drawsPerTick; ++draw) house.Draw();
+    }
+    return EntityStorehouse::Swing().frame;
+  };
+  const float once = swingFor(1);
+  EXPECT_GT(once, 0.0f);
+  EXPECT_FLOAT_EQ(swingFor(3), once);
+  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
 }
 
 // The developer key's purchases go round the offered goods, lowest first;
