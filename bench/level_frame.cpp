@@ -1,193 +1,82 @@
 // A level in play, headless: the real game over the demo data starts a level
-// and runs it on a fixed step of 1/60 s without pacing, drawn three ways in
-// one run: as before (no layer cache, through the render texture and its
-// second full-screen pass), without the cache but straight into the window,
-// and as now (cache on, straight into the window). The ways take turns in
-// blocks of frames, so that all three see the same machine load. Prints per
-// way the CPU time per frame of all threads (the software rasterizer's
-// included) and of the main thread, and the device draw calls per frame.
+// and runs it on a fixed step of 1/60 s without pacing, drawn several ways
+// in one run, taking turns in blocks of frames so that all see the same
+// machine load: as two turns ago (no layer cache, through the render
+// texture and its second full-screen pass), without the cache but straight
+// into the window, with the cache into the window drawing every frame whole
+// (the last turn), and as now (drawing only what changed). Prints per way
+// the CPU time per frame of all threads (the software rasterizer's
+// included) and of the main thread, the device draw calls per frame and the
+// share of pixels drawn.
 //
 //   build/bench/bench_level_frame [frames] [level ...]
 //
 // By default level 9 and level 7, the busiest of the demo set (the most
 // objects, four animated backgrounds over the tiles, the longest river).
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/app/TimerManager.h"
-#include "engine/platform/Window.h"
+#include "bench/support/GameTurns.h"
 #include "engine/render/LayerCache.h"
 #include "engine/render/RenderSystem.h"
 #include "game/game/Level.h"
 #include "game/main/Game.h"
-#include "game/main/GameApplication.h"
-#include "game/main/LogoScreen.h"
-#include "game/profile/Profile.h"
 #include "game/util/ProgressScreen.h"
 #include "tests/support/GameDriver.h"
-#include "tests/support/SteppingTimer.h"
 
 namespace {
-
-constexpr int kBlock = 50;       // frames a way draws in one turn
-constexpr int kSettle = 5;       // frames after a change of way, not counted
-constexpr int kWarmUp = 300;     // frames after the level starts, not counted: what holds still is learnt
-
-struct Way {
-  const char* name;
-  bool direct;
-  bool cached;
-};
-constexpr Way kWays[] = {{"no cache, render texture (before)", false, false},
-                         {"no cache, straight into the window", true, false},
-                         {"cache, straight into the window (now)", true, true}};
-constexpr int kWayCount = static_cast<int>(std::size(kWays));
-
-double Seconds(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 class QuietScreen : public ProgressScreen {
  public:
   void DrawProgress(float) override {}
 };
 
-struct Totals {
-  double all = 0.0;
-  double main = 0.0;
-  uint64_t draws = 0;
-  int frames = 0;
-};
+Bench::GameWay Way(const char* name, bool direct, bool cached, bool partial) {
+  return {name, [direct, cached, partial](GameApplication& game) {
+            game.mDrawDirect = direct;
+            if (Game* level = Game::Instance()) level->mLayerCache->mEnabled = cached;
+            Orvik::RenderSystem::Instance()->mDevice->SetPartialRedraw(partial);
+          }};
+}
 
-class LevelFrameBench : public GameApplication {
- public:
-  LevelFrameBench(int level, int frames) : mLevel(level), mFrames(frames) {}
-
-  bool Init() override {
-    // Simulated time, before anything reads the timer: every frame moves the
-    // game one step on, however long it took to draw.
-    mTimerManager.reset();
-    mTimerManager = std::make_unique<TestSupport::SteppingTimer>();
-    GameApplication::Init();
-    mLogoScreen->mActive = false;
-    mWindow->SetFramePacing(false);
-    return true;
-  }
-
-  bool Update() override {
-    const bool going = GameApplication::Update();
-    if (!mFirstFrameDone || !going) return going;
-    if (!mStarted) {
-      Game* game = Game::Instance();
-      game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
-      mStarted = true;
-      mFailed = !game->StartLevel(static_cast<uint16_t>(mLevel));
-      TestSupport::GameDriver::LetTheLevelRun();
-      return !mFailed;
-    }
-    if (++mFrame < kWarmUp) return true;
-    Game* game = Game::Instance();
-    if (!game || !Level::Instance()) return false;
-    // Turns: kSettle frames to settle into the way, then kBlock counted.
-    const int inTurn = (mFrame - kWarmUp) % (kSettle + kBlock);
-    if (inTurn == 0) {
-      if (mCounting) Stop();
-      const Way& way = kWays[mWay];
-      mDrawDirect = way.direct;
-      game->mLayerCache->mEnabled = way.cached;
-    } else if (inTurn == kSettle) {
-      Start();
-    }
-    return !Done();
-  }
-
-  void Start() {
-    mCounting = true;
-    mAll = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    mMain = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    mDraws = mRenderSystem->GetDeviceDraws();
-  }
-  void Stop() {
-    mCounting = false;
-    Totals& totals = mTotals[mWay];
-    totals.all += Seconds(CLOCK_PROCESS_CPUTIME_ID) - mAll;
-    totals.main += Seconds(CLOCK_THREAD_CPUTIME_ID) - mMain;
-    totals.draws += mRenderSystem->GetDeviceDraws() - mDraws;
-    totals.frames += kBlock;
-    mWay = (mWay + 1) % kWayCount;
-  }
-  bool Done() const {
-    for (const Totals& totals : mTotals)
-      if (totals.frames < mFrames) return false;
-    return true;
-  }
-
-  int mLevel;
-  int mFrames;
-  bool mStarted = false;
-  bool mFailed = false;
-  int mFrame = 0;
-  int mWay = 0;
-  bool mCounting = false;
-  double mAll = 0.0;
-  double mMain = 0.0;
-  uint64_t mDraws = 0;
-  Totals mTotals[kWayCount];
-};
+enum { kBefore, kNoCache, kWhole, kNow, kNowPicture };
 
 bool RunLevel(int level, int frames) {
-  LevelFrameBench app(level, frames);
-  app.Configure();
-  Profile profile;
-  app.Run(app.GetTitle(), true);
-  if (app.mFailed || !app.Done()) {
+  Bench::GameRoom room("bench_level_frame");
+  std::vector<Bench::GameWay> ways{Way("no cache, render texture, whole (before)", false, false, false),
+                         Way("no cache, straight into the window, whole", true, false, false),
+                         Way("cache, into the window, whole (last turn)", true, true, false),
+                         Way("cache, into the window, what changed (now)", true, true, true),
+                         Way("cache, through the picture, what changed", false, true, true)};
+  Bench::GameTurns game(ways, frames, [level](Bench::GameTurns&) {
+                          Game* game = Game::Instance();
+                          game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
+                          if (!game->StartLevel(static_cast<uint16_t>(level))) return false;
+                          TestSupport::GameDriver::LetTheLevelRun();
+                          return true;
+                        });
+  if (!game.Play() || !Level::Instance()) {
     std::fprintf(stderr, "level %d did not run\n", level);
     return false;
   }
-  std::printf("level %d, %d frames each way, step 1/60 s, no pacing\n", level, frames);
-  std::printf("  %-40s %12s %12s %12s\n", "", "all threads", "main thread", "draw calls");
-  for (int i = 0; i < kWayCount; ++i) {
-    const Totals& t = app.mTotals[i];
-    std::printf("  %-40s %9.2f ms %9.3f ms %12.1f\n", kWays[i].name, t.all / t.frames * 1e3, t.main / t.frames * 1e3,
-                static_cast<double>(t.draws) / t.frames);
-  }
-  const auto perFrame = [&](int i) { return app.mTotals[i].all / app.mTotals[i].frames; };
-  std::printf("  all threads, now / no cache in the window: %.2fx; now / before: %.2fx (goal: at most 0.5x)\n",
-              perFrame(2) / perFrame(1), perFrame(2) / perFrame(0));
-  std::printf("  draw calls now: %.1f (goal: at most 30)\n",
-              static_cast<double>(app.mTotals[2].draws) / app.mTotals[2].frames);
+  game.Print("level " + std::to_string(level));
+  std::printf("  all threads, now / whole: %.2fx (goal: at most 0.5x)\n", game.Ratio(kNow, kWhole));
+  std::printf("  the cache drawing whole: %.2fx of before, %.2fx of no cache in the window (goal: at most 0.5x of"
+              " before)\n", game.Ratio(kWhole, kBefore), game.Ratio(kWhole, kNoCache));
+  std::printf("  draw calls now: %.1f (goal: at most 30)\n", game.Totals()[kNow].Draws());
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(kBlock, std::atoi(argv[1])) : 600;
+  const int frames = argc > 1 ? std::max(Bench::GameTurns::kBlock, std::atoi(argv[1])) : 600;
   std::vector<int> levels;
   for (int i = 2; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
   if (levels.empty()) levels = {9, 7};
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("VERDALIA_HEADLESS", "1", 0);
-  // A folder of its own: the demo data beside it, saves under it.
-  const std::filesystem::path room = std::filesystem::temp_directory_path() / "verdalia_bench_level_frame";
-  std::filesystem::remove_all(room);
-  std::filesystem::create_directories(room);
-  std::filesystem::create_directory_symlink(MEDIA_DIR, room / "media");
-  setenv("XDG_DATA_HOME", (room / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", room.c_str(), 1);
-  std::filesystem::current_path(room);
   bool ok = true;
   for (int level : levels) ok = RunLevel(level, frames) && ok;
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(room);
   return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/platform/GraphicsDevice.h"
+
 namespace Orvik::Platform {
 
 namespace {
@@ -130,13 +132,13 @@ void FrameDamage::AddItem(uint64_t hash, const Box& box) {
   item.hash = hash;
   Box clipped = Intersect(box, Box{0, 0, segment.width, segment.height});
   if (ScissorOn(mStates[kStartScissor])) clipped = Intersect(clipped, ScissorBox(mStates[kStartScissor]));
-  item.box = clipped;
+  item.shape.box = clipped;
   if (mSampled) {
     item.sampled = mStates[kStartTexture].value;
     item.version = mSampled->version;
   }
   mItems.push_back(item);
-  mPlan.boxes.push_back(item.box);
+  mPlan.boxes.push_back(item.shape.box);
   ++segment.itemCount;
 }
 
@@ -170,7 +172,37 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
       if (!Span(left, right, box.left, box.right) || !Span(top, bottom, box.top, box.bottom)) box = whole;
     }
     AddItem(Mix(state, v, 4 * sizeof(RenderVertex)), box);
-    if (!mSampled || !affine) continue;
+    if (!affine) continue;
+    const bool upright = (v[0].x == v[3].x && v[1].x == v[2].x && v[0].y == v[1].y && v[2].y == v[3].y) ||
+                         (v[0].y == v[3].y && v[1].y == v[2].y && v[0].x == v[1].x && v[2].x == v[3].x);
+    if (upright && mStates[kStartBlend].value == static_cast<uint32_t>(GraphicsDevice::Blend::Replace) &&
+        mStates[kStartShading].value == static_cast<uint32_t>(GraphicsDevice::Shading::Colour)) {
+      // The pixels whose centres it covers.
+      float left = toX(v[0]), right = left, top = toY(v[0]), bottom = top;
+      for (int i = 1; i < 4; ++i) {
+        left = std::min(left, toX(v[i]));
+        right = std::max(right, toX(v[i]));
+        top = std::min(top, toY(v[i]));
+        bottom = std::max(bottom, toY(v[i]));
+      }
+      // A pixel is drawn when its centre is inside: from ceil(left - 0.5)
+      // up to, not including, ceil(right - 0.5).
+      const auto edge = [](float at) { return static_cast<int>(std::ceil(std::clamp(at, -1e7f, 1e7f) - 0.5f)); };
+      if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
+        Item& item = mItems.back();
+        item.inner = Intersect(Box{edge(left), edge(top), edge(right), edge(bottom)}, item.shape.box);
+        item.opaque = !item.inner.Empty();
+      }
+    }
+    if (!upright) {
+      Shape& shape = mItems.back().shape;
+      shape.slanted = true;
+      for (int i = 0; i < 4; ++i) {
+        shape.x[i] = toX(v[i]);
+        shape.y[i] = toY(v[i]);
+      }
+    }
+    if (!mSampled) continue;
     // Bottom-left, bottom-right, top-right, top-left: axis-aligned, with
     // texture coordinates inside the texture, a change of the sampled
     // target maps onto this quad by a scale and an offset.
@@ -306,10 +338,10 @@ void FrameDamage::RecordChange(TextureInfo& info, uint32_t to, bool whole, const
   change.rects.assign(rects, rects + count);
 }
 
-void FrameDamage::AddSampledChange(const Item& item, uint32_t fromVersion, std::vector<Box>& boxes) {
+void FrameDamage::AddSampledChange(const Item& item, uint32_t fromVersion, std::vector<Shape>& shapes) {
   const auto it = mTextures.find(item.sampled);
   if (it == mTextures.end() || !item.mapped) {
-    boxes.push_back(item.box);
+    shapes.push_back(item.shape);
     return;
   }
   const TextureInfo& info = it->second;
@@ -321,7 +353,7 @@ void FrameDamage::AddSampledChange(const Item& item, uint32_t fromVersion, std::
     for (const TextureInfo::Change& c : info.changes)
       if (c.from == version && c.to != c.from) change = &c;
     if (!change || change->whole) {
-      boxes.push_back(item.box);
+      shapes.push_back(item.shape);
       return;
     }
     for (const Box& r : change->rects) {
@@ -332,18 +364,18 @@ void FrameDamage::AddSampledChange(const Item& item, uint32_t fromVersion, std::
       const float y1 = static_cast<float>(r.bottom + 1) * item.scaleY + item.offsetY;
       Box mapped;
       if (!Span(x0, x1, mapped.left, mapped.right) || !Span(y0, y1, mapped.top, mapped.bottom)) {
-        boxes.push_back(item.box);
+        shapes.push_back(item.shape);
         return;
       }
-      mapped = Intersect(Box{mapped.left - 1, mapped.top - 1, mapped.right + 1, mapped.bottom + 1}, item.box);
-      if (!mapped.Empty()) boxes.push_back(mapped);
+      mapped = Intersect(Box{mapped.left - 1, mapped.top - 1, mapped.right + 1, mapped.bottom + 1}, item.shape.box);
+      if (!mapped.Empty()) shapes.push_back(Shape{mapped});
     }
     version = change->to;
   }
-  if (version != item.version) boxes.push_back(item.box);
+  if (version != item.version) shapes.push_back(item.shape);
 }
 
-bool FrameDamage::Compare(const Segment& segment, const Kept& kept, std::vector<Box>& boxes) {
+bool FrameDamage::Compare(const Segment& segment, const Kept& kept, std::vector<Shape>& shapes) {
   const Item* now = mItems.data() + segment.firstItem;
   const std::size_t count = segment.itemCount;
   mHashesA.resize(kept.items.size());
@@ -351,20 +383,48 @@ bool FrameDamage::Compare(const Segment& segment, const Kept& kept, std::vector<
   mHashesB.resize(count);
   for (std::size_t i = 0; i < count; ++i) mHashesB[i] = now[i].hash;
   if (!Match(mHashesA.data(), mHashesA.size(), mHashesB.data(), count, kMostEdits, mMatch, mScratch)) return false;
+  // Per cell, the last unchanged opaque draw over all of it: a change
+  // under it does not show.
+  const int columns = (segment.width + kCell - 1) / kCell;
+  const int rows = (segment.height + kCell - 1) / kCell;
+  const std::size_t cells = static_cast<std::size_t>(columns) * rows;
+  mCovers.assign(2 * cells, -1);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (mMatch[i] < 0 || !now[i].opaque) continue;
+    const Box& inner = now[i].inner;
+    const int firstColumn = (inner.left + kCell - 1) / kCell, lastColumn = inner.right / kCell;
+    const int firstRow = (inner.top + kCell - 1) / kCell, lastRow = inner.bottom / kCell;
+    for (int row = firstRow; row < lastRow; ++row) {
+      for (int column = firstColumn; column < lastColumn; ++column) {
+        const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
+        mCovers[cell] = static_cast<int32_t>(i);
+        mCovers[cells + cell] = mMatch[i];
+      }
+    }
+  }
+  const auto add = [&shapes](const Shape& shape, std::size_t order, uint8_t list) {
+    shapes.push_back(shape);
+    shapes.back().order = static_cast<int32_t>(order);
+    shapes.back().list = list;
+  };
   // mScratch is free again: it marks the kept items that found a match.
   mScratch.assign(kept.items.size(), 0);
   for (std::size_t i = 0; i < count; ++i) {
     const int32_t match = mMatch[i];
     if (match < 0) {
-      boxes.push_back(now[i].box);
+      add(now[i].shape, i, 0);
       continue;
     }
     mScratch[static_cast<std::size_t>(match)] = 1;
     const Item& before = kept.items[static_cast<std::size_t>(match)];
-    if (now[i].sampled && before.version != now[i].version) AddSampledChange(now[i], before.version, boxes);
+    if (now[i].sampled && before.version != now[i].version) {
+      const std::size_t first = shapes.size();
+      AddSampledChange(now[i], before.version, shapes);
+      for (std::size_t k = first; k < shapes.size(); ++k) shapes[k].order = static_cast<int32_t>(i);
+    }
   }
   for (std::size_t i = 0; i < kept.items.size(); ++i)
-    if (!mScratch[i]) boxes.push_back(kept.items[i].box);
+    if (!mScratch[i]) add(kept.items[i].shape, i, 1);
   return true;
 }
 
@@ -402,7 +462,7 @@ const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBuf
     for (uint32_t c = segment.begin; c < segment.end; ++c) {
       const uint32_t kind = frame.commands[c].kind;
       if (kind == FrameCommand::kClear || kind == FrameCommand::kQuads || kind == FrameCommand::kLines) {
-        const Box& box = mItems[segment.firstItem].box;
+        const Box& box = mItems[segment.firstItem].shape.box;
         opens = kind == FrameCommand::kClear && box.left == 0 && box.top == 0 && box.right == all.right &&
                 box.bottom == all.bottom;
         break;
@@ -417,14 +477,14 @@ const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBuf
       partial = backBufferAge >= 1 && backBufferAge <= kMostAge;
       for (int age = 2; partial && age <= backBufferAge; ++age) partial = !mBackBuffer[age - 2].whole;
     }
-    mBoxes.clear();
-    if (partial) partial = Compare(segment, *kept, mBoxes);
+    mShapes.clear();
+    if (partial) partial = Compare(segment, *kept, mShapes);
     if (partial && segment.target == 0) {
       for (int age = 2; age <= backBufferAge; ++age)
-        mBoxes.insert(mBoxes.end(), mBackBuffer[age - 2].rects.begin(), mBackBuffer[age - 2].rects.end());
+        for (const Box& rect : mBackBuffer[age - 2].rects) mShapes.push_back(Shape{rect});
     }
     if (partial) {
-      Gather(mBoxes, segment.width, segment.height, kMostRects, mRects, mGrid);
+      Gather(mShapes, segment.width, segment.height, kMostRects, mRects, mGrid, mCovers.data());
       long area = 0;
       for (const Box& rect : mRects) area += rect.Area();
       partial = static_cast<double>(area) <= kMostShare * static_cast<double>(all.Area());
@@ -554,25 +614,45 @@ bool FrameDamage::Match(const uint64_t* a, std::size_t n, const uint64_t* b, std
   return true;
 }
 
-void FrameDamage::Gather(const std::vector<Box>& boxes, int width, int height, std::size_t most,
-                         std::vector<Box>& out, std::vector<uint8_t>& grid) {
-  out.clear();
-  if (width <= 0 || height <= 0) return;
-  const int columns = (width + kCell - 1) / kCell;
-  const int rows = (height + kCell - 1) / kCell;
-  grid.assign(static_cast<std::size_t>(columns) * rows, 0);
-  bool any = false;
-  for (const Box& box : boxes) {
-    const Box clipped = Intersect(box, Box{0, 0, width, height});
-    if (clipped.Empty()) continue;
-    any = true;
-    for (int row = clipped.top / kCell; row <= (clipped.bottom - 1) / kCell; ++row)
-      std::fill_n(grid.begin() + row * columns + clipped.left / kCell, (clipped.right - 1) / kCell - clipped.left / kCell + 1,
-                  uint8_t{1});
+namespace {
+
+// The columns of cells a slanted quad crosses between rows top and bottom
+// (pixels), half a pixel wider all round for rounding; false for none.
+bool SlantedSpan(const FrameDamage::Shape& shape, int top, int bottom, int cell, int& first, int& last) {
+  const float low = static_cast<float>(top) - 0.5f;
+  const float high = static_cast<float>(bottom) + 0.5f;
+  float left = std::numeric_limits<float>::max();
+  float right = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < 4; ++i) {
+    const float ax = shape.x[i], ay = shape.y[i];
+    const float bx = shape.x[(i + 1) % 4], by = shape.y[(i + 1) % 4];
+    // The part of the edge inside the band.
+    const float y0 = std::max(std::min(ay, by), low);
+    const float y1 = std::min(std::max(ay, by), high);
+    if (y0 > y1) continue;
+    if (ay == by) {
+      left = std::min({left, ax, bx});
+      right = std::max({right, ax, bx});
+      continue;
+    }
+    for (const float y : {y0, y1}) {
+      const float x = ax + (bx - ax) * (y - ay) / (by - ay);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
   }
-  if (!any) return;
-  // Runs of marked cells along each row; a run below one of the same
-  // columns makes that rectangle taller.
+  if (left > right || !std::isfinite(left) || !std::isfinite(right)) return false;
+  first = static_cast<int>(std::floor((left - 0.5f) / static_cast<float>(cell)));
+  last = static_cast<int>(std::floor((right + 0.5f) / static_cast<float>(cell)));
+  return true;
+}
+
+// Covers the marked cells of a grid with rectangles: runs of marked cells
+// along each row, a run below one of the same columns making that
+// rectangle taller.
+void CoverCells(const std::vector<uint8_t>& grid, int columns, int rows, int cell, int width, int height,
+                std::vector<Box>& out) {
+  out.clear();
   std::size_t open = 0;  // out[open..] may still grow downwards
   for (int row = 0; row < rows; ++row) {
     const std::size_t rowStart = out.size();
@@ -583,12 +663,12 @@ void FrameDamage::Gather(const std::vector<Box>& boxes, int width, int height, s
       }
       const int from = column;
       while (column < columns && grid[static_cast<std::size_t>(row) * columns + column]) ++column;
-      const Box run{from * kCell, row * kCell, column * kCell, (row + 1) * kCell};
+      const Box run{from * cell, row * cell, column * cell, (row + 1) * cell};
       bool grown = false;
       for (std::size_t i = open; i < rowStart; ++i) {
         if (out[i].left == run.left && out[i].right == run.right && out[i].bottom == run.top) {
           out[i].bottom = run.bottom;
-          // Kept where the next row looks for it.
+          // Moved where the next row looks for it.
           out.push_back(out[i]);
           out[i] = Box{};
           grown = true;
@@ -601,14 +681,54 @@ void FrameDamage::Gather(const std::vector<Box>& boxes, int width, int height, s
   }
   out.erase(std::remove_if(out.begin(), out.end(), [](const Box& box) { return box.Empty(); }), out.end());
   for (Box& box : out) box = Intersect(box, Box{0, 0, width, height});
-  constexpr std::size_t kMostToPair = 64;
-  if (out.size() > kMostToPair) {
-    Box all = out[0];
-    for (const Box& box : out) all = Union(all, box);
-    out.assign(1, all);
-    return;
+}
+
+}  // namespace
+
+void FrameDamage::Gather(const std::vector<Shape>& shapes, int width, int height, std::size_t most,
+                         std::vector<Box>& out, std::vector<uint8_t>& grid, const int32_t* covers) {
+  out.clear();
+  if (width <= 0 || height <= 0 || most == 0) return;
+  // Marked on fine cells first, past the cells hidden from each shape.
+  const int columns = (width + kCell - 1) / kCell;
+  const int rows = (height + kCell - 1) / kCell;
+  const std::size_t cells = static_cast<std::size_t>(columns) * rows;
+  grid.assign(cells, 0);
+  bool any = false;
+  for (const Shape& shape : shapes) {
+    const Box clipped = Intersect(shape.box, Box{0, 0, width, height});
+    if (clipped.Empty()) continue;
+    const int32_t* hidden = covers && shape.order >= 0 ? covers + shape.list * cells : nullptr;
+    for (int row = clipped.top / kCell; row <= (clipped.bottom - 1) / kCell; ++row) {
+      int first = clipped.left / kCell;
+      int last = (clipped.right - 1) / kCell;
+      if (shape.slanted && !SlantedSpan(shape, row * kCell, (row + 1) * kCell, kCell, first, last)) continue;
+      first = std::max(first, clipped.left / kCell);
+      last = std::min(last, (clipped.right - 1) / kCell);
+      for (int column = first; column <= last; ++column) {
+        const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
+        if (hidden && hidden[cell] > shape.order) continue;
+        grid[cell] = 1;
+        any = true;
+      }
+    }
   }
-  // Too many: join the pair whose joint box adds the fewest pixels.
+  if (!any) return;
+  // Covered with rectangles of cells, coarser ones while they make too many.
+  static thread_local std::vector<uint8_t> coarse;
+  for (int factor = 1;; factor *= 2) {
+    const int cell = kCell * factor;
+    const int coarseColumns = (columns + factor - 1) / factor;
+    const int coarseRows = (rows + factor - 1) / factor;
+    coarse.assign(static_cast<std::size_t>(coarseColumns) * coarseRows, 0);
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column)
+        if (grid[static_cast<std::size_t>(row) * columns + column])
+          coarse[static_cast<std::size_t>(row / factor) * coarseColumns + column / factor] = 1;
+    CoverCells(coarse, coarseColumns, coarseRows, cell, width, height, out);
+    if (out.size() <= most || cell >= kCoarsestCell) break;
+  }
+  // Still too many: join the pair whose joint box adds the fewest pixels.
   while (out.size() > most) {
     std::size_t bestA = 0, bestB = 1;
     long bestCost = std::numeric_limits<long>::max();

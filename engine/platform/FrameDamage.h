@@ -42,6 +42,21 @@ class FrameDamage {
     long Area() const { return Empty() ? 0 : static_cast<long>(right - left) * (bottom - top); }
   };
 
+  // What a draw may touch: its box, and for a quad that is not an upright
+  // rectangle (a slanted strip of water) its corners in target pixels, so
+  // that only the cells it crosses count as changed.
+  struct Shape {
+    Box box;
+    bool slanted = false;
+    float x[4] = {};
+    float y[4] = {};
+    // The draw's place in this frame's list (list 0) or the last one's
+    // (list 1): cells that an unchanged opaque draw after it covers are
+    // left out. -1: nothing is left out.
+    int32_t order = -1;
+    uint8_t list = 0;
+  };
+
   // The state commands a replay of a segment starts from, in the order
   // they are applied; kind kNone where the frame never set one.
   static constexpr uint32_t kNone = 0xFFFFFFFFu;
@@ -75,10 +90,14 @@ class FrameDamage {
     std::vector<Box> backBufferRects;
   };
 
-  // Damage is gathered on cells this many pixels wide and high.
-  static constexpr int kCell = 16;
-  // At most this many rectangles per segment: each is a replay.
-  static constexpr std::size_t kMostRects = 12;
+  // Damage is gathered on cells this many pixels wide and high, or coarser
+  // ones up to the software rasterizer's tile while the fine ones make more
+  // rectangles than kMostRects.
+  static constexpr int kCell = 8;
+  static constexpr int kCoarsestCell = 64;
+  // At most this many rectangles per segment: each is a replay of the
+  // draws that reach into it.
+  static constexpr std::size_t kMostRects = 32;
   // Past this many changed draws a frame is drawn whole.
   static constexpr std::size_t kMostEdits = 1024;
   // Past this share of a target a segment is drawn whole: a replay inside
@@ -116,15 +135,21 @@ class FrameDamage {
   // mostEdits insertions and deletions separate them.
   static bool Match(const uint64_t* a, std::size_t n, const uint64_t* b, std::size_t m, std::size_t mostEdits,
                     std::vector<int32_t>& matchOfB, std::vector<int32_t>& scratch);
-  // Exposed for tests: covers the boxes with at most `most` rectangles on a
-  // grid of cells within a target of width x height.
-  static void Gather(const std::vector<Box>& boxes, int width, int height, std::size_t most, std::vector<Box>& out,
-                     std::vector<uint8_t>& grid);
+  // Exposed for tests: covers the shapes with at most `most` rectangles on
+  // a grid of cells within a target of width x height. covers, when given,
+  // holds per cell of kCell pixels the place of the last unchanged opaque
+  // draw over all of it, in this frame's list and then in the last one's.
+  static void Gather(const std::vector<Shape>& shapes, int width, int height, std::size_t most,
+                     std::vector<Box>& out, std::vector<uint8_t>& grid, const int32_t* covers = nullptr);
 
  private:
   struct Item {
     uint64_t hash = 0;  // states and vertices
-    Box box;
+    Shape shape;
+    // Written without blending: the pixels it covers (inner) do not depend
+    // on anything drawn before it.
+    bool opaque = false;
+    Box inner;
     uint32_t sampled = 0;  // the render target it samples, 0 for none
     uint32_t version = 0;  // of that target when sampled
     // Target pixel = texel of the sampled target * scale + offset, for an
@@ -170,8 +195,8 @@ class FrameDamage {
   uint64_t StateHash();
   // The damage of one segment against what its target kept; false when it
   // must be drawn whole.
-  bool Compare(const Segment& segment, const Kept& kept, std::vector<Box>& boxes);
-  void AddSampledChange(const Item& item, uint32_t fromVersion, std::vector<Box>& boxes);
+  bool Compare(const Segment& segment, const Kept& kept, std::vector<Shape>& shapes);
+  void AddSampledChange(const Item& item, uint32_t fromVersion, std::vector<Shape>& shapes);
   void RecordChange(TextureInfo& info, uint32_t to, bool whole, const Box* rects, std::size_t count);
   void Keep(const Segment& segment, bool base);
   uint32_t SerialOf(uint32_t texture) const;
@@ -201,7 +226,8 @@ class FrameDamage {
   std::vector<uint64_t> mHashesB;
   std::vector<int32_t> mMatch;
   std::vector<int32_t> mScratch;
-  std::vector<Box> mBoxes;
+  std::vector<Shape> mShapes;
+  std::vector<int32_t> mCovers;
   std::vector<uint8_t> mGrid;
   std::vector<Box> mRects;
 };

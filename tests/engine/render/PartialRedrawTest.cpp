@@ -72,6 +72,21 @@ class PartialRedraw : public testing::Test {
     mChecker = mOwnedChecker.get();
     return mChecker;
   }
+  // Opaque everywhere: drawn without blending.
+  Texture* Wall() {
+    if (mWall) return mWall;
+    std::vector<uint8_t> rgba(32 * 32 * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = static_cast<uint8_t>(i % 251);
+      rgba[i + 1] = 90;
+      rgba[i + 2] = static_cast<uint8_t>(i / 128);
+      rgba[i + 3] = 255;
+    }
+    mOwnedWall = std::make_unique<Texture>(Render().mDevice.get());
+    mOwnedWall->CreateFromPixels(32, 32, rgba.data());
+    mWall = mOwnedWall.get();
+    return mWall;
+  }
   Texture* Layer() {
     if (!mLayer) mLayer = Render().mTextureManager->CreateRenderTexture("Layer");
     return mLayer;
@@ -138,9 +153,11 @@ class PartialRedraw : public testing::Test {
   TestSupport::AssertionRecorder mReports;
   TestSupport::GlTestContext mContext;
   std::unique_ptr<Texture> mOwnedChecker;
+  std::unique_ptr<Texture> mOwnedWall;
   Texture* mPicture = nullptr;
   Texture* mChecker = nullptr;
   Texture* mLayer = nullptr;
+  Texture* mWall = nullptr;
   bool mStraight = false;
   Scene mBeforePicture;
   std::vector<bool> mPartial;  // per frame played: drawn in part
@@ -246,6 +263,15 @@ const Case kCases[] = {
        t.Square(10.0f * frame, 0.0f, 100.0f, kRed);
        t.Render().EndScene();
      }},
+    {"AMoveHalfUnderAnOpaqueWall",
+     [](PartialRedraw& t, int frame) {
+       Background(t);
+       t.Square(380.0f + 25.0f * frame, 120.0f, 60.0f, kGreen, t.Checker());
+       t.Square(400, 100, 100, 0xFFFFFFFFu, t.Wall());
+       // Over the wall, changing too.
+       t.Square(430.0f, 130.0f + 4.0f * frame, 20.0f, kRed);
+     },
+     5, false, {}},
     {"StraightIntoTheWindowUnderACursor",
      [](PartialRedraw& t, int frame) {
        Background(t);
@@ -287,6 +313,18 @@ TEST_F(PartialRedraw, AMovingSquareRedrawsLittleMoreThanWhereItWasAndIs) {
   EXPECT_LE(all.top, 280);
   EXPECT_GE(all.bottom, 330);
   EXPECT_LE(area, 2L * 64L * 64L);
+}
+
+// What moves under an unchanged opaque picture does not show there.
+TEST_F(PartialRedraw, AMoveUnderAnOpaqueWallRedrawsNothingUnderIt) {
+  const auto hidden = [](PartialRedraw& t, int frame) {
+    Background(t);
+    t.Square(410.0f + 10.0f * frame, 110.0f, 40.0f, kGreen, t.Checker());
+    t.Square(400, 100, 100, 0xFFFFFFFFu, t.Wall());
+  };
+  Play(hidden, 3);
+  ASSERT_TRUE(mPartial[2]);
+  EXPECT_TRUE(mRects[2].empty());
 }
 
 TEST_F(PartialRedraw, NothingSeenChangedRedrawsNothing) {
