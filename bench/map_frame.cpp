@@ -62,13 +62,18 @@ int main(int argc, char** argv) {
     map.SetEnabled(true);
     const Bench::FrameFigures figures = Bench::MeasureFrames(
         *render, *target, kWarmUpFrames, frames, [&] { map.Update(kStep); }, [&] { map.Draw(); });
+    // What the cups' twinkles hold on screen in the last frame.
+    std::size_t effects = 0;
     std::size_t live = 0;
     for (const auto& list : map.mCupEffects)
-      for (const Map::CupEffect& entry : list) live += entry.effect ? 1 : 0;
+      for (const Map::CupEffect& entry : list) {
+        effects += entry.effect ? 1 : 0;
+        live += entry.effect ? entry.effect->GetLiveCount() : 0;
+      }
     std::printf("Map::Load ms (main-thread CPU)  update ms/frame  draw ms/frame  allocations/frame  cup effects"
-                "  (goals: 100, 1.5 together, 0)\n");
-    std::printf("%8.1f (%6.1f)              %15.3f  %13.3f  %17.2f (%.2f drawing)  %zu\n", load, loadCpu,
-                figures.updateMs, figures.drawMs, figures.allocations, figures.drawAllocations, live);
+                "  live particles  (goals: 100, 1.5 together, 0)\n");
+    std::printf("%8.1f (%6.1f)              %15.3f  %13.3f  %17.2f (%.2f drawing)  %11zu  %14zu\n", load, loadCpu,
+                figures.updateMs, figures.drawMs, figures.allocations, figures.drawAllocations, effects, live);
     good = load <= 100.0 && figures.updateMs + figures.drawMs <= 1.5 && figures.totalAllocations == 0;
   }
   return good ? 0 : 1;

@@ -63,9 +63,9 @@ void RewardAlertSystemGui::Load() {
   }
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
     mPictures = sprites->CreateAnimatedSpriteFromScript(kFile, "Rewards");
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    mRewardEffect = particles->CreateParticleSystem("ShowRewards.particle", "ShowRewards");
-    mFrameEffect = particles->CreateParticleSystem("ShowRewardsFrame.particle", "ShowRewardsFrame");
+  if (Orvik::ParticleManager::Instance()) {
+    mRewardEffect = Orvik::ParticleManager::CreateRunning("ShowRewards.particle", "ShowRewards");
+    mFrameEffect = Orvik::ParticleManager::CreateRunning("ShowRewardsFrame.particle", "ShowRewardsFrame");
   }
 }
 
@@ -131,8 +131,8 @@ void RewardAlertSystemGui::PrepareReward() {
     mRewardWindow->UpdatePosition(mWindowAnchor);
     mRewardWindow->Orvik::GuiContainer::Update();
   }
-  RestartEffect(mRewardEffect);
-  RestartEffect(mFrameEffect);
+  RestartEffect(mRewardEffect.get());
+  RestartEffect(mFrameEffect.get());
   if (mQueue.empty()) return;
   const AchievementSystem* achievements = AchievementSystem::Instance();
   Achievement* achievement = achievements ? const_cast<AchievementSystem*>(achievements)->GetAchievement(mQueue.back())

@@ -112,8 +112,7 @@ PersFairy::PersFairy(uint8_t kind) : Pers(kFairy), mFairyKind(FindKind(kind)) {
 }
 
 PersFairy::~PersFairy() {
-  DeleteEffect(mMagic);
-  mMagic = nullptr;
+  mMagic.reset();
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
     for (Orvik::AnimatedSprite* wings : mWings)
       if (wings) sprites->DeleteSprite(wings);

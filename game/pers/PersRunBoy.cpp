@@ -65,8 +65,7 @@ PersRunBoy::PersRunBoy(uint8_t kind) : PersRun(kWorkerBoy) {
 }
 
 PersRunBoy::~PersRunBoy() {
-  DeleteEffect(mMagicPS);
-  mMagicPS = nullptr;
+  mMagicPS.reset();
 }
 
 EntityBuilding* PersRunBoy::Home() const { return dynamic_cast<EntityBuilding*>(mHome); }

@@ -76,8 +76,7 @@ PersRunGardener::PersRunGardener() : PersRun(kGardener) {
 
 PersRunGardener::~PersRunGardener() {
   Orvik::LogManager::LogAlways("PersRunGardener::~PersRunGardener()");
-  DeleteEffect(mMagicPS);
-  mMagicPS = nullptr;
+  mMagicPS.reset();
 }
 
 EntityGarden* PersRunGardener::Garden() const { return dynamic_cast<EntityGarden*>(mHome); }

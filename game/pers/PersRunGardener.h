@@ -12,9 +12,6 @@
 
 #include "game/pers/PersRun.h"
 
-namespace Orvik {
-class ParticleSystem;
-}
 class EntityGarden;
 class EntityStorehouse;
 class GameField;
@@ -96,7 +93,7 @@ class PersRunGardener : public PersRun {
   uint16_t mCropPicture = 0;
   uint8_t mTaskGood = 0;
   float mWaterLevel = 0.0f;
-  Orvik::ParticleSystem* mMagicPS = nullptr;  // the particle manager's
+  std::unique_ptr<Orvik::ParticleSystem> mMagicPS;
   int32_t mHat01Bone = -1;
   int32_t mHat02Bone = -1;
   uint8_t mPlantInFront = 0;
