@@ -45,6 +45,7 @@
 #include "game/records/AchievementSystem.h"
 #include "game/records/GameInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
@@ -97,11 +98,11 @@ bool EntityShop::IsSellerAnimation(const std::string& name) {
 }
 
 EntityShop::EntityShop() {
-  SetType(17);
+  SetType(TE_SHOP);
   TakeCost(mTypeCode);
   if (const TableCost* costs = TableCost::Instance()) {
-    costs->GetCost(kRightShelves, mRightCost);
-    costs->GetCost(kLeftShelves, mLeftCost);
+    costs->GetCost(TE_SHOP_RIGHT_SHELVES, mRightCost);
+    costs->GetCost(TE_SHOP_LEFT_SHELVES, mLeftCost);
   }
   mCells.SetGrid(kColumns, kRows);
   mCells.mAnimLength = 0.5f;

@@ -81,7 +81,7 @@ EntityStorehouse::FlagSwing& EntityStorehouse::Swing() {
 }
 
 EntityStorehouse::EntityStorehouse() : mHintArrow(new AniMeshContainer()) {
-  SetType(10);
+  SetType(TE_STOREHOUSE);
   TakeCost(mTypeCode);
   mCells.SetGrid(kColumns, kRows);
   mCells.mAnimLength = 0.5f;

@@ -30,6 +30,7 @@
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
@@ -64,7 +65,7 @@ void DrawGlowing(Orvik::AnimatedSprite& sprite, uint16_t frame, int x, int y, bo
 }  // namespace
 
 EntityWaterwell::EntityWaterwell() : mHintArrow(new AniMeshContainer()) {
-  SetType(14);
+  SetType(TE_WATERWELL);
   if (EntityTaskManager* queues = EntityTaskManager::Instance()) queues->Register(this);
 }
 

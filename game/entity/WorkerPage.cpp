@@ -12,6 +12,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ WorkerPage::Click WorkerPage::Hire(Pers* worker) {
   // it, and nothing is paid.
   Level* level = Level::Instance();
   EntityManager* manager = level ? level->mEntityManager : nullptr;
-  Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
+  Entity* storehouse = manager ? manager->GetByKind(TE_STOREHOUSE) : nullptr;
   if (!worker || Hired(worker) || !storehouse) return Click::Refused;
   if (!FarmPanel::Pay(worker->mCost.GetValue(0))) return Click::Refused;
   worker->SetIJ(storehouse->mCol, storehouse->mRow);

@@ -26,6 +26,7 @@
 #include "game/pers/PersAnimation.h"
 #include "game/pers/PersManager.h"
 #include "game/records/SaveLoadManager.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void Pers::Load() {
     if (x.IsNumber()) mHeadOffset.x = x.ToNumber();
     if (y.IsNumber()) mHeadOffset.y = y.ToNumber();
   }
-  if (mTypeCode == kGardener || mTypeCode == kWorkerBoy || mTypeCode == kFairy)
+  if (mTypeCode == TE_GARDENER || mTypeCode == TE_WORKER_BOY || mTypeCode == TE_FAIRY)
     mUpgradePS = MakeOwnEffect("UpgradeUpPersPS.particle", "UpgradeUpPersPS");
 }
 
@@ -282,7 +283,7 @@ void Pers::DrawDream() {
   const Orvik::Vector2 root = RootPosition();
   // A copy: the storehouse's own box stays as it is.
   EntityManager* entities = LevelEntities();
-  if (const Entity* storehouse = entities ? entities->GetByKind(EntityManager::kStorehouse) : nullptr) {
+  if (const Entity* storehouse = entities ? entities->GetByKind(TE_STOREHOUSE) : nullptr) {
     Orvik::Rect box = storehouse->mRect;
     box.left -= kStorehouseMargin;
     box.right += kStorehouseMargin;

@@ -30,13 +30,10 @@ namespace {
 // Characters made since the program started.
 int32_t sCharactersMade = 0;
 
-constexpr uint8_t kFirstWorkerCode = 26;
-constexpr uint8_t kLastWorkerCode = 66;
-
 // Every code but the gardener's, a building's and a thief's makes a buyer.
 bool IsBuyerCode(uint8_t code) {
-  const bool worker = code >= kFirstWorkerCode && code <= kLastWorkerCode && (code - kFirstWorkerCode) % 4 == 0;
-  return code != PersRunGardener::kCode && code != Pers::kThief && !worker;
+  const bool worker = code >= TE_MILL && code <= TE_FRIEDPOTATOES && (code - TE_MILL) % 4 == 0;
+  return code != TE_GARDEN && code != TE_THIEF && !worker;
 }
 
 EntityShop* LevelShop() {
@@ -93,7 +90,7 @@ Pers* PersManager::AddPers(uint8_t kind) {
     mBuyersPersList[mBuyerCounter] = made;
   } else if (PersFairy::IsFairyKind(kind)) {
     mPersList.push_back(std::make_unique<PersFairy>(kind));
-  } else if (kind == Pers::kThief) {
+  } else if (kind == TE_THIEF) {
     auto thief = std::make_unique<PersRunThief>();
     mThiefManager->AddThief(thief.get());
     mPersList.push_back(std::move(thief));
@@ -122,7 +119,7 @@ void PersManager::Start() {
   for (const auto& pers : mPersList) pers->Start();
 }
 
-bool PersManager::IsBuyer(const Pers& pers) { return pers.mTypeCode == Pers::kBuyer; }
+bool PersManager::IsBuyer(const Pers& pers) { return pers.mTypeCode == TE_BUYER; }
 
 void PersManager::RecalcBuyersObj() {
   Orvik::LogManager::LogAlways("PersManager::RecalcBuyersObj() mBuyersPersList.size()==%u",
@@ -163,10 +160,10 @@ void PersManager::SortForDrawing() {
   const auto grounded = [](const Pers& p) { return p.mHome && !MovesUpOrDown(p); };
   InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return grounded(a) && !grounded(b); });
   // Thieves on the ground last.
-  const auto thief = [](const Pers& p) { return p.mTypeCode == Pers::kThief && !MovesUpOrDown(p); };
+  const auto thief = [](const Pers& p) { return p.mTypeCode == TE_THIEF && !MovesUpOrDown(p); };
   InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return !thief(a) && thief(b); });
   // Fairies away from their door last.
-  const auto fairyOut = [](const Pers& p) { return p.mTypeCode == Pers::kFairy && p.mHome && !p.mHome->mWorkerInside; };
+  const auto fairyOut = [](const Pers& p) { return p.mTypeCode == TE_FAIRY && p.mHome && !p.mHome->mWorkerInside; };
   InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return !fairyOut(a) && fairyOut(b); });
   // Whoever passes its building's door first, behind everyone.
   InsertionSort(mPersList, [](const Pers& a, const Pers& b) { return HomeInDoor(a) && !HomeInDoor(b); });
@@ -269,10 +266,10 @@ void PersManager::Draw() {
   // the two passes; everyone else after them.
   if (mDrawPass == 0) {
     for (const auto& pers : mPersList)
-      if (pers->mIsActive && pers->mTypeCode == Pers::kGardener) pers->Draw();
+      if (pers->mIsActive && pers->mTypeCode == TE_GARDENER) pers->Draw();
   } else if (mDrawPass == 1) {
     for (const auto& pers : mPersList)
-      if (pers->mIsActive && pers->mTypeCode != Pers::kGardener) pers->Draw();
+      if (pers->mIsActive && pers->mTypeCode != TE_GARDENER) pers->Draw();
     for (auto& flash : mParticleQueue)
       if (flash->IsActive()) flash->Draw(Orvik::Vector2());
   }

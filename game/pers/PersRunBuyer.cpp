@@ -123,7 +123,7 @@ bool PersRunBuyer::Stops(uint8_t kind) {
          kind == kFat;
 }
 
-PersRunBuyer::PersRunBuyer(uint8_t kind) : PersRun(kBuyer) {
+PersRunBuyer::PersRunBuyer(uint8_t kind) : PersRun(TE_BUYER) {
   mKind = kind;
   mHome = nullptr;
   if (IsKind(kind)) mSpeed = kBuyerSpeed;

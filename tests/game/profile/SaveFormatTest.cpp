@@ -6,6 +6,7 @@
 
 #include "game/gui/RewardAlertSystemGui.h"
 #include "game/main/GameApplication.h"
+#include "game/records/TypeEntity.h"
 #include "tests/game/profile/ProfileFixture.h"
 #include "tests/game/profile/SaveFixtures.h"
 #include "tests/game/profile/TestLevel.h"
@@ -77,8 +78,8 @@ const FormatCase kFormats[] = {
     {"ShopState", Slot(3), 4 + 22 * 3 + 4 + 9 + 3 * 45 + 29 + 17, ShopStateFile,
      [](ProfileFixture& f) {
        ASSERT_TRUE(f.mProfile->LoadShopState());
-       EXPECT_EQ(f.mCosts->GetCostPtr(5)->mBoughtStep, 3);
-       EXPECT_EQ(f.mCosts->GetCostPtr(30)->mBought, 1);
+       EXPECT_EQ(f.mCosts->GetCostPtr(TE_GARDEN)->mBoughtStep, 3);
+       EXPECT_EQ(f.mCosts->GetCostPtr(TE_JUICER)->mBought, 1);
        EXPECT_EQ(f.mMap->mBoards.mCurrent, 1);
        EXPECT_EQ(f.mMap->mBoards.Compete().mCompetitors.size(), 3u);
        EXPECT_EQ(f.mMap->mBoards.Money().mMoney, 1200u);
