@@ -5,12 +5,12 @@
 #include "game/entity/Clickable.h"
 #include "game/entity/Entity.h"
 #include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
 #include "game/records/TableCost.h"
 
 namespace {
-constexpr uint8_t kGoodMoney = 125;
 // The refund coin rises from the cancelled icon's left, a little before it.
 constexpr float kCoinStep = 24.0f;
 constexpr float kCoinLead = 20.0f;
@@ -29,7 +29,7 @@ bool EntityTask::AddOrder(uint8_t good) {
   const int64_t money = int64_t{task->mMoney} - GetPrice(good);
   if (money < 0) return false;
   task->mMoney = static_cast<int32_t>(money);
-  task->UpdateTask(task->mMoney, kGoodMoney);
+  task->UpdateTask(task->mMoney, GOOD_MONEY);
   if (Level* level = Level::Instance())
     if (level->mSelected) level->mSelected->ChangeGui();
   mOrders.push_back(good);

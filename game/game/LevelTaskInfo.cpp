@@ -6,11 +6,8 @@
 
 #include "game/entity/Clickable.h"
 #include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
 #include "game/records/SaveLoadManager.h"
-
-namespace {
-constexpr uint8_t kGoodMoney = 125;
-}  // namespace
 
 LevelTaskInfo* _GetLevelTaskInfo() {
   return Orvik::Singleton<LevelTaskInfo>::Get("Game.exe", "Source\\Game\\LevelTaskInfo", 19, "LevelTaskInfo");
@@ -24,8 +21,8 @@ LevelTaskInfo::LevelTaskInfo() {
 LevelTaskInfo::~LevelTaskInfo() { Clear(); }
 
 bool LevelTaskInfo::GoalLess(const Obj* a, const Obj* b) {
-  if (a->good == kGoodMoney) return b->good != kGoodMoney;
-  if (b->good == kGoodMoney) return false;
+  if (a->good == GOOD_MONEY) return b->good != GOOD_MONEY;
+  if (b->good == GOOD_MONEY) return false;
   return a->good < b->good;
 }
 
@@ -63,7 +60,7 @@ bool LevelTaskInfo::AddMoney(int32_t delta) {
   // Below zero is a price the player cannot pay; past the top cannot be held.
   if (money < 0 || money > std::numeric_limits<int32_t>::max()) return false;
   mMoney = static_cast<int32_t>(money);
-  UpdateTask(mMoney, kGoodMoney);
+  UpdateTask(mMoney, GOOD_MONEY);
   if (Level* level = Level::Instance())
     if (level->mSelected) level->mSelected->ChangeGui();
   return true;

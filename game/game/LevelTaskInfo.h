@@ -12,7 +12,7 @@
 class LevelTaskInfo : public SaveLoadObject, public Orvik::Singleton<LevelTaskInfo> {
  public:
   struct Obj {
-    uint8_t good = 0;  // a GoodId; 125 is money
+    uint8_t good = 0;  // a good code, or GOOD_MONEY
     int32_t target = 0;
     int32_t remaining = 0;
   };

@@ -19,6 +19,7 @@
 #include "game/entity/Clickable.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Main.h"
@@ -70,7 +71,7 @@ void FormatNumber(std::u16string& out, const char* prefix, Int value) {
   for (const char* c = text; *c; ++c) out.push_back(static_cast<char16_t>(*c));
 }
 
-bool IsMoneyGoal(const LevelTaskInfo::Obj* goal) { return goal && goal->good == GamePanel::kMoneyGoal; }
+bool IsMoneyGoal(const LevelTaskInfo::Obj* goal) { return goal && goal->good == GOOD_MONEY; }
 }  // namespace
 
 GamePanel* _GetGamePanel() {

@@ -41,7 +41,6 @@
 namespace {
 
 constexpr int32_t kShelfRows = 3;
-constexpr uint8_t kMoneyGoal = 125;
 
 bool Inside(const Orvik::Vector2& p, float left, float top, float right, float bottom) {
   return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
@@ -78,7 +77,7 @@ StoreHouseGUI::~StoreHouseGUI() {
 void StoreHouseGUI::AddOffered(uint8_t good) {
   // A good without a purchase price (money) cannot be bought.
   const TableCost* costs = TableCost::Instance();
-  if (good == 0 || good == kMoneyGoal || (costs && costs->GetBuyPrice(good) <= 0)) return;
+  if (good == 0 || good == GOOD_MONEY || (costs && costs->GetBuyPrice(good) <= 0)) return;
   mOfferedGoods.emplace(good, 1);
 }
 
@@ -464,7 +463,7 @@ bool StoreHouseGUI::CommitBuy() {
   LevelTaskInfo* task = LevelTaskInfo::Instance();
   if (paid > 0 && task) {
     task->mMoney = static_cast<int32_t>(money - paid);
-    task->UpdateTask(task->mMoney, kMoneyGoal);
+    task->UpdateTask(task->mMoney, GOOD_MONEY);
     Level* level = Level::Instance();
     if (level && level->mSelected) level->mSelected->ChangeGui();
   }
