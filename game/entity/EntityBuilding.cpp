@@ -272,8 +272,7 @@ bool EntityBuilding::GetTargetCell(TargetCell* out, uint8_t mode) {
   const Kind* kind = GetKind();
   if (!mOrders.empty() && mDoor == kDoorOpen && mBatchLeft == -1 && mWorker && mWorker->mCarriedGood == 0 && kind) {
     Level* level = Level::Instance();
-    EntityManager* manager = level ? level->mEntityManager : nullptr;
-    auto* storehouse = manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(TE_STOREHOUSE)) : nullptr;
+    EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
     if (!storehouse) return false;
     const StoreCellManager& cells = storehouse->mCells;
     const bool ready = WorkerIsFairy() ? cells.HasItem(kind->fairyInputs[0]) && cells.HasItem(kind->fairyInputs[1])

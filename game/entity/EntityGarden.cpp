@@ -306,9 +306,8 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
     case 4: {
       const uint8_t carried = mWorker ? mWorker->mCarriedGood : 0;
       if (carried == 0 || (carried >= EntityWaterwell::kWater1 && carried <= EntityWaterwell::kWater3)) return false;
-      EntityManager* manager = Manager();
-      auto* storehouse =
-          manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(TE_STOREHOUSE)) : nullptr;
+      Level* level = Level::Instance();
+      EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
       if (!storehouse) return false;
       if (storehouse->mCells.IsFull()) {
         mWorker->SetFrameIndexDream(kDreamFull);

@@ -406,6 +406,10 @@ EntityStorehouse* Level::GetStorehouse() const {
   return mEntityManager ? dynamic_cast<EntityStorehouse*>(mEntityManager->GetByKind(TE_STOREHOUSE)) : nullptr;
 }
 
+EntityShop* Level::GetShop() const {
+  return mEntityManager ? dynamic_cast<EntityShop*>(mEntityManager->GetByKind(TE_SHOP)) : nullptr;
+}
+
 void Level::SetSelected(Clickable* c) {
   const bool known = std::find(mClickables.begin(), mClickables.end(), c) != mClickables.end();
   mSelected = known ? c : nullptr;

@@ -68,12 +68,15 @@ GameMenuType ShownDialog() {
   return dialogs ? dialogs->GetCurrentId() : GMT_NONE;
 }
 
+// Whether the storehouse (TE_STOREHOUSE) or the shop's shelves hold a good.
 bool StoreHolds(uint8_t kind) {
+  const Level* level = Level::Instance();
+  if (!level) return false;
   if (kind == TE_STOREHOUSE) {
-    const auto* store = dynamic_cast<const EntityStorehouse*>(FindEntity(kind));
+    const EntityStorehouse* store = level->GetStorehouse();
     return store && !store->mCells.IsEmpty();
   }
-  const auto* shop = dynamic_cast<const EntityShop*>(FindEntity(kind));
+  const EntityShop* shop = level->GetShop();
   return shop && !shop->mCells.IsEmpty();
 }
 }  // namespace

@@ -23,7 +23,6 @@
 #include "engine/script/LuaScript.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
-#include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/StoreCellManager.h"
@@ -183,9 +182,8 @@ void StoreHouseGUI::SetEnabled(bool en) {
   mBuyCost = 0;
   mLevelReported = false;
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  mStorehouseEntity = entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(TE_STOREHOUSE)) : nullptr;
-  mShopEntity = entities ? dynamic_cast<EntityShop*>(entities->GetByKind(TE_SHOP)) : nullptr;
+  mStorehouseEntity = level ? level->GetStorehouse() : nullptr;
+  mShopEntity = level ? level->GetShop() : nullptr;
   mHasLeftShelf = mShopEntity && mShopEntity->RightShelvesBought();
   TakeCopies();
   mHoveredCell = -1;

@@ -19,6 +19,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/Level.h"
@@ -282,8 +283,8 @@ void Pers::DrawDream() {
   if (mKind == kProfessor && CurrentAnimation() == "extra") return;
   const Orvik::Vector2 root = RootPosition();
   // A copy: the storehouse's own box stays as it is.
-  EntityManager* entities = LevelEntities();
-  if (const Entity* storehouse = entities ? entities->GetByKind(TE_STOREHOUSE) : nullptr) {
+  Level* level = Level::Instance();
+  if (const Entity* storehouse = level ? level->GetStorehouse() : nullptr) {
     Orvik::Rect box = storehouse->mRect;
     box.left -= kStorehouseMargin;
     box.right += kStorehouseMargin;

@@ -38,8 +38,7 @@ bool IsBuyerCode(uint8_t code) {
 
 EntityShop* LevelShop() {
   Level* level = Level::Instance();
-  return level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
-                                        : nullptr;
+  return level ? level->GetShop() : nullptr;
 }
 
 bool MovesUpOrDown(const Pers& pers) { return pers.mDirection == Pers::kUp || pers.mDirection == Pers::kDown; }

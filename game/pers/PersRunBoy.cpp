@@ -9,7 +9,6 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/util/Random.h"
 #include "game/entity/EntityBuilding.h"
-#include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/FrameSequences.h"
@@ -76,8 +75,7 @@ EntityBuilding* PersRunBoy::Home() const { return dynamic_cast<EntityBuilding*>(
 
 EntityStorehouse* PersRunBoy::Storehouse() {
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  return entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(TE_STOREHOUSE)) : nullptr;
+  return level ? level->GetStorehouse() : nullptr;
 }
 
 float PersRunBoy::LevelSpeed() const { return kSpeeds[std::min<uint16_t>(mUpgrade, 2)]; }

@@ -85,8 +85,8 @@ EntityManager* Entities() {
 }
 
 EntityShop* Shop() {
-  EntityManager* entities = Entities();
-  return entities ? dynamic_cast<EntityShop*>(entities->GetByKind(TE_SHOP)) : nullptr;
+  Level* level = Level::Instance();
+  return level ? level->GetShop() : nullptr;
 }
 
 }  // namespace

@@ -83,8 +83,7 @@ EntityGarden* PersRunGardener::Garden() const { return dynamic_cast<EntityGarden
 
 EntityStorehouse* PersRunGardener::Storehouse() {
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  return entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(TE_STOREHOUSE)) : nullptr;
+  return level ? level->GetStorehouse() : nullptr;
 }
 
 int PersRunGardener::FrameIndex() const {

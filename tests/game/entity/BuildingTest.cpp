@@ -77,7 +77,7 @@ class BuildingWorld : public testing::Test {
     mLevel->mPersManager->Load();
     mLevel->Begin();
     mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
-    mStore = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(TE_STOREHOUSE));
+    mStore = mLevel->GetStorehouse();
     ASSERT_NE(mPress, nullptr);
     ASSERT_NE(mStore, nullptr);
     ASSERT_NE(mPress->mWorker, nullptr);

@@ -87,7 +87,7 @@ class GardenWorld : public testing::Test {
     for (auto it = gardens; it != end; ++it)
       if (auto* garden = dynamic_cast<EntityGarden*>(it->second); garden && (!mGarden || mGarden->mForSale))
         mGarden = garden;
-    mStore = dynamic_cast<EntityStorehouse*>(manager.GetByKind(TE_STOREHOUSE));
+    mStore = mLevel->GetStorehouse();
     const auto [first, last] = manager.mEntities.equal_range(TE_WATERWELL);
     for (auto it = first; it != last; ++it) mWells.push_back(dynamic_cast<EntityWaterwell*>(it->second));
     ASSERT_NE(mGarden, nullptr);

@@ -49,7 +49,7 @@ std::vector<uint8_t> PlayedStream(bool loadCharacters = false) {
   EXPECT_TRUE(press->AddOrder(90));
   EXPECT_TRUE(garden->AddOrder(84));
   press->mWorkerInside = 1;
-  auto* house = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(TE_STOREHOUSE));
+  auto* house = level->GetStorehouse();
   EXPECT_NE(house, nullptr);
   if (!house) return {};
   EXPECT_TRUE(house->mCells.AddItem(84));
@@ -80,7 +80,7 @@ TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
   Entity* press = level->mEntityManager->GetByKind(TE_JUICER);
   EXPECT_EQ(press->mOrders, (Orvik::SafeVector<uint8_t>{89, 90}));
   EXPECT_EQ(press->mWorkerInside, 1);
-  auto* house = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(TE_STOREHOUSE));
+  auto* house = level->GetStorehouse();
   ASSERT_NE(house, nullptr);
   EXPECT_EQ(house->mCells.GetItemCounts(), (std::map<uint8_t, int32_t>{{84, 1}, {86, 1}})) << "85 is leaving";
   EXPECT_EQ(Save(*level), saved);
@@ -140,7 +140,7 @@ TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
     Orvik::BinaryReader reader(stream->data(), stream->size());
     EXPECT_FALSE(level->mSaveLoadManager->LoadAll(reader));
     EXPECT_EQ(level->mEntityManager->GetByKind(TE_JUICER)->mCapacity, 3);
-    auto* store = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(TE_STOREHOUSE));
+    auto* store = level->GetStorehouse();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->mCells.mColumns, 3);
   }

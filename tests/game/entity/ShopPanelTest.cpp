@@ -32,8 +32,8 @@ class FarmPanels : public testing::Test {
     mPanel.Load();
     mPanel.Start();
     mPanel.SetEnabled(true);
-    mHouse = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(TE_STOREHOUSE));
-    mShop = dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(TE_SHOP));
+    mHouse = mLevel->GetStorehouse();
+    mShop = mLevel->GetShop();
   }
   Orvik::GuiButton* Button(const char* name) const {
     return dynamic_cast<Orvik::GuiButton*>(mPanel.GetElement(name));

@@ -135,6 +135,8 @@ TEST_P(LevelScan, BuildsWhatTheCellsSay) {
   // Whatever the case adds, one storehouse, one shop and one of each arrow.
   for (uint8_t kind : {TE_BUYERS_ENTRY, TE_BUYERS_EXIT, TE_STOREHOUSE, TE_SHOP})
     EXPECT_EQ(level->mEntityManager->mEntities.count(kind), 1u) << int(kind);
+  EXPECT_NE(level->GetStorehouse(), nullptr);
+  EXPECT_NE(level->GetShop(), nullptr);
 }
 
 std::vector<Cell> Plot(int first, int row, std::vector<uint16_t> codes) {

@@ -93,7 +93,7 @@ class BuyerWorld {
   }
 
   PersManager& Characters() { return *mLevel->mPersManager; }
-  EntityShop& Shop() { return *dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(TE_SHOP)); }
+  EntityShop& Shop() { return *mLevel->GetShop(); }
   PersRunBuyer& Buyer(uint16_t id) { return *Characters().mBuyersPersList.at(id); }
   // Opens every shelf cell and puts the goods on them.
   void Stock(const std::vector<uint8_t>& goods) {

@@ -79,7 +79,7 @@ class PersLevel : public testing::Test {
   std::vector<bool> PlayTimes(const Bytes& bytes) {
     std::vector<bool> time(bytes.size(), false);
     std::vector<std::string> names;
-    if (auto* shop = dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(TE_SHOP)))
+    if (auto* shop = mLevel->GetShop())
       names.push_back(shop->GetSellerAnimation());
     for (const auto& pers : mLevel->mPersManager->mPersList) names.emplace_back(pers->CurrentAnimation());
     for (const std::string& name : names) {

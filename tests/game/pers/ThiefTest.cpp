@@ -814,7 +814,7 @@ TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
     mWorld.mLevel->mSaveLoadManager->SaveAll(writer);
     return writer.TakeBytes();
   };
-  auto& house = dynamic_cast<EntityStorehouse&>(*level->GetStorehouse());
+  auto& house = *level->GetStorehouse();
   ASSERT_TRUE(house.mCells.PutItem(BuyerTests::kTomato));
   ASSERT_TRUE(house.mCells.PutItem(BuyerTests::kCarrot));
   Run(1.0f);
