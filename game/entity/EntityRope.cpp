@@ -308,7 +308,7 @@ bool EntityRope::OnPanelElement(const std::string& name) {
     const int level = SelectedLevel();
     if (level >= mCost.mBoughtStep || level >= mCost.mLastStep || level + 1 >= kLastKind) return false;
     const uint16_t price = mCost.GetValue(static_cast<uint16_t>(std::min<int>(level + 1, mCost.mLastStep)));
-    if (!task->AddMoney(-static_cast<int32_t>(price))) return false;
+    if (!task->Spend(price)) return false;
     Orvik::SoundManager::PlayOnce("upgrade");
     UpgradeRun(*field, device.i, device.j);
     if (GameParticleManager* effects = GameParticleManager::Instance())
@@ -318,7 +318,7 @@ bool EntityRope::OnPanelElement(const std::string& name) {
   } else if (name == "TABROPE_BUY") {
     // Nothing is paid unless a point is chosen.
     if (mClicked < 1 || static_cast<std::size_t>(mClicked) > mPoints.size()) return false;
-    if (!task->AddMoney(-static_cast<int32_t>(mCost.GetValue(0)))) return false;
+    if (!task->Spend(mCost.GetValue(0))) return false;
     Orvik::SoundManager::PlayOnce("ConstructionOf");
     const std::size_t index = static_cast<std::size_t>(mClicked - 1);
     int32_t column = 0;

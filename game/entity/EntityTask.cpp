@@ -5,7 +5,6 @@
 #include "game/entity/Clickable.h"
 #include "game/entity/Entity.h"
 #include "game/game/Level.h"
-#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
 #include "game/records/TableCost.h"
@@ -25,13 +24,7 @@ uint16_t EntityTask::GetPrice(uint8_t good) {
 bool EntityTask::AddOrder(uint8_t good) {
   if (mOrders.size() >= mCapacity) return false;
   LevelTaskInfo* task = LevelTaskInfo::Instance();
-  if (!task) return false;
-  const int64_t money = int64_t{task->mMoney} - GetPrice(good);
-  if (money < 0) return false;
-  task->mMoney = static_cast<int32_t>(money);
-  task->UpdateTask(task->mMoney, GOOD_MONEY);
-  if (Level* level = Level::Instance())
-    if (level->mSelected) level->mSelected->ChangeGui();
+  if (!task || !task->Spend(GetPrice(good))) return false;
   mOrders.push_back(good);
   return true;
 }

@@ -218,7 +218,7 @@ bool EntityWaterwell::OnPanelElement(const std::string& name) {
     LevelTaskInfo* task = LevelTaskInfo::Instance();
     // Priced at the current level; nothing is paid for a step not open yet.
     const bool open = mUpgrade + 1 <= mCost.mBoughtStep && mUpgrade < mCost.mLastStep && mUpgrade + 1 < kLevels;
-    if (open && task && task->AddMoney(-static_cast<int32_t>(mCost.GetValue(mUpgrade)))) {
+    if (open && task && task->Spend(mCost.GetValue(mUpgrade))) {
       Upgrade();
       mCapacity = static_cast<uint8_t>(mUpgrade + 3);
     }

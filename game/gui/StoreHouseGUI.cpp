@@ -458,13 +458,7 @@ bool StoreHouseGUI::CommitBuy() {
     mStoreCells.cells[i].mGood = 0;
     RecalcBuyCost();
   }
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  if (paid > 0 && task) {
-    task->mMoney = static_cast<int32_t>(money - paid);
-    task->UpdateTask(task->mMoney, GOOD_MONEY);
-    Level* level = Level::Instance();
-    if (level && level->mSelected) level->mSelected->ChangeGui();
-  }
+  if (LevelTaskInfo* task = LevelTaskInfo::Instance(); paid > 0 && task) task->Spend(paid);
   TakeCopies();
   RecalcBuyCost();
   return ok;
