@@ -285,41 +285,48 @@ bool PersManager::IsCellOccupied(int32_t column, int32_t row, Pers* except) cons
   return false;
 }
 
-void PersManager::Save(Orvik::BinaryWriter& file) {
-  file.WriteF32(mBuyerTimer);
-  file.WriteI32(mBuyersOut);
-  file.WriteU8(mCounterBusy);
-  file.WriteI32(static_cast<int32_t>(mBuyersQue.size()));
-  for (const BuyersQue& place : mBuyersQue) {
-    file.WriteI32(place.i);
-    file.WriteI32(place.j);
-    file.WriteU8(place.occupied);
+template <class Stream>
+void PersManager::Record::ReadWrite(Stream& s) {
+  s.Io(mBuyerTimer);
+  s.Io(mBuyersOut);
+  s.Io(mCounterBusy);
+  auto count = static_cast<int32_t>(mQueue.size());
+  s.Io(count);
+  if (!s.Check(count >= 0 && static_cast<std::size_t>(count) == mQueue.size())) return;
+  for (BuyersQue& place : mQueue) {
+    s.Io(place.i);
+    s.Io(place.j);
+    s.Io(place.occupied);
   }
 }
 
+void PersManager::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
 void PersManager::Load(Orvik::BinaryReader& file) {
-  const float timer = file.ReadF32();
-  const int32_t out = file.ReadI32();
-  const uint8_t busy = file.ReadU8();
-  const int32_t count = file.ReadI32();
-  if (!file.Check(count >= 0 && static_cast<std::size_t>(count) == mBuyersQue.size())) return;
-  std::vector<BuyersQue> queue(mBuyersQue.size());
-  for (BuyersQue& place : queue) {
-    place.i = file.ReadI32();
-    place.j = file.ReadI32();
-    place.occupied = file.ReadU8();
+  Record record;
+  record.mQueue.resize(mBuyersQue.size());
+  LoadRecord(*this, file, std::move(record));
+}
+
+PersManager::Record PersManager::MakeRecord() const {
+  return Record{mBuyerTimer, mBuyersOut, mCounterBusy, mBuyersQue};
+}
+
+bool PersManager::FitsRecord(const Record& r) const {
+  for (std::size_t k = 0; k < r.mQueue.size(); ++k) {
+    const BuyersQue& place = r.mQueue[k];
+    if (place.i != mBuyersQue[k].i || place.j != mBuyersQue[k].j || place.occupied > 1) return false;
   }
-  bool same = true;
-  for (std::size_t k = 0; k < queue.size(); ++k)
-    same = same && queue[k].i == mBuyersQue[k].i && queue[k].j == mBuyersQue[k].j && queue[k].occupied <= 1;
   const auto buyers = static_cast<int32_t>(mBuyersPersList.size());
-  if (!file.Check(file.Ok() && same && std::isfinite(timer) && timer >= 0.0f && out >= 0 && out <= buyers &&
-                  busy <= 1))
-    return;
-  mBuyerTimer = timer;
-  mBuyersOut = out;
-  mCounterBusy = busy;
-  mBuyersQue = std::move(queue);
+  return std::isfinite(r.mBuyerTimer) && r.mBuyerTimer >= 0.0f && r.mBuyersOut >= 0 && r.mBuyersOut <= buyers &&
+         r.mCounterBusy <= 1;
+}
+
+void PersManager::ApplyRecord(const Record& r) {
+  mBuyerTimer = r.mBuyerTimer;
+  mBuyersOut = r.mBuyersOut;
+  mCounterBusy = r.mCounterBusy;
+  mBuyersQue = r.mQueue;
 }
 
 PersManager* _GetPersManager() {
