@@ -186,12 +186,60 @@ bool ParseShopState(BinaryReader& file, const TableCost& costs, std::vector<Boug
   return file.Ok() && file.AtEnd();
 }
 
+// ---- level in progress, slot 4 ----
+
+// The head of the level save, after the version. Both layouts begin with
+// the level's index and the rival counter. The first layout (0) then holds
+// at once the level's records, each followed by its length, and the
+// reward window's queue; the tutorial's record, the last one, is there only
+// when the level was built with its tutorial, which the file does not say.
+// Later layouts go on with
+//   u32 layout   kLayoutMark | the records' layout (SaveLoadManager). In
+//                layout 0 this place holds the first record's first field,
+//                the level task's money, which is never negative: the set
+//                top bit tells the layouts apart.
+//   u32 records  how many records follow, the tutorial's included
+//   u32 held     which of the optional records they hold (kHoldsTutorial)
+// and then the records, the queue, and no byte after it.
+struct LevelSaveHead {
+  static constexpr uint32_t kLayoutMark = 0x80000000u;
+  static constexpr uint32_t kHoldsTutorial = 1u;
+
+  uint32_t mLevelIndex = 0;
+  uint32_t mRivalCounter = 0;
+  uint32_t mLayout = SaveLoadManager::kLayout;
+  uint32_t mRecords = 0;
+  uint32_t mHeld = 0;
+
+  bool HoldsTutorial() const { return (mHeld & kHoldsTutorial) != 0; }
+
+  template <class Stream>
+  void ReadWrite(Stream& s) {
+    s.Io(mLevelIndex);
+    s.Io(mRivalCounter);
+    if constexpr (Stream::kReading) {
+      Stream ahead = s;
+      if (!(ahead.ReadU32() & kLayoutMark) && ahead.Ok()) {
+        *this = LevelSaveHead{mLevelIndex, mRivalCounter, SaveLoadManager::kFirstLayout};
+        return;
+      }
+    }
+    uint32_t mark = kLayoutMark | mLayout;
+    s.Io(mark);
+    mLayout = mark & ~kLayoutMark;
+    s.Check(mLayout > SaveLoadManager::kFirstLayout && mLayout <= SaveLoadManager::kLayout);
+    s.Io(mRecords);
+    s.Io(mHeld);
+    s.Check((mHeld & ~kHoldsTutorial) == 0 && mRecords >= (HoldsTutorial() ? 1u : 0u));
+  }
+};
+
 // The level save's records can be checked only by loading them into the
-// level; alone, its header is what can be checked.
+// level; alone, its head is what can be checked.
 bool IsLevelSave(BinaryReader& file) {
   if (!CheckVersion(file, nullptr)) return false;
-  file.ReadU32();  // the level index
-  file.ReadU32();  // the rival counter
+  LevelSaveHead head;
+  head.ReadWrite(file);
   return file.Ok();
 }
 
@@ -459,11 +507,16 @@ bool Profile::LoadShopState() {
 bool Profile::SaveLevel() {
   if (!mLinks.mInLevel || !mLinks.mInLevel()) return true;
   mLevelIndex = (mLinks.mLevelNumber ? mLinks.mLevelNumber() : 0) - 1;
+  SaveLoadManager* manager = SaveLoadManager::Instance();
+  LevelSaveHead head;
+  head.mLevelIndex = static_cast<uint32_t>(mLevelIndex);
+  head.mRivalCounter = gRivalCounter;
+  head.mRecords = manager ? static_cast<uint32_t>(manager->GetCount()) : 0;
+  head.mHeld = manager && manager->GetTutorial() ? LevelSaveHead::kHoldsTutorial : 0;
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
-  writer.WriteU32(static_cast<uint32_t>(mLevelIndex));
-  writer.WriteU32(gRivalCounter);
-  if (SaveLoadManager* manager = SaveLoadManager::Instance()) manager->SaveAll(writer);
+  head.ReadWrite(writer);
+  if (manager) manager->SaveAll(writer);
   if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) {
     rewards->SaveQueue(writer);
   } else {
@@ -489,19 +542,43 @@ bool Profile::LoadLevel() {
   uint32_t rivalCounter = 0;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
+    LevelSaveHead head;
+    head.ReadWrite(file);
+    if (file.Failed()) return false;
     // A save of another level is whole, only not this level's: it is not
     // loaded, and neither is its copy.
-    otherLevel = file.ReadU32() != static_cast<uint32_t>(mLevelIndex);
-    rivalCounter = file.ReadU32();
-    if (file.Failed()) return false;
+    otherLevel = head.mLevelIndex != static_cast<uint32_t>(mLevelIndex);
+    rivalCounter = head.mRivalCounter;
     if (otherLevel) return true;
-    // The objects of a failed attempt are half loaded: build them afresh.
-    if (touched && mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
-    touched = true;
-    SaveLoadManager* manager = SaveLoadManager::Instance();
-    if (!manager || !manager->LoadAll(file)) return false;
-    if (rewards) rewards->LoadQueue(file);
-    return file.Ok();
+    // The first layout does not say whether it holds the tutorial's record:
+    // it is read as the level was built, then the other way.
+    const bool firstLayout = head.mLayout == SaveLoadManager::kFirstLayout;
+    for (int attempt = 0; attempt < (firstLayout ? 2 : 1); ++attempt) {
+      // The objects of a failed attempt are half loaded: build them afresh.
+      if (touched && !(mLinks.mStartLevel && mLinks.mStartLevel(level))) break;
+      touched = true;
+      SaveLoadManager* manager = SaveLoadManager::Instance();
+      if (!manager) break;
+      const bool built = manager->GetTutorial() != nullptr;
+      const bool tutorial = firstLayout ? built != (attempt == 1) : head.HoldsTutorial();
+      if (tutorial != built && !(mLinks.mSetTutorial && mLinks.mSetTutorial(tutorial))) continue;
+      if (!firstLayout && head.mRecords != manager->GetCount()) break;
+      BinaryReader records = file;
+      RewardAlertSystemGui::Record queue;
+      if (manager->LoadAll(records, head.mLayout)) {
+        queue.ReadWrite(records);
+        if (records.Ok() && records.AtEnd()) {
+          if (rewards) rewards->ApplyRecord(queue);
+          file = records;
+          return true;
+        }
+      }
+      // Only the tutorial's record and what follows it can differ between
+      // the two readings: a record of the level's own that failed fails both.
+      if (manager->GetLoadedCount() < manager->GetObjects().size()) break;
+    }
+    file.Fail();
+    return false;
   });
   if (source != SaveFile::Source::None && !otherLevel) {
     gRivalCounter = rivalCounter;
@@ -521,7 +598,9 @@ int Profile::GetSavedLevel() {
   uint32_t index = 0;
   const auto source = SaveFile::Read(GetSlotFileName(kLevel, mUserId), [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
-    index = file.ReadU32();
+    LevelSaveHead head;
+    head.ReadWrite(file);
+    index = head.mLevelIndex;
     return file.Ok();
   });
   if (source == SaveFile::Source::None) return -1;

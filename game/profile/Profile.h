@@ -34,6 +34,9 @@ class Profile : public Orvik::Singleton<Profile> {
     std::function<bool()> mInLevel;         // the current screen is a level
     std::function<int()> mLevelNumber;      // the running level's number
     std::function<bool(int)> mStartLevel;   // builds the level afresh; false when refused
+    // Gives the level just built its tutorial, or takes it away, as its
+    // save holds it; false when it cannot.
+    std::function<bool(bool)> mSetTutorial;
     std::function<void(int)> mShowDialog;   // shows a dialog by its id
     std::function<void()> mStartMainMenu;   // refreshes the menu's rewards
   };
