@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -11,6 +13,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/script/LuaObject.h"
@@ -283,6 +286,124 @@ std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
 // id that wrapped round to someone else's.
 uint32_t StoredNextId(uint64_t next) { return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX)); }
 
+std::string SlotPath(const std::string& folder, int slot, uint32_t id) {
+  return folder + "/Save" + std::to_string(id) + "_" + std::to_string(slot) + ".dat";
+}
+
+void RemoveSlotFiles(const std::string& folder, uint32_t id) {
+  for (int slot = 1; slot <= kUserSlots; ++slot) SaveFile::Remove(SlotPath(folder, slot, id));
+}
+
+// Players listed with one id read and write the same files: deleting one
+// deleted the other's farm. Each after the first gets an id above every
+// other (next), that player's files copied to it first. The list is written
+// with the new ids at once, or a next run would copy again; when it cannot
+// be, the copies go and the ids stay shared (deleting spares files another
+// listed player reads).
+void GiveSharedIdsTheirOwn(UsersData& data, uint64_t next, const std::string& folder, const std::string& usersFile) {
+  UsersData mended = data;
+  std::set<uint32_t> seen;
+  std::vector<uint32_t> made;
+  for (UserList::Item& user : mended.mUsers) {
+    if (seen.insert(user.mId).second) continue;
+    if (next > UINT32_MAX) {
+      LogManager::LogAlways("Profile: no id is left for a player who shares id %u", user.mId);
+      continue;
+    }
+    const auto id = static_cast<uint32_t>(next);
+    bool copied = true;
+    for (int slot = 1; slot <= kUserSlots && copied; ++slot)
+      copied = SaveFile::Copy(SlotPath(folder, slot, user.mId), SlotPath(folder, slot, id));
+    if (!copied) {
+      RemoveSlotFiles(folder, id);
+      continue;
+    }
+    LogManager::LogAlways("Profile: a player who shared id %u gets id %u and a copy of the files", user.mId, id);
+    made.push_back(id);
+    user.mId = id;
+    ++next;
+  }
+  if (made.empty()) return;
+  mended.mNextId = StoredNextId(std::max<uint64_t>(data.mNextId, next));
+  bool ok = false;
+  const std::vector<unsigned char> bytes = WriteUsers(mended, ok);
+  UsersData check;
+  if (ok && SaveFile::Write(usersFile, bytes, [&](BinaryReader& file) { return ParseUsers(file, check); })) {
+    data = std::move(mended);
+    return;
+  }
+  LogManager::LogAlways("Profile: the user list cannot be written; players keep their shared ids");
+  for (uint32_t id : made) RemoveSlotFiles(folder, id);
+}
+
+// A name a player could have typed: something, and no control characters.
+bool IsPlainName(const std::u16string& name) {
+  return !name.empty() &&
+         std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
+}
+
+// The entries of a damaged user list that still read, up to the first that
+// does not, and the id of the one it had selected.
+std::vector<UserList::Item> ReadableUsers(const std::vector<unsigned char>& bytes, std::optional<uint32_t>& selectedId) {
+  BinaryReader file(bytes.data(), bytes.size());
+  file.ReadU32();  // the version
+  file.ReadU32();  // the next id
+  const uint32_t count = file.ReadU32();
+  const uint32_t selected = file.ReadU32();
+  std::vector<UserList::Item> users;
+  for (uint32_t i = 0; i < count && file.Remaining() >= kMinUserBytes; ++i) {
+    UserList::Item user;
+    file.IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
+    user.mId = file.ReadU32();
+    if (file.Failed() || !IsPlainName(user.mName)) break;
+    users.push_back(std::move(user));
+  }
+  if (selected < users.size()) selectedId = users[selected].mId;
+  return users;
+}
+
+// The players whose files are in the folder, for a user list that is lost
+// or damaged: named as the readable entries of the list's damaged copies
+// (the list's own, then its copy's, the newest first) name them, else
+// "Player" and the id. False when no player has files there.
+bool RebuildUsers(const std::string& folder, const std::string& usersFile, UsersData& out) {
+  std::set<uint32_t> ids;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (const auto id = IdOfSlotFile(entry.path().filename().string())) ids.insert(*id);
+  }
+  if (ids.empty()) return false;
+
+  out = UsersData();
+  std::optional<uint32_t> selectedId;
+  const auto listed = [&out](uint32_t id) {
+    return std::any_of(out.mUsers.begin(), out.mUsers.end(), [id](const UserList::Item& u) { return u.mId == id; });
+  };
+  for (const std::string& list : {usersFile, SaveFile::BackupName(usersFile)}) {
+    for (int n = SaveFile::kMaxDamagedCopies; n >= 1; --n) {
+      std::vector<unsigned char> bytes;
+      if (!Orvik::Platform::DurableFile::ReadAll(SaveFile::DamagedName(list, n), bytes, SaveFile::kMaxBytes)) continue;
+      std::optional<uint32_t> selected;
+      for (UserList::Item& user : ReadableUsers(bytes, selected)) {
+        if (ids.count(user.mId) && !listed(user.mId)) out.mUsers.push_back(std::move(user));
+      }
+      if (!selectedId) selectedId = selected;
+    }
+  }
+  for (uint32_t id : ids) {
+    if (listed(id)) continue;
+    std::u16string name = u"Player ";
+    for (char digit : std::to_string(id)) name.push_back(static_cast<char16_t>(digit));
+    out.mUsers.push_back({std::move(name), id});
+  }
+  for (std::size_t i = 0; i < out.mUsers.size(); ++i) {
+    if (selectedId && out.mUsers[i].mId == *selectedId) out.mSelected = static_cast<uint32_t>(i);
+  }
+  LogManager::LogAlways("Profile: the user list could not be read; %zu players are listed again from their files",
+                        out.mUsers.size());
+  return true;
+}
+
 }  // namespace
 
 std::string Profile::GetSaveFolder() const {
@@ -294,7 +415,7 @@ std::string Profile::GetSaveFolder() const {
 
 std::string Profile::GetSlotFileName(int slot, uint32_t userId) const {
   if (!gUsersLoaded) return {};
-  return GetSaveFolder() + "/Save" + std::to_string(userId) + "_" + std::to_string(slot) + ".dat";
+  return SlotPath(GetSaveFolder(), slot, userId);
 }
 
 uint64_t Profile::FirstFreeId(int skipListIndex) const {
@@ -337,7 +458,9 @@ bool Profile::LoadUsers(bool fillList) {
   gUsersLoaded = false;
   UsersData data;
   const auto source = SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return ParseUsers(file, data); });
-  if (source == SaveFile::Source::None) {
+  if (source != SaveFile::Source::None) {
+    GiveSharedIdsTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(), GetUsersFileName());
+  } else if (!RebuildUsers(GetSaveFolder(), GetUsersFileName(), data)) {
     mNextUserId = StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
     return false;
   }
@@ -614,6 +737,10 @@ void Profile::DeleteLevelSave() { SaveFile::Remove(GetSlotFileName(kLevel, mUser
 bool Profile::SaveProgress() {
   GameInfo* info = GameInfo::Instance();
   if (!info) return false;
+  if (!mDamagedProgress.empty()) {
+    LogManager::LogAlways("Profile: no progress is saved before the player is told of %s", mDamagedProgress.c_str());
+    return true;
+  }
   ProgressData data;
   data.mStartHintDone = gMapLevelChosen;
   data.mLevelsCompleted = info->mLevelsCompleted;
@@ -642,10 +769,20 @@ bool Profile::LoadProgress() {
   if (map) map->ResetSceneryItems();
   gMapLevelChosen = 0;
 
+  mDamagedProgress.clear();
+
   ProgressData data;
-  const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId),
-                                     [&](BinaryReader& file) { return ParseProgress(file, data); });
-  if (source == SaveFile::Source::None) return false;
+  const std::string name = GetSlotFileName(kProgress, mUserId);
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseProgress(file, data); });
+  if (source == SaveFile::Source::None) {
+    // Gone with a damaged copy kept: set aside by this read, or by one of a
+    // run that ended before the player was told (telling saves a fresh one).
+    if (!SaveFile::Exists(name)) {
+      mDamagedProgress = SaveFile::NewestDamaged(name);
+      if (mDamagedProgress.empty()) mDamagedProgress = SaveFile::NewestDamaged(SaveFile::BackupName(name));
+    }
+    return false;
+  }
 
   gMapLevelChosen = data.mStartHintDone;
   info->mLevelsCompleted = std::min(data.mLevelsCompleted, GameInfo::kMaxLevelsCompleted);
@@ -655,6 +792,12 @@ bool Profile::LoadProgress() {
   if (map) map->RestoreSceneryItems();
   info->mLevelPass.assign(std::begin(data.mLevelPass), std::end(data.mLevelPass));
   return true;
+}
+
+void Profile::AcceptDamagedProgress() {
+  if (mDamagedProgress.empty()) return;
+  mDamagedProgress.clear();
+  SaveProgress();
 }
 
 // ---- best times ----
@@ -770,9 +913,15 @@ void Profile::DeleteUser() {
   const UserList::Item* selected = mUserList.GetSelectedItem();
   if (!selected || mUserList.Count() <= 1) return;
   mUserId = selected->mId;
-  for (int slot = 1; slot <= kUserSlots; ++slot) {
-    const std::string name = GetSlotFileName(slot, mUserId);
-    if (SaveFile::Exists(name)) SaveFile::Remove(name);
+  const auto& items = mUserList.Items();
+  const auto readers = std::count_if(items.begin(), items.end(), [this](const UserList::Item& u) { return u.mId == mUserId; });
+  if (readers > 1) {
+    LogManager::LogAlways("Profile: another listed player reads the files of id %u; they stay", mUserId);
+  } else {
+    for (int slot = 1; slot <= kUserSlots; ++slot) {
+      const std::string name = GetSlotFileName(slot, mUserId);
+      if (SaveFile::Exists(name)) SaveFile::Remove(name);
+    }
   }
   mUserList.RemoveItem(static_cast<std::size_t>(mUserList.GetSelected()));
   mUserList.Select(static_cast<int>(mUserList.Count()) - 1);

@@ -65,6 +65,13 @@ class Profile : public Orvik::Singleton<Profile> {
   void DeleteLevelSave();
   bool SaveProgress();
   bool LoadProgress();
+  // The player's progress was damaged with no good copy: the copy kept
+  // aside, which the player is told of before any progress is saved in its
+  // place. Empty when there is nothing to tell.
+  const std::string& GetDamagedProgress() const { return mDamagedProgress; }
+  // Told, the player plays on: a fresh progress is saved at once, so that
+  // the damage is told once.
+  void AcceptDamagedProgress();
   bool SaveBestTimes();
   bool LoadBestTimes();
   void SelectListedUser();
@@ -105,6 +112,7 @@ class Profile : public Orvik::Singleton<Profile> {
 
   // The list was read or made in this run, so writing it loses nothing.
   bool mListKnown = false;
+  std::string mDamagedProgress;
 };
 
 Profile* _GetProfile();

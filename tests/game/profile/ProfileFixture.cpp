@@ -74,6 +74,12 @@ std::map<std::string, Bytes> ProfileFixture::Snapshot() const {
   return files;
 }
 
+void ProfileFixture::CopyFixture(const std::string& folder) const {
+  std::filesystem::create_directories(Folder());
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FIXTURES_DIR) / "saves" / folder))
+    std::filesystem::copy_file(entry.path(), Folder() / entry.path().filename());
+}
+
 void ProfileFixture::DefineAchievements(int count) {
   for (int id = 1; id <= count; ++id) {
     auto achievement = std::make_unique<Achievement>();
