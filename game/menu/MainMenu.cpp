@@ -395,7 +395,8 @@ bool MainMenu::Update(Real eltime) {
              noDialog && dialogs && profile && !profile->GetDamagedProgress().empty()) {
     // Before anything is saved in the damaged progress's place.
     SetMenuBoxDisabled(true);
-    if (auto* ask = dynamic_cast<YesNoAlertGui*>(dialogs->Get(GMT_YES_NO))) ask->mMode = YesNoAlertGui::kDamagedProgress;
+    if (auto* ask = dynamic_cast<YesNoAlertGui*>(dialogs->Get(GMT_YES_NO)))
+      ask->mMode = YesNoAlertGui::kDamagedProgress;
     dialogs->Show(GMT_YES_NO);
   }
   return true;

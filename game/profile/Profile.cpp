@@ -344,7 +344,8 @@ bool IsPlainName(const std::u16string& name) {
 
 // The entries of a damaged user list that still read, up to the first that
 // does not, and the id of the one it had selected.
-std::vector<UserList::Item> ReadableUsers(const std::vector<unsigned char>& bytes, std::optional<uint32_t>& selectedId) {
+std::vector<UserList::Item> ReadableUsers(const std::vector<unsigned char>& bytes,
+                                          std::optional<uint32_t>& selectedId) {
   BinaryReader file(bytes.data(), bytes.size());
   file.ReadU32();  // the version
   file.ReadU32();  // the next id
@@ -914,7 +915,8 @@ void Profile::DeleteUser() {
   if (!selected || mUserList.Count() <= 1) return;
   mUserId = selected->mId;
   const auto& items = mUserList.Items();
-  const auto readers = std::count_if(items.begin(), items.end(), [this](const UserList::Item& u) { return u.mId == mUserId; });
+  const auto readers =
+      std::count_if(items.begin(), items.end(), [this](const UserList::Item& u) { return u.mId == mUserId; });
   if (readers > 1) {
     LogManager::LogAlways("Profile: another listed player reads the files of id %u; they stay", mUserId);
   } else {

@@ -93,7 +93,8 @@ class ProfileDialogs : public testing::Test {
   void UseSaves(const char* folder) {
     const std::filesystem::path saves = mGame.Folder() / "data" / "verdalia";
     std::filesystem::create_directories(saves);
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FIXTURES_DIR) / "saves" / folder))
+    const std::filesystem::path fixture = std::filesystem::path(FIXTURES_DIR) / "saves" / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture))
       std::filesystem::copy_file(entry.path(), saves / entry.path().filename());
   }
   std::string SaveFile(const std::string& name) { return mGame.TheProfile().GetSaveFolder() + "/" + name; }

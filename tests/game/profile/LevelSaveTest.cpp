@@ -295,7 +295,11 @@ Bytes WithTail(Bytes file, std::size_t bytes) {
 }
 
 Bytes LevelFileWithHead(uint32_t mark, uint32_t records, uint32_t held, const Bytes& tail) {
-  return ByteBuilder().U32(877).U32(4).U32(7).U32(mark).U32(records).U32(held).Append(LevelRecords()).Append(tail).Get();
+  return ByteBuilder()
+      .U32(877).U32(4).U32(7).U32(mark).U32(records).U32(held)
+      .Append(LevelRecords())
+      .Append(tail)
+      .Get();
 }
 
 const RefusedCase kRefused[] = {

@@ -76,7 +76,8 @@ std::map<std::string, Bytes> ProfileFixture::Snapshot() const {
 
 void ProfileFixture::CopyFixture(const std::string& folder) const {
   std::filesystem::create_directories(Folder());
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FIXTURES_DIR) / "saves" / folder))
+  const std::filesystem::path fixture = std::filesystem::path(FIXTURES_DIR) / "saves" / folder;
+  for (const auto& entry : std::filesystem::directory_iterator(fixture))
     std::filesystem::copy_file(entry.path(), Folder() / entry.path().filename());
 }
 
