@@ -28,6 +28,9 @@ void RewardAlertSystemGui::Record::ReadWrite(Stream& s) {
   for (uint32_t& id : mQueue) s.Io(id);
 }
 
+template void RewardAlertSystemGui::Record::ReadWrite(Orvik::BinaryReader&);
+template void RewardAlertSystemGui::Record::ReadWrite(Orvik::BinaryWriter&);
+
 void RewardAlertSystemGui::SaveQueue(Orvik::BinaryWriter& file) const { SaveRecord(*this, file); }
 
 void RewardAlertSystemGui::LoadQueue(Orvik::BinaryReader& file) { LoadRecord(*this, file); }

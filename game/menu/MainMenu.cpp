@@ -27,6 +27,7 @@
 #include "engine/util/Random.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/scene/ScriptMoview.h"
@@ -392,6 +393,13 @@ bool MainMenu::Update(Real eltime) {
   } else if (!gUsersLoaded) {
     SetMenuBoxDisabled(true);
     if (dialogs) dialogs->Show(GMT_TYPE_NAME);
+  } else if (const Profile* profile = Profile::Instance();
+             noDialog && dialogs && profile && !profile->GetDamagedProgress().empty()) {
+    // Before anything is saved in the damaged progress's place.
+    SetMenuBoxDisabled(true);
+    if (auto* ask = dynamic_cast<YesNoAlertGui*>(dialogs->Get(GMT_YES_NO)))
+      ask->mMode = YesNoAlertGui::kDamagedProgress;
+    dialogs->Show(GMT_YES_NO);
   }
   return true;
 }
