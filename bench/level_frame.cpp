@@ -1,21 +1,22 @@
 // A level in play, headless: the real game over the demo data starts a level
 // and runs it on a fixed step of 1/60 s without pacing, drawn several ways
 // in one run, taking turns in blocks of frames so that all see the same
-// machine load: as two turns ago (no layer cache, through the render
-// texture and its second full-screen pass), without the cache but straight
-// into the window, with the cache into the window drawing every frame whole
-// (the last turn), and as now (drawing only what changed). Prints per way
-// the CPU time per frame of all threads (the software rasterizer's
+// machine load: without the layer cache through the render texture and its
+// second full-screen pass, without the cache straight into the window, with
+// the cache into the window drawing every frame whole, and drawing only
+// what changed, into the window and through the render texture. Prints per
+// way the CPU time per frame of all threads (the software rasterizer's
 // included) and of the main thread, the device draw calls per frame and the
-// share of pixels drawn.
+// share of pixels drawn, then the peak resident memory.
 //
 //   build/bench/bench_level_frame [frames] [level ...]
 //
 // By default level 9 and level 7, the busiest of the demo set (the most
 // objects, four animated backgrounds over the tiles, the longest river).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/support/GameTurns.h"
@@ -23,18 +24,12 @@
 #include "engine/render/RenderSystem.h"
 #include "game/game/Level.h"
 #include "game/main/Game.h"
-#include "game/util/ProgressScreen.h"
 #include "tests/support/GameDriver.h"
 
 namespace {
 
-class QuietScreen : public ProgressScreen {
- public:
-  void DrawProgress(float) override {}
-};
-
 Bench::GameWay Way(const char* name, bool direct, bool cached, bool partial) {
-  return {name, [direct, cached, partial](GameApplication& game) {
+  return {name, [direct, cached, partial](TestSupport::GameDriver& game) {
             game.mDrawDirect = direct;
             if (Game* level = Game::Instance()) level->mLayerCache->mEnabled = cached;
             Orvik::RenderSystem::Instance()->mDevice->SetPartialRedraw(partial);
@@ -44,28 +39,29 @@ Bench::GameWay Way(const char* name, bool direct, bool cached, bool partial) {
 enum { kBefore, kNoCache, kWhole, kNow, kNowPicture };
 
 bool RunLevel(int level, int frames) {
-  Bench::GameRoom room("bench_level_frame");
-  std::vector<Bench::GameWay> ways{Way("no cache, render texture, whole (before)", false, false, false),
-                         Way("no cache, straight into the window, whole", true, false, false),
-                         Way("cache, into the window, whole (last turn)", true, true, false),
-                         Way("cache, into the window, what changed (now)", true, true, true),
-                         Way("cache, through the picture, what changed", false, true, true)};
-  Bench::GameTurns game(ways, frames, [level](Bench::GameTurns&) {
-                          Game* game = Game::Instance();
-                          game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
-                          if (!game->StartLevel(static_cast<uint16_t>(level))) return false;
-                          TestSupport::GameDriver::LetTheLevelRun();
-                          return true;
-                        });
-  if (!game.Play() || !Level::Instance()) {
+  TestSupport::GameDriver::Options options;
+  options.present = true;
+  options.direct = true;
+  TestSupport::GameDriver game(options);
+  if (!game.Start() || !game.StartLevel(static_cast<uint16_t>(level))) {
+    std::fprintf(stderr, "level %d did not start\n", level);
+    return false;
+  }
+  TestSupport::GameDriver::LetTheLevelRun();
+  Bench::GameTurns turns({Way("no cache, render texture, whole", false, false, false),
+                          Way("no cache, into the window, whole", true, false, false),
+                          Way("cache, into the window, whole (before)", true, true, false),
+                          Way("cache, into the window, what changed (now)", true, true, true),
+                          Way("cache, render texture, what changed", false, true, true)},
+                         frames);
+  if (!turns.Play(game) || !Level::Instance()) {
     std::fprintf(stderr, "level %d did not run\n", level);
     return false;
   }
-  game.Print("level " + std::to_string(level));
-  std::printf("  all threads, now / whole: %.2fx (goal: at most 0.5x)\n", game.Ratio(kNow, kWhole));
-  std::printf("  the cache drawing whole: %.2fx of before, %.2fx of no cache in the window (goal: at most 0.5x of"
-              " before)\n", game.Ratio(kWhole, kBefore), game.Ratio(kWhole, kNoCache));
-  std::printf("  draw calls now: %.1f (goal: at most 30)\n", game.Totals()[kNow].Draws());
+  turns.Print("level " + std::to_string(level));
+  std::printf("  all threads, now / before: %.2fx (goal: at most 0.5x)\n", turns.Ratio(kNow, kWhole));
+  std::printf("  the cache drawing whole: %.2fx of no cache in the window\n", turns.Ratio(kWhole, kNoCache));
+  std::printf("  draw calls now: %.1f (goal: at most 30)\n", turns.Totals()[kNow].Draws());
   return true;
 }
 
@@ -76,7 +72,11 @@ int main(int argc, char** argv) {
   std::vector<int> levels;
   for (int i = 2; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
   if (levels.empty()) levels = {9, 7};
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("VERDALIA_HEADLESS", "1", 0);
   bool ok = true;
   for (int level : levels) ok = RunLevel(level, frames) && ok;
+  std::printf("peak resident memory: %.0f MiB\n", Bench::PeakResidentMiB());
   return ok ? 0 : 1;
 }

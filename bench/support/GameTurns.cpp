@@ -1,18 +1,12 @@
 #include "bench/support/GameTurns.h"
 
+#include <sys/resource.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
-#include "game/main/LogoScreen.h"
-#include "game/profile/Profile.h"
-#include "tests/support/SteppingTimer.h"
+#include "tests/support/GameDriver.h"
 
 namespace Bench {
 
@@ -26,76 +20,33 @@ double Seconds(clockid_t clock) {
 
 }  // namespace
 
-GameTurns::GameTurns(std::vector<GameWay> ways, int frames, std::function<bool(GameTurns&)> reach)
-    : mWays(std::move(ways)), mFrames(frames), mReach(std::move(reach)), mTotals(mWays.size()) {}
+GameTurns::GameTurns(std::vector<GameWay> ways, int frames)
+    : mWays(std::move(ways)), mFrames(frames), mTotals(mWays.size()) {}
 
-bool GameTurns::Init() {
-  // Simulated time, before anything reads the timer: every frame moves the
-  // game one step on, however long it took to draw.
-  mTimerManager.reset();
-  mTimerManager = std::make_unique<TestSupport::SteppingTimer>();
-  GameApplication::Init();
-  mLogoScreen->mActive = false;
-  mWindow->SetFramePacing(false);
-  // A player known already: the menu asks no name.
-  gUsersLoaded = true;
-  return true;
-}
-
-bool GameTurns::Update() {
-  const bool going = GameApplication::Update();
-  if (!mFirstFrameDone || !going) return going;
-  if (!mReached) {
-    mReached = true;
-    mFailed = !mReach(*this);
-    return !mFailed;
+bool GameTurns::Play(TestSupport::GameDriver& game) {
+  if (mWays.empty() || !game.Step(kWarmUp)) return false;
+  Orvik::RenderSystem& render = *Orvik::RenderSystem::Instance();
+  for (int turn = 0;; ++turn) {
+    bool done = true;
+    for (const WayTotals& totals : mTotals) done = done && totals.frames >= mFrames;
+    if (done) return true;
+    const std::size_t way = static_cast<std::size_t>(turn) % mWays.size();
+    mWays[way].apply(game);
+    if (!game.Step(kSettle)) return false;
+    const auto redrawn = render.mDevice->GetRedrawCount();
+    const uint64_t draws = render.GetDeviceDraws();
+    const double all = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double main = Seconds(CLOCK_THREAD_CPUTIME_ID);
+    if (!game.Step(kBlock)) return false;
+    WayTotals& totals = mTotals[way];
+    totals.all += Seconds(CLOCK_PROCESS_CPUTIME_ID) - all;
+    totals.main += Seconds(CLOCK_THREAD_CPUTIME_ID) - main;
+    totals.draws += render.GetDeviceDraws() - draws;
+    const auto after = render.mDevice->GetRedrawCount();
+    totals.drawnPixels += after.drawn - redrawn.drawn;
+    totals.wholePixels += after.whole - redrawn.whole;
+    totals.frames += kBlock;
   }
-  if (++mFrame < kWarmUp) return true;
-  // Turns: kSettle frames to settle into the way, then kBlock counted.
-  const int inTurn = (mFrame - kWarmUp) % (kSettle + kBlock);
-  if (inTurn == 0) {
-    if (mCounting) Stop();
-    mWays[mWay].apply(*this);
-  } else if (inTurn == kSettle) {
-    Start();
-  }
-  return !Done();
-}
-
-void GameTurns::Start() {
-  mCounting = true;
-  const auto count = mRenderSystem->mDevice->GetRedrawCount();
-  mDrawn = count.drawn;
-  mWhole = count.whole;
-  mDraws = mRenderSystem->GetDeviceDraws();
-  mAll = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-  mMain = Seconds(CLOCK_THREAD_CPUTIME_ID);
-}
-
-void GameTurns::Stop() {
-  mCounting = false;
-  WayTotals& totals = mTotals[mWay];
-  totals.all += Seconds(CLOCK_PROCESS_CPUTIME_ID) - mAll;
-  totals.main += Seconds(CLOCK_THREAD_CPUTIME_ID) - mMain;
-  totals.draws += mRenderSystem->GetDeviceDraws() - mDraws;
-  const auto count = mRenderSystem->mDevice->GetRedrawCount();
-  totals.drawnPixels += count.drawn - mDrawn;
-  totals.wholePixels += count.whole - mWhole;
-  totals.frames += kBlock;
-  mWay = (mWay + 1) % mWays.size();
-}
-
-bool GameTurns::Done() const {
-  for (const WayTotals& totals : mTotals)
-    if (totals.frames < mFrames) return false;
-  return true;
-}
-
-bool GameTurns::Play() {
-  Configure();
-  Profile profile;
-  Run(GetTitle(), true);
-  return !mFailed && Done();
 }
 
 void GameTurns::Print(const std::string& title) const {
@@ -113,25 +64,10 @@ double GameTurns::Ratio(std::size_t way, std::size_t over) const {
   return base > 0.0 ? mTotals[way].AllMs() / base : 0.0;
 }
 
-GameRoom::GameRoom(const std::string& name) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("VERDALIA_HEADLESS", "1", 0);
-  const std::filesystem::path room =
-      std::filesystem::temp_directory_path() / ("verdalia_" + name + "_" + std::to_string(getpid()));
-  mPath = room.string();
-  std::filesystem::remove_all(room);
-  std::filesystem::create_directories(room);
-  std::filesystem::create_directory_symlink(MEDIA_DIR, room / "media");
-  setenv("XDG_DATA_HOME", (room / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", room.c_str(), 1);
-  std::filesystem::current_path(room);
-}
-
-GameRoom::~GameRoom() {
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::error_code ignored;
-  std::filesystem::remove_all(mPath, ignored);
+double PeakResidentMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 }  // namespace Bench

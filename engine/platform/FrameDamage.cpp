@@ -185,12 +185,13 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
         top = std::min(top, toY(v[i]));
         bottom = std::max(bottom, toY(v[i]));
       }
-      // A pixel is drawn when its centre is inside: from ceil(left - 0.5)
-      // up to, not including, ceil(right - 0.5).
-      const auto edge = [](float at) { return static_cast<int>(std::ceil(std::clamp(at, -1e7f, 1e7f) - 0.5f)); };
+      // The pixels whose centres lie strictly inside: a centre on an edge
+      // goes one way or the other by the rasterizer's fill rule.
+      const auto first = [](float at) { return static_cast<int>(std::floor(std::clamp(at, -1e7f, 1e7f) - 0.5f)) + 1; };
+      const auto past = [](float at) { return static_cast<int>(std::ceil(std::clamp(at, -1e7f, 1e7f) - 0.5f)); };
       if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
         Item& item = mItems.back();
-        item.inner = Intersect(Box{edge(left), edge(top), edge(right), edge(bottom)}, item.shape.box);
+        item.inner = Intersect(Box{first(left), first(top), past(right), past(bottom)}, item.shape.box);
         item.opaque = !item.inner.Empty();
       }
     }

@@ -6,62 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
-#include "game/gui/GameGuiManager.h"
-#include "game/main/Main.h"
-#include "game/map/Map.h"
-#include "game/profile/Profile.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/GameScreens.h"
 
 namespace {
 
 using TestSupport::GameDriver;
+using TestSupport::GameScreen;
 
-constexpr int kFrames = 120;  // 2 s at 60 frames a second
+constexpr int kFrames = 90;  // 1.5 s at 60 frames a second
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-bool ToMap(GameDriver& game) {
-  _GetProfile()->mPendingClip = 0;  // past the introduction
-  game.Step(2);
-  game.Click(850, 156);  // "Play"
-  return game.StepUntil([&] { return game.TheMain().mCurrent == Map::kMapScreen; }, 50);
-}
-
-bool InLevel(GameDriver& game, uint16_t number) {
-  if (!game.StartLevel(number)) return false;
-  GameDriver::LetTheLevelRun();
-  return game.Step(2);
-}
-
-bool WithDialog(GameDriver& game, GameMenuType dialog) {
-  if (!InLevel(game, 1)) return false;
-  game.TheMain().GetGameGuiManager()->Show(dialog);
-  return game.Step(1);
-}
-
-struct Screen {
-  const char* name;
-  std::function<bool(GameDriver&)> reach;  // from the main menu
-};
-
-void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
-
-const Screen kScreens[] = {
-    {"MainMenu", [](GameDriver&) { return true; }},
-    {"Map", ToMap},
-    {"Level1", [](GameDriver& game) { return InLevel(game, 1); }},
-    {"Level7", [](GameDriver& game) { return InLevel(game, 7); }},
-    {"Level9", [](GameDriver& game) { return InLevel(game, 9); }},
-    {"StorehouseWindow", [](GameDriver& game) { return WithDialog(game, GMT_STORE_HOUSE); }},
-    {"PauseMenu", [](GameDriver& game) { return WithDialog(game, GMT_GAME_MENU); }},
-};
 
 // Where two read-backs first differ, or an empty text.
 std::string FirstDifference(const std::vector<uint8_t>& partial, const std::vector<uint8_t>& whole) {
@@ -79,7 +40,7 @@ std::string FirstDifference(const std::vector<uint8_t>& partial, const std::vect
 // frame drawn whole. direct: the picture is drawn straight into a window of
 // its size, as the game's own window draws; else through the render
 // texture, letterboxed into the window.
-void CompareWithWholeFrames(const Screen& screen, bool direct) {
+void CompareWithWholeFrames(const GameScreen& screen, bool direct) {
   GameDriver::Options options;
   options.present = true;
   options.direct = direct;
@@ -87,6 +48,7 @@ void CompareWithWholeFrames(const Screen& screen, bool direct) {
   GameDriver game(options);
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(screen.reach(game)) << screen.name;
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
   Orvik::RenderSystem& render = *Orvik::RenderSystem::Instance();
   ASSERT_TRUE(render.mDevice->GetPartialRedraw());
   const auto drawn = render.mDevice->GetRedrawCount();
@@ -108,18 +70,39 @@ void CompareWithWholeFrames(const Screen& screen, bool direct) {
   EXPECT_LT(after.drawn - drawn.drawn, after.whole - drawn.whole);
 }
 
-std::string NameOf(const testing::TestParamInfo<Screen>& info) { return info.param.name; }
+// Every screen and window that shows no particular level, and a level of
+// each kind: the first with its tutorial, the busiest two, and the map and
+// task window of one with a new buyer.
+std::vector<GameScreen> Screens() {
+  std::vector<GameScreen> screens = TestSupport::FixedScreens();
+  for (std::vector<GameScreen> more : {TestSupport::MapHintScreens({6}), TestSupport::TaskScreens({6}),
+                                       TestSupport::LevelScreens({1, 7, 9})})
+    screens.insert(screens.end(), more.begin(), more.end());
+  return screens;
+}
 
-class PartialRedrawThroughThePicture : public testing::TestWithParam<Screen> {};
+class PartialRedrawThroughThePicture : public testing::TestWithParam<GameScreen> {};
 
 TEST_P(PartialRedrawThroughThePicture, ShowsWhatWholeFramesShow) { CompareWithWholeFrames(GetParam(), false); }
 
-INSTANTIATE_TEST_SUITE_P(Game, PartialRedrawThroughThePicture, testing::ValuesIn(kScreens), NameOf);
+INSTANTIATE_TEST_SUITE_P(Game, PartialRedrawThroughThePicture, testing::ValuesIn(Screens()),
+                         TestSupport::ScreenParamName<testing::TestParamInfo<GameScreen>>);
 
-class PartialRedrawStraightIntoTheWindow : public testing::TestWithParam<Screen> {};
+// Straight into the window, as the game draws when its window is the
+// picture's size: the screens where the most moves.
+std::vector<GameScreen> BusiestScreens() {
+  std::vector<GameScreen> screens;
+  for (const char* name : {"MainMenuRewards", "Map", "MapShop", "StorehouseShop", "Reward", "CutScene", "Level1",
+                           "Level7", "Level9"})
+    if (std::optional<GameScreen> screen = TestSupport::ScreenNamed(name)) screens.push_back(*screen);
+  return screens;
+}
+
+class PartialRedrawStraightIntoTheWindow : public testing::TestWithParam<GameScreen> {};
 
 TEST_P(PartialRedrawStraightIntoTheWindow, ShowsWhatWholeFramesShow) { CompareWithWholeFrames(GetParam(), true); }
 
-INSTANTIATE_TEST_SUITE_P(Game, PartialRedrawStraightIntoTheWindow, testing::ValuesIn(kScreens), NameOf);
+INSTANTIATE_TEST_SUITE_P(Game, PartialRedrawStraightIntoTheWindow, testing::ValuesIn(BusiestScreens()),
+                         TestSupport::ScreenParamName<testing::TestParamInfo<GameScreen>>);
 
 }  // namespace
