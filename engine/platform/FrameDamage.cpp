@@ -173,8 +173,9 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
     }
     AddItem(Mix(state, v, 4 * sizeof(RenderVertex)), box);
     if (!affine) continue;
-    const bool upright = (v[0].x == v[3].x && v[1].x == v[2].x && v[0].y == v[1].y && v[2].y == v[3].y) ||
-                         (v[0].y == v[3].y && v[1].y == v[2].y && v[0].x == v[1].x && v[2].x == v[3].x);
+    // Upright on the target too: the projection neither turns nor shears.
+    const bool upright = m[1] == 0.0f && m[4] == 0.0f && ((v[0].x == v[3].x && v[1].x == v[2].x && v[0].y == v[1].y && v[2].y == v[3].y) ||
+                         (v[0].y == v[3].y && v[1].y == v[2].y && v[0].x == v[1].x && v[2].x == v[3].x));
     if (upright && mStates[kStartBlend].value == static_cast<uint32_t>(GraphicsDevice::Blend::Replace) &&
         mStates[kStartShading].value == static_cast<uint32_t>(GraphicsDevice::Shading::Colour)) {
       // The pixels whose centres it covers.
@@ -618,15 +619,18 @@ bool FrameDamage::Match(const uint64_t* a, std::size_t n, const uint64_t* b, std
 namespace {
 
 // The columns of cells a slanted quad crosses between rows top and bottom
-// (pixels), half a pixel wider all round for rounding; false for none.
+// (pixels), half a pixel wider all round for rounding; false for none. Its
+// diagonals count as edges: the two triangles it is drawn as reach past
+// its outline where it is concave or crossed.
 bool SlantedSpan(const FrameDamage::Shape& shape, int top, int bottom, int cell, int& first, int& last) {
   const float low = static_cast<float>(top) - 0.5f;
   const float high = static_cast<float>(bottom) + 0.5f;
   float left = std::numeric_limits<float>::max();
   float right = std::numeric_limits<float>::lowest();
-  for (int i = 0; i < 4; ++i) {
-    const float ax = shape.x[i], ay = shape.y[i];
-    const float bx = shape.x[(i + 1) % 4], by = shape.y[(i + 1) % 4];
+  constexpr int kEdges[6][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {1, 3}};
+  for (const auto& edge : kEdges) {
+    const float ax = shape.x[edge[0]], ay = shape.y[edge[0]];
+    const float bx = shape.x[edge[1]], by = shape.y[edge[1]];
     // The part of the edge inside the band.
     const float y0 = std::max(std::min(ay, by), low);
     const float y1 = std::min(std::max(ay, by), high);

@@ -272,6 +272,22 @@ const Case kCases[] = {
        t.Square(430.0f, 130.0f + 4.0f * frame, 20.0f, kRed);
      },
      5, false, {}},
+    {"AConcaveQuadMoves",
+     [](PartialRedraw& t, int frame) {
+       Background(t);
+       // Dented at its second corner: the triangle on the diagonal from the
+       // first to the third reaches past the outline, as a warped mesh's
+       // cell does.
+       const float dx = 30.0f * frame;
+       RenderData data(4);
+       data.SetData(0, 300 + dx, 100, 0.5f, 0, 0);
+       data.SetData(1, 270 + dx, 150, 0.5f, 1, 0);
+       data.SetData(2, 300 + dx, 200, 0.5f, 1, 1);
+       data.SetData(3, 200 + dx, 150, 0.5f, 0, 1);
+       data.mTexture = t.Checker();
+       t.Render().Draw(&data);
+     },
+     4, false, {}},
     {"StraightIntoTheWindowUnderACursor",
      [](PartialRedraw& t, int frame) {
        Background(t);
