@@ -1,10 +1,12 @@
 // Every screen of the game, drawn each frame only where it changed, shows
-// what drawing every frame whole shows: after each step of a few simulated
-// seconds of motion, with the mouse moving over the screen, the same frame
+// what drawing every frame whole shows: after each step of a second and a
+// half of simulated motion, with the mouse moving over the screen, the same frame
 // is drawn again whole, and the window it is presented in (the picture,
 // letterbox and cursor) must match byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -81,12 +83,32 @@ std::vector<GameScreen> Screens() {
   return screens;
 }
 
+// A few screens a run (a run of a suite's cases is one process with a time
+// limit): each screen is reached by its route and drawn twice a frame.
+constexpr std::size_t kPerPart = 4;
+
+std::vector<GameScreen> Part(const std::vector<GameScreen>& screens, std::size_t part) {
+  const std::size_t first = std::min(screens.size(), part * kPerPart);
+  const std::size_t last = std::min(screens.size(), first + kPerPart);
+  return std::vector<GameScreen>(screens.begin() + static_cast<std::ptrdiff_t>(first),
+                                 screens.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
 class PartialRedrawThroughThePicture : public testing::TestWithParam<GameScreen> {};
 
 TEST_P(PartialRedrawThroughThePicture, ShowsWhatWholeFramesShow) { CompareWithWholeFrames(GetParam(), false); }
 
-INSTANTIATE_TEST_SUITE_P(Game, PartialRedrawThroughThePicture, testing::ValuesIn(Screens()),
-                         TestSupport::ScreenParamName<testing::TestParamInfo<GameScreen>>);
+#define THROUGH_THE_PICTURE(part)                                                                         \
+  INSTANTIATE_TEST_SUITE_P(Screens##part, PartialRedrawThroughThePicture, testing::ValuesIn(Part(Screens(), part)), \
+                           TestSupport::ScreenParamName<testing::TestParamInfo<GameScreen>>)
+THROUGH_THE_PICTURE(0);
+THROUGH_THE_PICTURE(1);
+THROUGH_THE_PICTURE(2);
+THROUGH_THE_PICTURE(3);
+THROUGH_THE_PICTURE(4);
+THROUGH_THE_PICTURE(5);
+THROUGH_THE_PICTURE(6);
+THROUGH_THE_PICTURE(7);
 
 // Straight into the window, as the game draws when its window is the
 // picture's size: the screens where the most moves.
@@ -102,7 +124,12 @@ class PartialRedrawStraightIntoTheWindow : public testing::TestWithParam<GameScr
 
 TEST_P(PartialRedrawStraightIntoTheWindow, ShowsWhatWholeFramesShow) { CompareWithWholeFrames(GetParam(), true); }
 
-INSTANTIATE_TEST_SUITE_P(Game, PartialRedrawStraightIntoTheWindow, testing::ValuesIn(BusiestScreens()),
-                         TestSupport::ScreenParamName<testing::TestParamInfo<GameScreen>>);
+#define STRAIGHT_INTO_THE_WINDOW(part)                                                                        \
+  INSTANTIATE_TEST_SUITE_P(Screens##part, PartialRedrawStraightIntoTheWindow,                                 \
+                           testing::ValuesIn(Part(BusiestScreens(), part)),                                   \
+                           TestSupport::ScreenParamName<testing::TestParamInfo<GameScreen>>)
+STRAIGHT_INTO_THE_WINDOW(0);
+STRAIGHT_INTO_THE_WINDOW(1);
+STRAIGHT_INTO_THE_WINDOW(2);
 
 }  // namespace
