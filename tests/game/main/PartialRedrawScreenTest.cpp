@@ -85,7 +85,7 @@ std::vector<GameScreen> Screens() {
 
 // A few screens a run (a run of a suite's cases is one process with a time
 // limit): each screen is reached by its route and drawn twice a frame.
-constexpr std::size_t kPerPart = 4;
+constexpr std::size_t kPerPart = 3;
 
 std::vector<GameScreen> Part(const std::vector<GameScreen>& screens, std::size_t part) {
   const std::size_t first = std::min(screens.size(), part * kPerPart);
@@ -109,6 +109,8 @@ THROUGH_THE_PICTURE(4);
 THROUGH_THE_PICTURE(5);
 THROUGH_THE_PICTURE(6);
 THROUGH_THE_PICTURE(7);
+THROUGH_THE_PICTURE(8);
+THROUGH_THE_PICTURE(9);
 
 // Straight into the window, as the game draws when its window is the
 // picture's size: the screens where the most moves.
