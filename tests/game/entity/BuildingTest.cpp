@@ -40,8 +40,8 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -51,9 +51,10 @@ constexpr uint8_t kJuice = 89;
 
 // The fixture level with its press at level 0 (or the level asked for),
 // its worker hired, and the demo data loaded.
-class BuildingWorld : public testing::Test {
+class BuildingWorld : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  BuildingWorld() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
+  BuildingWorld() : LevelWorld(Options{.step = kStep}) {}
+  using LevelWorld::Run;
 
   void Build(uint16_t upgrade = 0, bool hired = true, int32_t money = 500, uint8_t kind = TE_JUICER) {
     LevelFile file = FixtureLevel::File();
@@ -65,17 +66,9 @@ class BuildingWorld : public testing::Test {
     // The storehouse on the press's floor, so that the worker has a way.
     FixtureLevel::Put(file.mObjects, 2, 10, 0);
     FixtureLevel::Put(file.mObjects, 1, 14, TE_STOREHOUSE);
-    mLevel = std::make_unique<Level>();
-    if (!mSets) {
-      mSkeletons = std::make_unique<Orvik::SkeletonManager>();
-      mSets = std::make_unique<PersAnimationManager>();
-    }
-    mLevel->Build(1, file);
-    mLevel->mEntityManager->Load();
-    // Workers walk and fly with their animations, loaded after the
-    // building placed them as in the game.
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
+    // Workers walk and fly with their animations; with them the shop's
+    // seller plays too.
+    LevelWorld::Build(file);
     mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
     mStore = mLevel->GetStorehouse();
     ASSERT_NE(mPress, nullptr);
@@ -83,33 +76,6 @@ class BuildingWorld : public testing::Test {
     ASSERT_NE(mPress->mWorker, nullptr);
   }
 
-  void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) mLevel->Update(kStep);
-  }
-  // Steps until the condition holds; the time it took, or -1.
-  template <class F>
-  float RunUntil(F done, float limit = 120.0f) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mLevel->Update(kStep);
-      t += kStep;
-    }
-    return t;
-  }
-  int Stored(uint8_t good) const {
-    const auto counts = mStore->mCells.GetItemCounts();
-    const auto found = counts.find(good);
-    return found == counts.end() ? 0 : found->second;
-  }
-
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  // The workers' sets; with them the shop's seller plays too.
-  std::unique_ptr<Orvik::SkeletonManager> mSkeletons;
-  std::unique_ptr<PersAnimationManager> mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityBuilding* mPress = nullptr;
   EntityStorehouse* mStore = nullptr;
 };
