@@ -94,8 +94,7 @@ TEST_F(BuildingWorld, TheDemoPressLoadsItsArtWithoutReports) {
   EXPECT_EQ(mPress->mProductCode, 2);
   EXPECT_EQ(mPress->mDoorSide, 0) << "column 7 faces right";
   EXPECT_EQ(mPress->mCapacity, 1);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 TEST_F(BuildingWorld, TheFirstDecisionComesInTheFifthFrame) {

@@ -94,8 +94,7 @@ class GardenWorld : public testing::Test, protected TestSupport::LevelWorld {
 
 TEST_F(GardenWorld, CarrotSeedsAreSownWateredGrownAndHarvestedIntoTheStorehouse) {
   Build(GardenFile({{9, kFloor}}));
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
   const int32_t money = Money();
   ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
   ASSERT_EQ(mGarden->mOrders.size(), 1u);
@@ -336,8 +335,7 @@ std::vector<uint8_t> SaveLevel(Level& level) {
 TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   const LevelFile file = DemoLevel();
   Build(file, 9);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
   EXPECT_TRUE(Gardener().mIsActive) << "the bought garden's gardener is hired";
   auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(TE_ROPE));
   ASSERT_NE(rope, nullptr);

@@ -51,8 +51,7 @@ TEST_F(WellWorld, ALevelStartsWithThreeFreeOnePortionBuckets) {
   for (uint8_t good : mWell->mOrders) EXPECT_EQ(good, EntityWaterwell::kWater1);
   EXPECT_EQ(Money(), kMoney);
   EXPECT_EQ(mWell->mCapacity, 3);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 TEST_F(WellWorld, AFourthBucketWaitsForEachUpgrade) {

@@ -136,7 +136,7 @@ TEST(BuyerQueue, PlacesAndTheirBusyBytesOutOfRangeAnswerNothing) {
 class Lev01 : public testing::Test {
  protected:
   void SetUp() override {
-    mWorld.Open(1);
+    ASSERT_NE(mWorld.Open(1), nullptr);
     mWorld.Stock({kTomato, kTomato, kCarrot});
   }
   // The first buyer sent: the peasant, wanting two.

@@ -34,8 +34,8 @@
 #include "engine/render/Skeleton.h"
 #include "engine/render/TextureManager.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -68,22 +68,11 @@ TEST(GardenerPicks, TheTableByCropAndPortionsLeft) {
   EXPECT_EQ(PersRunGardener::PickOf(89, 3).animation, nullptr);
 }
 
-class Gardener : public testing::Test {
+class Gardener : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  explicit Gardener(bool gl = false) : mFonts(gl) {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
-  }
-  ~Gardener() override {
-    mLevel.reset();
-    FreeFrameSequences();
-  }
+  explicit Gardener(bool gl = false) : LevelWorld(Options{.gl = gl}) {}
   void SetUp() override {
-    mLevel = std::make_unique<Level>();
-    ASSERT_TRUE(mLevel->Load(2));
-    mLevel->mEntityManager->Load();
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
+    ASSERT_NE(Open(2), nullptr);
     mLevel->mTaskInfo->mMoney = 1000;
     mGarden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(TE_GARDEN));
     ASSERT_NE(mGarden, nullptr);
@@ -95,15 +84,6 @@ class Gardener : public testing::Test {
     ASSERT_NE(mMan, nullptr);
     mStore = mLevel->GetStorehouse();
     ASSERT_NE(mStore, nullptr);
-  }
-  float RunUntil(const std::function<bool()>& done, float limit = 120.0f) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mLevel->Update(kStep);
-      t += kStep;
-    }
-    return t;
   }
   bool Picking() const { return mMan->mWorkState == PersRunGardener::kPicking; }
   // Carrot seeds ordered, run until he starts picking.
@@ -118,12 +98,6 @@ class Gardener : public testing::Test {
     return writer.TakeBytes();
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityGarden* mGarden = nullptr;
   PersRunGardener* mMan = nullptr;
   EntityStorehouse* mStore = nullptr;
@@ -150,8 +124,7 @@ TEST_F(Gardener, APickTakesTheCropPastItsFrame) {
   EXPECT_EQ(PickedBed().mPortions, portions - 1);
   EXPECT_EQ(mMan->mPlantInFront, 0);
   ASSERT_GE(RunUntil([&] { return mStore->mCells.HasItem(kCarrot); }, 30.0f), 0.0f) << "and stores it";
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 // On his way to the storehouse the carrot is in his hand: its orange shows
