@@ -11,8 +11,18 @@ namespace TestSupport {
 LevelWorld::LevelWorld() : LevelWorld(Options{}) {}
 
 LevelWorld::LevelWorld(const Options& options)
-    : mFonts(options.gl), mTime(options.step, [this](float step) { mLevel->Update(step); }), mLimit(options.limit) {
-  mFonts.mWorld.mFiles.AddSearchPath(MEDIA_DIR);
+    : mTime(options.step, [this](float step) { mLevel->Update(step); }), mLimit(options.limit) {
+  if (!options.managers) {
+    mBare.emplace(options.gl);
+    mBare->mFiles.AddSearchPath(MEDIA_DIR);
+    return;
+  }
+  mFonts.emplace(options.gl);
+  mFonts->mWorld.mFiles.AddSearchPath(MEDIA_DIR);
+  mSkeletons.emplace();
+  mParticles.emplace();
+  mSets.emplace();
+  mCosts.emplace();
   InitFrameSequences();
 }
 
@@ -20,7 +30,7 @@ LevelWorld::~LevelWorld() {
   // The level lets go of its sets, effects and pictures before the
   // managers that hold them, and plays with the frame tables to its end.
   mLevel.reset();
-  FreeFrameSequences();
+  if (mFonts) FreeFrameSequences();
 }
 
 Level& LevelWorld::Build(const LevelFile& file, uint16_t number, LevelLoads loads) {

@@ -5,7 +5,9 @@
 // offscreen OpenGL context, sprites, fonts and a string table of one entry,
 // particles, skeletons), the characters' sets, the cost records and the
 // frame tables; the level built from a grid made in memory or loaded from
-// a demo level file, and run on a fixed step.
+// a demo level file, and run on a fixed step. A bare world makes the
+// drawables alone, for a test that brings the game's shell (Main makes its
+// own cost records) or a string table of its own.
 //
 //   TestSupport::LevelWorld world;
 //   LevelFile file = ...;                         // the case's own layout
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/particle/ParticleManager.h"
@@ -39,6 +42,9 @@ class LevelWorld {
     // Pixels drawn on the offscreen OpenGL context, instead of vertices on a
     // recording device.
     bool gl = false;
+    // Off: the drawables and the demo data alone, no fonts, strings,
+    // particles, skeletons, sets, cost records or frame tables.
+    bool managers = true;
     // Simulated seconds per update of Run and RunUntil.
     float step = 1.0f / 60.0f;
     // The seconds a RunUntil waits unless told: two minutes of play,
@@ -72,16 +78,18 @@ class LevelWorld {
   }
   float Step() const { return mTime.Step(); }
 
-  DrawableWorld& Drawables() { return mFonts.mWorld; }
-  const AssertionRecorder& Reports() const { return mFonts.mWorld.mReports; }
+  DrawableWorld& Drawables() { return mFonts ? mFonts->mWorld : *mBare; }
+  const AssertionRecorder& Reports() const { return mFonts ? mFonts->mWorld.mReports : mBare->mReports; }
   // The first report, for a failure's message; empty when there is none.
   std::string FirstReport() const;
 
-  FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
+  // A bare world has the drawables only.
+  std::optional<DrawableWorld> mBare;
+  std::optional<FontWorld> mFonts;
+  std::optional<Orvik::SkeletonManager> mSkeletons;
+  std::optional<Orvik::ParticleManager> mParticles;
+  std::optional<PersAnimationManager> mSets;
+  std::optional<TableCost> mCosts;
   std::unique_ptr<Level> mLevel;
 
  private:

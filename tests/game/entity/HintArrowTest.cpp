@@ -57,9 +57,9 @@ void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
 class HintArrows : public testing::TestWithParam<ArrowCase>, protected TestSupport::LevelWorld {
  protected:
   HintArrows() {
-    mFonts.mWorld.Write("arrowprobe.png",
+    Drawables().Write("arrowprobe.png",
                         TestSupport::EncodePng(4, 4, TestSupport::SolidPixels(4, 4, {255, 255, 255, 255})));
-    mFonts.mWorld.Write("arrowprobe.mesh",
+    Drawables().Write("arrowprobe.mesh",
                         "MeshList = { \"Probe\" }\nImageList = { \"arrowprobe.png\" }\n"
                         "Probe = { Image = \"arrowprobe.png\", NumsCell = {1, 1}, MeshSize = {8, 8}, "
                         "SrcRect = {0, 0, 4, 4} }\n");
@@ -81,11 +81,11 @@ class HintArrows : public testing::TestWithParam<ArrowCase>, protected TestSuppo
   std::vector<Orvik::Vector2> ProbeCorners(AniMeshContainer*& arrow, Body body) {
     arrow->Load(true, "arrowprobe.mesh");
     const unsigned probe = arrow->mImages.at(0)->GetDeviceTexture();
-    auto& device = mFonts.mWorld.Device();
+    auto& device = Drawables().Device();
     device.mDraws.clear();
-    mFonts.mWorld.Render().BeginScene(nullptr);
+    Drawables().Render().BeginScene(nullptr);
     body();
-    mFonts.mWorld.Render().EndScene();
+    Drawables().Render().EndScene();
     std::vector<Orvik::Vector2> corners;
     for (const auto& call : device.mDraws) {
       if (call.mTexture != probe || call.mVertices.empty()) continue;

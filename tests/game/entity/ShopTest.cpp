@@ -610,7 +610,7 @@ TEST_F(Seller, OneUnitOnEachHalfIsFetchedInTurnAndPaidOnTheHandOver) {
   std::vector<std::string> seen;
   Serve(buyer, seen);
   EXPECT_EQ(seen, (std::vector<std::string>{"left", "left3", "right2", "right3", "drop", "idle0"}));
-  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mWorld.mCosts.GetSalePrice(kTomato));
+  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mWorld.mCosts->GetSalePrice(kTomato));
   EXPECT_EQ(TomatoesLeft(), tomatoes - 2);
   EXPECT_TRUE(HandedOver(buyer));
   EXPECT_EQ(buyer.mCarriedGood, kTomato);

@@ -135,7 +135,7 @@ class GardenerHand : public Gardener {
   // Him drawn alone, the pose of this instant, and the pixels of a box
   // round a bone.
   std::vector<uint8_t> AroundBone(int32_t bone, int half) {
-    TestSupport::GlTestContext& gl = mFonts.mWorld.Gl();
+    TestSupport::GlTestContext& gl = Drawables().Gl();
     Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("hand");
     if (!target) return {};
     Orvik::RenderSystem& render = gl.Render();
@@ -159,7 +159,7 @@ class GardenerHand : public Gardener {
 };
 
 TEST_F(GardenerHand, TheCarrotShowsInHisHandOnTheWayToTheStorehouse) {
-  ASSERT_TRUE(mFonts.mWorld.Gl().Ok()) << mFonts.mWorld.Gl().Error();
+  ASSERT_TRUE(Drawables().Gl().Ok()) << Drawables().Gl().Error();
   UntilPicking();
   ASSERT_GE(RunUntil([&] { return !Picking() && mMan->mCarriedGood == kCarrot && mMan->IsBusy(); }, 10.0f), 0.0f);
   RunUntil([&] { return false; }, 0.2f);
@@ -175,7 +175,7 @@ TEST_F(GardenerHand, TheCarrotShowsInHisHandOnTheWayToTheStorehouse) {
 // Just hired, before he has appeared, he wears the fresh hat: the crown's
 // third frame and the brim's second, brighter than the worn one.
 TEST_F(GardenerHand, AWorkerJustHiredWearsTheFreshHat) {
-  ASSERT_TRUE(mFonts.mWorld.Gl().Ok()) << mFonts.mWorld.Gl().Error();
+  ASSERT_TRUE(Drawables().Gl().Ok()) << Drawables().Gl().Error();
   Orvik::Skeleton& skeleton = *mMan->mCurAnimated->mSkeleton;
   ASSERT_GT(mMan->mHat01Bone, 0);
   ASSERT_GT(mMan->mHat02Bone, 0);

@@ -103,7 +103,7 @@ class Thieves : public testing::Test {
     Release();
     return taken;
   }
-  void BuyCage(uint16_t step) { mWorld.mCosts.GetCostPtr(TE_CAGE)->mBoughtStep = step; }
+  void BuyCage(uint16_t step) { mWorld.mCosts->GetCostPtr(TE_CAGE)->mBoughtStep = step; }
 
   TestSupport::SteppingTimer mTimer;
   Orvik::InputManager mInput;
