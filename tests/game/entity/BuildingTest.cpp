@@ -619,18 +619,13 @@ namespace {
 // The demo press drawn: its wall in colour once the worker is hired, grey
 // before; the door shut while no product is made.
 TEST(BuildingPixels, TheHiredPressShowsItsColouredWall) {
-  TestSupport::DrawableWorld world(true);
+  TestSupport::LevelWorld levelWorld(TestSupport::LevelWorld::Options{.gl = true});
+  TestSupport::DrawableWorld& world = levelWorld.Drawables();
   ASSERT_TRUE(world.Gl().Ok()) << world.Gl().Error();
-  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  Orvik::ParticleManager particles;
-  TableCost costs;
   LevelFile file = FixtureLevel::File();
   for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, TE_JUICER);
   FixtureLevel::Put(file.mObjects, 7, 13, TE_WORKER_ACTIVE);
-  Level level;
-  level.Build(1, file);
-  level.mEntityManager->Load();
-  level.Begin();
+  Level& level = levelWorld.Build(file, 1, {.characters = false});
   auto* press = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(TE_JUICER));
   ASSERT_NE(press, nullptr);
   Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("target");

@@ -299,7 +299,7 @@ TEST(Level, ALevelPlayedBeforeDropsTheTutorial) {
 // progress says: a played level is given its tutorial and a first play's
 // taken away; a level with no tutorial has none to give.
 TEST(Level, ASaveGivesTheLevelItsTutorialOrTakesItAway) {
-  LevelWorld w;
+  HudWorld w;
   Orvik::FontManager fonts;
   Main main;
   main.mGameInfo->mLevelsCompleted = 3;

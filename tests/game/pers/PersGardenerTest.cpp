@@ -289,8 +289,7 @@ TEST_F(Gardener, AnErrandContinuedFromASaveIsDoneOnArrival) {
   ASSERT_GE(RunUntil([&] { return mMan->mPath.empty(); }, 20.0f), 0.0f);
   EXPECT_EQ(mMan->mWorkState, PersRunGardener::kTakingWater) << "the seeds want water first";
   EXPECT_EQ(mMan->CurrentAnimation(), "getwater");
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 TEST_F(Gardener, TheRecordIsTheWalkersThenTwentyOneBytes) {

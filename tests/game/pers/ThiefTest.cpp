@@ -870,20 +870,10 @@ TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
 // bag falling; a change of layout makes the seed stale, and
 // VERDALIA_WRITE_SEEDS=1 writes it afresh.
 TEST(ThiefStream, TheFuzzSeedIsTheSmallLevelWithAThiefAndBags) {
-  TestSupport::FontWorld fonts;
-  fonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  Orvik::SkeletonManager skeletons;
-  Orvik::ParticleManager particles;
-  PersAnimationManager sets;
-  TableCost costs;
+  TestSupport::LevelWorld world;
   Orvik::SeedRand(5);
-  auto build = [] {
-    auto level = std::make_unique<Level>();
-    level->Build(1, Fuzz::StreamLevel());
-    level->mPersManager->Load();
-    level->Begin();
-    return level;
-  };
+  // As the target builds it: the characters' sets, not the objects' art.
+  auto build = [] { return TestSupport::BuildLevel(Fuzz::StreamLevel(), 1, {.objects = false}); };
   auto save = [](Level& level) {
     Orvik::BinaryWriter writer;
     level.mSaveLoadManager->SaveAll(writer);
