@@ -22,6 +22,10 @@ bool PumpMessages() {
 void LoaderThread::Run(std::function<void()> work) {
   Orvik::Application* app = Orvik::Application::mInstance;
   if (app) app->ReleaseGraphics();
+  struct Waiting {
+    Waiting() { ++sWaiting; }
+    ~Waiting() { --sWaiting; }
+  } waiting;
   gLoading = 1;
   mThread = std::thread([work = std::move(work)] {
     // A fault on the loader is recorded like one on the main thread.
