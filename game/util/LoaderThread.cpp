@@ -38,10 +38,12 @@ void LoaderThread::Run(std::function<void()> work) {
     }
     gLoading = 0;
   });
-  while (gLoading) {
+  // Messages waiting from before are taken here too, however short the
+  // load: a close the player asked for comes before what the load leads to.
+  do {
     PumpMessages();
-    Pause();
-  }
+    if (gLoading) Pause();
+  } while (gLoading);
   if (mThread.joinable()) mThread.join();
   // What loading needed and no longer does goes back to the system.
   Orvik::Platform::HugePageHeap::GiveBack();
