@@ -21,26 +21,37 @@ DebugBreakHook gBreakHook = nullptr;
 // How often each report (its text and place) came this run. A check that
 // fails every frame is shown once; its repeats only count. Bounded so that
 // texts built from damaged data cannot grow it without end: past the bound a
-// new report is shown each time, as before.
+// new text is shown only from a place that showed none yet, and the places
+// are the program's own check sites.
 constexpr std::size_t kRememberedReports = 1024;
+constexpr std::size_t kRememberedPlaces = 4096;
 std::mutex gSeenMutex;
 std::unordered_map<std::string, uint64_t> gSeen;
+std::unordered_map<std::string, uint64_t> gPlaces;
 
-// 1 for a first report (or one past the bound), else its count so far.
+// 1 for a report to show, else its count so far.
 uint64_t CountReport(std::string_view module, const char* file, std::string_view description, int line) {
-  std::string key;
-  key.reserve(module.size() + description.size() + 48);
-  key.append(module).append(1, '\0').append(file ? file : "").append(1, '\0');
-  key.append(std::to_string(line)).append(1, '\0').append(description);
+  std::string place;
+  place.reserve(module.size() + 48);
+  place.append(module).append(1, '\0').append(file ? file : "").append(1, '\0').append(std::to_string(line));
+  std::string key = place;
+  key.append(1, '\0').append(description);
   std::lock_guard lock(gSeenMutex);
   if (const auto it = gSeen.find(key); it != gSeen.end()) return ++it->second;
-  if (gSeen.size() < kRememberedReports) gSeen.emplace(std::move(key), 1);
+  if (gSeen.size() < kRememberedReports) {
+    gSeen.emplace(std::move(key), 1);
+    ++gPlaces[std::move(place)];
+    return 1;
+  }
+  if (const auto it = gPlaces.find(place); it != gPlaces.end()) return ++it->second;
+  if (gPlaces.size() < kRememberedPlaces) gPlaces.emplace(std::move(place), 1);
   return 1;
 }
 
 void ForgetReports() {
   std::lock_guard lock(gSeenMutex);
   gSeen.clear();
+  gPlaces.clear();
 }
 }  // namespace
 

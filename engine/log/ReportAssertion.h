@@ -4,7 +4,9 @@
 // on. Cancel ends the process with -1 at once; OK returns and the check site
 // continues, so every path after a failed check must stay safe. Each report
 // (its text and place) is shown once a run: a repeat answers OK at once and
-// is only counted, the count logged at 2, 4, 8, ... times.
+// is only counted, the count logged at 2, 4, 8, ... times. Once a thousand
+// texts have been shown, a new text from a place already shown counts as a
+// repeat of it, so that texts built from damaged data cannot flood either.
 #include <functional>
 #include <string>
 #include <string_view>

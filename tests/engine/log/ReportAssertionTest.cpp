@@ -128,6 +128,24 @@ TEST(ReportRepeat, LeavesTheLastShownReportInAssertTxt) {
   EXPECT_EQ(recorder.Count(), 2u);
 }
 
+// Texts that differ every time (an index read from a damaged file): each is
+// shown until a thousand are remembered, then only a place not yet shown.
+TEST(ReportRepeat, EndlessNewTextsFromOnePlaceStopBeingShown) {
+  TestSupport::ScopedCurrentDir here;
+  TestSupport::AssertionRecorder recorder;
+  for (int i = 0; i < 5000; ++i)
+    Orvik::ReportAssertion("Orvik.dll", "Source\\Array", "index=" + std::to_string(i), 10);
+  const std::size_t shown = recorder.Count();
+  EXPECT_GE(shown, 1000u);
+  EXPECT_LE(shown, 1024u);
+  Orvik::ReportAssertion("Orvik.dll", "Source\\Array", "index=-1", 10);
+  EXPECT_EQ(recorder.Count(), shown);
+  Orvik::ReportAssertion("Orvik.dll", "Source\\Map", "index=-1", 20);
+  EXPECT_EQ(recorder.Count(), shown + 1);
+  Orvik::ReportAssertion("Orvik.dll", "Source\\Map", "index=-2", 20);
+  EXPECT_EQ(recorder.Count(), shown + 1);
+}
+
 // Whoever answers from now on has not seen the reports shown before.
 TEST(ReportRepeat, ANewAnswererIsShownEachReportAgain) {
   TestSupport::ScopedCurrentDir here;
