@@ -6,8 +6,10 @@
 namespace Fuzz {
 
 FuzzLevel& FuzzLevel::Get() {
-  static FuzzLevel world;
-  return world;
+  // Never destroyed: the script cache it holds open is the thread's, and the
+  // thread's storage goes before the statics at exit.
+  static FuzzLevel* world = new FuzzLevel;
+  return *world;
 }
 
 FuzzLevel::FuzzLevel() : mLocale(std::make_unique<Orvik::LocaleManager>()) {
