@@ -81,7 +81,7 @@ class GameDriver : private GameSandbox, public GameApplication {
     // The name ToMenu types into the first-run name window of an empty save
     // folder, then Enter; empty leaves the window to the test.
     std::string playerName = "Tester";
-    GameSandbox::DataFiles dataFiles;
+    GameSandbox::DataFiles dataFiles = {};
   };
 
   GameDriver();
