@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/platform/Events.h"
+
 namespace Orvik::Platform {
 
 namespace {
@@ -41,6 +43,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     return nullptr;
   }
   SDL_SetWindowData(window->mWindow, kWindowData, window.get());
+  // A report box up on this thread still hears the window's close.
+  Events::WatchForClose();
   window->mContext = SDL_GL_CreateContext(window->mWindow);
   if (!window->mContext) {
     gLastError = std::string("SDL_GL_CreateContext: ") + SDL_GetError();

@@ -45,6 +45,7 @@
 #include "game/records/TableCost.h"
 #include "tests/fuzz/DemoLevels.h"
 #include "tests/fuzz/FuzzWorld.h"
+#include "tests/fuzz/FuzzLevel.h"
 #include "tests/fuzz/StreamLevel.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -172,6 +173,8 @@ void LoadAll(Choice choice, const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld::Get();
+  // What every level reads and never changes is read once per process.
+  Fuzz::FuzzLevel::Get();
   static TableCost costs;
   static GamePanel panel;
   // The characters' sets and skeletons stay loaded from one input to the next.

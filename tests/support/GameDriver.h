@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,11 @@ class SteppingTimer;
 // flags and the input state.
 class GameSandbox {
  public:
-  GameSandbox();
+  // Data files standing in for the demo data's of the same name; a name
+  // given an empty path is left out, as if missing.
+  using DataFiles = std::map<std::string, std::filesystem::path>;
+
+  explicit GameSandbox(const DataFiles& dataFiles = {});
   ~GameSandbox();
   const std::filesystem::path& Path() const { return mDir.Path(); }
 
@@ -84,6 +89,7 @@ class GameDriver : private GameSandbox, public GameApplication {
     bool window = false;
     // Frames wait for the display, as the game's do.
     bool paced = false;
+    GameSandbox::DataFiles dataFiles = {};
   };
 
   GameDriver();

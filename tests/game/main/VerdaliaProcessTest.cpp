@@ -75,4 +75,61 @@ TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << seen;
 }
 
+// A strings file short of texts: the report of the first missing one is up
+// (a stand-in box that waits for an answer) while the screens load, and
+// SIGTERM still ends the game, at once and with status 0.
+TEST(Verdalia, EndsOnSigtermWhileAReportWaitsForItsAnswer) {
+  const std::filesystem::path binary = VERDALIA_BINARY;
+  TestSupport::TempDir folders;
+  const std::filesystem::path media = folders.Path() / "media";
+  std::filesystem::create_directory(media);
+  for (const auto& entry : std::filesystem::directory_iterator(MEDIA_DIR))
+    if (entry.path().filename() != "strings.xml") std::filesystem::create_symlink(entry.path(), media / entry.path().filename());
+  std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "damaged" / "strings_without_menu.xml",
+                             media / "strings.xml");
+  const std::filesystem::path notes = folders.Path() / "notes";
+  const pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    chdir(folders.Path().c_str());
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("VERDALIA_HEADLESS", "1", 1);
+    setenv("XDG_RUNTIME_DIR", folders.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", (folders.Path() / "data").c_str(), 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    setenv("VERDALIA_REPORT_BOX", (std::string(FIXTURES_DIR) + "/report_box/fake_box.sh").c_str(), 1);
+    setenv("REPORT_BOX_NOTES", notes.c_str(), 1);
+    setenv("REPORT_BOX_ANSWER", "wait", 1);
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  auto boxes = [&] {
+    std::ifstream in(notes);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.rfind("box: ", 0) == 0;
+    return count;
+  };
+  int status = 0;
+  const auto upBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (boxes() == 0 && waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < upBy)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(boxes(), 1) << "no report came up";
+  ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended on its own";
+  kill(pid, SIGTERM);
+  // Only a guard against a game that never ends: the box waits for ever.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (done == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the game did not end while its report waited";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(boxes(), 1) << "no box on the way out";
+}
+
 }  // namespace
