@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,10 +89,21 @@ TEST(Verdalia, EndsOnSigtermWhileAReportWaitsForItsAnswer) {
     if (entry.path().filename() != "strings.xml") std::filesystem::create_symlink(entry.path(), media / entry.path().filename());
   std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "damaged" / "strings_without_menu.xml",
                              media / "strings.xml");
+  // The stand-in box notes itself in a pipe the test reads: the test waits
+  // on what the box says, not on the clock. The test's own writer keeps a
+  // read from seeing an end before the box has opened it.
   const std::filesystem::path notes = folders.Path() / "notes";
+  ASSERT_EQ(mkfifo(notes.c_str(), 0600), 0);
+  const int reader = open(notes.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_NE(reader, -1);
+  const int keepOpen = open(notes.c_str(), O_WRONLY);
+  ASSERT_NE(keepOpen, -1);
+  ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
   const pid_t pid = fork();
   ASSERT_NE(pid, -1);
   if (pid == 0) {
+    close(reader);
+    close(keepOpen);
     chdir(folders.Path().c_str());
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -104,32 +117,24 @@ TEST(Verdalia, EndsOnSigtermWhileAReportWaitsForItsAnswer) {
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  auto boxes = [&] {
-    std::ifstream in(notes);
-    int count = 0;
-    for (std::string line; std::getline(in, line);) count += line.rfind("box: ", 0) == 0;
-    return count;
-  };
+  std::string seen;
+  // A game that never puts its report up fails at the suite's timeout.
+  ASSERT_TRUE(ReadLog(reader, "box: ", seen));
   int status = 0;
-  const auto upBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (boxes() == 0 && waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < upBy)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(boxes(), 1) << "no report came up";
   ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended on its own";
   kill(pid, SIGTERM);
-  // Only a guard against a game that never ends: the box waits for ever.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  pid_t done = 0;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (done == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "the game did not end while its report waited";
-  }
+  // The box waits for ever: only the game's own answer to SIGTERM ends it.
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_EQ(fcntl(reader, F_SETFL, O_NONBLOCK), 0);
+  char buffer[4096];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(got));
+  close(reader);
+  close(keepOpen);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(boxes(), 1) << "no box on the way out";
+  std::size_t boxes = 0;
+  for (std::size_t at = seen.find("box: "); at != std::string::npos; at = seen.find("box: ", at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 1u) << "a box on the way out:\n" << seen;
 }
 
 }  // namespace
