@@ -114,7 +114,8 @@ TEST_F(MapHints, EveryShopItemIsNamedAndPicturedAsTheShopShowsIt) {
       {46, "mht_bakery"}, {38, "mht_roaster"}, {54, "mht_sandwich"}, {66, "mht_fried"},
       {58, "mht_dough"}, {5, "mht_garden"}, {17, "mht_shop"}, {14, "mht_well"}, {138, "mht_cage"}};
   // The rope by the level that wants it, each step a name of its own.
-  const std::map<unsigned, std::string> ropes = {{2, "mht_rope1"}, {8, "mht_rope2"}, {13, "mht_rope3"}, {23, "mht_rope4"}};
+  const std::map<unsigned, std::string> ropes = {
+      {2, "mht_rope1"}, {8, "mht_rope2"}, {13, "mht_rope3"}, {23, "mht_rope4"}};
   ASSERT_NE(mMap->mShop, nullptr);
   Hint& hint = HintNamed("BuyStuffMapHint1");
   for (int slot = 0; slot < MapShopGui::kSlots; ++slot) {
