@@ -319,6 +319,48 @@ TEST_F(GlRender, FullScreenLetterboxFollowsTheRealBackBuffer) {
   mContext.Window().PlaceWindowed(0, 0, 1024, 768);
 }
 
+// Without a window manager a window switched to full screen keeps its size,
+// smaller than the desktop's; the picture fits the window it is really in
+// from the switch on, and its first frame is shown whole.
+TEST_F(GlRender, FullScreenInAWindowSmallerThanTheDesktopFitsItFromTheFirstFrame) {
+  int desktopWidth = 0, desktopHeight = 0;
+  ASSERT_TRUE(Orvik::Platform::Window::GetDisplaySize(desktopWidth, desktopHeight));
+  mContext.Window().PlaceWindowed(0, 0, 800, 600);
+  mContext.Window().PlaceFullscreen();
+  int width = 0, height = 0;
+  mContext.Window().GetClientSize(width, height);
+  ASSERT_EQ(width, 800) << "the platform reports the window, not the desktop";
+  ASSERT_EQ(height, 600);
+  ASSERT_GT(desktopWidth, width);
+  Render().Reset(false);
+  EXPECT_EQ(Render().mOutputWidth, 800u);
+  EXPECT_EQ(Render().mOutputHeight, 600u);
+  EXPECT_FLOAT_EQ(Render().mLetterboxX, 0.0f);
+  EXPECT_FLOAT_EQ(Render().mLetterboxY, 0.0f);
+  // The picture's far corner lands in the window's, nothing cut off.
+  BeginPicture();
+  DrawQuad(Render(), {1024 - 64, 768 - 64, 64, 64, 0xFFFF0000u});
+  Orvik::LetterboxPresenter::Present(Render(), mTarget);
+  EXPECT_TRUE(Render().mDevice->FinishFrame(mContext.Window().KeepsPicture())) << "the first frame is drawn";
+  ExpectColour(mContext.PixelAt(nullptr, 800 - 10, 600 - 10), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(nullptr, 800 - 80, 600 - 80), 51, 102, 153);
+  mContext.Window().SwapBuffers();
+  Render().Reset(true);
+  mContext.Window().PlaceWindowed(0, 0, 1024, 768);
+}
+
+// A window just placed keeps presenting, whatever it is told: a window
+// manager maps and resizes it when it likes, and may not say so. Repeated
+// pictures are dropped again once it has settled.
+TEST_F(GlRender, APlacedWindowPresentsRepeatedPicturesUntilItSettles) {
+  mContext.Window().PlaceWindowed(0, 0, 1024, 768);
+  for (int swap = 0; swap < Orvik::Platform::Window::kSettlingSwaps; ++swap) {
+    EXPECT_FALSE(mContext.Window().KeepsPicture()) << "swap " << swap;
+    mContext.Window().SwapBuffers();
+  }
+  EXPECT_TRUE(mContext.Window().KeepsPicture());
+}
+
 TEST(SystemReport, DescribesTheMachineAndTheDriverInTheLog) {
   Orvik::LogManager log;
   log.OpenDebugWindow();
