@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -40,10 +41,13 @@ Display* OwnDisplay(Display* sdls) {
 }
 #endif
 
+std::atomic<Window::SizeSource> gSizeSource{nullptr};
+
 // The window's size as the window system has it, where SDL may not know it:
 // on X, SDL takes a window switched to full screen for the desktop's size
 // even when no window manager made it so.
 bool ServerSize(SDL_Window* window, int& width, int& height) {
+  if (const Window::SizeSource source = gSizeSource.load(std::memory_order_relaxed)) return source(width, height);
 #if defined(SDL_VIDEO_DRIVER_X11)
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -148,6 +152,8 @@ void Window::Minimise() {
   LosePicture();
   SDL_MinimizeWindow(mWindow);
 }
+
+void Window::SetSizeSource(SizeSource source) { gSizeSource.store(source, std::memory_order_relaxed); }
 
 bool Window::RealSize(int& width, int& height) const {
   const std::lock_guard<std::mutex> hold(mSizeLock);

@@ -49,6 +49,11 @@ class Window {
   // switch to full screen need not be the desktop's (no window manager made
   // it so, or one left room for a panel).
   void GetClientSize(int& width, int& height) const;
+  // Where that size comes from: the window system (the X server on X), or
+  // a stand-in a test installs for one that leaves a full-screen window
+  // smaller than the desktop. Null puts the window system back.
+  using SizeSource = bool (*)(int& width, int& height);
+  static void SetSizeSource(SizeSource source);
   // The drawable size in pixels (differs from the client size on HiDPI).
   void GetDrawableSize(int& width, int& height) const;
   // The display's size and the usable work area (without panels).
