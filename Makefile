@@ -29,7 +29,7 @@ build: configure
 # A picture of every screen, window and campaign level's field, with the
 # layout faults seen on each, in $(BUILD)/gallery/; levels shared out over
 # JOBS games at once.
-gallery: build
+gallery: configure
 	cmake --build $(BUILD) -j$(JOBS) --target screen_gallery
 	rm -rf $(BUILD)/gallery && mkdir -p $(BUILD)/gallery
 	cd $(BUILD) && status=0; pids=; \

@@ -23,6 +23,7 @@
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/GamePanelPers.h"
+#include "game/gui/TaskLevelGui.h"
 #include "game/main/Main.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
@@ -160,6 +161,30 @@ void CheckWindow(Orvik::GuiContainer& container, std::vector<std::string>& fault
     }
 }
 
+// The task window's goal plate, which the window draws itself: the coin's
+// plate carries the money alone; on the rows' plate every row lies on the
+// plate, clear of the others.
+void CheckTaskPlate(GameDriver& game, std::vector<std::string>& faults) {
+  const auto* task = dynamic_cast<TaskLevelGui*>(game.TheMain().GetGameGuiManager()->Get(GMT_TASK_LEVEL));
+  if (!task || task->mPlateFrame < 0) return;
+  if (task->mPlateFrame == 0 && !task->mGoalRows.empty())
+    faults.push_back("task window: goods rows drawn over the coin's plate");
+  std::vector<Picture> parts;
+  for (const TaskLevelGui::GoalRow& row : task->mGoalRows) {
+    parts.push_back({"goal picture", row.picture, 0});
+    parts.push_back({"goal number", row.number, 0});
+  }
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    if (!Inside(parts[a].rect, task->mPlateRect))
+      faults.push_back("task window: " + parts[a].name + " " + Where(parts[a].rect) + " off its plate " +
+                       Where(task->mPlateRect));
+    for (std::size_t b = a + 1; b < parts.size(); ++b)
+      if (Crosses(parts[a].rect, parts[b].rect))
+        faults.push_back("task window: " + parts[a].name + " " + Where(parts[a].rect) + " and " + parts[b].name +
+                         " " + Where(parts[b].rect) + " overlap");
+  }
+}
+
 void CheckField(GameDriver& game, std::vector<std::string>& faults) {
   const Level* level = Level::Instance();
   if (!level || !level->mEntityManager) return;
@@ -215,16 +240,7 @@ std::vector<Orvik::Rect> HudAreas(GameDriver& game) {
   areas.emplace_back(0.0f, 675.0f, 1024.0f, 768.0f);
   for (Orvik::GuiContainer* top : panel->mTopInfo)
     if (top && top->mVisible) areas.push_back(DrawnRect(*top));
-  const LevelTaskInfo* task = LevelTaskInfo::Instance();
-  if (task && !task->mGoals.empty()) {
-    float bottom = 28.0f;
-    if (panel->mGoalIcons && !panel->mGoalIcons->mFrames.empty())
-      bottom = std::max(bottom, GamePanel::kGoalY + panel->mGoalIcons->mFrames[0].Height());
-    const bool moneyFirst = task->mGoals[0] && task->mGoals[0]->good == GOOD_MONEY;
-    const float right = GamePanel::kGoalX + GamePanel::kGoalStep * static_cast<float>(task->mGoals.size()) +
-                        (moneyFirst ? 80.0f : 0.0f);
-    areas.emplace_back(0.0f, 0.0f, right, bottom);
-  }
+  if (const Orvik::Rect goals = GamePanel::GoalTableRect(); !goals.IsEmpty()) areas.push_back(goals);
   // The buyers' portraits under it, each drawn about its point.
   const GamePanelPers* strip = panel->mPersPanel.get();
   if (strip && strip->mSprite && !strip->mSprite->mFrames.empty() && strip->mPortraits.size() >= GamePanelPers::kPortraits)
@@ -240,6 +256,7 @@ std::vector<Orvik::Rect> HudAreas(GameDriver& game) {
 std::vector<std::string> LayoutFaults(GameDriver& game) {
   std::vector<std::string> faults;
   for (Orvik::GuiContainer* container : ShownContainers(game)) CheckWindow(*container, faults);
+  if (game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_TASK_LEVEL) CheckTaskPlate(game, faults);
   // The field once it is in play, not under its opening windows.
   if (game.TheMain().mCurrent == kGameScreen && game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_NONE)
     CheckField(game, faults);

@@ -4,8 +4,17 @@
 // walks its map hint, its task window and its HUD in one game.
 #include <gtest/gtest.h>
 
+#include "engine/gui/GuiContainer.h"
+#include "engine/gui/GuiText.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/game/Level.h"
+#include "game/gui/GamePanel.h"
+#include "game/records/TypeEntity.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
+#include "game/gui/EducationHolder.h"
+#include "game/main/Main.h"
 #include "tests/support/GameScreens.h"
 #include "tests/support/LayoutWalk.h"
 #include "tests/support/ScreenLayout.h"
@@ -39,6 +48,71 @@ TEST_P(LevelLayout, MapHintTaskWindowAndHud) {
       });
   for (const std::string& name : missed) ADD_FAILURE() << name << " not reached";
   EXPECT_EQ(seen, 3);
+}
+
+// The gardener's tab after the bed's: as many upgrade dots as he has steps,
+// drawn as the HUD draws three, not the bed's five.
+TEST(ScreenLayout, TheGardenersTabShowsHisOwnUpgradeDots) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.TheMain().mEducation->mEnabled = 0;
+  ASSERT_TRUE(TestSupport::ToLevel(game, 1));
+  const auto found = Level::Instance()->mEntityManager->mEntities.find(TE_GARDEN);
+  ASSERT_NE(found, Level::Instance()->mEntityManager->mEntities.end());
+  auto* garden = dynamic_cast<EntityGarden*>(found->second);
+  ASSERT_NE(garden, nullptr);
+  GamePanel& panel = *GamePanel::Instance();
+  garden->ShowGardenPage();
+  ASSERT_TRUE(game.Step(2));
+  garden->ShowGardenerPage();
+  ASSERT_TRUE(game.Step(2));
+  const int x = GamePanel::kDotsX;
+  const int y = GamePanel::kDotsY;
+  const std::vector<uint8_t> shown = game.ReadPicture(x, y, 16, 80);
+  panel.mUpgradeCount = 3;
+  ASSERT_TRUE(game.Step(2));
+  EXPECT_EQ(shown, game.ReadPicture(x, y, 16, 80)) << "three dots for the gardener's three steps";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Each farm object's sub-panel, as laid out: tidy, and every tab its picture
+// has carries a name (the one-tab plank of the well and the rope too).
+TEST(ScreenLayout, EverySubPanelIsTidyAndNamesItsTabs) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.TheMain().mEducation->mEnabled = 0;
+  ASSERT_TRUE(TestSupport::ToLevel(game, 1));
+  GamePanel& panel = *GamePanel::Instance();
+  // The tabs of the two planks in "panel.png", from the panel's corner.
+  const Orvik::Rect kFirstTab(0, 0, 186, 40);
+  const Orvik::Rect kSecondTab(190, 0, 358, 40);
+  for (uint16_t index = 1; index < GamePanel::kSubPanels; ++index) {
+    panel.ShowPanel(index);
+    ASSERT_TRUE(game.Step(2));
+    Orvik::GuiContainer* shown = panel.CurrentPanel();
+    ASSERT_NE(shown, nullptr) << index;
+    SCOPED_TRACE("sub-panel " + std::to_string(index) + " " + shown->mName);
+    ExpectTidy(game, shown->mName);
+    std::vector<Orvik::Rect> tabs;
+    if (shown->mSrcRect.top == 0.0f) tabs = {kFirstTab};
+    if (shown->mSrcRect.top == 136.0f) tabs = {kFirstTab, kSecondTab};
+    for (const Orvik::Rect& tab : tabs) {
+      const Orvik::Rect on(tab.left + shown->mPos.x, tab.top + shown->mPos.y, tab.right + shown->mPos.x,
+                           tab.bottom + shown->mPos.y);
+      bool named = false;
+      for (const Orvik::GuiElement* child : shown->mChildren) {
+        const auto* text = dynamic_cast<const Orvik::GuiText*>(child);
+        if (!text || !text->mVisible) continue;
+        const Orvik::Rect glyphs = TestSupport::GlyphBounds(*text);
+        named = named || (!glyphs.IsEmpty() && glyphs.left >= on.left && glyphs.right <= on.right &&
+                          glyphs.top >= on.top && glyphs.bottom <= on.bottom);
+      }
+      EXPECT_TRUE(named) << "the tab at " << tab.left << " has no name on it";
+    }
+  }
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, TestSupport::kCampaignLevels + 1),
