@@ -233,7 +233,7 @@ void TaskLevelGui::Draw() {
 }
 
 void TaskLevelGui::DrawRow(const Orvik::Rect& picture, const std::u16string& number) {
-  const Orvik::Rect area(picture.right + 5.0f, picture.top + 5.0f, picture.right + 85.0f, picture.bottom + 15.0f);
+  const Orvik::Rect area(picture.right + 5.0f, picture.top, picture.right + 85.0f, picture.bottom);
   mGoalRows.push_back({picture, area});
   if (!mGoalText) return;
   Orvik::Colour colour = mGoalText->mColour;

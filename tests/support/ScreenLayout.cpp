@@ -17,6 +17,8 @@
 #include "engine/script/LocaleManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityShop.h"
+#include "game/entity/EntityTaskManager.h"
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
@@ -189,6 +191,30 @@ void CheckField(GameDriver& game, std::vector<std::string>& faults) {
   const Level* level = Level::Instance();
   if (!level || !level->mEntityManager) return;
   const std::vector<Orvik::Rect> hud = HudAreas(game);
+  // The shop's stall draws its roof 38 pixels down its picture, and the
+  // awning behind it from its upgrade on: neither may cover an order row
+  // that hangs under the floor overhead.
+  if (const EntityShop* shop = level->GetShop()) {
+    std::vector<std::pair<std::string, Orvik::Rect>> parts;
+    const std::size_t step = std::min<std::size_t>(shop->mUpgrade, shop->mShopOffsets.size() - 1);
+    const Orvik::Vector2 stall = shop->mPos + shop->mShopOffsets[step];
+    parts.emplace_back("stall's roof", Orvik::Rect(stall.x, stall.y + 38.0f, stall.x + 140.0f, stall.y + 190.0f));
+    for (std::size_t back = 1; back < shop->mBackOffsets.size(); ++back) {
+      const Orvik::Vector2 at = shop->mPos + shop->mBackOffsets[back];
+      parts.emplace_back("awning " + std::to_string(back), Orvik::Rect(at.x, at.y, at.x + 170.0f, at.y + 40.0f));
+    }
+    for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
+      if (!entity || entity == shop || entity->mCapacity == 0) continue;
+      const Orvik::Vector2& at = entity->mIconPos;
+      if (at.x == 0.0f && at.y == 0.0f) continue;
+      const Orvik::Rect row(at.x, at.y, at.x + EntityTaskManager::kSlotWidth * (EntityTaskManager::kSlots - 1) + 22.0f,
+                            at.y + 23.0f);
+      for (const auto& [name, part] : parts)
+        if (Crosses(part, row))
+          faults.push_back("field: the shop's " + name + " " + Where(part) + " covers the order row of kind " +
+                           std::to_string(kind) + " " + Where(row));
+    }
+  }
   for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
     if (!entity || entity->mRect.IsEmpty()) continue;
     for (const Orvik::Rect& area : hud)

@@ -4,7 +4,14 @@
 // walks its map hint, its task window and its HUD in one game.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "engine/gui/GuiContainer.h"
+#include "engine/render/JpegImage.h"
+#include "game/game/Bk01.h"
 #include "engine/gui/GuiText.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
@@ -113,6 +120,25 @@ TEST(ScreenLayout, EverySubPanelIsTidyAndNamesItsTabs) {
     }
   }
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Sails turn on mills: under each hub the first farm's picture shows a
+// tower, not sky.
+TEST(ScreenLayout, EverySetOfMillSailsTurnsOnATower) {
+  std::ifstream file(std::filesystem::path(MEDIA_DIR) / "bk1.jpg", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::unique_ptr<Orvik::JpegImage> picture = Orvik::DecodeJpeg(bytes.data(), bytes.size());
+  ASSERT_TRUE(picture);
+  for (int i = 0; i < 3; ++i) {
+    const Orvik::Vector2 hub = Bk01::SailHub(i);
+    const int x = static_cast<int>(hub.x);
+    const int y = static_cast<int>(hub.y) + 20;
+    ASSERT_TRUE(x >= 0 && x < picture->mWidth && y >= 0 && y < picture->mHeight) << i;
+    const uint32_t pixel = picture->mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->mWidth) + static_cast<std::size_t>(x)];
+    const int r = static_cast<int>(pixel & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF), b = static_cast<int>(pixel >> 16 & 0xFF);
+    EXPECT_TRUE(std::abs(r - 220) < 16 && std::abs(g - 210) < 16 && std::abs(b - 190) < 16)
+        << "sail " << i << " at " << x << "," << y << " turns over " << r << "," << g << "," << b;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, TestSupport::kCampaignLevels + 1),
