@@ -70,9 +70,12 @@ TEST(ScreenLayout, TheGardenersTabShowsHisOwnUpgradeDots) {
   auto* garden = dynamic_cast<EntityGarden*>(found->second);
   ASSERT_NE(garden, nullptr);
   GamePanel& panel = *GamePanel::Instance();
-  garden->ShowGardenPage();
+  // The bed's tab, then the gardener's, as the tabs' clicks show them.
+  garden->mPanelTab = 0;
+  garden->ChangeGui();
   ASSERT_TRUE(game.Step(2));
-  garden->ShowGardenerPage();
+  garden->mPanelTab = 1;
+  garden->ChangeGui();
   ASSERT_TRUE(game.Step(2));
   const int x = GamePanel::kDotsX;
   const int y = GamePanel::kDotsY;
