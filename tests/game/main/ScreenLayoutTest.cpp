@@ -15,6 +15,8 @@
 #include "engine/gui/GuiText.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/gui/GameGuiManager.h"
 #include "game/game/Level.h"
 #include "game/gui/GamePanel.h"
 #include "game/records/TypeEntity.h"
@@ -142,6 +144,33 @@ TEST(ScreenLayout, EverySetOfMillSailsTurnsOnATower) {
     EXPECT_TRUE(std::abs(r - 220) < 16 && std::abs(g - 210) < 16 && std::abs(b - 190) < 16)
         << "sail " << i << " at " << x << "," << y << " turns over " << r << "," << g << "," << b;
   }
+}
+
+// The storehouse lights up under the mouse and while its window is open;
+// once the window is closed and the mouse has gone, it looks as before.
+TEST(ScreenLayout, TheStorehouseGoesDarkOnceItsWindowHasClosed) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(TestSupport::ScreenNamed("StorehouseShop")->reach(game));
+  const EntityStorehouse& house = *Level::Instance()->GetStorehouse();
+  const Orvik::Rect& r = house.mRect;
+  ASSERT_TRUE(TestSupport::ClickElement(game, "StoreShop_Cancel"));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_NONE; }, 120));
+  game.MoveMouse(900, 250);
+  ASSERT_TRUE(game.Step(30));
+  EXPECT_NE(house.mHover, 1);
+  EXPECT_NE(house.mHover, 2);
+  EXPECT_NE(house.mClicked, 1);
+  const std::vector<uint8_t> after = game.ReadPicture(static_cast<int>(r.left), static_cast<int>(r.top),
+                                                      static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+  // Lit, the house draws itself a second time added over itself.
+  game.MoveMouse(static_cast<int>((r.left + r.right) / 2), static_cast<int>((r.top + r.bottom) / 2));
+  ASSERT_TRUE(game.Step(3));
+  EXPECT_NE(after, game.ReadPicture(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.Width()),
+                                    static_cast<int>(r.Height())))
+      << "under the mouse it lights up";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, TestSupport::kCampaignLevels + 1),
