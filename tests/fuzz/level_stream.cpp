@@ -68,11 +68,7 @@ std::unique_ptr<Level> Built(Choice choice) {
   if (choice >= 2) return Fuzz::DemoLevels::Build(Fuzz::DemoLevels::All()[choice - 2]);
   static const LevelFile small = Fuzz::StreamLevel();
   static const LevelFile fixtureLevel = FixtureLevel::File();
-  auto level = std::make_unique<Level>();
-  level->Build(1, choice == 1 ? fixtureLevel : small);
-  level->mPersManager->Load();
-  level->Begin();
-  return level;
+  return TestSupport::BuildLevel(choice == 1 ? fixtureLevel : small, 1, {.objects = false});
 }
 
 std::vector<uint8_t> SaveAll(Level& level) {

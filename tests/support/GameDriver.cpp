@@ -97,7 +97,7 @@ bool GameDriver::Open() {
     return false;
   }
   // Simulated time needs no pacing: frames run as fast as they are drawn.
-  mWindow->SetFramePacing(false);
+  if (!mOptions.paced) mWindow->SetFramePacing(false);
   return true;
 }
 
@@ -110,7 +110,7 @@ bool GameDriver::Init() {
   // Every picture goes through the render texture, so that PixelAt reads it
   // without the cursor in any window (a 1024 x 768 one would otherwise get
   // it drawn straight in).
-  mDrawDirect = false;
+  if (!mOptions.window) mDrawDirect = false;
   if (!mOptions.levelLoadScreen) {
     Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<BlankLoadScreen>(); };
   }
@@ -261,7 +261,7 @@ void GameDriver::Render() {
     mRenderSystem->BeginScene(GetRenderTexture());
     mPicture();
     PresentScreen(true);
-  } else if (mWindowRead) {
+  } else if (mWindowRead || mOptions.window) {
     GameApplication::Render();
   } else {
     // Nothing reads the window this frame: the picture stays in the render

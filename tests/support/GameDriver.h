@@ -76,6 +76,14 @@ class GameDriver : private GameSandbox, public GameApplication {
     // The name ToMenu types into the first-run name window of an empty save
     // folder, then Enter; empty leaves the window to the test.
     std::string playerName = "Tester";
+    // Every frame drawn as the game draws it onto the window: straight in
+    // while mDrawDirect holds (the game's default) and the window is the
+    // picture's size, else through the render texture and its full-screen
+    // copy; the cursor over it. Off, frames stay in the render texture
+    // where PixelAt reads them.
+    bool window = false;
+    // Frames wait for the display, as the game's do.
+    bool paced = false;
   };
 
   GameDriver();
