@@ -4,7 +4,6 @@
 // walks its map hint, its task window and its HUD in one game.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -174,28 +173,7 @@ TEST(ScreenLayout, TheStorehouseGoesDarkOnceItsWindowHasClosed) {
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
-std::string LevelName(const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); }
-
-// Five levels a suite: each suite runs as one process of its own, short
-// enough on a busy machine.
-#define LEVEL_LAYOUTS(name, first) \
-  INSTANTIATE_TEST_SUITE_P(name, LevelLayout, \
-                           testing::Range(first, std::min(first + 5, TestSupport::kCampaignLevels + 1)), LevelName)
-LEVEL_LAYOUTS(Levels01, 1);
-LEVEL_LAYOUTS(Levels06, 6);
-LEVEL_LAYOUTS(Levels11, 11);
-LEVEL_LAYOUTS(Levels16, 16);
-LEVEL_LAYOUTS(Levels21, 21);
-LEVEL_LAYOUTS(Levels26, 26);
-LEVEL_LAYOUTS(Levels31, 31);
-LEVEL_LAYOUTS(Levels36, 36);
-LEVEL_LAYOUTS(Levels41, 41);
-LEVEL_LAYOUTS(Levels46, 46);
-LEVEL_LAYOUTS(Levels51, 51);
-LEVEL_LAYOUTS(Levels56, 56);
-LEVEL_LAYOUTS(Levels61, 61);
-LEVEL_LAYOUTS(Levels66, 66);
-#undef LEVEL_LAYOUTS
-static_assert(TestSupport::kCampaignLevels < 71, "the suites above hold every level");
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, TestSupport::kCampaignLevels + 1),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
