@@ -194,14 +194,15 @@ def draw_shop():
     for k in range(5):
         left = k * w
         colour = STALL_COLOURS[k] + (255,)
-        # Posts, a striped roof and the counter.
-        d.rectangle([left + 6, 40, left + 14, 189], fill=WOOD_DARK)
-        d.rectangle([left + 126, 40, left + 134, 189], fill=WOOD_DARK)
+        # Posts, a striped roof and the counter. The roof starts 38 down the
+        # frame: above it lies the floor overhead and its buildings' cells.
+        d.rectangle([left + 6, 66, left + 14, 189], fill=WOOD_DARK)
+        d.rectangle([left + 126, 66, left + 134, 189], fill=WOOD_DARK)
         for i in range(7):
             stripe = colour if i % 2 == 0 else (250, 245, 235, 255)
-            d.polygon([(left + i * 20, 10), (left + i * 20 + 20, 10), (left + i * 20 + 20, 46),
-                       (left + i * 20, 46)], fill=stripe)
-        d.rectangle([left, 4, left + 139, 12], fill=colour, outline=(60, 20, 20, 255))
+            d.polygon([(left + i * 20, 44), (left + i * 20 + 20, 44), (left + i * 20 + 20, 70),
+                       (left + i * 20, 70)], fill=stripe)
+        d.rectangle([left, 38, left + 139, 46], fill=colour, outline=(60, 20, 20, 255))
         d.rectangle([left + 4, 140, left + 135, 189], fill=WOOD, outline=WOOD_DARK, width=2)
         d.rectangle([left + 4, 136, left + 135, 144], fill=WOOD_LIGHT, outline=WOOD_DARK)
         for star in range(k + 1):
