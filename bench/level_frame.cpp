@@ -40,8 +40,7 @@ enum { kBefore, kNoCache, kWhole, kNow, kNowPicture };
 
 bool RunLevel(int level, int frames) {
   TestSupport::GameDriver::Options options;
-  options.present = true;
-  options.direct = true;
+  options.window = true;
   TestSupport::GameDriver game(options);
   if (!game.Start() || !game.StartLevel(static_cast<uint16_t>(level))) {
     std::fprintf(stderr, "level %d did not start\n", level);

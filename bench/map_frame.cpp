@@ -95,8 +95,7 @@ bool DrawnIntoTheTexture(int frames) {
 // turns.
 bool DrawnWholeAndInPart(int frames) {
   TestSupport::GameDriver::Options options;
-  options.present = true;
-  options.direct = true;
+  options.window = true;
   TestSupport::GameDriver game(options);
   if (!game.Start()) return false;
   TestSupport::SetProgress(game, TestSupport::kCampaignLevels);

@@ -96,8 +96,7 @@ bool DrawnIntoTheTexture(int frames) {
 // turns.
 bool DrawnWholeAndInPart(int frames) {
   TestSupport::GameDriver::Options options;
-  options.present = true;
-  options.direct = true;
+  options.window = true;
   TestSupport::GameDriver game(options);
   const std::optional<TestSupport::GameScreen> rewards = TestSupport::ScreenNamed("MainMenuRewards");
   if (!game.Start() || !rewards || !rewards->reach(game)) return false;

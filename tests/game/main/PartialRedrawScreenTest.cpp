@@ -44,11 +44,12 @@ std::string FirstDifference(const std::vector<uint8_t>& partial, const std::vect
 // texture, letterboxed into the window.
 void CompareWithWholeFrames(const GameScreen& screen, bool direct) {
   GameDriver::Options options;
-  options.present = true;
-  options.direct = direct;
+  options.window = true;
   TestSupport::AssertionRecorder reports;
   GameDriver game(options);
-  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.Open());
+  game.mDrawDirect = direct;
+  ASSERT_TRUE(game.ToMenu());
   ASSERT_TRUE(screen.reach(game)) << screen.name;
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
   Orvik::RenderSystem& render = *Orvik::RenderSystem::Instance();

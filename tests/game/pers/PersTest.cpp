@@ -120,7 +120,7 @@ TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
   Bytes expected = laid;
   std::memset(expected.data() + 35 + 58, 0, 4);
   EXPECT_EQ(again, expected);
-  EXPECT_EQ(mWorld.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(mWorld.Reports().Count(), 0u);
 }
 
 TEST_F(PersRecord, WithoutAPlayerNothingIsWrittenOrRead) {
@@ -255,7 +255,7 @@ TEST(PersBase, HitsOnItsEdgesClicksAndSwitchesAnimations) {
   EXPECT_EQ(walker.mClicked, 1);
   EXPECT_EQ(world.Characters().mLastClicked, &walker);
   world.Characters().mLastClicked = nullptr;
-  EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 TEST(PersBase, HiringUpgradesAndPrices) {
@@ -290,7 +290,7 @@ TEST(PersBase, AMissingAnimationIsReportedOnce) {
   world.Build();
   Walker walker;
   for (int k = 0; k < 5; ++k) walker.SetAnimation("fly", Pers::kKeepDirection);
-  EXPECT_EQ(world.mWorld.mReports.Count(), 1u);
+  EXPECT_EQ(world.Reports().Count(), 1u);
   EXPECT_EQ(walker.CurrentAnimation(), "");
 }
 
@@ -300,22 +300,22 @@ class PersBubble : public testing::Test {
  protected:
   PersBubble() : mWorld(true) {}
   void SetUp() override {
-    ASSERT_TRUE(mWorld.mWorld.Gl().Ok()) << mWorld.mWorld.Gl().Error();
+    ASSERT_TRUE(mWorld.Drawables().Gl().Ok()) << mWorld.Drawables().Gl().Error();
     mWorld.Build(File(), true);
     mTarget = Orvik::_GetTextureManager()->CreateRenderTexture("target");
     ASSERT_NE(mTarget, nullptr);
-    mWorld.mWorld.Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
+    mWorld.Drawables().Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
   }
   // Stands the walker with its root at (x, y) and draws its bubble alone.
   TestSupport::Rgba Bubble(Walker& walker, float x, float y, int dx, int dy) {
     walker.mPos = Orvik::Vector2(x, y);
     walker.mCurAnimated->Update(0.0f, walker.mDirection);
-    auto& render = mWorld.mWorld.Render();
+    auto& render = mWorld.Drawables().Render();
     render.BeginFrame();
     render.BeginScene(mTarget);
     walker.DrawDream();
     render.EndScene();
-    return mWorld.mWorld.Gl().PixelAt(mTarget, static_cast<int>(std::lround(walker.mDreamPos.x)) + dx,
+    return mWorld.Drawables().Gl().PixelAt(mTarget, static_cast<int>(std::lround(walker.mDreamPos.x)) + dx,
                                       static_cast<int>(std::lround(walker.mDreamPos.y)) + dy);
   }
 
@@ -325,7 +325,7 @@ class PersBubble : public testing::Test {
 
 // Along a quarter turn across the screen: right of the head at the left
 // edge, over it in the middle, left of it at the right edge; the carrot's
-// orange token in the middle of the bubble, beside its number.
+// picture in the bubble.
 TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
   Walker walker;
   walker.mDreamFrame = 0;
@@ -339,18 +339,21 @@ TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
   for (const Place& p : {Place{0.0f, 65 * r - 50, -100 * r + 25 + y - 52},
                          Place{512.0f, 512.0f - 50.0f, -100.0f + 25.0f + y - 52.0f},
                          Place{1024.0f, 1024.0f - 65 * r - 50, -100 * r + 25 + y - 52}}) {
-    const TestSupport::Rgba c = Bubble(walker, p.x, y, 32, 27);
+    // The carrot's orange somewhere in the picture's square of the bubble.
+    bool orange = false;
+    for (int dy = 15; dy <= 40 && !orange; dy += 3)
+      for (int dx = 20; dx <= 45 && !orange; dx += 3)
+        orange = TestSupport::NearRgb(Bubble(walker, p.x, y, dx, dy), TestSupport::Rgba{240, 120, 20, 255});
     EXPECT_NEAR(walker.mDreamPos.x, p.expectX, 0.01f) << p.x;
     EXPECT_NEAR(walker.mDreamPos.y, p.expectY, 0.01f) << p.x;
-    EXPECT_TRUE(TestSupport::NearRgb(c, TestSupport::Rgba{240, 130, 30, 255})) << p.x << ": " << c.r << "," << c.g
-                                                                                << "," << c.b;
+    EXPECT_TRUE(orange) << p.x << ": no carrot in the bubble";
     const TestSupport::Rgba rim = Bubble(walker, p.x, y, 48, 6);
     EXPECT_GT(rim.r + rim.g + rim.b, 600) << "the bubble's white";
   }
   walker.mDreamFrame = -1;
   const TestSupport::Rgba none = Bubble(walker, 512.0f, y, 32, 27);
   EXPECT_LT(none.r + none.g + none.b, 30);
-  EXPECT_EQ(mWorld.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(mWorld.Reports().Count(), 0u);
 }
 
 // Within 50 of the storehouse's sides no bubble shows; the storehouse's
