@@ -28,6 +28,9 @@ uint64_t Mix(uint64_t hash, const void* data, std::size_t size) {
 
 uint64_t MixWord(uint64_t hash, uint64_t word) { return Mix(hash, &word, sizeof(word)); }
 
+// How far inside an edge a pixel's centre must lie to be drawn for sure.
+constexpr float kSnap = 1.0f / 64.0f;
+
 Box Intersect(const Box& a, const Box& b) {
   return Box{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
              std::min(a.bottom, b.bottom)};
@@ -176,8 +179,9 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
     // Upright on the target too: the projection neither turns nor shears.
     const bool upright = m[1] == 0.0f && m[4] == 0.0f && ((v[0].x == v[3].x && v[1].x == v[2].x && v[0].y == v[1].y && v[2].y == v[3].y) ||
                          (v[0].y == v[3].y && v[1].y == v[2].y && v[0].x == v[1].x && v[2].x == v[3].x));
-    if (upright && mStates[kStartBlend].value == static_cast<uint32_t>(GraphicsDevice::Blend::Replace) &&
-        mStates[kStartShading].value == static_cast<uint32_t>(GraphicsDevice::Shading::Colour)) {
+    const bool replaces = mStates[kStartBlend].value == static_cast<uint32_t>(GraphicsDevice::Blend::Replace) &&
+                          mStates[kStartShading].value == static_cast<uint32_t>(GraphicsDevice::Shading::Colour);
+    if (upright && replaces) {
       // The pixels whose centres it covers.
       float left = toX(v[0]), right = left, top = toY(v[0]), bottom = top;
       for (int i = 1; i < 4; ++i) {
@@ -187,9 +191,12 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
         bottom = std::max(bottom, toY(v[i]));
       }
       // The pixels whose centres lie strictly inside: a centre on an edge
-      // goes one way or the other by the rasterizer's fill rule.
-      const auto first = [](float at) { return static_cast<int>(std::floor(std::clamp(at, -1e7f, 1e7f) - 0.5f)) + 1; };
-      const auto past = [](float at) { return static_cast<int>(std::ceil(std::clamp(at, -1e7f, 1e7f) - 0.5f)); };
+      // goes one way or the other by the rasterizer's fill rule, and one
+      // nearer an edge than the snapping of corners may go either way.
+      const auto first = [](float at) {
+        return static_cast<int>(std::floor(std::clamp(at, -1e7f, 1e7f) + kSnap - 0.5f)) + 1;
+      };
+      const auto past = [](float at) { return static_cast<int>(std::ceil(std::clamp(at, -1e7f, 1e7f) - kSnap - 0.5f)); };
       if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
         Item& item = mItems.back();
         item.inner = Intersect(Box{first(left), first(top), past(right), past(bottom)}, item.shape.box);
@@ -197,6 +204,7 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
       }
     }
     if (!upright) {
+      mItems.back().solidSlanted = replaces;
       Shape& shape = mItems.back().shape;
       shape.slanted = true;
       for (int i = 0; i < 4; ++i) {
@@ -256,6 +264,7 @@ void FrameDamage::AddLines(const FrameRecord& frame, const FrameCommand& command
 void FrameDamage::Walk(const FrameRecord& frame) {
   mPlan.segments.clear();
   mPlan.rects.clear();
+  mPlan.rectFirstItem.clear();
   mPlan.boxes.clear();
   mPlan.backBufferWhole = false;
   mPlan.backBufferRects.clear();
@@ -430,6 +439,79 @@ bool FrameDamage::Compare(const Segment& segment, const Kept& kept, std::vector<
   return true;
 }
 
+namespace {
+
+// True when the point lies inside triangle a, b, c by more than kSnap.
+bool InsideTriangle(const float* x, const float* y, int a, int b, int c, double px, double py) {
+  const double area = (static_cast<double>(x[b]) - x[a]) * (static_cast<double>(y[c]) - y[a]) -
+                      (static_cast<double>(y[b]) - y[a]) * (static_cast<double>(x[c]) - x[a]);
+  if (!std::isfinite(area) || area == 0.0) return false;
+  const int corners[3][2] = {{a, b}, {b, c}, {c, a}};
+  for (const auto& edge : corners) {
+    const double ex = static_cast<double>(x[edge[1]]) - x[edge[0]];
+    const double ey = static_cast<double>(y[edge[1]]) - y[edge[0]];
+    const double side = ex * (py - y[edge[0]]) - ey * (px - x[edge[0]]);
+    // Signed distance from the edge, on the inside when of the area's sign.
+    const double inside = (area > 0.0 ? side : -side) / std::sqrt(ex * ex + ey * ey);
+    if (!(inside > kSnap)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FrameDamage::FindHidden(const Segment& segment) {
+  const std::size_t firstRect = mPlan.rectFirstItem.size();
+  mPlan.rectFirstItem.resize(mPlan.rects.size(), segment.firstItem);
+  const int columns = (segment.width + kCell - 1) / kCell;
+  const int rows = (segment.height + kCell - 1) / kCell;
+  mOpaqueOver.assign(static_cast<std::size_t>(columns) * rows, -1);
+  bool any = false;
+  const Item* items = mItems.data() + segment.firstItem;
+  for (uint32_t i = 0; i < segment.itemCount; ++i) {
+    const Item& item = items[i];
+    if (item.opaque) {
+      const Box& inner = item.inner;
+      for (int row = (inner.top + kCell - 1) / kCell; row < inner.bottom / kCell; ++row)
+        for (int column = (inner.left + kCell - 1) / kCell; column < inner.right / kCell; ++column)
+          mOpaqueOver[static_cast<std::size_t>(row) * columns + column] = static_cast<int32_t>(i);
+      any = true;
+    } else if (item.solidSlanted) {
+      // Cells inside the box, each wholly inside one triangle: its corner
+      // pixels' centres inside it.
+      const Box& box = item.shape.box;
+      for (int row = (box.top + kCell - 1) / kCell; row < box.bottom / kCell; ++row) {
+        for (int column = (box.left + kCell - 1) / kCell; column < box.right / kCell; ++column) {
+          const double left = column * kCell + 0.5, right = (column + 1) * kCell - 0.5;
+          const double top = row * kCell + 0.5, bottom = (row + 1) * kCell - 0.5;
+          bool covered = false;
+          for (const auto& triangle : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{2, 3, 0}}) {
+            covered = true;
+            for (const double px : {left, right})
+              for (const double py : {top, bottom})
+                covered = covered && InsideTriangle(item.shape.x, item.shape.y, triangle[0], triangle[1],
+                                                    triangle[2], px, py);
+            if (covered) break;
+          }
+          if (!covered) continue;
+          mOpaqueOver[static_cast<std::size_t>(row) * columns + column] = static_cast<int32_t>(i);
+          any = true;
+        }
+      }
+    }
+  }
+  if (!any) return;
+  for (std::size_t r = firstRect; r < mPlan.rects.size(); ++r) {
+    const Box& rect = mPlan.rects[r];
+    int32_t lowest = std::numeric_limits<int32_t>::max();
+    for (int row = rect.top / kCell; row <= (rect.bottom - 1) / kCell && lowest > 0; ++row)
+      for (int column = rect.left / kCell; column <= (rect.right - 1) / kCell && lowest > 0; ++column)
+        lowest = std::min(lowest, mOpaqueOver[static_cast<std::size_t>(row) * columns + column]);
+    if (lowest > 0 && lowest != std::numeric_limits<int32_t>::max())
+      mPlan.rectFirstItem[r] = segment.firstItem + static_cast<uint32_t>(lowest);
+  }
+}
+
 void FrameDamage::Keep(const Segment& segment, bool base) {
   Kept& kept = mKept[segment.target];
   kept.valid = base;
@@ -500,7 +582,10 @@ const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBuf
     }
     segment.firstRect = static_cast<uint32_t>(mPlan.rects.size());
     segment.rectCount = partial ? static_cast<uint32_t>(mRects.size()) : 0u;
-    if (partial) mPlan.rects.insert(mPlan.rects.end(), mRects.begin(), mRects.end());
+    if (partial) {
+      mPlan.rects.insert(mPlan.rects.end(), mRects.begin(), mRects.end());
+      FindHidden(segment);
+    }
     if (segment.target != 0) {
       if (auto it = mTextures.find(segment.target); it != mTextures.end()) {
         const Box* rects = mPlan.rects.data() + segment.firstRect;

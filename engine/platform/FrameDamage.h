@@ -85,6 +85,9 @@ class FrameDamage {
     // Per command, the index of its first clear, quad or line in boxes.
     std::vector<uint32_t> commandItem;
     std::vector<Box> boxes;  // the pixels each clear, quad or line may touch
+    // Per rectangle, the first item (in boxes) its replay draws: the ones
+    // before it are covered there by opaque draws that come later.
+    std::vector<uint32_t> rectFirstItem;
     // Where the back buffer changed, for a present that copies only that.
     bool backBufferWhole = false;
     std::vector<Box> backBufferRects;
@@ -150,6 +153,9 @@ class FrameDamage {
     // on anything drawn before it.
     bool opaque = false;
     Box inner;
+    // Written without blending but slanted: it covers the cells that lie
+    // wholly inside one of its two triangles (shape.x, shape.y).
+    bool solidSlanted = false;
     uint32_t sampled = 0;  // the render target it samples, 0 for none
     uint32_t version = 0;  // of that target when sampled
     // Target pixel = texel of the sampled target * scale + offset, for an
@@ -199,6 +205,8 @@ class FrameDamage {
   void AddSampledChange(const Item& item, uint32_t fromVersion, std::vector<Shape>& shapes);
   void RecordChange(TextureInfo& info, uint32_t to, bool whole, const Box* rects, std::size_t count);
   void Keep(const Segment& segment, bool base);
+  // Fills mPlan.rectFirstItem for the segment's rectangles.
+  void FindHidden(const Segment& segment);
   uint32_t SerialOf(uint32_t texture) const;
 
   std::unordered_map<uint32_t, TextureInfo> mTextures;
@@ -228,6 +236,7 @@ class FrameDamage {
   std::vector<int32_t> mScratch;
   std::vector<Shape> mShapes;
   std::vector<int32_t> mCovers;
+  std::vector<int32_t> mOpaqueOver;  // scratch: per cell, the last draw over all of it without blending
   std::vector<uint8_t> mGrid;
   std::vector<Box> mRects;
 };

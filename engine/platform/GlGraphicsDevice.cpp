@@ -744,11 +744,16 @@ void GlGraphicsDevice::Execute(const Frame& frame, bool bind, Sending sending) {
       Run(frame, segment.begin, segment.end, &plan);
       continue;
     }
+    if (Apart(plan, segment)) {
+      RunInRects(frame, segment, plan);
+      continue;
+    }
     // Nothing changed: its states still go to GL, for the segments after it.
     const uint32_t runs = std::max(segment.rectCount, 1u);
     for (uint32_t r = 0; r < runs; ++r) {
       mClipping = true;
       mClip = segment.rectCount ? plan.rects[segment.firstRect + r] : FrameDamage::Box{};
+      mClipFirstItem = segment.rectCount ? plan.rectFirstItem[segment.firstRect + r] : 0;
       if (r > 0) {
         ApplyStart(frame, segment);
       } else {
@@ -760,6 +765,78 @@ void GlGraphicsDevice::Execute(const Frame& frame, bool bind, Sending sending) {
     ApplyScissor(mGlScissor);
   }
   if (mWindow) mWindow->SetPresentDamage(plan.backBufferWhole, plan.backBufferRects.data(), plan.backBufferRects.size());
+}
+
+bool GlGraphicsDevice::Apart(const FrameDamage::Plan& plan, const FrameDamage::Segment& segment) {
+  const FrameDamage::Box* rects = plan.rects.data() + segment.firstRect;
+  for (uint32_t a = 0; a < segment.rectCount; ++a)
+    for (uint32_t b = a + 1; b < segment.rectCount; ++b)
+      if (rects[a].left < rects[b].right && rects[b].left < rects[a].right && rects[a].top < rects[b].bottom &&
+          rects[b].top < rects[a].bottom)
+        return false;
+  return true;
+}
+
+void GlGraphicsDevice::RunInRects(const Frame& frame, const FrameDamage::Segment& segment,
+                                  const FrameDamage::Plan& plan) {
+  // Each draw goes into every rectangle it reaches before the next draw:
+  // the rectangles do not overlap, so every pixel still sees the draws in
+  // order, and the states between draws go to GL once rather than once a
+  // rectangle.
+  mClipping = true;
+  mClip = FrameDamage::Box{};
+  mClipFirstItem = 0;
+  ApplyScissor(mGlScissor);
+  for (uint32_t index = segment.begin; index < segment.end; ++index) {
+    const Command& command = frame.commands[index];
+    const bool quads = command.kind == Command::kQuads;
+    if (command.kind == Command::kFixedStates) {
+      Run(frame, index, index + 1, &plan);
+      continue;
+    }
+    if (command.kind != Command::kClear && !quads && command.kind != Command::kLines) {
+      RunState(frame, command);
+      continue;
+    }
+    int wholeFirst = -1;  // the whole batch, once uploaded
+    for (uint32_t r = 0; r < segment.rectCount; ++r) {
+      mClip = plan.rects[segment.firstRect + r];
+      mClipFirstItem = plan.rectFirstItem[segment.firstRect + r];
+      if (command.kind == Command::kClear) {
+        const uint32_t item = plan.commandItem[index];
+        const FrameDamage::Box& box = plan.boxes[item];
+        if (item < mClipFirstItem || !(box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom &&
+                                       mClip.top < box.bottom))
+          continue;
+        ApplyScissor(mGlScissor);
+        const uint32_t argb = command.value;
+        glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                     static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        continue;
+      }
+      const unsigned perPrimitive = quads ? 4 : 2;
+      const RenderVertex* vertices = nullptr;
+      unsigned count = 0;
+      if (!Clipped(frame, command, index, plan, perPrimitive, vertices, count)) continue;
+      ApplyScissor(mGlScissor);
+      int first = 0;
+      if (count == command.count) {
+        if (wholeFirst < 0) wholeFirst = Upload(vertices, count * perPrimitive);
+        first = wholeFirst;
+      } else {
+        first = Upload(vertices, count * perPrimitive);
+      }
+      if (quads) {
+        glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, count * 4 - 1, static_cast<GLsizei>(count * 6),
+                                      GL_UNSIGNED_SHORT, nullptr, first);
+      } else {
+        glDrawArrays(GL_LINES, first, static_cast<GLsizei>(count * 2));
+      }
+    }
+  }
+  mClipping = false;
+  ApplyScissor(mGlScissor);
 }
 
 void GlGraphicsDevice::ApplyStart(const Frame& frame, const FrameDamage::Segment& segment) {
@@ -803,6 +880,7 @@ bool GlGraphicsDevice::Clipped(const Frame& frame, const Command& command, uint3
                                unsigned& count) {
   const uint32_t item = plan.commandItem[index];
   const auto reaches = [&](unsigned primitive) {
+    if (item + primitive < mClipFirstItem) return false;
     const FrameDamage::Box& box = plan.boxes[item + primitive];
     return box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom && mClip.top < box.bottom;
   };
@@ -846,6 +924,7 @@ void GlGraphicsDevice::Run(const Frame& frame, uint32_t begin, uint32_t end, con
       }
       case Command::kClear: {
         if (clip) {
+          if (plan->commandItem[index] < mClipFirstItem) break;
           const FrameDamage::Box& box = plan->boxes[plan->commandItem[index]];
           if (!(box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom && mClip.top < box.bottom))
             break;

@@ -116,6 +116,11 @@ class GlGraphicsDevice : public GraphicsDevice {
   // Runs commands [begin, end); inside mClip only, when set, skipping the
   // draws the plan places outside it.
   void Run(const Frame& frame, uint32_t begin, uint32_t end, const FrameDamage::Plan* plan);
+  // True when the segment's rectangles do not overlap.
+  static bool Apart(const FrameDamage::Plan& plan, const FrameDamage::Segment& segment);
+  // Runs the segment's commands once, each draw inside every rectangle it
+  // reaches; for rectangles that do not overlap.
+  void RunInRects(const Frame& frame, const FrameDamage::Segment& segment, const FrameDamage::Plan& plan);
   // The states a segment's commands start from, for its second and later
   // runs.
   void ApplyStart(const Frame& frame, const FrameDamage::Segment& segment);
@@ -210,6 +215,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   FrameDamage mDamage;
   bool mClipping = false;
   FrameDamage::Box mClip;
+  uint32_t mClipFirstItem = 0;  // draws before it are hidden inside mClip
   std::vector<RenderVertex> mClipped;  // scratch: a batch's quads inside mClip
 };
 

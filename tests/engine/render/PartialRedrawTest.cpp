@@ -288,6 +288,32 @@ const Case kCases[] = {
        t.Render().Draw(&data);
      },
      4, false, {}},
+    {"AMoveUnderATurnedOpaqueWall",
+     [](PartialRedraw& t, int frame) {
+       Background(t);
+       t.Square(330.0f + 17.0f * frame, 140.0f, 70.0f, kGreen, t.Checker());
+       // The wall turned a little: only what lies wholly inside it is hidden.
+       RenderData data(4);
+       data.SetData(0, 310, 260, 0.5f, 0, 1);
+       data.SetData(1, 470, 235, 0.5f, 1, 1);
+       data.SetData(2, 450, 95, 0.5f, 1, 0);
+       data.SetData(3, 290, 120, 0.5f, 0, 0);
+       for (unsigned i = 0; i < 4; ++i) data.mVertexData[i].diffuse = 0xFFFFFFFFu;
+       data.mTexture = t.Wall();
+       t.Render().Draw(&data);
+       t.Square(400.0f, 150.0f + 6.0f * frame, 16.0f, kRed);
+     },
+     5, false, {}},
+    {"ChangesScatteredPastTheRectangles",
+     [](PartialRedraw& t, int frame) {
+       Background(t);
+       // More small changes far apart than a frame takes rectangles: they
+       // are gathered on coarser cells.
+       for (int i = 0; i < 90; ++i)
+         t.Square(static_cast<float>(17 + (i * 373) % 990) + 3.0f * frame, static_cast<float>(11 + (i * 211) % 740),
+                  6.0f, i % 2 ? kGreen : kRed, i % 3 ? nullptr : t.Checker());
+     },
+     4, false, {}},
     {"StraightIntoTheWindowUnderACursor",
      [](PartialRedraw& t, int frame) {
        Background(t);
