@@ -115,6 +115,10 @@ class PersRunGardener : public PersRun {
   void ArriveAtWell(Entity& well);
   void ArriveAtStorehouse();
   void ArriveAtGarden(EntityGarden& garden);
+  // The seed goes into the ground; the drawn bucket goes into his hand.
+  // At their key frames, or at the animation's end when a step passed them.
+  void Sow();
+  void FillBucket();
   // The crop comes off its bed, if the bed still holds it.
   void TakeCrop();
   void Progress(float dt);
