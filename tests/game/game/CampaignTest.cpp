@@ -1,6 +1,6 @@
 // The campaign's rules over the compiled levels and the map settings, with
 // the game's own price tables: every level can be won, the map shop never
-// asks for what it cannot sell or what gold cups have not paid for, the
+// asks for what it cannot sell or what normal cups have not paid for, the
 // tutorial levels hold what their tips point at, and no object's picture
 // covers another's.
 #include <gtest/gtest.h>
@@ -190,9 +190,11 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
       step = std::max(step, item.upgrade);
     }
   }
-  int64_t gold = 0;
-  for (int earlier = 1; earlier < number; ++earlier) gold += gLevelStars[static_cast<std::size_t>(earlier - 1)].mGold;
-  EXPECT_LE(ledger.Cost(mCosts), gold) << Where() << "the map shop asks for more than gold cups have paid";
+  // A new player wins every level with the normal cup and plays none again.
+  int64_t normal = 0;
+  for (int earlier = 1; earlier < number; ++earlier)
+    normal += gLevelStars[static_cast<std::size_t>(earlier - 1)].mNormal;
+  EXPECT_LE(ledger.Cost(mCosts), normal) << Where() << "the map shop asks for more than normal cups have paid";
 
   // The tutorial levels hold what their tips read.
   if (number == 3) {
@@ -337,7 +339,7 @@ TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
       if (shop.id == 1) rope[level] = shop.upgrade;
   }
   EXPECT_EQ(scenery.size(), 30u);
-  EXPECT_EQ(rope, (std::map<int, int32_t>{{3, 0}, {9, 1}, {14, 2}, {24, 3}}));
+  EXPECT_EQ(rope, (std::map<int, int32_t>{{5, 0}, {11, 1}, {16, 2}, {24, 3}}));
 
   // A new character on the first level from 3 on that brings a buyer code,
   // its pictures cells of the 7 x 4 grid of 128-pixel cells.
@@ -449,6 +451,53 @@ TEST(CampaignTable, AHandWrittenSourceWinsOverItsRow) {
   EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 66);
 }
 
+// The generator's copies of the map shop's prices and of the normal cup's
+// bonuses are the game's.
+TEST(CampaignTable, HoldsTheGamesPricesAndBonuses) {
+  const TestSupport::CommandRun run = RunCampaign("--tables");
+  ASSERT_EQ(run.status, 0) << run.output;
+  TableCost costs;
+  if (gLevelStars.empty()) TableCost::InitLevelStars();
+  std::istringstream in(run.output);
+  std::string word;
+  std::set<int> kinds;
+  int bonuses = 0;
+  while (in >> word) {
+    if (word == "bonus") {
+      int level = 0;
+      int32_t bonus = 0;
+      ASSERT_TRUE(in >> level >> bonus);
+      ASSERT_GE(level, 1);
+      ASSERT_LE(level, kLevels);
+      EXPECT_EQ(bonus, gLevelStars[static_cast<std::size_t>(level - 1)].mNormal) << "level " << level;
+      ++bonuses;
+      continue;
+    }
+    ASSERT_EQ(word, "shop") << run.output;
+    int kind = 0;
+    uint16_t unlock = 0;
+    int bought = 0;
+    ASSERT_TRUE(in >> kind >> unlock >> bought);
+    std::string rest;
+    std::getline(in, rest);
+    std::istringstream prices(rest);
+    CostInfo info;
+    ASSERT_TRUE(costs.GetCost(static_cast<uint8_t>(kind), info)) << "kind " << kind;
+    kinds.insert(kind);
+    EXPECT_EQ(unlock, info.mUnlockLevel) << "kind " << kind;
+    EXPECT_EQ(bought, info.mBought) << "kind " << kind;
+    std::vector<int32_t> listed;
+    for (int32_t price = 0; prices >> price;) listed.push_back(price);
+    std::vector<int32_t> game;
+    for (const CostStep& step : info.mSteps) game.push_back(step.mShopPrice);
+    EXPECT_EQ(listed, game) << "kind " << kind;
+  }
+  EXPECT_EQ(bonuses, kLevels);
+  // Every kind the map shop sells.
+  for (const auto& [kind, info] : costs.GetCosts())
+    EXPECT_TRUE(kinds.count(kind)) << "kind " << int(kind) << " is missing";
+}
+
 struct BrokenRow {
   const char* name;
   int level;
@@ -481,7 +530,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenRow{"SoldTooEarly", 10, 3, "bakery:0", "'buildings': 'bakery' is sold after level 30"},
                     BrokenRow{"ClimbOffItsColumn", 10, 6, "rope@7", "'climbs': 'rope@7': a climb stands in column"},
                     BrokenRow{"UnknownLayout", 10, 2, "tower", "'layout': unknown layout 'tower'"},
-                    BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"}),
+                    BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"},
+                    BrokenRow{"RopeBeforeItsPaid", 3, 15, "1:0",
+                              "'shop': a player who won levels 1..2 with the normal cup has 30, not the 80 the "
+                              "shop asks for by level 3"},
+                    BrokenRow{"SecondStepBeforeItsPaid", 6, 15, "1:1",
+                              "'shop': a player who won levels 1..5 with the normal cup has 95, not the 260 the "
+                              "shop asks for by level 6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
