@@ -475,14 +475,24 @@ def hand_buyers(hand_dir, level):
 
 
 def new_character_levels(rows, hand_dir):
+    """The buyer code each level brings for the first time. The new
+    character window introduces one a level, so a level bringing two fails
+    naming its row (a hand-written level's buyers are its source's)."""
     seen = set()
     found = {}
     for level in range(1, LEVELS + 1):
         codes = hand_buyers(hand_dir, level)
+        source = "lev%02d.txt" % level if codes is not None else None
         if codes is None:
             codes = numbers(rows[level]["buyers"], rows[level]["line"], "buyers", 1, 14)
-        fresh = [code for code in codes if code not in seen]
-        if level >= 3 and fresh:
+            if len(codes) != 9:
+                fail(rows[level]["line"], "buyers", "nine buyer codes, not %d" % len(codes))
+        fresh = sorted({code for code in codes if code not in seen})
+        if len(fresh) > 1:
+            names = ", ".join(map(str, fresh[:-1])) + " and %d" % fresh[-1]
+            fail(rows[level]["line"], "buyers", "%sbuyers %s come for the first time on one level; one a level"
+                 % (source + "'s " if source else "", names))
+        if fresh:
             found[level] = fresh[0]
         seen.update(codes)
     return found
@@ -563,6 +573,7 @@ def main(argv):
         rows = read_table(table)
         check_settings(rows)
         purse_margins(rows, shop_items(rows))
+        new_character_levels(rows, hand)
         generated = [level for level in range(1, LEVELS + 1) if not hand_written(hand, level)]
         if args == ["--tables"]:
             for kind, (unlock, at_start, prices) in sorted(SHOP_PRICES.items()):
