@@ -22,6 +22,9 @@
 #include "game/gui/Education.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/TaskLevelGui.h"
+#include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
@@ -193,6 +196,37 @@ TEST_F(TutorialPlay, LevelTwoFromThePlotForSaleToTheWell) {
   ASSERT_TRUE(mGame.Click(240, 720));  // a bucket of one portion
   mGame.Step(2);
   EXPECT_EQ(Tutorial().mGroups.at(0).done, 1);
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+// The task window's portraits show their buyers' hints under the mouse,
+// except on a tutorial level's first play, whose tutorial keeps hints away
+// while a window is up.
+TEST_F(TutorialPlay, TheTaskWindowsPortraitHintsShowExceptOnATutorialLevelsFirstPlay) {
+  ASSERT_TRUE(mGame.Start());
+  for (const bool firstPlay : {true, false}) {
+    SCOPED_TRACE(firstPlay ? "first play" : "played again");
+    mGame.TheMain().mGameInfo->mLevelsCompleted = firstPlay ? 1 : 2;
+    ASSERT_TRUE(Game::Instance()->StartLevelUnderTask(2));
+    GameGuiManager& dialogs = *mGame.TheMain().GetGameGuiManager();
+    ASSERT_EQ(dialogs.GetCurrentId(), GMT_TASK_LEVEL);
+    EXPECT_EQ(mGame.TheMain().mEducation->mEducation != nullptr, firstPlay);
+    mGame.Step(60);  // the window has come in
+    auto& task = *dynamic_cast<TaskLevelGui*>(dialogs.Get(GMT_TASK_LEVEL));
+    const LevelTaskInfo& info = *LevelTaskInfo::Instance();
+    ASSERT_FALSE(info.mBuyerKinds.empty());
+    const Orvik::Vector2 q = task.mWindow->mPos;
+    const int32_t x = TaskLevelGui::FirstPortraitX(q.x, info.mBuyerKinds.size(), task.mPortraitWidth);
+    mGame.MoveMouse(x + static_cast<int>(task.mPortraitWidth / 2), static_cast<int>(q.y) + 450);
+    // Drawn, not only chosen: a hint chosen and put away in the next frame
+    // never rises above no opacity.
+    const bool shown = mGame.StepUntil(
+        [&] { return Hints().mCurrent && HintManager::Opacity(Hints().mCurrent->wait) > 0.0f; }, 3 * 60);
+    EXPECT_EQ(shown, !firstPlay) << Shown();
+    mGame.MoveMouse(0, 0);
+    dialogs.Show(GMT_NONE);
+    mGame.Step(2);
+  }
   EXPECT_EQ(mReports.Count(), 0u) << ReportText();
 }
 
