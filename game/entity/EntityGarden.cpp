@@ -38,11 +38,10 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
 #include "game/pers/Pers.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
-constexpr uint8_t kGardenKind = 5;
-constexpr uint8_t kWellKind = 14;
 constexpr int32_t kGardenIcon = 49;
 // The crops' pictures on the order buttons follow the padlock.
 constexpr uint16_t kFirstCropIcon = 1;
@@ -84,7 +83,7 @@ bool InRange(float value, float low, float high) { return std::isfinite(value) &
 }  // namespace
 
 EntityGarden::EntityGarden() : mSign(std::make_unique<AniMeshContainer>()), mHintArrow(new AniMeshContainer()) {
-  SetType(kGardenKind);
+  SetType(TE_GARDEN);
   // A way never has more cells than the field: the search allocates nothing.
   mWellPath.reserve(kFieldCells);
   if (EntityTaskManager* queues = EntityTaskManager::Instance()) queues->Register(this);
@@ -102,8 +101,8 @@ EntityGarden::~EntityGarden() {
     mBoard = nullptr;
   }
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-    for (Orvik::ParticleSystem* effect : {mBuildingUpPS, mUpgradePS})
-      if (effect) particles->DeleteParticleSystem(effect);
+    for (const Orvik::ParticlePrototype* effect : {mBuildingUpPS, mUpgradePS})
+      if (effect) particles->DeletePrototype(effect);
   mBuildingUpPS = mUpgradePS = nullptr;
   DeleteAniMeshContainer(&mHintArrow);
 }
@@ -119,8 +118,8 @@ AniMeshContainer* EntityGarden::CurrentMeshes() {
 void EntityGarden::Load() {
   if (mHintArrow) LoadHintArrow(&mHintArrow);
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    mBuildingUpPS = particles->CreateParticleSystem("BuildingUp.particle", "BuildingUp");
-    mUpgradePS = particles->CreateParticleSystem("GardenUpgrade.particle", "GardenUpgrade");
+    mBuildingUpPS = particles->CreatePrototype("BuildingUp.particle", "BuildingUp");
+    mUpgradePS = particles->CreatePrototype("GardenUpgrade.particle", "GardenUpgrade");
   }
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
   for (int n = 0; n < kLevels; ++n) {
@@ -158,10 +157,6 @@ void EntityGarden::Start() {
     SetNoGardener(false);
   } else {
     SetNoGardener(true);
-  }
-  if (mBuildingUpPS) {
-    mBuildingUpPS->SetPosition(Orvik::Vector2(mPos.x - 64.0f, mPos.y + 20.0f));
-    if (!mBuildingUpPS->mEmitters.empty()) mBuildingUpPS->mEmitters[0]->mRandPos = Orvik::Vector2(128.0f, 0.0f);
   }
 }
 
@@ -249,7 +244,7 @@ bool EntityGarden::FindWell(int32_t column, int32_t row, TargetCell& target) {
   if (!manager || !field) return false;
   bool found = false;
   std::size_t best = kNoWell;
-  const auto [first, last] = manager->mEntities.equal_range(kWellKind);
+  const auto [first, last] = manager->mEntities.equal_range(TE_WATERWELL);
   std::vector<IJ>& path = mWellPath;
   for (auto it = first; it != last; ++it) {
     Entity* well = it->second;
@@ -327,9 +322,8 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
     case 4: {
       const uint8_t carried = mWorker ? mWorker->mCarriedGood : 0;
       if (carried == 0 || (carried >= EntityWaterwell::kWater1 && carried <= EntityWaterwell::kWater3)) return false;
-      EntityManager* manager = Manager();
-      auto* storehouse =
-          manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
+      Level* level = Level::Instance();
+      EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
       if (!storehouse) return false;
       if (storehouse->mCells.IsFull()) {
         mWorker->SetFrameIndexDream(kDreamFull);
@@ -613,10 +607,9 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
       art->SetTime(looping ? 0.0f : kArtEnd);
     }
     SetNoGardener(mNoGardener != 0);
-    if (mUpgradePS) {
-      mUpgradePS->SetPosition(Orvik::Vector2(mPos.x - 74.0f, mPos.y - 30.0f));
-      if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mUpgradePS);
-    }
+    if (GameParticleManager* effects = GameParticleManager::Instance(); effects && mUpgradePS)
+      if (Orvik::ParticleSystem* copy = effects->AddSystemToDQ(mUpgradePS))
+        copy->SetPosition(Orvik::Vector2(mPos.x - 74.0f, mPos.y - 30.0f));
     mCapacity = static_cast<uint8_t>(mUpgrade + 1);
   } else if (const int variant = PlotPage::OrderIndex(name, kPlotLayout); variant >= 0) {
     // Only the seeds of the garden's level.
@@ -628,8 +621,12 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
     mConstructing = 1;
     if (mUpArt) mUpArt->SetTime(0.0f);
     mSign->SetTime(0.0f);
-    if (mBuildingUpPS)
-      if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mBuildingUpPS);
+    if (GameParticleManager* effects = GameParticleManager::Instance(); effects && mBuildingUpPS)
+      if (Orvik::ParticleSystem* copy = effects->AddSystemToDQ(mBuildingUpPS)) {
+        // Dust along the whole plot.
+        copy->SetPosition(Orvik::Vector2(mPos.x - 64.0f, mPos.y + 20.0f));
+        if (copy->GetCount() > 0) copy->GetBaseParticleSystem(0)->mRandPos = Orvik::Vector2(128.0f, 0.0f);
+      }
   } else {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/app/InputManager.h"
@@ -165,7 +166,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
 
   // Thieves, one a start record, each off the field until his time.
   for (const LevelFile::Thief& thief : file.mThieves) {
-    Pers* pers = mPersManager->AddPers(Pers::kThief);
+    Pers* pers = mPersManager->AddPers(TE_THIEF);
     AddClickable(pers);
     mPersManager->mThiefManager->AddStartShelf(thief.column, thief.row, thief.minute, thief.second);
     pers->SetActive(false);
@@ -270,14 +271,14 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
       } else if (code >= TE_GARDEN_FOR_SALE && code <= TE_GARDEN_LAST) {
         if (field.GetObjectCode(i - 1, j) != code) continue;
         auto* garden = new EntityGarden();
-        PlaceEntity(garden, EntityManager::kGarden, i, j);
+        PlaceEntity(garden, TE_GARDEN, i, j);
         thieves.AddTarget(garden);
         if (code == TE_GARDEN_FOR_SALE) {
           garden->mForSale = 1;
         } else {
           garden->SetCurrentUpgrade(code - TE_GARDEN);
         }
-        AddWorker(field, *garden, PersRunGardener::kCode, i, j);
+        AddWorker(field, *garden, TE_GARDEN, i, j);
         if (DoorMarkerAt(field, i, j)) {
           garden->mDoorSide = 0;
         } else if (DoorMarkerAt(field, i - 1, j)) {
@@ -344,6 +345,17 @@ void Level::PlaceQueue(GameField& field) {
     Orvik::Verify(false, kModule, kSource, "Очередь для покупателей не полная", 861);
 }
 
+namespace {
+
+bool HasTutorial(uint16_t number) {
+  static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
+  return std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), number) != std::end(kTutorialLevels);
+}
+
+std::string TutorialFile(uint16_t number) { return "Education" + std::to_string(number) + ".lua"; }
+
+}  // namespace
+
 void Level::StartTutorial(uint16_t number) {
   GameInfo* info = GameInfo::Instance();
   if (!info) return;
@@ -353,9 +365,18 @@ void Level::StartTutorial(uint16_t number) {
     shell.StopTutorial();
     return;
   }
-  static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
-  for (uint16_t level : kTutorialLevels)
-    if (level == number) shell.StartTutorial("Education" + std::to_string(number) + ".lua", 0, 1);
+  if (HasTutorial(number)) shell.StartTutorial(TutorialFile(number), 0, 1);
+}
+
+bool Level::SetTutorial(bool on) {
+  if ((mSaveLoadManager->GetTutorial() != nullptr) == on) return true;
+  LevelShell& shell = _GetLevelShell();
+  if (!on) {
+    shell.StopTutorial();
+  } else if (HasTutorial(mTaskInfo->mLevel)) {
+    shell.StartTutorial(TutorialFile(mTaskInfo->mLevel), 0, 1);
+  }
+  return (mSaveLoadManager->GetTutorial() != nullptr) == on;
 }
 
 void Level::LoadList() {
@@ -404,6 +425,10 @@ void Level::AddClickable(Clickable* c) {
 
 EntityStorehouse* Level::GetStorehouse() const {
   return mEntityManager ? dynamic_cast<EntityStorehouse*>(mEntityManager->GetByKind(TE_STOREHOUSE)) : nullptr;
+}
+
+EntityShop* Level::GetShop() const {
+  return mEntityManager ? dynamic_cast<EntityShop*>(mEntityManager->GetByKind(TE_SHOP)) : nullptr;
 }
 
 void Level::SetSelected(Clickable* c) {

@@ -18,6 +18,7 @@ class Clickable;
 class Entity;
 class EntityManager;
 class EntityRope;
+class EntityShop;
 class EntityStorehouse;
 class GameField;
 class LevelFile;
@@ -42,6 +43,10 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   // The loader's work: the children's resources behind the progress screen.
   void LoaderThread();
   void Begin();
+  // Gives the level its tutorial, or takes it away, as a save of the level
+  // holds it, whatever the progress says; false when the level has none to
+  // give or the screens no slot for it.
+  bool SetTutorial(bool on);
 
   void Load() override {}
   void Start() override {}
@@ -53,8 +58,9 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   static bool ClickableLess(const Clickable* a, const Clickable* b);
   void AddClickable(Clickable* c);
   void SetSelected(Clickable* c);
-  // The level's one storehouse, or null.
+  // The level's one storehouse and one shop, or null.
   EntityStorehouse* GetStorehouse() const;
+  EntityShop* GetShop() const;
 
   std::vector<Clickable*> mClickables;
   Clickable* mSelected = nullptr;

@@ -23,7 +23,6 @@
 #include "engine/script/LuaScript.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
-#include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/StoreCellManager.h"
@@ -41,7 +40,6 @@
 namespace {
 
 constexpr int32_t kShelfRows = 3;
-constexpr uint8_t kMoneyGoal = 125;
 
 bool Inside(const Orvik::Vector2& p, float left, float top, float right, float bottom) {
   return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
@@ -78,7 +76,7 @@ StoreHouseGUI::~StoreHouseGUI() {
 void StoreHouseGUI::AddOffered(uint8_t good) {
   // A good without a purchase price (money) cannot be bought.
   const TableCost* costs = TableCost::Instance();
-  if (good == 0 || good == kMoneyGoal || (costs && costs->GetBuyPrice(good) <= 0)) return;
+  if (good == 0 || good == GOOD_MONEY || (costs && costs->GetBuyPrice(good) <= 0)) return;
   mOfferedGoods.emplace(good, 1);
 }
 
@@ -99,9 +97,8 @@ void StoreHouseGUI::Load() {
   LoadPictures();
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (particles && !mShopHighlight) {
-    mShopHighlight = particles->AddPrototype(std::make_unique<Orvik::ParticleSystem>("selected01.particle", "selected01"));
-    mStoreHighlight =
-        particles->AddPrototype(std::make_unique<Orvik::ParticleSystem>("selected02.particle", "selected02"));
+    mShopHighlight = particles->CreatePrototype("selected01.particle", "selected01");
+    mStoreHighlight = particles->CreatePrototype("selected02.particle", "selected02");
   }
   if (mStoreShop) {
     for (int n = 1; n <= kRowButtons; ++n) {
@@ -184,9 +181,8 @@ void StoreHouseGUI::SetEnabled(bool en) {
   mBuyCost = 0;
   mLevelReported = false;
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  mStorehouseEntity = entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(TE_STOREHOUSE)) : nullptr;
-  mShopEntity = entities ? dynamic_cast<EntityShop*>(entities->GetByKind(TE_SHOP)) : nullptr;
+  mStorehouseEntity = level ? level->GetStorehouse() : nullptr;
+  mShopEntity = level ? level->GetShop() : nullptr;
   mHasLeftShelf = mShopEntity && mShopEntity->RightShelvesBought();
   TakeCopies();
   mHoveredCell = -1;
@@ -461,13 +457,7 @@ bool StoreHouseGUI::CommitBuy() {
     mStoreCells.cells[i].mGood = 0;
     RecalcBuyCost();
   }
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  if (paid > 0 && task) {
-    task->mMoney = static_cast<int32_t>(money - paid);
-    task->UpdateTask(task->mMoney, kMoneyGoal);
-    Level* level = Level::Instance();
-    if (level && level->mSelected) level->mSelected->ChangeGui();
-  }
+  if (LevelTaskInfo* task = LevelTaskInfo::Instance(); paid > 0 && task) task->Spend(paid);
   TakeCopies();
   RecalcBuyCost();
   return ok;
@@ -543,13 +533,13 @@ void StoreHouseGUI::HoverAndClickCells(const Orvik::Vector2& mouse, bool click) 
     if (!(sale ? ShopCellHit(i, mouse) : StoreCellHit(i, mouse))) continue;
     mHoveredCell = static_cast<int32_t>(i);
     Orvik::ParticleSystem*& glow = sale ? mShopGlow : mStoreGlow;
-    Orvik::ParticleSystem* effect = sale ? mShopHighlight : mStoreHighlight;
+    const Orvik::ParticlePrototype* effect = sale ? mShopHighlight : mStoreHighlight;
     if (!glow && effect && particles) {
       const Orvik::Vector2 at = sale ? ShopCellPoint(i, false) : StoreCellPoint(i);
-      effect->SetPosition(Orvik::Vector2(at.x + 30.0f, at.y + 30.0f));
       const bool firstShelf = static_cast<int32_t>(i) % copy.columns < 2;
       Orvik::ParticleQueue& queue = !sale ? mStoreQueue : (firstShelf ? mRightQueue : mLeftQueue);
       glow = particles->AddToQueue(queue, *effect);
+      glow->SetPosition(Orvik::Vector2(at.x + 30.0f, at.y + 30.0f));
     }
     if (click) {
       TakeBack(static_cast<int32_t>(i));

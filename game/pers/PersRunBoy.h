@@ -13,9 +13,6 @@
 
 #include "game/pers/PersRun.h"
 
-namespace Orvik {
-class ParticleSystem;
-}
 class EntityBuilding;
 class EntityStorehouse;
 
@@ -30,7 +27,6 @@ class PersRunBoy : public PersRun {
   static constexpr int32_t kFirstInputDream = 22;
   static constexpr int32_t kLastInputDream = 32;
   static constexpr int32_t kNoWayDream = 33;
-  static constexpr uint8_t kMill = 26;
   // Flour: the mill boy carrying it plays his "2" animations.
   static constexpr uint8_t kFlour = 98;
 
@@ -78,7 +74,7 @@ class PersRunBoy : public PersRun {
   bool FitsRecord(const Record& record) const;
   void ApplyRecord(const Record& record);
 
-  Orvik::ParticleSystem* mMagicPS = nullptr;  // the particle manager's
+  std::unique_ptr<Orvik::ParticleSystem> mMagicPS;
   float mNoTimer = 0.0f;
 
  private:

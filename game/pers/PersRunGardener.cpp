@@ -19,12 +19,12 @@
 #include "game/game/Level.h"
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/PersAnimation.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
-constexpr uint8_t kWellType = 14;
-constexpr uint8_t kGardenCode = 5;
 constexpr float kMagicBelow = 30.0f;
 // Key frames past which the work changes the garden.
 constexpr int kSowFrame = 8;
@@ -66,26 +66,24 @@ PersRunGardener::Pick PersRunGardener::PickOf(uint8_t crop, uint8_t portions) {
   return kPicks[crop - kFirstCrop][row];
 }
 
-PersRunGardener::PersRunGardener() : PersRun(kGardener) {
+PersRunGardener::PersRunGardener() : PersRun(TE_GARDENER) {
   // The garden's code in the level file.
-  mKind = kGardenCode;
+  mKind = TE_GARDEN;
   const TableCost* costs = TableCost::Instance();
-  if (!costs || !costs->GetCost(kGardener, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
+  if (!costs || !costs->GetCost(TE_GARDENER, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
   mField = Field();
 }
 
 PersRunGardener::~PersRunGardener() {
   Orvik::LogManager::LogAlways("PersRunGardener::~PersRunGardener()");
-  DeleteEffect(mMagicPS);
-  mMagicPS = nullptr;
+  mMagicPS.reset();
 }
 
 EntityGarden* PersRunGardener::Garden() const { return dynamic_cast<EntityGarden*>(mHome); }
 
 EntityStorehouse* PersRunGardener::Storehouse() {
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  return entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(EntityManager::kStorehouse)) : nullptr;
+  return level ? level->GetStorehouse() : nullptr;
 }
 
 int PersRunGardener::FrameIndex() const {
@@ -163,12 +161,12 @@ void PersRunGardener::EndPathAnimation(int32_t, int32_t) {
     SetAnimation("stand", kLeft);
     return;
   }
-  if (target->mTypeCode == kWellType) {
+  if (target->mTypeCode == TE_WATERWELL) {
     ArriveAtWell(*target);
-  } else if (target->mTypeCode == EntityManager::kStorehouse) {
+  } else if (target->mTypeCode == TE_STOREHOUSE) {
     Orvik::LogManager::LogAlways("TE_STOREHOUSE");
     ArriveAtStorehouse();
-  } else if (EntityGarden* garden = dynamic_cast<EntityGarden*>(target); garden && target->mTypeCode == EntityManager::kGarden) {
+  } else if (EntityGarden* garden = dynamic_cast<EntityGarden*>(target); garden && target->mTypeCode == TE_GARDEN) {
     ArriveAtGarden(*garden);
   } else {
     SetAnimation("stand", kLeft);
@@ -511,6 +509,7 @@ void PersRunGardener::Record::ReadWrite(Stream& s) {
   s.Io(mIdlePlaying);
   s.Io(mSowTrip);
   s.Io(mNoTimer);
+  if (mHasErrand) s.Io(mWorking);
 }
 
 template void PersRunGardener::Record::ReadWrite(Orvik::BinaryReader&);
@@ -521,6 +520,8 @@ void PersRunGardener::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file);
 void PersRunGardener::Load(Orvik::BinaryReader& file) {
   Record record;
   record.mRun.mBase.mPresent = mCurAnimated != nullptr;
+  const SaveLoadManager* registry = SaveLoadManager::Instance();
+  record.mHasErrand = !registry || registry->GetLayout() >= SaveLoadManager::kGardenerErrandLayout;
   LoadRecord(*this, file, record);
 }
 
@@ -537,6 +538,7 @@ PersRunGardener::Record PersRunGardener::MakeRecord() const {
   r.mIdlePlaying = mIdlePlaying;
   r.mSowTrip = mSowTrip;
   r.mNoTimer = mNoTimer;
+  r.mWorking = mWorking;
   return r;
 }
 
@@ -544,7 +546,7 @@ bool PersRunGardener::FitsRecord(const Record& r) const {
   if (!r.mRun.mBase.mPresent) return true;
   if (!PersRun::FitsRecord(r.mRun)) return false;
   const Pers::Record& b = r.mRun.mBase;
-  if (b.mType != kGardener || b.mCurAnimatedIndex != 0) return false;
+  if (b.mType != TE_GARDENER || b.mCurAnimatedIndex != 0) return false;
   if (b.mCarriedGood != 0 && !IsCrop(b.mCarriedGood) && !IsBucket(b.mCarriedGood)) return false;
   const int32_t dream = b.mDreamFrame;
   if (dream != kNoDream && dream != kStoreDream && dream != kFullDream && dream != kWaterDream &&
@@ -572,13 +574,13 @@ bool PersRunGardener::FitsRecord(const Record& r) const {
   if (r.mPickFrame > kLastPickFrame) return false;
   if (r.mCropPicture != 0 && (r.mCropPicture < kFirstCropPicture || r.mCropPicture > kLastCropPicture)) return false;
   if (!Within(r.mWaterLevel, 0.0f, kFullWater) || !Within(r.mNoTimer, 0.0f, kNoPeriod)) return false;
-  for (uint8_t flag : {r.mPlantInFront, r.mPlantDrawn, r.mIdlePlaying, r.mSowTrip})
+  for (uint8_t flag : {r.mPlantInFront, r.mPlantDrawn, r.mIdlePlaying, r.mSowTrip, r.mWorking})
     if (flag > 1) return false;
   if (b.mTargetId == -1) return true;
   const EntityManager* entities = Level::Instance() ? Level::Instance()->mEntityManager : nullptr;
   const Entity* target = entities ? entities->GetById(b.mTargetId) : nullptr;
   if (!target) return false;
-  return target == mHome || target->mTypeCode == kWellType || target->mTypeCode == EntityManager::kStorehouse;
+  return target == mHome || target->mTypeCode == TE_WATERWELL || target->mTypeCode == TE_STOREHOUSE;
 }
 
 void PersRunGardener::ApplyRecord(const Record& r) {
@@ -594,4 +596,5 @@ void PersRunGardener::ApplyRecord(const Record& r) {
   mIdlePlaying = r.mIdlePlaying;
   mSowTrip = r.mSowTrip;
   mNoTimer = r.mNoTimer;
+  if (r.mHasErrand) mWorking = r.mWorking;
 }

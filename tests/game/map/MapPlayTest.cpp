@@ -15,6 +15,7 @@
 #include "game/gui/StartNewLevelGui.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
+#include "game/records/TypeEntity.h"
 #include "game/scene/ScriptMoview.h"
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
@@ -107,15 +108,20 @@ TEST_F(MapPlay, ALevelWantingGoodsOpensTheShopAndASavedLevelTheContinueDialog) {
   EXPECT_EQ(gMapLevelChosen, 1);
   EXPECT_FALSE(mMap->mMenuButtons->GetByName("MAP_SHOP")->mDisabled);
 
-  TableCost::Instance()->GetCostPtr(1)->mBought = 1;
+  TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought = 1;
   mMap->Start();
   EXPECT_EQ(mMap->mButtons[4]->mLevelState, MapButton::kNext);
-  // A level save of level 2.
+  // A level save of level 2: its head (version, level index, rival
+  // counter, layout, records, the optional ones held) is what the map reads.
   gUsersLoaded = true;
   _GetProfile()->mUserId = 3;
   Orvik::BinaryWriter save;
   save.WriteU32(gSaveVersion);
   save.WriteU32(1);
+  save.WriteU32(0);
+  save.WriteU32(0x80000001u);
+  save.WriteU32(0);
+  save.WriteU32(0);
   ASSERT_TRUE(SaveFile::Write(_GetProfile()->GetSlotFileName(Profile::kLevel, _GetProfile()->mUserId), save.Bytes(),
                               [](Orvik::BinaryReader&) { return true; }));
   ClickButton(1);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "game/main/GameApplication.h"
+#include "game/records/TypeEntity.h"
 #include "tests/game/profile/SaveFixtures.h"
 
 namespace ProfileTest {
@@ -26,9 +27,14 @@ enum FormatId { kUsers, kSettings, kAchievements, kShopState, kProgress, kBestTi
 
 const Format& FormatOf(FormatId id) {
   static const Format kFormatTable[] = {
+      // A list refused is made again from the players' files on disk (ids 0
+      // and 1, see SetUp), whatever ids it held.
       {"Users.dat", UsersFile, [](ProfileFixture& f) { f.mProfile->LoadUsers(true); },
        [](ProfileFixture& f) { return f.mProfile->mUserList.Count() == 2 && gUsersLoaded; },
-       [](ProfileFixture& f) { return f.mProfile->mUserList.Count() == 0 && !gUsersLoaded; }},
+       [](ProfileFixture& f) {
+         const auto& users = f.mProfile->mUserList.Items();
+         return users.size() == 2 && users[0].mId == 0 && users[1].mId == 1 && gUsersLoaded;
+       }},
       {SlotName(1), SettingsFile, [](ProfileFixture& f) { f.mProfile->LoadSettings(true); },
        [](ProfileFixture& f) { return f.mProfile->mSoundVolume == 0.25f; },
        [](ProfileFixture& f) { return f.mProfile->mSoundVolume == 0.7f && gPrettyCursor; }},
@@ -38,9 +44,9 @@ const Format& FormatOf(FormatId id) {
          return f.mAchievements->mTotalPrize == 0 && f.mAchievements->GetAchievement(1)->mProgress == 0;
        }},
       {SlotName(3), ShopStateFile, [](ProfileFixture& f) { f.mProfile->LoadShopState(); },
-       [](ProfileFixture& f) { return f.mCosts->GetCostPtr(5)->mBoughtStep == 3; },
+       [](ProfileFixture& f) { return f.mCosts->GetCostPtr(TE_GARDEN)->mBoughtStep == 3; },
        [](ProfileFixture& f) {
-         return f.mCosts->GetCostPtr(5)->mBoughtStep == 0 && f.mCosts->GetCostPtr(30)->mBought == 0 &&
+         return f.mCosts->GetCostPtr(TE_GARDEN)->mBoughtStep == 0 && f.mCosts->GetCostPtr(TE_JUICER)->mBought == 0 &&
                 f.mMap->mBoards.mCurrent == 2 && f.mMap->mBoards.Compete().mCompetitors.size() == 5;
        }},
       {SlotName(5), ProgressFile, [](ProfileFixture& f) { f.mProfile->LoadProgress(); },
