@@ -23,6 +23,7 @@
 #include "game/main/Main.h"
 #include "game/pers/PersRunGardener.h"
 #include "game/records/GameInfo.h"
+#include "game/records/TypeEntity.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 
@@ -51,7 +52,7 @@ class GardenerPlay : public testing::Test {
   }
 
   Entity* Object(uint8_t kind) { return Level::Instance()->mEntityManager->GetByKind(kind); }
-  EntityGarden& Garden() { return *dynamic_cast<EntityGarden*>(Object(EntityManager::kGarden)); }
+  EntityGarden& Garden() { return *dynamic_cast<EntityGarden*>(Object(TE_GARDEN)); }
   EntityWaterwell& Well() { return *dynamic_cast<EntityWaterwell*>(Object(14)); }
   int32_t Money() { return LevelTaskInfo::Instance()->mMoney; }
   int Stored(uint8_t good) {
