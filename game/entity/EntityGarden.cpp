@@ -38,6 +38,7 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/MoneyAnimation.h"
 #include "game/pers/Pers.h"
+#include "game/pers/PersRunGardener.h"
 #include "game/records/TypeEntity.h"
 
 namespace {
@@ -449,6 +450,9 @@ void EntityGarden::UpdateSale(float dt) {
   Orvik::Vector2 where = mPos;
   uint16_t price = 0;
   if (mWorker) {
+    // A bucket not poured yet goes back for its price.
+    if (auto* gardener = dynamic_cast<PersRunGardener*>(mWorker))
+      if (const uint8_t bucket = gardener->DropBucket()) RefundBucket(bucket, gardener->mPos);
     mWorker->SetActive(false);
     where = mWorker->mPos;
     price = mWorker->mCost.GetValue(0);

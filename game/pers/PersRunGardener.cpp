@@ -293,6 +293,21 @@ void PersRunGardener::FillBucket() {
   mWorkState = kNone;
 }
 
+uint8_t PersRunGardener::DropBucket() {
+  uint8_t bucket = 0;
+  if (mWorkState == kTakingWater && IsBucket(mTaskGood)) {
+    bucket = mTaskGood;
+    mTaskGood = 0;
+    mWorkState = kNone;
+    if (auto* well = dynamic_cast<EntityWaterwell*>(mTarget.entity)) well->Release();
+  } else if (IsBucket(mCarriedGood) && !CurrentAnimation().starts_with("setwater")) {
+    // While he pours, the water is already the bed's.
+    bucket = mCarriedGood;
+    mCarriedGood = 0;
+  }
+  return bucket;
+}
+
 void PersRunGardener::TakeCrop() {
   EntityGarden* garden = Garden();
   if (!garden || mCarriedGood != 0) return;

@@ -345,6 +345,43 @@ TEST_F(Gardener, ABucketWithNothingToPourOnComesBackAsItsPrice) {
   }
 }
 
+// Sent away with a bucket he has not poured yet (drawing it, or carrying
+// it to the garden), the gardener leaves its price behind and the well free;
+// once he pours, the water is the bed's and nothing comes back.
+TEST_F(Gardener, FiredBeforePouringHisBucketComesBackAsItsPrice) {
+  struct Case {
+    const char* when;
+    std::function<bool(const PersRunGardener&)> at;
+    bool refunded;
+  };
+  const Case cases[] = {
+      {"while he draws it", [](const PersRunGardener& m) { return m.mWorkState == PersRunGardener::kTakingWater; },
+       true},
+      {"on his way back", [](const PersRunGardener& m) { return m.mCarriedGood == 126 && !m.mPath.empty(); }, true},
+      {"while he pours", [](const PersRunGardener& m) { return m.mWorkState == PersRunGardener::kWatering; }, false},
+  };
+  const uint16_t bucket = mCosts.GetTaskCost(126 - TableCost::kFirstTaskGood);
+  ASSERT_GT(bucket, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    mLevel.reset();
+    SetUp();
+    ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
+    ASSERT_GE(RunUntil([&] { return c.at(*mMan); }, 60.0f), 0.0f);
+    auto* well = dynamic_cast<EntityWaterwell*>(mLevel->mEntityManager->GetByKind(TE_WATERWELL));
+    ASSERT_NE(well, nullptr);
+    const int32_t money = mLevel->mTaskInfo->mMoney;
+    const uint16_t half = static_cast<uint16_t>(mMan->mCost.GetValue(0) >> 1);
+    // Fired: the sale's bar is full on the next frame.
+    ASSERT_TRUE(mGarden->OnPanelElement("CHAR_SALE"));
+    mGarden->mSaleProgress = 1.0f;
+    mLevel->Update(kStep);
+    ASSERT_FALSE(mMan->mIsActive);
+    EXPECT_EQ(mLevel->mTaskInfo->mMoney, money + half + (c.refunded ? bucket : 0));
+    EXPECT_EQ(well->mBusy, 0) << "the well is free for the next gardener";
+  }
+}
+
 // A bed a level was saved with half-sown (its seed in, never sown) is sown
 // once he is free, and grows into the storehouse.
 TEST_F(Gardener, ABedSavedHalfSownIsSownOnceHeIsFree) {
