@@ -195,6 +195,45 @@ void CheckTaskPlate(GameDriver& game, std::vector<std::string>& faults) {
   }
 }
 
+// The goal table's numbers, which the HUD draws itself: each inside its
+// box, its glyphs side by side rather than over each other. A goal's
+// numbers are drawn at their largest, every unit of it done but one.
+void CheckGoalNumbers(std::vector<std::string>& faults) {
+  const GamePanel* panel = GamePanel::Instance();
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  if (!panel || !panel->mFont || !info || info->mGoals.empty()) return;
+  constexpr uint32_t kRightMiddle = 6;
+  constexpr uint32_t kLeftMiddle = 5;
+  const bool moneyFirst = info->mGoals[0] && info->mGoals[0]->good == GOOD_MONEY;
+  for (std::size_t i = 0; i < info->mGoals.size(); ++i) {
+    const LevelTaskInfo::Obj* goal = info->mGoals[i];
+    if (!goal) continue;
+    Orvik::Rect boxes[2];
+    GamePanel::GoalNumberBoxes(i, goal->good == GOOD_MONEY, moneyFirst, boxes[0], boxes[1]);
+    const std::string numbers[2] = {std::to_string(goal->target), "/" + std::to_string(std::max(goal->target - 1, 0))};
+    const uint32_t flags[2] = {kRightMiddle, kLeftMiddle};
+    for (int n = 0; n < 2; ++n) {
+      const std::u16string text(numbers[n].begin(), numbers[n].end());
+      const std::string what = "goal " + std::to_string(i) + " \"" + numbers[n] + "\"";
+      std::vector<Orvik::Rect> cells;
+      Orvik::TextLayout::PlaceAligned(*panel->mFont, boxes[n], text, flags[n], GamePanel::kGoalSpacing,
+                                      [&](const Orvik::GlyphQuad& q) {
+                                        if (q.glyph && q.w > 0.0f) cells.emplace_back(q.x, q.y, q.x + q.w, q.y + q.h);
+                                      });
+      if (cells.empty()) continue;
+      const Orvik::Rect all(cells.front().left, cells.front().top, cells.back().right, cells.back().bottom);
+      if (all.left < boxes[n].left - kGlyphAir || all.right > boxes[n].right + kGlyphAir)
+        faults.push_back("HUD: " + what + " " + Where(all) + " is wider than its box " + Where(boxes[n]));
+      for (std::size_t k = 1; k < cells.size(); ++k)
+        if (cells[k - 1].right - cells[k].left > 1.0f) {
+          faults.push_back("HUD: " + what + " has its glyphs over each other: " + Where(cells[k - 1]) + " and " +
+                           Where(cells[k]));
+          break;
+        }
+    }
+  }
+}
+
 void CheckField(GameDriver& game, std::vector<std::string>& faults) {
   const Level* level = Level::Instance();
   if (!level || !level->mEntityManager) return;
@@ -416,6 +455,7 @@ std::vector<std::string> LayoutFaults(GameDriver& game) {
   // The field once it is in play, not under its opening windows.
   if (game.TheMain().mCurrent == kGameScreen && game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_NONE)
     CheckField(game, faults);
+  if (game.TheMain().mCurrent == kGameScreen) CheckGoalNumbers(faults);
   return faults;
 }
 
