@@ -366,7 +366,7 @@ def dreamnum():
     d = ImageDraw.Draw(big)
     for k in range(n):
         centred_text(d, str(k), w * k + 12, h / 2, 12, (30, 110, 30, 255))
-        centred_text(d, "/%d" % k, w * k + 28, h + h / 2, 12, INK)
+        centred_text(d, "/%d" % k, w * k + 26, h + h / 2, 12, INK)
     return big.resize((w * n, 2 * h), Image.LANCZOS)
 
 
