@@ -59,7 +59,9 @@ TEST_F(BuyerPlay, StockedByTheKeysABuyerOfTheStripsKindComesIsServedAndLeaves) {
   ASSERT_TRUE(shop && store);
   for (const auto& [good, count] : store->mCells.GetItemCounts())
     for (int k = 0; k < count; ++k)
-      if (shop->mCells.PutItem(good)) ASSERT_TRUE(store->mCells.RemoveItem(good));
+      if (shop->mCells.PutItem(good)) {
+        ASSERT_TRUE(store->mCells.RemoveItem(good));
+      }
   EXPECT_FALSE(shop->IsSoldOut());
   uint8_t next = 0;
   ASSERT_TRUE(Strip().GetNextKind(next));
@@ -71,7 +73,9 @@ TEST_F(BuyerPlay, StockedByTheKeysABuyerOfTheStripsKindComesIsServedAndLeaves) {
   EXPECT_GT(buyer.GetFrameIndexDream(), 0) << "its wish in its bubble";
   ASSERT_TRUE(mGame.StepUntil([&] { return !Strip().mMoving; }, 60));
   ASSERT_TRUE(Strip().GetNextKind(next));
-  EXPECT_EQ(next, 140) << "the strip slid on";
+  // Level 1 brings peasants alone.
+  EXPECT_EQ(next, 139);
+  EXPECT_EQ(Strip().mCursor, 1) << "the strip slid on";
   const int32_t money = LevelTaskInfo::Instance()->mMoney;
   ASSERT_TRUE(mGame.StepUntil([&] { return buyer.mCarriedGood != 0; }, 60 * 60));
   ASSERT_TRUE(mGame.StepUntil([&] { return LevelTaskInfo::Instance()->mMoney > money; }, 10 * 60)) << "paid";
