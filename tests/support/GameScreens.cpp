@@ -374,7 +374,7 @@ std::vector<GameScreen> FixedScreens() {
       {"MainMenuRewards", 0, kMenuScreen, GMT_NONE, ToMenuRewards},
       {"Map", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMap(game) && Settled(game, 30); }},
       {"MapShop", 0, kMapScreen, GMT_NONE, ToMapShop},
-      {"MapShopWants50", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapShopWanting(game, 50); }},
+      {"MapShopWants52", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapShopWanting(game, 52); }},
       {"MapShopWants60", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapShopWanting(game, 60); }},
       {"MapMoneyBoard", 0, kMapScreen, GMT_NONE,
        [](GameDriver& game) { return ToMapBoard(game, ProgressBoardList::kMoneyBoard, 6); }},
