@@ -172,11 +172,14 @@ void PersRunBuyer::Start() {
 }
 
 void PersRunBuyer::SetActive(bool active) {
-  PersRun::SetActive(active);
-  mNewlyActive = 0;
+  // The climb behind it goes first: the stand the base class sets would
+  // bring back the angry bubble of one who gave up, and a buyer keeping a
+  // wish while out is never sent again (nor is anyone after it).
   mClimbCount = 0;
   mClimbCounted = 0;
   mClimbSavedDream = -1;
+  PersRun::SetActive(active);
+  mNewlyActive = 0;
 }
 
 // ---- dream and names ----

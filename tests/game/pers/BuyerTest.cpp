@@ -420,6 +420,13 @@ TEST_P(Fears, TheTimidGiveUpAtTheEndOfTheFirstClimb) {
   EXPECT_EQ(buyer.GetFrameIndexDream(), PersRunBuyer::kDreamAngry) << "off the climb it is angry";
   ASSERT_TRUE(mWorld.Until([&] { return buyer.mIsActive == 0; }, 30.0f));
   EXPECT_EQ(CellOf(buyer), (IJ{0, PersTests::kLower})) << "back out at the entry arrow";
+  // Gone, it keeps no grudge: its kind's next turn sends it for what the
+  // shelf holds (an angry bubble kept stopped every later buyer).
+  EXPECT_EQ(buyer.GetFrameIndexDream(), Pers::kNoDream);
+  // The buyer at the counter may have taken the rest.
+  mWorld.Shop().mCells.PutItem(kTomato);
+  EXPECT_TRUE(mWorld.Shop().UpdateDreamBuyers(&buyer, 1, true));
+  EXPECT_EQ(buyer.GetFrameIndexDream(), kTomato);
 }
 
 const FearCase kFearCases[] = {
