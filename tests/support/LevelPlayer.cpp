@@ -1,0 +1,707 @@
+#include "tests/support/LevelPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gui/GuiContainer.h"
+#include "engine/gui/GuiElement.h"
+#include "game/entity/BuildingKind.h"
+#include "game/entity/EntityBuilding.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
+#include "game/entity/EntityShop.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityWaterwell.h"
+#include "game/entity/Plant.h"
+#include "game/entity/StoreCell.h"
+#include "game/game/FieldGrid.h"
+#include "game/game/GameField.h"
+#include "game/game/Level.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/StoreHouseGUI.h"
+#include "game/main/Main.h"
+#include "game/pers/Pers.h"
+#include "game/pers/PersManager.h"
+#include "game/pers/PersRunThief.h"
+#include "game/pers/ThiefBagList.h"
+#include "game/records/TableCost.h"
+#include "game/util/GameFlags.h"
+#include "tests/support/BotHands.h"
+#include "tests/support/BotWatchdog.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/PlayerView.h"
+#include "tests/support/TipFollower.h"
+
+namespace TestSupport {
+
+namespace {
+
+constexpr uint8_t kRopeKind = 1;
+constexpr uint8_t kGardenKind = 5;
+constexpr uint8_t kStoreKind = 10;
+constexpr uint8_t kWellKind = 14;
+constexpr uint8_t kShopKind = 17;
+constexpr uint8_t kMoneyGood = 125;
+constexpr uint8_t kFirstCrop = 84;
+constexpr uint8_t kFirstBucket = 126;
+constexpr double kNone = 1e18;
+// The HUD's pages: an object's and its worker's.
+constexpr uint16_t kGardenerPage = 8;
+constexpr uint16_t kWorkerPage = 9;
+const Orvik::Vector2 kObjectTab(94.0f, 655.0f);
+const Orvik::Vector2 kWorkerTab(274.0f, 655.0f);
+// The storehouse window's tabs.
+const Orvik::Vector2 kSaleTab(260.0f, 50.0f);
+const Orvik::Vector2 kBuyTab(760.0f, 50.0f);
+// Frames a storehouse window may stay open before the bot gives up on it.
+constexpr int kSessionFrames = 20 * 60;
+
+const TableCost& Costs() { return *TableCost::Instance(); }
+int Sale(uint8_t good) { return Costs().GetSalePrice(good); }
+int BuyPrice(uint8_t good) { return Costs().GetBuyPrice(good); }
+int OrderPrice(uint8_t good) { return Costs().GetTaskCost(good - kFirstCrop); }
+
+bool IsBuilding(uint8_t kind) { return kind >= 26 && kind <= 66 && (kind - 26) % 4 == 0; }
+
+bool Fairy(const EntityBuilding& building) {
+  return building.mWorker && building.mWorker->mTypeCode == Pers::kFairy;
+}
+
+// The goods one unit of the building's product takes from the storehouse.
+std::vector<uint8_t> Inputs(const EntityBuilding& building) {
+  const BuildingKind* kind = building.GetKind();
+  if (!kind) return {};
+  if (Fairy(building)) return {kind->fairyInputs[0], kind->fairyInputs[1]};
+  return {kind->boyInput};
+}
+
+uint8_t Product(const EntityBuilding& building) {
+  const BuildingKind* kind = building.GetKind();
+  return kind ? kind->firstProduct : 0;
+}
+
+int Variants(const Entity& maker) { return std::min<int>(maker.mUpgrade, 2) + 1; }
+
+// Units a building still makes from the orders it holds and its batch.
+int UnitsUnderWay(const EntityBuilding& building) {
+  int units = 0;
+  for (uint8_t good : building.mOrders) units += good - Product(building) + 1;
+  if (building.mBatchLeft >= 0) units += building.mBatchLeft + 1;
+  return units;
+}
+
+std::string Numbered(const char* base, int n) { return base + std::to_string(n); }
+
+}  // namespace
+
+LevelPlayer::LevelPlayer(GameDriver& game, PlayerView& view, BotHands& hands, BotWatchdog& watchdog,
+                         TipFollower& tips)
+    : mGame(game), mView(view), mHands(hands), mWatchdog(watchdog), mTips(tips) {}
+
+void LevelPlayer::Begin(int number) {
+  mLevel = number;
+  mOffered.clear();
+  mOffersSeen = false;
+  mSessionOpen = false;
+  mLastThiefClick = -1000;
+  mLastLook = -1000;
+  mTutorialSince = -1;
+}
+
+// ---- what the level shows ----
+
+void LevelPlayer::Look() {
+  mFarm = Farm{};
+  Level* level = mView.TheLevel();
+  if (!level) return;
+  mFarm.level = level;
+  for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
+    if (kind == kStoreKind && !mFarm.store) mFarm.store = dynamic_cast<EntityStorehouse*>(entity);
+    if (kind == kShopKind && !mFarm.shop) mFarm.shop = dynamic_cast<EntityShop*>(entity);
+    if (kind == kRopeKind) mFarm.rope = dynamic_cast<EntityRope*>(entity);
+    if (kind == kGardenKind)
+      if (auto* garden = dynamic_cast<EntityGarden*>(entity)) mFarm.gardens.push_back(garden);
+    if (kind == kWellKind)
+      if (auto* well = dynamic_cast<EntityWaterwell*>(entity)) mFarm.wells.push_back(well);
+    if (IsBuilding(kind))
+      if (auto* building = dynamic_cast<EntityBuilding*>(entity)) mFarm.buildings.push_back(building);
+  }
+  if (mFarm.store)
+    for (const StoreCell& cell : mFarm.store->mCells.mCells) {
+      if (cell.mGood != 0 && cell.IsReady()) ++mFarm.stored[cell.mGood];
+      if (cell.mGood == 0 && cell.mUsable) ++mFarm.storeFree;
+    }
+  if (mFarm.shop)
+    for (const StoreCell& cell : mFarm.shop->mCells.mCells)
+      if (cell.mGood == 0 && cell.mUsable) ++mFarm.shelfFree;
+  mFarm.money = mView.Money();
+  if (const LevelTaskInfo* task = LevelTaskInfo::Instance())
+    for (const LevelTaskInfo::Obj* goal : task->mGoals) {
+      if (!goal || goal->remaining <= 0) continue;
+      if (goal->good == kMoneyGood)
+        mFarm.moneyGoal = goal->remaining;
+      else
+        mFarm.goals[goal->good] += goal->remaining;
+    }
+}
+
+void LevelPlayer::WorkCell(const Entity& maker, int& column, int& row) {
+  column = maker.mCol;
+  row = maker.mRow;
+  if (dynamic_cast<const EntityBuilding*>(&maker) && maker.mDoorSide == 1) column -= 3;
+}
+
+bool LevelPlayer::Connected(int fromColumn, int fromRow, int toColumn, int toRow, bool allRopes) const {
+  const GameField* field = mFarm.level ? mFarm.level->mField : nullptr;
+  if (!field || !IsInField(fromColumn, fromRow) || !IsInField(toColumn, toRow)) return false;
+  // The floors, the climbs and the objects carry a worker; a rope point
+  // only once its rope is bought.
+  const auto passable = [&](int c, int r) {
+    if (field->GetFloorType(c, r) != 0) return true;
+    const uint16_t object = field->mObjects[CellIndex(c, r)];
+    if (object == 0) return false;
+    return allRopes || object != kRopeKind || field->GetClimbType(c, r) != 0;
+  };
+  std::vector<uint8_t> seen(kFieldCells, 0);
+  std::vector<std::pair<int, int>> next{{fromColumn, fromRow}};
+  seen[CellIndex(fromColumn, fromRow)] = 1;
+  while (!next.empty()) {
+    const auto [c, r] = next.back();
+    next.pop_back();
+    if (c == toColumn && r == toRow) return true;
+    for (const auto& [dc, dr] : {std::pair{0, -1}, {1, 0}, {0, 1}, {-1, 0}}) {
+      const int nc = c + dc, nr = r + dr;
+      if (!IsInField(nc, nr) || seen[CellIndex(nc, nr)] || !passable(nc, nr)) continue;
+      seen[CellIndex(nc, nr)] = 1;
+      next.emplace_back(nc, nr);
+    }
+  }
+  return false;
+}
+
+bool LevelPlayer::Reaches(const Entity& maker, bool allRopes) const {
+  if (!mFarm.store) return false;
+  int column = 0, row = 0;
+  WorkCell(maker, column, row);
+  if (!Connected(column, row, mFarm.store->mCol, mFarm.store->mRow, allRopes)) return false;
+  if (!dynamic_cast<const EntityGarden*>(&maker)) return true;
+  for (const EntityWaterwell* well : mFarm.wells)
+    if (Connected(column, row, well->mCol, well->mRow, allRopes)) return true;
+  return false;
+}
+
+bool LevelPlayer::Working(const Entity& maker) const {
+  bool forSale = false;
+  if (const auto* garden = dynamic_cast<const EntityGarden*>(&maker)) forSale = garden->mForSale;
+  if (const auto* building = dynamic_cast<const EntityBuilding*>(&maker)) forSale = building->mForSale;
+  return !forSale && maker.mWorker && maker.mWorker->mIsActive && Reaches(maker, false);
+}
+
+bool LevelPlayer::Usable(const Entity& maker) const {
+  if (!maker.mWorker) return false;
+  if (!dynamic_cast<const EntityGarden*>(&maker) && !dynamic_cast<const EntityBuilding*>(&maker)) return false;
+  return Reaches(maker, true);
+}
+
+int64_t LevelPlayer::SetUpCost(const Entity& maker) const {
+  int64_t cost = 0;
+  bool forSale = false;
+  if (const auto* garden = dynamic_cast<const EntityGarden*>(&maker)) forSale = garden->mForSale;
+  if (const auto* building = dynamic_cast<const EntityBuilding*>(&maker)) forSale = building->mForSale;
+  if (forSale) cost += maker.mCost.GetValue(0);
+  if (maker.mWorker && !maker.mWorker->mIsActive) cost += maker.mWorker->mCost.GetValue(0);
+  if (!Reaches(maker, false) && mFarm.rope) cost += mFarm.rope->mCost.GetValue(0);
+  return cost;
+}
+
+void LevelPlayer::Price() {
+  mSources.clear();
+  for (uint8_t good : mOffered) mSources[good] = Source{static_cast<double>(BuyPrice(good)), nullptr, true};
+  int bucket = 0;
+  for (const EntityWaterwell* well : mFarm.wells) bucket = std::max<int>(bucket, std::min<int>(well->mUpgrade, 2) + 1);
+  // Chains are at most a few steps deep: a few rounds settle every cost.
+  for (int round = 0; round < 4; ++round) {
+    for (EntityGarden* garden : mFarm.gardens) {
+      if (!Usable(*garden) || bucket == 0) continue;
+      for (int crop = kFirstCrop; crop <= kFirstCrop + std::min<int>(garden->mUpgrade, 4); ++crop) {
+        const double cost =
+            (OrderPrice(static_cast<uint8_t>(crop)) + OrderPrice(static_cast<uint8_t>(kFirstBucket + bucket - 1))) /
+            static_cast<double>(bucket);
+        Source& source = mSources[static_cast<uint8_t>(crop)];
+        if (cost < source.cost) source = Source{cost, garden, source.offered};
+      }
+    }
+    for (EntityBuilding* building : mFarm.buildings) {
+      if (!Usable(*building)) continue;
+      const uint8_t product = Product(*building);
+      double inputs = 0.0;
+      for (uint8_t input : Inputs(*building)) {
+        const auto found = mSources.find(input);
+        inputs += found == mSources.end() ? kNone : found->second.cost;
+      }
+      if (inputs >= kNone) continue;
+      double best = kNone;
+      for (int v = 0; v < Variants(*building); ++v)
+        best = std::min(best, OrderPrice(static_cast<uint8_t>(product + v)) / static_cast<double>(v + 1));
+      Source& source = mSources[product];
+      if (best + inputs < source.cost) source = Source{best + inputs, building, source.offered};
+    }
+  }
+}
+
+void LevelPlayer::Choose() {
+  mRunning.clear();
+  mRuns.clear();
+  std::vector<uint8_t> wanted;
+  for (const auto& [good, left] : mFarm.goals) wanted.push_back(good);
+  if (mFarm.moneyGoal > 0) {
+    // The best gain first.
+    std::vector<std::pair<double, uint8_t>> gains;
+    for (const auto& [good, source] : mSources)
+      if (source.maker && Sale(good) > source.cost) gains.emplace_back(Sale(good) - source.cost, good);
+    std::sort(gains.rbegin(), gains.rend());
+    for (const auto& [gain, good] : gains) wanted.push_back(good);
+  }
+  // Depth first: a maker comes after the makers of its inputs.
+  const auto add = [this](uint8_t good, auto& self) -> void {
+    const auto found = mSources.find(good);
+    if (found == mSources.end() || !found->second.maker) return;
+    Entity* maker = found->second.maker;
+    if (!mRuns.insert(maker).second) return;
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(maker))
+      for (uint8_t input : Inputs(*building)) self(input, self);
+    mRunning.push_back(maker);
+  };
+  for (uint8_t good : wanted) add(good, add);
+}
+
+int LevelPlayer::Coming(uint8_t good) const {
+  int units = 0;
+  if (const auto found = mFarm.stored.find(good); found != mFarm.stored.end()) units += found->second;
+  for (const EntityBuilding* building : mFarm.buildings) {
+    if (Product(*building) == good && Working(*building)) units += UnitsUnderWay(*building);
+    if (building->mWorker && building->mWorker->mIsActive && building->mWorker->mCarriedGood == good) ++units;
+  }
+  for (const EntityGarden* garden : mFarm.gardens) {
+    for (int k = 0; k < EntityGarden::kBeds; ++k) {
+      const Plant& bed = const_cast<EntityGarden*>(garden)->Bed(k);
+      if (bed.Kind() == good) units += std::max<int>(bed.mPortions, 1);
+    }
+    for (uint8_t seed : garden->mOrders)
+      if (seed == good) ++units;
+    if (garden->mWorker && garden->mWorker->mCarriedGood == good) ++units;
+  }
+  return units;
+}
+
+int LevelPlayer::Wanted(uint8_t good) const {
+  int units = 0;
+  for (const EntityBuilding* building : mFarm.buildings) {
+    const std::vector<uint8_t> inputs = Inputs(*building);
+    if (std::find(inputs.begin(), inputs.end(), good) == inputs.end()) continue;
+    units += UnitsUnderWay(*building);
+    if (building->mWorker && building->mWorker->mCarriedGood == good) --units;
+  }
+  return std::max(units, 0);
+}
+
+int LevelPlayer::Spare(uint8_t good) const { return Coming(good) - Wanted(good); }
+
+bool LevelPlayer::Sellable(uint8_t good) const {
+  if (mFarm.goals.count(good)) return true;
+  for (const Entity* maker : mRunning)
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(maker); building && Working(*building)) {
+      const std::vector<uint8_t> inputs = Inputs(*building);
+      if (std::find(inputs.begin(), inputs.end(), good) != inputs.end()) return false;
+    }
+  return true;
+}
+
+// ---- acting on the field ----
+
+bool LevelPlayer::Open(Entity& object, int page) {
+  Level* level = mView.TheLevel();
+  if (!level) return false;
+  if (level->mSelected != &object) {
+    if (!mHands.ClickObject(object, 0)) return false;
+    mGame.Step();
+    if (level->mSelected != &object) return false;
+  }
+  const uint16_t shown = mView.HudPage();
+  const bool workerShown = shown == kGardenerPage || shown == kWorkerPage;
+  if (page == 1 && !workerShown) return mHands.ClickButtonAt(kWorkerTab, "the HUD's character tab");
+  if (page == 0 && workerShown) return mHands.ClickButtonAt(kObjectTab, "the HUD's object tab");
+  return true;
+}
+
+bool LevelPlayer::Press(const std::string& element) {
+  if (!mView.Usable(element)) return false;
+  return mHands.ClickElement(element);
+}
+
+bool LevelPlayer::CatchThief() {
+  Level* level = mFarm.level;
+  if (!level) return false;
+  for (const auto& pers : level->mPersManager->mPersList) {
+    auto* thief = dynamic_cast<PersRunThief*>(pers.get());
+    if (!thief || !thief->mIsActive || thief->mHidden) continue;
+    // A human's pace: the next click a sixth of a second after the last.
+    if (mGame.Frames() - mLastThiefClick < kThiefClickFrames) {
+      mGame.Step();
+      return true;
+    }
+    const std::optional<Orvik::Vector2> at = mView.PointOn(*thief, 0);
+    if (!at) continue;
+    mLastThiefClick = mGame.Frames();
+    mHands.ClickAt(*at);
+    return true;
+  }
+  return false;
+}
+
+bool LevelPlayer::PickBag() {
+  Level* level = mFarm.level;
+  if (!level) return false;
+  for (Clickable* object : level->mClickables) {
+    const auto* bags = dynamic_cast<const ThiefBagList*>(object);
+    if (!bags) continue;
+    for (const ThiefBagList::Bag& bag : bags->mBags) {
+      if (!(bag.speed > 0.0f || bag.Lying())) continue;
+      const Orvik::Vector2 at(std::floor(bag.x + ThiefBagList::kWidth / 2.0f),
+                              std::floor(bag.y + (ThiefBagList::kTop + ThiefBagList::kBottom) / 2.0f));
+      if (at.x < 0.0f || at.y < 0.0f || at.x >= 1024.0f || at.y >= 675.0f) continue;
+      mHands.ClickAt(at);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool LevelPlayer::SetUp() {
+  for (Entity* maker : mRunning) {
+    const int64_t cost = SetUpCost(*maker);
+    if (cost == 0) continue;
+    // Enough left over to make the first unit.
+    double reserve = 20.0;
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(maker)) {
+      const auto found = mSources.find(Product(*building));
+      reserve = found != mSources.end() ? found->second.cost : 0.0;
+    }
+    if (static_cast<double>(mFarm.money) < static_cast<double>(cost) + reserve) {
+      // The makers after it wait: money goes to the first one.
+      return false;
+    }
+    if (!Reaches(*maker, false)) {
+      EntityRope* rope = mFarm.rope;
+      if (!rope || rope->mPoints.empty() || !mHands.ClickObject(*rope, 1)) return false;
+      mGame.Step();
+      return Press("TABROPE_BUY");
+    }
+    bool forSale = false;
+    const char* buy = "TABBUILDING_BUY";
+    if (const auto* garden = dynamic_cast<const EntityGarden*>(maker)) {
+      forSale = garden->mForSale;
+      buy = "TABGARDEN_BUY";
+    }
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(maker)) forSale = building->mForSale;
+    if (forSale) return Open(*maker, 0) && Press(buy);
+    return Open(*maker, 1) && Press("CHAR_BUY");
+  }
+  return false;
+}
+
+bool LevelPlayer::Bought(uint8_t good) const {
+  if (!mOffered.count(good)) return false;
+  const auto found = mSources.find(good);
+  return found == mSources.end() || !found->second.maker || !Working(*found->second.maker);
+}
+
+void LevelPlayer::Commitments(int64_t& money, int& cells) const {
+  money = 0;
+  cells = 0;
+  for (uint8_t good : mOffered) {
+    if (!Bought(good)) continue;
+    const int missing = Wanted(good) - Coming(good);
+    if (missing <= 0) continue;
+    money += static_cast<int64_t>(missing) * BuyPrice(good);
+    cells += missing;
+  }
+}
+
+double LevelPlayer::Gain(const Entity& maker) const {
+  const auto* building = dynamic_cast<const EntityBuilding*>(&maker);
+  if (!building) return 0.0;
+  const uint8_t product = Product(*building);
+  const auto found = mSources.find(product);
+  if (found == mSources.end() || found->second.cost <= 0.0) return 0.0;
+  double gain = (Sale(product) - found->second.cost) / found->second.cost;
+  // A good the goals still want comes before any gain.
+  if (mFarm.goals.count(product)) gain += 1e6;
+  return gain;
+}
+
+bool LevelPlayer::OrderGoods() {
+  int64_t committed = 0;
+  int cells = 0;
+  Commitments(committed, cells);
+  int64_t money = mFarm.money - committed;
+  int room = mFarm.storeFree - cells;
+  // The best return on the money first; a busy one keeps its next unit's
+  // money from those after it.
+  std::vector<EntityBuilding*> order;
+  for (Entity* maker : mRunning)
+    if (auto* building = dynamic_cast<EntityBuilding*>(maker); building && Working(*building))
+      order.push_back(building);
+  std::stable_sort(order.begin(), order.end(),
+                   [this](const EntityBuilding* a, const EntityBuilding* b) { return Gain(*a) > Gain(*b); });
+  for (EntityBuilding* building : order) {
+    const uint8_t product = Product(*building);
+    const bool free = building->mOrders.empty();
+    for (int v = free ? Variants(*building) - 1 : 0; v >= 0; --v) {
+      const int units = v + 1;
+      int64_t price = OrderPrice(static_cast<uint8_t>(product + v));
+      int toBuy = 0;
+      bool feasible = true;
+      for (uint8_t input : Inputs(*building)) {
+        // A busy building's next unit takes inputs on top of its orders.
+        const int short_ = std::max(0, units - std::max(0, free ? Spare(input) : 0));
+        if (short_ == 0) continue;
+        const auto found = mSources.find(input);
+        if (found != mSources.end() && found->second.maker && Working(*found->second.maker)) continue;
+        if (!mOffered.count(input)) {
+          feasible = false;
+          break;
+        }
+        price += static_cast<int64_t>(short_) * BuyPrice(input);
+        toBuy += short_;
+      }
+      if (!feasible) break;
+      if (!free) {
+        money -= price;
+        room -= toBuy;
+        break;
+      }
+      if (toBuy > room || price > money) continue;
+      return Open(*building, 0) && Press(Numbered("BUILDING_TASK", v + 1));
+    }
+  }
+  return false;
+}
+
+bool LevelPlayer::OrderSeeds() {
+  for (EntityGarden* garden : mFarm.gardens) {
+    if (!mRuns.count(garden) || !Working(*garden)) continue;
+    int freeBeds = 0;
+    for (int k = 0; k < EntityGarden::kBeds; ++k) freeBeds += garden->Bed(k).Kind() == Plant::kNone;
+    if (static_cast<int>(garden->mOrders.size()) >= std::min<int>(freeBeds, garden->mCapacity)) continue;
+    // The crop the farm lacks most, else the one that gains most.
+    int best = -1;
+    double bestScore = -kNone;
+    for (int crop = kFirstCrop; crop <= kFirstCrop + std::min<int>(garden->mUpgrade, 4); ++crop) {
+      const auto good = static_cast<uint8_t>(crop);
+      const auto found = mSources.find(good);
+      if (found == mSources.end() || found->second.maker != garden) continue;
+      double score = Sale(good) - found->second.cost;
+      const int lacking = Wanted(good) - Coming(good);
+      if (lacking > 0) score += 1e9;
+      if (const auto goal = mFarm.goals.find(good); goal != mFarm.goals.end() && goal->second > Coming(good))
+        score += 1e6;
+      if (score > bestScore) {
+        bestScore = score;
+        best = crop;
+      }
+    }
+    if (best < 0 || mFarm.money < OrderPrice(static_cast<uint8_t>(best))) continue;
+    return Open(*garden, 0) && Press(Numbered("GARDEN_TASK", best - kFirstCrop + 1));
+  }
+  return false;
+}
+
+bool LevelPlayer::OrderWater() {
+  int needed = 0;
+  int coming = 0;
+  for (EntityGarden* garden : mFarm.gardens) {
+    if (!Working(*garden)) continue;
+    for (int k = 0; k < EntityGarden::kBeds; ++k) {
+      const Plant& bed = garden->Bed(k);
+      if (bed.Kind() != Plant::kNone && bed.mPortions == 0) ++needed;
+    }
+    needed += static_cast<int>(garden->mOrders.size());
+    if (garden->mWorker && garden->mWorker->mCarriedGood >= kFirstBucket) ++coming;
+  }
+  for (const EntityWaterwell* well : mFarm.wells) coming += static_cast<int>(well->mOrders.size());
+  if (needed <= coming) return false;
+  for (EntityWaterwell* well : mFarm.wells) {
+    if (well->mOrders.size() >= well->mCapacity) continue;
+    const int size = std::min<int>(well->mUpgrade, 2) + 1;
+    if (mFarm.money < OrderPrice(static_cast<uint8_t>(kFirstBucket + size - 1))) return false;
+    return Open(*well, 0) && Press(Numbered("WAT_TASK", size));
+  }
+  return false;
+}
+
+// ---- the storehouse window ----
+
+int LevelPlayer::ToShelve(uint8_t good) const {
+  const auto found = mFarm.stored.find(good);
+  if (found == mFarm.stored.end()) return 0;
+  if (Sellable(good)) return found->second;
+  // An input bought for the orders stays for the next ones; one the farm
+  // makes goes once the orders have what they take and one more.
+  if (Bought(good)) return 0;
+  return std::max(0, found->second - Wanted(good) - 1);
+}
+
+bool LevelPlayer::WantsShelving() const {
+  if (mFarm.shelfFree == 0) return false;
+  for (const auto& [good, count] : mFarm.stored)
+    if (ToShelve(good) > 0) return true;
+  return false;
+}
+
+bool LevelPlayer::WantsPurchases() const {
+  if (mFarm.storeFree == 0) return false;
+  for (uint8_t good : mOffered) {
+    if (BuyPrice(good) > mFarm.money) continue;
+    if (Wanted(good) > Coming(good)) return true;
+    const auto goal = mFarm.goals.find(good);
+    const auto source = mSources.find(good);
+    const bool made = source != mSources.end() && source->second.maker && Working(*source->second.maker);
+    if (goal != mFarm.goals.end() && !made && goal->second > Coming(good)) return true;
+  }
+  return false;
+}
+
+bool LevelPlayer::OpenStoreWindow() {
+  if (!mFarm.store) return false;
+  if (mOffersSeen && !WantsShelving() && !WantsPurchases()) return false;
+  if (!mHands.ClickObject(*mFarm.store, 1)) return false;
+  mSessionOpen = false;
+  return true;
+}
+
+void LevelPlayer::StoreWindow() {
+  auto* window = dynamic_cast<StoreHouseGUI*>(mGame.TheMain().GetGameGuiManager()->Get(GMT_STORE_HOUSE));
+  if (!window || !mView.DialogSettled()) {
+    mGame.Step();
+    return;
+  }
+  if (!mSessionOpen) {
+    mSessionOpen = true;
+    mSessionStart = mGame.Frames();
+  }
+  // Clicks the element, or waits a frame while it cannot be clicked yet.
+  const auto click = [this](const std::string& name) {
+    if (!mHands.ClickElement(name)) mGame.Step();
+  };
+  Look();
+  Price();
+  Choose();
+  if (mGame.Frames() - mSessionStart > kSessionFrames) {
+    mWatchdog.Report("the storehouse window took no click for " + std::to_string(kSessionFrames / 60) + " s");
+    mSessionStart = mGame.Frames();
+    click("StoreShop_Cancel");
+    return;
+  }
+  // A box asking about goods left waiting: they go.
+  if (mView.Usable("SaleOK")) return click("SaleOK");
+  if (mView.Usable("BuyOK")) return click("BuyOK");
+  const bool buyLocked = window->mLockBuyPage && window->mLockBuyPage->mVisible;
+  if (!mOffersSeen) {
+    if (buyLocked) {
+      mOffersSeen = true;
+    } else if (window->mPage == 1) {
+      for (const auto& [good, one] : window->mOfferedGoods) mOffered.insert(good);
+      mOffersSeen = true;
+      return;
+    } else {
+      if (!mHands.ClickButtonAt(kBuyTab, "the storehouse window's buy tab")) mGame.Step();
+      return;
+    }
+  }
+  std::map<uint8_t, int> pendingSale;
+  for (std::size_t i = 0; i < window->mShopCells.cells.size(); ++i)
+    if (window->mShopCells.IsPending(i)) ++pendingSale[window->mShopCells.cells[i].mGood];
+  std::map<uint8_t, int> pendingBuy;
+  for (std::size_t i = 0; i < window->mStoreCells.cells.size(); ++i)
+    if (window->mStoreCells.IsPending(i)) ++pendingBuy[window->mStoreCells.cells[i].mGood];
+
+  if (window->mPage == 0) {
+    int row = 0;
+    for (const auto& [good, count] : window->mStoreCounts) {
+      ++row;
+      const int move = std::min(count, ToShelve(good) - pendingSale[good]);
+      if (move <= 0 || !window->HasFreeShopCell()) continue;
+      return click(std::to_string(row) + "_one");
+    }
+    if (WantsPurchases() && !buyLocked) {
+      if (!mHands.ClickButtonAt(kBuyTab, "the storehouse window's buy tab")) mGame.Step();
+      return;
+    }
+  } else {
+    int row = 0;
+    const int64_t spent = window->mBuyCost;
+    for (const auto& [good, one] : window->mOfferedGoods) {
+      ++row;
+      const auto goal = mFarm.goals.find(good);
+      const auto source = mSources.find(good);
+      const bool made = source != mSources.end() && source->second.maker && Working(*source->second.maker);
+      int want = Wanted(good) - Coming(good);
+      if (goal != mFarm.goals.end() && !made) want = std::max(want, goal->second - Coming(good));
+      want -= pendingBuy[good];
+      if (want <= 0 || spent + BuyPrice(good) > mFarm.money || !window->HasFreeStoreCell()) continue;
+      return click(std::to_string(row) + "_one");
+    }
+  }
+  const bool pending = window->mPage == 0 ? window->HasPendingSale() : window->HasPendingBuy();
+  std::string state;
+  for (const auto& [good, count] : mFarm.stored)
+    state += " " + std::to_string(good) + "x" + std::to_string(count) + (Sellable(good) ? "s" : "") + "w" +
+             std::to_string(Wanted(good));
+  mHands.Note("store window page " + std::to_string(window->mPage) + (pending ? ": done" : ": nothing to do") +
+              ", shelf free " + std::to_string(mFarm.shelfFree) + ", stored" + state);
+  click(pending ? "StoreShop_OK" : "StoreShop_Cancel");
+  if (mView.Dialog() != GMT_STORE_HOUSE) mSessionOpen = false;
+}
+
+// ---- one step ----
+
+void LevelPlayer::Act() {
+  if (mTips.FollowShown()) return;
+  // A new player lets the tutorial lead: a tip about to come is waited for
+  // a while before the farm is touched.
+  if (mView.TutorialLocks() && !mTips.TipShown()) {
+    if (mTutorialSince < 0) mTutorialSince = mGame.Frames();
+    if (mGame.Frames() - mTutorialSince < kTutorialWaitFrames) {
+      mGame.Step();
+      return;
+    }
+  } else {
+    mTutorialSince = -1;
+  }
+  // A tip that stops the game waits for its click alone.
+  if (gGamePaused && mView.Dialog() == GMT_NONE) {
+    mGame.Step();
+    return;
+  }
+  if (mView.Dialog() == GMT_STORE_HOUSE) {
+    StoreWindow();
+    return;
+  }
+  Look();
+  if (CatchThief() || PickBag()) return;
+  if (mGame.Frames() - mLastLook < kWaitFrames) {
+    mGame.Step();
+    return;
+  }
+  mLastLook = mGame.Frames();
+  Price();
+  Choose();
+  if (SetUp() || OrderGoods() || OrderSeeds() || OrderWater() || OpenStoreWindow()) return;
+  mHands.Rest();
+  mGame.Step();
+}
+
+}  // namespace TestSupport
