@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiElement.h"
@@ -46,6 +47,10 @@ constexpr uint8_t kShopKind = 17;
 constexpr uint8_t kMoneyGood = 125;
 constexpr uint8_t kFirstCrop = 84;
 constexpr uint8_t kFirstBucket = 126;
+// A good gaining less than this share of the best one is not made to sell.
+constexpr double kLeastGainShare = 0.25;
+// A worker's bubble of a full storehouse.
+constexpr int32_t kFullBubble = 7;
 constexpr double kNone = 1e18;
 // The HUD's pages: an object's and its worker's.
 constexpr uint16_t kGardenerPage = 8;
@@ -257,12 +262,14 @@ void LevelPlayer::Choose() {
   std::vector<uint8_t> wanted;
   for (const auto& [good, left] : mFarm.goals) wanted.push_back(good);
   if (mFarm.moneyGoal > 0) {
-    // The best gain first.
+    // The best gain first; a good gaining a fraction of the best one is not
+    // worth its place in the storehouse.
     std::vector<std::pair<double, uint8_t>> gains;
     for (const auto& [good, source] : mSources)
       if (source.maker && Sale(good) > source.cost) gains.emplace_back(Sale(good) - source.cost, good);
     std::sort(gains.rbegin(), gains.rend());
-    for (const auto& [gain, good] : gains) wanted.push_back(good);
+    for (const auto& [gain, good] : gains)
+      if (gain >= kLeastGainShare * gains.front().first) wanted.push_back(good);
   }
   // Depth first: a maker comes after the makers of its inputs.
   const auto add = [this](uint8_t good, auto& self) -> void {
@@ -418,9 +425,37 @@ bool LevelPlayer::Bought(uint8_t good) const {
   return found == mSources.end() || !found->second.maker || !Working(*found->second.maker);
 }
 
+int LevelPlayer::Returning() const {
+  // A worker takes his input out before he brings his goods in; a product
+  // under way once the input is out, and a garden's crop, need a cell.
+  int cells = 0;
+  for (const EntityBuilding* building : mFarm.buildings)
+    if (Working(*building) && (building->mFade > 0.0f || building->mWorker->mCarriedGood == Product(*building)))
+      ++cells;
+  for (const EntityGarden* garden : mFarm.gardens)
+    if (Working(*garden) && mRuns.count(garden)) {
+      ++cells;
+      break;
+    }
+  return cells;
+}
+
+bool LevelPlayer::Blocked() const {
+  if (mFarm.storeFree > 0) return false;
+  for (const EntityBuilding* building : mFarm.buildings)
+    if (building->mWorker && building->mWorker->mIsActive && building->mWorker->mCarriedGood != 0 &&
+        building->mWorker->GetFrameIndexDream() == kFullBubble)
+      return true;
+  for (const EntityGarden* garden : mFarm.gardens)
+    if (garden->mWorker && garden->mWorker->mIsActive && garden->mWorker->GetFrameIndexDream() == kFullBubble)
+      return true;
+  return false;
+}
+
 void LevelPlayer::Commitments(int64_t& money, int& cells) const {
   money = 0;
-  cells = 0;
+  // Room for what the workers bring back.
+  cells = Returning();
   for (uint8_t good : mOffered) {
     if (!Bought(good)) continue;
     const int missing = Wanted(good) - Coming(good);
@@ -483,7 +518,13 @@ bool LevelPlayer::OrderGoods() {
         room -= toBuy;
         break;
       }
-      if (toBuy > room || price > money) continue;
+      if (toBuy > room || price > money) {
+        if (std::getenv("DEBUG_ORDERS"))
+          mHands.Note("no order at " + std::to_string(building->mTypeCode) + " v" + std::to_string(v) + ": price " +
+                      std::to_string(price) + " of " + std::to_string(money) + ", cells " + std::to_string(toBuy) +
+                      " of " + std::to_string(room));
+        continue;
+      }
       return Open(*building, 0) && Press(Numbered("BUILDING_TASK", v + 1));
     }
   }
@@ -548,10 +589,12 @@ int LevelPlayer::ToShelve(uint8_t good) const {
   const auto found = mFarm.stored.find(good);
   if (found == mFarm.stored.end()) return 0;
   if (Sellable(good)) return found->second;
-  // An input bought for the orders stays for the next ones; one the farm
-  // makes goes once the orders have what they take and one more.
-  if (Bought(good)) return 0;
-  return std::max(0, found->second - Wanted(good) - 1);
+  // An input bought for the orders stays for the next ones, unless it
+  // fills the storehouse a worker cannot bring his goods back to; one the
+  // farm makes goes once the orders have what they take and one more.
+  if (Bought(good)) return Blocked() ? 1 : 0;
+  const bool tight = mFarm.storeFree <= Returning();
+  return std::max(0, found->second - Wanted(good) - (tight ? 0 : 1));
 }
 
 bool LevelPlayer::WantsShelving() const {
@@ -562,7 +605,7 @@ bool LevelPlayer::WantsShelving() const {
 }
 
 bool LevelPlayer::WantsPurchases() const {
-  if (mFarm.storeFree == 0) return false;
+  if (mFarm.storeFree <= Returning()) return false;
   for (uint8_t good : mOffered) {
     if (BuyPrice(good) > mFarm.money) continue;
     if (Wanted(good) > Coming(good)) return true;
@@ -651,7 +694,10 @@ void LevelPlayer::StoreWindow() {
       int want = Wanted(good) - Coming(good);
       if (goal != mFarm.goals.end() && !made) want = std::max(want, goal->second - Coming(good));
       want -= pendingBuy[good];
-      if (want <= 0 || spent + BuyPrice(good) > mFarm.money || !window->HasFreeStoreCell()) continue;
+      const int pending = static_cast<int>(std::count_if(
+          window->mStoreCells.cells.begin(), window->mStoreCells.cells.end(),
+          [](const StoreCell& cell) { return cell.mGood != 0 && cell.mUsable != 0; }));
+      if (want <= 0 || spent + BuyPrice(good) > mFarm.money || mFarm.storeFree - pending <= Returning()) continue;
       return click(std::to_string(row) + "_one");
     }
   }

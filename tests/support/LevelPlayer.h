@@ -98,8 +98,12 @@ class LevelPlayer {
   int Spare(uint8_t good) const;
   // The good comes from the storehouse window, not from the farm.
   bool Bought(uint8_t good) const;
+  // Storehouse cells the working makers will bring goods back to.
+  int Returning() const;
+  // A worker waits with goods for a full storehouse.
+  bool Blocked() const;
   // The money and storehouse cells the inputs still to buy for the orders
-  // given will take.
+  // given will take, with room for what the workers bring back.
   void Commitments(int64_t& money, int& cells) const;
   bool Sellable(uint8_t good) const;
   // The return a building's product brings on the money it takes; goods

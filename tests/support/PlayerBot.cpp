@@ -24,6 +24,8 @@ constexpr int kMenuScreen = 2;
 constexpr int kLookAgainFrames = 6;
 // Frames without any way forward before the bot gives up.
 constexpr int kStuckFrames = 60 * 60;
+// Frames a map-shop button the next level needs may take to be usable.
+constexpr int kShopPatienceFrames = 60;
 
 }  // namespace
 
@@ -150,6 +152,9 @@ bool PlayerBot::InMapShop(int number) {
   Orvik::SafeVector<int32_t> slots{"int"};
   if (shop->HasUnmetRequirement(&slots) && !slots.empty()) {
     const std::string button = "button" + std::to_string(slots[0]);
+    // The shop sets its buttons as it draws them: a moment after it opens.
+    if (!mView.Usable(button) && ++mShopWait < kShopPatienceFrames) return mGame.Step();
+    mShopWait = 0;
     if (!mView.Usable(button)) {
       return Stuck("level " + std::to_string(number) + " needs slot " + std::to_string(slots[0]) +
                    " of the map shop at " + std::to_string(shop->Price(slots[0])) + ", and the player has " +
@@ -186,6 +191,7 @@ bool PlayerBot::PlayOpenLevel(int number) {
         continue;
       }
       mWatchdog.Watch();
+      if (mOnStep) mOnStep();
       mPlayer->Act();
       continue;
     }

@@ -63,6 +63,8 @@ class PlayerBot {
   std::string Report() const;
   // Observes each played level's result as it ends.
   std::function<void(const LevelResult&)> mOnLevel;
+  // Looks at the level in play before each of the bot's steps.
+  std::function<void()> mOnStep;
 
  private:
   // One step of getting from the screen shown to level `number` in play;
@@ -84,7 +86,7 @@ class PlayerBot {
   std::unique_ptr<TipFollower> mTips;
   std::unique_ptr<LevelPlayer> mPlayer;
   std::vector<LevelResult> mResults;
-  int mIdleFrames = 0;
+  int mShopWait = 0;
 };
 
 }  // namespace TestSupport
