@@ -137,6 +137,7 @@ void LevelPlayer::Look() {
     for (const StoreCell& cell : mFarm.store->mCells.mCells) {
       if (cell.mGood != 0 && cell.IsReady()) ++mFarm.stored[cell.mGood];
       if (cell.mGood == 0 && cell.mUsable) ++mFarm.storeFree;
+      if (cell.mUsable) ++mFarm.storeCells;
     }
   if (mFarm.shop)
     for (const StoreCell& cell : mFarm.shop->mCells.mCells)
@@ -394,7 +395,7 @@ bool LevelPlayer::SetUp() {
     double reserve = 20.0;
     if (const auto* building = dynamic_cast<const EntityBuilding*>(maker)) {
       const auto found = mSources.find(Product(*building));
-      reserve = found != mSources.end() ? found->second.cost : 0.0;
+      reserve = found != mSources.end() && found->second.cost < kNone ? found->second.cost : 0.0;
     }
     if (static_cast<double>(mFarm.money) < static_cast<double>(cost) + reserve) {
       // The makers after it wait: money goes to the first one.
@@ -452,17 +453,65 @@ bool LevelPlayer::Blocked() const {
   return false;
 }
 
-void LevelPlayer::Commitments(int64_t& money, int& cells) const {
-  money = 0;
-  // Room for what the workers bring back.
-  cells = Returning();
-  for (uint8_t good : mOffered) {
-    if (!Bought(good)) continue;
-    const int missing = Wanted(good) - Coming(good);
-    if (missing <= 0) continue;
-    money += static_cast<int64_t>(missing) * BuyPrice(good);
-    cells += missing;
+std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later) const {
+  std::map<uint8_t, int> buy;
+  if (later) *later = 0;
+  // What the storehouse holds and the workers carry toward their doors.
+  std::map<uint8_t, int> stock = mFarm.stored;
+  for (const EntityBuilding* building : mFarm.buildings)
+    if (building->mWorker && building->mWorker->mIsActive && building->mWorker->mCarriedGood != 0)
+      ++stock[building->mWorker->mCarriedGood];
+  std::vector<const EntityBuilding*> order;
+  for (Entity* maker : mRunning)
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(maker); building && Working(*building))
+      order.push_back(building);
+  for (const EntityBuilding* building : mFarm.buildings)
+    if (Working(*building) && std::find(order.begin(), order.end(), building) == order.end())
+      order.push_back(building);
+  for (const EntityBuilding* building : order) {
+    const std::vector<uint8_t> inputs = Inputs(*building);
+    for (int unit = 0; unit < UnitsUnderWay(*building); ++unit) {
+      // A bought input waits for the made ones of its unit: bought early it
+      // holds a cell the made ones need on their way.
+      bool made = true;
+      for (uint8_t input : inputs)
+        if (!Bought(input) && stock[input] <= 0) made = false;
+      for (uint8_t input : inputs) {
+        if (stock[input] > 0) {
+          --stock[input];
+        } else if (Bought(input)) {
+          if (made)
+            ++buy[input];
+          else if (later)
+            *later += BuyPrice(input);
+        }
+      }
+    }
   }
+  // Goods the goals want that nobody on the farm makes: bought to sell.
+  for (const auto& [good, left] : mFarm.goals) {
+    if (!mOffered.count(good)) continue;
+    const auto source = mSources.find(good);
+    if (source != mSources.end() && source->second.maker && Working(*source->second.maker)) continue;
+    int onShelf = 0;
+    if (mFarm.shop)
+      for (const StoreCell& cell : mFarm.shop->mCells.mCells) onShelf += cell.mGood == good;
+    const int missing = left - stock[good] - onShelf;
+    if (missing > 0) buy[good] += missing;
+  }
+  return buy;
+}
+
+void LevelPlayer::Commitments(int64_t& money, int& cells) const {
+  // Room for what the workers bring back, and the inputs still to buy.
+  cells = Returning();
+  int64_t later = 0;
+  money = 0;
+  for (const auto& [good, count] : ToBuy(&later)) {
+    money += static_cast<int64_t>(count) * BuyPrice(good);
+    cells += count;
+  }
+  money += later;
 }
 
 double LevelPlayer::Gain(const Entity& maker) const {
@@ -477,7 +526,36 @@ double LevelPlayer::Gain(const Entity& maker) const {
   return gain;
 }
 
+int64_t LevelPlayer::Wealth() const {
+  // The money, and what the goods that will be sold bring.
+  int64_t wealth = mFarm.money;
+  for (const auto& [good, count] : mFarm.stored)
+    if (Sellable(good)) wealth += static_cast<int64_t>(count) * Sale(good);
+  if (mFarm.shop)
+    for (const StoreCell& cell : mFarm.shop->mCells.mCells)
+      if (cell.mGood != 0) wealth += Sale(cell.mGood);
+  for (const EntityBuilding* building : mFarm.buildings)
+    if (Working(*building) && Sellable(Product(*building)))
+      wealth += static_cast<int64_t>(UnitsUnderWay(*building)) * Sale(Product(*building));
+  return wealth;
+}
+
+bool LevelPlayer::Saving() const {
+  for (Entity* maker : mRunning) {
+    int64_t cost = SetUpCost(*maker);
+    if (cost == 0) continue;
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(maker)) {
+      const auto found = mSources.find(Product(*building));
+      if (found != mSources.end() && found->second.cost < kNone) cost += static_cast<int64_t>(found->second.cost);
+    }
+    // The goods under way will pay for it once sold: no new orders until.
+    return Wealth() >= cost && mFarm.money < cost;
+  }
+  return false;
+}
+
 bool LevelPlayer::OrderGoods() {
+  if (Saving()) return false;
   int64_t committed = 0;
   int cells = 0;
   Commitments(committed, cells);
@@ -494,7 +572,11 @@ bool LevelPlayer::OrderGoods() {
   for (EntityBuilding* building : order) {
     const uint8_t product = Product(*building);
     const bool free = building->mOrders.empty();
-    for (int v = free ? Variants(*building) - 1 : 0; v >= 0; --v) {
+    // An order's inputs all wait in the storehouse at once: never more
+    // than leaves two cells for everything else.
+    const int inputs = static_cast<int>(Inputs(*building).size());
+    const int most = std::max(1, (mFarm.storeCells - 2) / std::max(inputs, 1));
+    for (int v = std::min(free ? Variants(*building) : 1, most) - 1; v >= 0; --v) {
       const int units = v + 1;
       int64_t price = OrderPrice(static_cast<uint8_t>(product + v));
       int toBuy = 0;
@@ -589,10 +671,13 @@ int LevelPlayer::ToShelve(uint8_t good) const {
   const auto found = mFarm.stored.find(good);
   if (found == mFarm.stored.end()) return 0;
   if (Sellable(good)) return found->second;
-  // An input bought for the orders stays for the next ones, unless it
-  // fills the storehouse a worker cannot bring his goods back to; one the
-  // farm makes goes once the orders have what they take and one more.
-  if (Bought(good)) return Blocked() ? 1 : 0;
+  // A worker waiting with goods at a full storehouse: anything goes that
+  // makes room.
+  if (Blocked()) return 1;
+  // An input bought for the orders stays for the next ones; one the farm
+  // makes goes once the orders have what they take (and one more, while
+  // the storehouse has room).
+  if (Bought(good)) return 0;
   const bool tight = mFarm.storeFree <= Returning();
   return std::max(0, found->second - Wanted(good) - (tight ? 0 : 1));
 }
@@ -606,14 +691,8 @@ bool LevelPlayer::WantsShelving() const {
 
 bool LevelPlayer::WantsPurchases() const {
   if (mFarm.storeFree <= Returning()) return false;
-  for (uint8_t good : mOffered) {
-    if (BuyPrice(good) > mFarm.money) continue;
-    if (Wanted(good) > Coming(good)) return true;
-    const auto goal = mFarm.goals.find(good);
-    const auto source = mSources.find(good);
-    const bool made = source != mSources.end() && source->second.maker && Working(*source->second.maker);
-    if (goal != mFarm.goals.end() && !made && goal->second > Coming(good)) return true;
-  }
+  for (const auto& [good, count] : ToBuy())
+    if (count > 0 && BuyPrice(good) <= mFarm.money) return true;
   return false;
 }
 
@@ -686,14 +765,10 @@ void LevelPlayer::StoreWindow() {
   } else {
     int row = 0;
     const int64_t spent = window->mBuyCost;
+    std::map<uint8_t, int> buy = ToBuy();
     for (const auto& [good, one] : window->mOfferedGoods) {
       ++row;
-      const auto goal = mFarm.goals.find(good);
-      const auto source = mSources.find(good);
-      const bool made = source != mSources.end() && source->second.maker && Working(*source->second.maker);
-      int want = Wanted(good) - Coming(good);
-      if (goal != mFarm.goals.end() && !made) want = std::max(want, goal->second - Coming(good));
-      want -= pendingBuy[good];
+      const int want = buy[good] - pendingBuy[good];
       const int pending = static_cast<int>(std::count_if(
           window->mStoreCells.cells.begin(), window->mStoreCells.cells.end(),
           [](const StoreCell& cell) { return cell.mGood != 0 && cell.mUsable != 0; }));

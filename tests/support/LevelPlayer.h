@@ -60,6 +60,7 @@ class LevelPlayer {
     std::vector<EntityWaterwell*> wells;
     std::map<uint8_t, int> stored;  // ready units in the storehouse
     int storeFree = 0;
+    int storeCells = 0;
     int shelfFree = 0;
     int64_t money = 0;
     std::map<uint8_t, int> goals;  // goods still to sell
@@ -102,10 +103,20 @@ class LevelPlayer {
   int Returning() const;
   // A worker waits with goods for a full storehouse.
   bool Blocked() const;
+  // The inputs to buy now for the orders given, each unit's bought inputs
+  // once its made ones are in; `later` gets the price of the bought inputs
+  // that wait for made ones. Also the goods the goals want that nobody
+  // makes.
+  std::map<uint8_t, int> ToBuy(int64_t* later = nullptr) const;
   // The money and storehouse cells the inputs still to buy for the orders
   // given will take, with room for what the workers bring back.
   void Commitments(int64_t& money, int& cells) const;
   bool Sellable(uint8_t good) const;
+  // The money and what the goods on the farm and under way are worth.
+  int64_t Wealth() const;
+  // The next plot or worker to buy can be paid once the goods under way
+  // are sold: orders wait.
+  bool Saving() const;
   // The return a building's product brings on the money it takes; goods
   // the goals want above all.
   double Gain(const Entity& maker) const;

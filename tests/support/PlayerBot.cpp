@@ -192,6 +192,7 @@ bool PlayerBot::PlayOpenLevel(int number) {
       }
       mWatchdog.Watch();
       if (mOnStep) mOnStep();
+      if (mStopWhen && mStopWhen()) return false;
       mPlayer->Act();
       continue;
     }

@@ -31,7 +31,7 @@ class TipFollower;
 class PlayerBot {
  public:
   // The longest a level is played before the bot gives up on it.
-  static constexpr float kLevelCapSeconds = 45.0f * 60.0f;
+  static constexpr float kLevelCapSeconds = 30.0f * 60.0f;
 
   struct LevelResult {
     int level = 0;
@@ -65,6 +65,8 @@ class PlayerBot {
   std::function<void(const LevelResult&)> mOnLevel;
   // Looks at the level in play before each of the bot's steps.
   std::function<void()> mOnStep;
+  // Ends the play of the level in play once it holds, won or not.
+  std::function<bool()> mStopWhen;
 
  private:
   // One step of getting from the screen shown to level `number` in play;
