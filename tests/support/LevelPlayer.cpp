@@ -47,6 +47,12 @@ constexpr uint8_t kShopKind = 17;
 constexpr uint8_t kMoneyGood = 125;
 constexpr uint8_t kFirstCrop = 84;
 constexpr uint8_t kFirstBucket = 126;
+// An upgrade keeps this much money, or twice the dearest unit, for orders;
+// and is bought only while the goal asks for this many times its price.
+constexpr int64_t kLeastReserve = 400;
+constexpr int64_t kPaybackTimes = 3;
+// Frames between two looks at the upgrades.
+constexpr int kImproveFrames = 5 * 60;
 // A good gaining less than this share of the best one is not made to sell.
 constexpr double kLeastGainShare = 0.25;
 // A worker's bubble of a full storehouse.
@@ -113,6 +119,7 @@ void LevelPlayer::Begin(int number) {
   mLastThiefClick = -1000;
   mLastLook = -1000;
   mTutorialSince = -1;
+  mLastImprove = 0;
 }
 
 // ---- what the level shows ----
@@ -453,7 +460,7 @@ bool LevelPlayer::Blocked() const {
   return false;
 }
 
-std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later) const {
+std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals) const {
   std::map<uint8_t, int> buy;
   if (later) *later = 0;
   // What the storehouse holds and the workers carry toward their doors.
@@ -488,7 +495,9 @@ std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later) const {
       }
     }
   }
-  // Goods the goals want that nobody on the farm makes: bought to sell.
+  // Goods the goals want that nobody on the farm makes: bought to sell, one
+  // at a time, with the money and room the orders leave.
+  if (!goals) return buy;
   for (const auto& [good, left] : mFarm.goals) {
     if (!mOffered.count(good)) continue;
     const auto source = mSources.find(good);
@@ -497,7 +506,7 @@ std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later) const {
     if (mFarm.shop)
       for (const StoreCell& cell : mFarm.shop->mCells.mCells) onShelf += cell.mGood == good;
     const int missing = left - stock[good] - onShelf;
-    if (missing > 0) buy[good] += missing;
+    if (missing > 0 && stock[good] == 0) buy[good] += 1;
   }
   return buy;
 }
@@ -507,7 +516,7 @@ void LevelPlayer::Commitments(int64_t& money, int& cells) const {
   cells = Returning();
   int64_t later = 0;
   money = 0;
-  for (const auto& [good, count] : ToBuy(&later)) {
+  for (const auto& [good, count] : ToBuy(&later, false)) {
     money += static_cast<int64_t>(count) * BuyPrice(good);
     cells += count;
   }
@@ -665,6 +674,56 @@ bool LevelPlayer::OrderWater() {
   return false;
 }
 
+// ---- upgrades ----
+
+bool LevelPlayer::Improve() {
+  // Only money the orders leave, with a margin, and only while the goals
+  // still ask for much more than the upgrade costs.
+  int64_t committed = 0;
+  int cells = 0;
+  Commitments(committed, cells);
+  double best = 0.0;
+  for (const auto& [good, source] : mSources)
+    if (source.maker && mRuns.count(source.maker) && source.cost < kNone) best = std::max(best, source.cost);
+  const int64_t reserve = std::max<int64_t>(kLeastReserve, static_cast<int64_t>(2.0 * best));
+  const int64_t spare = mFarm.money - committed - reserve;
+  const bool goods = !mFarm.goals.empty();
+  const auto worth = [&](int64_t price) {
+    return price > 0 && price <= spare && (goods || mFarm.moneyGoal >= kPaybackTimes * price);
+  };
+  // The storehouse, then the shelves: room the whole farm runs short of.
+  if (EntityStorehouse* house = mFarm.store)
+    if (house->mUpgrade < house->mCost.mLastStep && house->mUpgrade < house->mCost.mBoughtStep &&
+        worth(house->GetUpgradePrice()))
+      return mHands.ClickObject(*house, 0) && Step() && Press("STOREHOUSE_UPGRADE");
+  if (EntityShop* shop = mFarm.shop) {
+    if (shop->mLeftShelfLevel < shop->mLeftCost.mLastStep && shop->mLeftShelfLevel < shop->mLeftCost.mBoughtStep &&
+        worth(shop->GetUpgradePrice(2)))
+      return mHands.ClickObject(*shop, 2) && Step() && Press("SHOP_UPGRADE");
+    if (shop->RightShelvesBought() && shop->mRightShelfLevel < shop->mRightCost.mLastStep &&
+        shop->mRightShelfLevel < shop->mRightCost.mBoughtStep && worth(shop->GetUpgradePrice(3)))
+      return mHands.ClickObject(*shop, 3) && Step() && Press("SHOP_UPGRADE");
+  }
+  // The workers walk faster, the buildings work faster and take more.
+  for (Entity* maker : mRunning) {
+    if (!Working(*maker)) continue;
+    Pers& worker = *maker->mWorker;
+    if (worker.mUpgrade < worker.mCost.mBoughtStep && worth(worker.GetNextUpgradePrice()))
+      return Open(*maker, 1) && Press("CHAR_UPGRADE");
+  }
+  for (Entity* maker : mRunning) {
+    auto* building = dynamic_cast<EntityBuilding*>(maker);
+    if (!building || !Working(*building)) continue;
+    const int next = building->mUpgrade + 1;
+    if (next <= building->mCost.mBoughtStep && next <= building->mCost.mLastStep && next < 3 &&
+        worth(building->mCost.GetValue(static_cast<uint16_t>(next))))
+      return Open(*building, 0) && Press("BUILDING_UPGRADE");
+  }
+  return false;
+}
+
+bool LevelPlayer::Step() { return mGame.Step(); }
+
 // ---- the storehouse window ----
 
 int LevelPlayer::ToShelve(uint8_t good) const {
@@ -691,8 +750,16 @@ bool LevelPlayer::WantsShelving() const {
 
 bool LevelPlayer::WantsPurchases() const {
   if (mFarm.storeFree <= Returning()) return false;
-  for (const auto& [good, count] : ToBuy())
+  int64_t committed = 0;
+  int cells = 0;
+  Commitments(committed, cells);
+  for (const auto& [good, count] : ToBuy(nullptr, false))
     if (count > 0 && BuyPrice(good) <= mFarm.money) return true;
+  // A good for the goals only with what the orders leave over.
+  for (const auto& [good, count] : ToBuy(nullptr, true))
+    if (count > 0 && mFarm.goals.count(good) && BuyPrice(good) <= mFarm.money - committed &&
+        cells < mFarm.storeFree)
+      return true;
   return false;
 }
 
@@ -821,6 +888,11 @@ void LevelPlayer::Act() {
   Price();
   Choose();
   if (SetUp() || OrderGoods() || OrderSeeds() || OrderWater() || OpenStoreWindow()) return;
+  // Upgrades are looked at now and then, not at every look.
+  if (mGame.Frames() - mLastImprove > kImproveFrames) {
+    mLastImprove = mGame.Frames();
+    if (Improve()) return;
+  }
   mHands.Rest();
   mGame.Step();
 }

@@ -105,9 +105,9 @@ class LevelPlayer {
   bool Blocked() const;
   // The inputs to buy now for the orders given, each unit's bought inputs
   // once its made ones are in; `later` gets the price of the bought inputs
-  // that wait for made ones. Also the goods the goals want that nobody
-  // makes.
-  std::map<uint8_t, int> ToBuy(int64_t* later = nullptr) const;
+  // that wait for made ones. With `goals`, also one of a good the goals
+  // want that nobody makes.
+  std::map<uint8_t, int> ToBuy(int64_t* later = nullptr, bool goals = true) const;
   // The money and storehouse cells the inputs still to buy for the orders
   // given will take, with room for what the workers bring back.
   void Commitments(int64_t& money, int& cells) const;
@@ -132,6 +132,10 @@ class LevelPlayer {
   bool OrderSeeds();
   bool OrderWater();
   bool OpenStoreWindow();
+  // An upgrade the map shop has opened, paid for with money to spare: the
+  // storehouse, the shelves, the workers, the buildings.
+  bool Improve();
+  bool Step();
   // One step in the storehouse window.
   void StoreWindow();
   bool WantsPurchases() const;
@@ -159,6 +163,7 @@ class LevelPlayer {
   int mLastThiefClick = -1000;
   int mLastLook = -1000;
   int mTutorialSince = -1;
+  int mLastImprove = 0;
   // The storehouse window's session: since when it is open.
   bool mSessionOpen = false;
   int mSessionStart = 0;

@@ -10,7 +10,11 @@
 #include "game/map/Map.h"
 #include "game/map/MapButton.h"
 #include "game/map/MapShopGui.h"
+#include "game/map/MapSettings.h"
+#include "game/records/CostInfo.h"
 #include "game/records/GameInfo.h"
+#include "game/records/TableCost.h"
+#include <map>
 #include "engine/util/SafeVector.h"
 #include "tests/support/LevelPlayer.h"
 #include "tests/support/TipFollower.h"
@@ -127,8 +131,70 @@ bool PlayerBot::TowardLevel(int number) {
   return mGame.Step();
 }
 
+namespace {
+
+// What a careful player buys in the map shop beyond what the levels need,
+// dearest use first: faster boys, a bigger storehouse, more shelves, a
+// faster gardener, the stall's second buyer, bigger buckets, faster fairies.
+constexpr int32_t kUpgradeKinds[] = {133, 10, 130, 131, 132, 17, 14, 134};
+// Levels ahead whose needs the player keeps the money for.
+constexpr int kLevelsAhead = 6;
+
+// The price of every step the kind still lacks to reach `upgrade`.
+int64_t PriceTo(const CostInfo& cost, int32_t upgrade) {
+  int64_t price = 0;
+  int32_t from = cost.mBought ? cost.mBoughtStep + 1 : 0;
+  for (int32_t step = from; step <= upgrade && static_cast<std::size_t>(step) < cost.mSteps.size(); ++step)
+    price += cost.mSteps[static_cast<std::size_t>(step)].mShopPrice;
+  return price;
+}
+
+}  // namespace
+
+int64_t PlayerBot::MoneyForLevelsAhead() const {
+  const Map* map = Map::Instance();
+  const GameInfo* info = mGame.TheMain().mGameInfo;
+  const TableCost* costs = mGame.TheMain().mTableCost;
+  if (!map || !info || !costs) return 0;
+  // What the map's hints show each coming level needs from the shop.
+  std::map<int32_t, int32_t> needs;
+  for (int i = info->mLevelsCompleted; i < info->mLevelsCompleted + kLevelsAhead; ++i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= map->mSettings.GetItemCount()) break;
+    for (const MapShopUpgrade& need : const_cast<Map*>(map)->mSettings.GetItem(static_cast<unsigned>(i)).shopItems)
+      needs[need.id] = std::max(needs[need.id], need.upgrade);
+  }
+  int64_t money = 0;
+  for (const auto& [kind, upgrade] : needs) {
+    CostInfo cost;
+    if (costs->GetCost(static_cast<uint8_t>(kind), cost)) money += PriceTo(cost, upgrade);
+  }
+  return money;
+}
+
+int32_t PlayerBot::UpgradeToBuy() const {
+  const Map* map = Map::Instance();
+  const MapShopGui* shop = map ? map->mShop : nullptr;
+  const GameInfo* info = mGame.TheMain().mGameInfo;
+  if (!shop || !info || info->mLevelsCompleted < MapShopGui::kTutorialLevels) return -1;
+  const int64_t spare = info->mPlayerMoney - MoneyForLevelsAhead();
+  for (int32_t kind : kUpgradeKinds) {
+    const int32_t slot = MapShopGui::TypeToIndex(kind);
+    if (slot < 0 || static_cast<std::size_t>(slot) >= shop->mItems.size()) continue;
+    const MapShopItem& item = *shop->mItems[static_cast<std::size_t>(slot)];
+    if (item.mState == MapShopItem::kLocked || item.mState == MapShopItem::kFull) continue;
+    const int32_t price = shop->Price(slot);
+    if (price > 0 && price <= spare) return slot;
+  }
+  return -1;
+}
+
 bool PlayerBot::OnMap(int number) {
   if (mView.Dialog() != GMT_NONE) return AnswerDialog() || mGame.Step(kLookAgainFrames);
+  // Money to spare: the shop first, once after each level.
+  if (!mShopVisited && UpgradeToBuy() >= 0 && mView.Usable("MAP_SHOP")) {
+    mShopVisited = true;
+    return mHands.ClickElement("MAP_SHOP") || mGame.Step();
+  }
   Map* map = Map::Instance();
   if (!map || number < 1 || static_cast<std::size_t>(number) > map->mButtons.size()) return Stuck("no map button");
   const MapButton& button = *map->mButtons[static_cast<std::size_t>(number - 1)];
@@ -162,10 +228,13 @@ bool PlayerBot::InMapShop(int number) {
     }
     return mHands.ClickElement(button) || mGame.Step();
   }
+  if (const int32_t slot = UpgradeToBuy(); slot >= 0 && mView.Usable("button" + std::to_string(slot)))
+    return mHands.ClickElement("button" + std::to_string(slot)) || mGame.Step();
   return mHands.ClickElement("MAP_SHOP_OK") || mGame.Step();
 }
 
 bool PlayerBot::PlayOpenLevel(int number) {
+  mShopVisited = false;
   mWatchdog.StartLevel(number);
   mPlayer->Begin(number);
   LevelResult result;

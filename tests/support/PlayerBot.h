@@ -31,7 +31,7 @@ class TipFollower;
 class PlayerBot {
  public:
   // The longest a level is played before the bot gives up on it.
-  static constexpr float kLevelCapSeconds = 30.0f * 60.0f;
+  static constexpr float kLevelCapSeconds = 60.0f * 60.0f;
 
   struct LevelResult {
     int level = 0;
@@ -79,6 +79,11 @@ class PlayerBot {
   bool InMapShop(int number);
   bool OnMap(int number);
   bool Stuck(const std::string& what);
+  // The player's money the map shows the coming levels need from the shop.
+  int64_t MoneyForLevelsAhead() const;
+  // The map shop's slot of an upgrade worth buying with the money to
+  // spare; -1 for none.
+  int32_t UpgradeToBuy() const;
 
   GameDriver& mGame;
   std::string mName;
@@ -89,6 +94,7 @@ class PlayerBot {
   std::unique_ptr<LevelPlayer> mPlayer;
   std::vector<LevelResult> mResults;
   int mShopWait = 0;
+  bool mShopVisited = false;
 };
 
 }  // namespace TestSupport

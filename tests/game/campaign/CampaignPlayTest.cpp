@@ -140,7 +140,7 @@ std::string Fingerprint() {
 // while twice: once drawing every frame, once drawing the level only when
 // read. The level must come out the same: nothing it plays hangs on its
 // picture.
-TEST(CampaignPlay, ALevelPlaysTheSameWhetherItsPictureIsDrawnOrNot) {
+TEST(CampaignPicture, ALevelPlaysTheSameWhetherItsPictureIsDrawnOrNot) {
   constexpr float kPlayed = 15.0f;
   std::string seen[2];
   int drawn[2] = {};
