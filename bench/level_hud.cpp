@@ -25,6 +25,7 @@
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     task.mGoldSeconds = 20;
     task.mSilverMinutes = 0;
     task.mSilverSeconds = 40;
-    AddGoal(task, 125, 1500, 300);
+    AddGoal(task, GOOD_MONEY, 1500, 300);
     AddGoal(task, 84, 20, 0);
     AddGoal(task, 89, 12, 7);
     AddGoal(task, 113, 9, 0);

@@ -39,6 +39,7 @@
 #include "game/pers/PersRun.h"
 #include "game/pers/PersRunBuyer.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void Put(LevelFile::Grid& grid, int column, int row, uint16_t code) { grid[CellI
 
 void Column(LevelFile& file, int column, uint16_t top, uint16_t middle, uint16_t bottom) {
   for (int row = kUpper; row <= kLower; ++row) {
-    Put(file.mObjects, column, row, 1);
+    Put(file.mObjects, column, row, TE_ROPE);
     Put(file.mGround, column, row, row == kUpper ? top : row == kLower ? bottom : middle);
   }
 }
@@ -76,21 +77,22 @@ LevelFile Field() {
   Column(file, 2, 72, 40, 66);
   Column(file, 6, 70, 86, 146);
   Column(file, 13, 69, 85, 145);
-  Put(file.mObjects, 0, kLower, 2);
-  Put(file.mObjects, 1, kLower, 10);
-  Put(file.mObjects, 3, kLower, 17);
-  Put(file.mObjects, 4, kLower, 17);
-  for (int place = 0; place < 5; ++place) Put(file.mObjects, 7 + place, kLower, static_cast<uint16_t>(79 + place));
-  Put(file.mObjects, 15, kLower, 3);
+  Put(file.mObjects, 0, kLower, TE_BUYERS_ENTRY);
+  Put(file.mObjects, 1, kLower, TE_STOREHOUSE);
+  Put(file.mObjects, 3, kLower, TE_SHOP);
+  Put(file.mObjects, 4, kLower, TE_SHOP);
+  for (int place = 0; place < 5; ++place)
+    Put(file.mObjects, 7 + place, kLower, static_cast<uint16_t>(TE_BUYERS_QUEUE1 + place));
+  Put(file.mObjects, 15, kLower, TE_BUYERS_EXIT);
   return file;
 }
 
 // Walks from goal to goal for ever, planning the next way on arrival.
 class LoopWalker : public PersRun {
  public:
-  explicit LoopWalker(int index) : PersRun(kWorkerBoy), mGoal(index % 3) {
-    mKind = 30;
-    mAnimatedList.push_back(new PersAnimatedManager(kWorkerBoy, "boy_normal_list.lua", &mPos));
+  explicit LoopWalker(int index) : PersRun(TE_WORKER_BOY), mGoal(index % 3) {
+    mKind = TE_JUICER;
+    mAnimatedList.push_back(new PersAnimatedManager(TE_WORKER_BOY, "boy_normal_list.lua", &mPos));
     Load();
     SetActive(true);
     const IJ start = kGoals[(mGoal + 2) % 3];

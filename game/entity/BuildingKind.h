@@ -8,12 +8,6 @@
 #include <optional>
 
 struct BuildingKind {
-  static constexpr uint8_t kMill = 26;
-  static constexpr uint8_t kJuicer = 30;
-  static constexpr uint8_t kRoaster = 38;
-  static constexpr uint8_t kBakery = 46;
-  static constexpr uint8_t kOilB = 50;
-
   // The kind of a type code, or null.
   static const BuildingKind* Find(uint8_t type);
   // 1 to 11.

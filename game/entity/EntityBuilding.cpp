@@ -39,14 +39,9 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/game/RotateMesh.h"
 #include "game/pers/Pers.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
-
-constexpr uint8_t kMill = BuildingKind::kMill;
-constexpr uint8_t kJuicer = BuildingKind::kJuicer;
-constexpr uint8_t kRoaster = BuildingKind::kRoaster;
-constexpr uint8_t kBakery = BuildingKind::kBakery;
-constexpr uint8_t kOilB = BuildingKind::kOilB;
 
 // The mirrored rectangle is shifted left by half a plot.
 constexpr float kMirrorShift = 128.0f;
@@ -128,7 +123,7 @@ void EntityBuilding::SetCurrentUpgrade(uint16_t level) {
 
 bool EntityBuilding::HasWorker() const { return mWorker && mWorker->mIsActive; }
 
-bool EntityBuilding::WorkerIsFairy() const { return mWorker && mWorker->mTypeCode == kFairy; }
+bool EntityBuilding::WorkerIsFairy() const { return mWorker && mWorker->mTypeCode == TE_FAIRY; }
 
 EntityBuilding::BuildingStruct* EntityBuilding::CurrentLevel() {
   if (mUpgrade >= mLevels.size()) return nullptr;
@@ -156,7 +151,7 @@ void EntityBuilding::Load() {
   } else {
     mProductCode = kind->ProductCode();
     Load(kind->name);
-    if (mTypeCode == kRoaster || mTypeCode == kBakery || mTypeCode == kOilB)
+    if (mTypeCode == TE_ROASTER || mTypeCode == TE_BAKERY || mTypeCode == TE_OILB)
       for (int i = 1; i <= kLevels; ++i)
         mWorkSprites.push_back(MakeAnimated(std::string(kind->name) + ".lua", "Working" + std::to_string(i)));
     mTableArt = std::make_unique<AniMeshContainer>();
@@ -277,8 +272,7 @@ bool EntityBuilding::GetTargetCell(TargetCell* out, uint8_t mode) {
   const Kind* kind = GetKind();
   if (!mOrders.empty() && mDoor == kDoorOpen && mBatchLeft == -1 && mWorker && mWorker->mCarriedGood == 0 && kind) {
     Level* level = Level::Instance();
-    EntityManager* manager = level ? level->mEntityManager : nullptr;
-    auto* storehouse = manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
+    EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
     if (!storehouse) return false;
     const StoreCellManager& cells = storehouse->mCells;
     const bool ready = WorkerIsFairy() ? cells.HasItem(kind->fairyInputs[0]) && cells.HasItem(kind->fairyInputs[1])
@@ -470,12 +464,12 @@ void EntityBuilding::AnimateWork(float dt) {
   if (!level) return;
   AniMeshContainer& art = *level->mArt;
   const uint16_t upgrade = std::min<uint16_t>(mUpgrade, 2);
-  if (mTypeCode == kMill) {
+  if (mTypeCode == TE_MILL) {
     if (mProgress <= 0.0f) return;
     // The wings; art without them turns nothing.
     if (AniMeshContainer::Entity* wings = art.GetEntity(8 - upgrade))
       if (wings->mMesh) RotateMesh(*wings->mMesh, 1.5f, dt, 0.5f, 0.5f);
-  } else if (mTypeCode == kJuicer) {
+  } else if (mTypeCode == TE_JUICER) {
     if (mProgress <= 0.0f || art.mEntities.size() <= 4) return;
     if (AniMeshContainer::Entity* press = art.GetEntity(4))
       if (press->mMesh) {
@@ -485,18 +479,18 @@ void EntityBuilding::AnimateWork(float dt) {
         press->mMesh->OffsetVertexUV(1, 0, step, 0.0f);
         press->mMesh->OffsetVertexUV(1, 1, step, 0.0f);
       }
-  } else if (mTypeCode == kRoaster || mTypeCode == kBakery || mTypeCode == kOilB) {
+  } else if (mTypeCode == TE_ROASTER || mTypeCode == TE_BAKERY || mTypeCode == TE_OILB) {
     if (upgrade >= mWorkSprites.size() || !mWorkSprites[upgrade]) return;
     Orvik::AnimatedSprite& sprite = *mWorkSprites[upgrade];
     int mesh = 0;
-    if (mTypeCode == kRoaster) mesh = 3;
-    if (mTypeCode == kBakery) mesh = upgrade == 2 ? 0 : 2;
-    if (mTypeCode == kOilB) mesh = upgrade == 1 ? 6 : 7;
+    if (mTypeCode == TE_ROASTER) mesh = 3;
+    if (mTypeCode == TE_BAKERY) mesh = upgrade == 2 ? 0 : 2;
+    if (mTypeCode == TE_OILB) mesh = upgrade == 1 ? 6 : 7;
     uint16_t frame = 0;
     if (mProgress > 0.0f) {
       mWorkTime += 7.0f * dt;
-      frame = WorkFrame(mWorkTime, sprite.mFrames.size(), mTypeCode == kOilB && upgrade == 2);
-      if (mTypeCode == kRoaster)
+      frame = WorkFrame(mWorkTime, sprite.mFrames.size(), mTypeCode == TE_OILB && upgrade == 2);
+      if (mTypeCode == TE_ROASTER)
         Orvik::LogManager::LogAlways("time=%f size=%u current=%u", mWorkTime,
                                      static_cast<unsigned>(sprite.mFrames.size()), static_cast<unsigned>(frame));
     }
@@ -527,7 +521,8 @@ void EntityBuilding::ChangeGui() {
     panel->mUpgradeLevel = mUpgrade;
   } else if (mPanelTab == 1) {
     panel->SetCurrent(kWorkerPage);
-    const int32_t base = !mWorker ? 0 : mWorker->mTypeCode == kFairy ? 6 : mWorker->mTypeCode == kWorkerBoy ? 3 : 0;
+    const uint8_t worker = mWorker ? mWorker->mTypeCode : 0;
+    const int32_t base = worker == TE_FAIRY ? 6 : worker == TE_WORKER_BOY ? 3 : 0;
     const int32_t level = mWorker ? mWorker->mUpgrade : 0;
     panel->mPanelParam = base + level;
     panel->mUpgradeLevel = level;

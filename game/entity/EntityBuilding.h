@@ -27,8 +27,6 @@ class AniMeshContainer;
 
 class EntityBuilding : public Entity {
  public:
-  static constexpr uint8_t kWorkerBoy = 133;
-  static constexpr uint8_t kFairy = 134;
   static constexpr int kLevels = 3;
   static constexpr int kDoorOffsets = 5;
   static constexpr float kDoorOpen = 4.0f;

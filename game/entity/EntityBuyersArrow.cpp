@@ -5,6 +5,7 @@
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/SpriteManager.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 constexpr float kScreenMiddle = 512.0f;
@@ -22,7 +23,8 @@ void EntityBuyersArrow::Load() {
 }
 
 bool EntityBuyersArrow::IsMirrored() const {
-  return (mTypeCode == kEntry && mPos.x > kScreenMiddle) || (mTypeCode == kExit && mPos.x < kScreenMiddle);
+  return (mTypeCode == TE_BUYERS_ENTRY && mPos.x > kScreenMiddle) ||
+         (mTypeCode == TE_BUYERS_EXIT && mPos.x < kScreenMiddle);
 }
 
 void EntityBuyersArrow::Draw() {

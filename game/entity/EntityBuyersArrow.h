@@ -12,8 +12,6 @@ class AnimatedSprite;
 
 class EntityBuyersArrow : public Entity {
  public:
-  static constexpr uint8_t kEntry = 2;
-  static constexpr uint8_t kExit = 3;
   // The arrow stands above its cell.
   static constexpr float kRise = 49.0f;
 

@@ -37,11 +37,10 @@
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
-constexpr uint8_t kGardenKind = 5;
-constexpr uint8_t kWellKind = 14;
 constexpr int32_t kGardenIcon = 49;
 // The crops' pictures on the order buttons follow the padlock.
 constexpr uint16_t kFirstCropIcon = 1;
@@ -83,7 +82,7 @@ bool InRange(float value, float low, float high) { return std::isfinite(value) &
 }  // namespace
 
 EntityGarden::EntityGarden() : mSign(std::make_unique<AniMeshContainer>()), mHintArrow(new AniMeshContainer()) {
-  SetType(kGardenKind);
+  SetType(TE_GARDEN);
   // A way never has more cells than the field: the search allocates nothing.
   mWellPath.reserve(kFieldCells);
   if (EntityTaskManager* queues = EntityTaskManager::Instance()) queues->Register(this);
@@ -235,7 +234,7 @@ bool EntityGarden::FindWell(int32_t column, int32_t row, TargetCell& target) {
   if (!manager || !field) return false;
   bool found = false;
   std::size_t best = kNoWell;
-  const auto [first, last] = manager->mEntities.equal_range(kWellKind);
+  const auto [first, last] = manager->mEntities.equal_range(TE_WATERWELL);
   std::vector<IJ>& path = mWellPath;
   for (auto it = first; it != last; ++it) {
     Entity* well = it->second;
@@ -307,9 +306,8 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
     case 4: {
       const uint8_t carried = mWorker ? mWorker->mCarriedGood : 0;
       if (carried == 0 || (carried >= EntityWaterwell::kWater1 && carried <= EntityWaterwell::kWater3)) return false;
-      EntityManager* manager = Manager();
-      auto* storehouse =
-          manager ? dynamic_cast<EntityStorehouse*>(manager->GetByKind(EntityManager::kStorehouse)) : nullptr;
+      Level* level = Level::Instance();
+      EntityStorehouse* storehouse = level ? level->GetStorehouse() : nullptr;
       if (!storehouse) return false;
       if (storehouse->mCells.IsFull()) {
         mWorker->SetFrameIndexDream(kDreamFull);

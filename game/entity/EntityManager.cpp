@@ -7,6 +7,7 @@
 #include "engine/particle/ParticleSystem.h"
 #include "game/entity/Entity.h"
 #include "game/game/GameParticleManager.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 // Where the bought plot's effect starts, from the point it is given.
@@ -100,20 +101,20 @@ bool EntityManager::Update(Real eltime) {
 void EntityManager::Draw() {
   if (mDrawPass == 0) {
     // The gardens draw their ground first; the next pass draws their plants.
-    const auto [first, last] = mEntities.equal_range(kGarden);
+    const auto [first, last] = mEntities.equal_range(TE_GARDEN);
     for (auto it = first; it != last; ++it) {
       it->second->mDrawPass = 0;
       it->second->Draw();
     }
   } else if (mDrawPass == 1) {
     for (auto& [kind, entity] : mEntities) {
-      if (kind == kStorehouse) continue;
+      if (kind == TE_STOREHOUSE) continue;
       ++entity->mDrawPass;
       entity->Draw();
     }
   } else {
     // Over the characters.
-    const auto [first, last] = mEntities.equal_range(kStorehouse);
+    const auto [first, last] = mEntities.equal_range(TE_STOREHOUSE);
     for (auto it = first; it != last; ++it) it->second->Draw();
     if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DrawQueue(mParticles);
   }

@@ -15,8 +15,6 @@ class Entity;
 
 class EntityManager : public Blank {
  public:
-  static constexpr uint8_t kGarden = 5;
-  static constexpr uint8_t kStorehouse = 10;
   // The upgrade effect is laid out as five emitters around the first.
   static constexpr std::size_t kUpgradeEmitters = 5;
 

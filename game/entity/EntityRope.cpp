@@ -35,13 +35,14 @@
 #include "game/game/Level.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
 namespace {
 
-constexpr uint8_t kRopeKind = 1;
-constexpr uint16_t kRunCode = 1;
+// The climb kind of a plain rope (2 to kLastKind are its upgrades).
+constexpr uint8_t kRopeClimb = 1;
 constexpr int32_t kPanelIcon = 62;
 constexpr float kBoardWidth = 74.0f;
 constexpr float kBoardHeight = 90.0f;
@@ -67,7 +68,7 @@ GameField* Field() {
 }
 
 bool IsRun(const GameField& field, int32_t column, int32_t row) {
-  return IsInField(column, row) && field.GetObjectCode(column, row) == kRunCode;
+  return IsInField(column, row) && field.GetObjectCode(column, row) == TE_ROPE;
 }
 
 // A device's top: a run cell with none above it and one below.
@@ -77,7 +78,7 @@ bool StartsRun(const GameField& field, int32_t column, int32_t row) {
 
 }  // namespace
 
-EntityRope::EntityRope() : mHintArrow(new AniMeshContainer()) { SetType(kRopeKind); }
+EntityRope::EntityRope() : mHintArrow(new AniMeshContainer()) { SetType(TE_ROPE); }
 
 EntityRope::~EntityRope() {
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
@@ -93,8 +94,8 @@ EntityRope::~EntityRope() {
 
 void EntityRope::Load() {
   if (mHintArrow) LoadHintArrow(&mHintArrow);
-  SetType(kRopeKind);
-  TakeCost(kRopeKind);
+  SetType(TE_ROPE);
+  TakeCost(TE_ROPE);
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
     mBoard = sprites->CreateSpriteFromScript("Rope.lua", "RopeTable");
   if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) mFont = fonts->GetFont("font01.fnt");
@@ -167,7 +168,7 @@ void EntityRope::UpgradeRun(GameField& field, int32_t column, int32_t top) {
   int32_t r = top;
   for (; IsRun(field, column, r); ++r) {
     uint16_t g = field.GetGroundTile(column, r);
-    if (field.GetClimbType(column, r) == kRopeKind && (g == 40 || g == 56 || g == 120)) g = kRopeUpgradeBase;
+    if (field.GetClimbType(column, r) == kRopeClimb && (g == 40 || g == 56 || g == 120)) g = kRopeUpgradeBase;
     field.SetGroundTile(column, r, static_cast<uint16_t>(g - 1));
   }
   const uint8_t kind = field.GetClimbType(column, top);
@@ -249,7 +250,7 @@ void EntityRope::ChangeGui() {
   HudPanel* panel = _GetLevelShell().GetPanel();
   if (!panel) return;
   const int level = SelectedLevel();
-  panel->SetCurrentByType(kRopeKind);
+  panel->SetCurrentByType(TE_ROPE);
   panel->mUpgradeLevel = level;
   panel->mUpgradeCount = kLastKind;
   panel->mTabOwner = nullptr;
@@ -307,7 +308,7 @@ bool EntityRope::OnPanelElement(const std::string& name) {
     const int level = SelectedLevel();
     if (level >= mCost.mBoughtStep || level >= mCost.mLastStep || level + 1 >= kLastKind) return false;
     const uint16_t price = mCost.GetValue(static_cast<uint16_t>(std::min<int>(level + 1, mCost.mLastStep)));
-    if (!task->AddMoney(-static_cast<int32_t>(price))) return false;
+    if (!task->Spend(price)) return false;
     Orvik::SoundManager::PlayOnce("upgrade");
     UpgradeRun(*field, device.i, device.j);
     if (GameParticleManager* effects = GameParticleManager::Instance())
@@ -317,7 +318,7 @@ bool EntityRope::OnPanelElement(const std::string& name) {
   } else if (name == "TABROPE_BUY") {
     // Nothing is paid unless a point is chosen.
     if (mClicked < 1 || static_cast<std::size_t>(mClicked) > mPoints.size()) return false;
-    if (!task->AddMoney(-static_cast<int32_t>(mCost.GetValue(0)))) return false;
+    if (!task->Spend(mCost.GetValue(0))) return false;
     Orvik::SoundManager::PlayOnce("ConstructionOf");
     const std::size_t index = static_cast<std::size_t>(mClicked - 1);
     int32_t column = 0;
@@ -435,7 +436,7 @@ void RestoreDevice(GameField& field, const EntityRope::Device& device) {
   for (; IsRun(field, c, r); ++r) {
     uint16_t g = field.GetGroundTile(c, r);
     const uint8_t k = field.GetClimbType(c, r);
-    if (k == kRopeKind && (g == 40 || g == 56 || g == 120)) g = kRopeUpgradeBase;
+    if (k == kRopeClimb && (g == 40 || g == 56 || g == 120)) g = kRopeUpgradeBase;
     if (k != 0) field.SetGroundTile(c, r, static_cast<uint16_t>(g + k - s));
   }
   switch (field.GetClimbType(c, t)) {

@@ -42,9 +42,8 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/records/AchievementSystem.h"
-#include "game/records/GameInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
@@ -97,11 +96,11 @@ bool EntityShop::IsSellerAnimation(const std::string& name) {
 }
 
 EntityShop::EntityShop() {
-  SetType(17);
+  SetType(TE_SHOP);
   TakeCost(mTypeCode);
   if (const TableCost* costs = TableCost::Instance()) {
-    costs->GetCost(kRightShelves, mRightCost);
-    costs->GetCost(kLeftShelves, mLeftCost);
+    costs->GetCost(TE_SHOP_RIGHT_SHELVES, mRightCost);
+    costs->GetCost(TE_SHOP_LEFT_SHELVES, mLeftCost);
   }
   mCells.SetGrid(kColumns, kRows);
   mCells.mAnimLength = 0.5f;
@@ -710,26 +709,11 @@ void EntityShop::PaySale() {
   const uint32_t units = mPickedCount;
   const TableCost* costs = TableCost::Instance();
   const int64_t price = int64_t{costs ? costs->GetSalePrice(good) : 0} * units;
-  if (LevelTaskInfo* task = LevelTaskInfo::Instance()) {
-    task->AddMoney(static_cast<int32_t>(std::min<int64_t>(price, INT32_MAX)));
-    for (uint32_t i = 0; i < units; ++i) task->UpdateTask(-1, good);
-  }
+  if (LevelTaskInfo* task = LevelTaskInfo::Instance()) task->AddSale(good, units, price);
   if (Level* level = Level::Instance())
     if (auto* coins = level->mMoneyAnimation)
       coins->Add(std::to_string(price), 0.0f, mPos.x + 65.0f, mPos.y - 50.0f, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
   PlayOnce("Sale");
-  // Crops alone count for the achievements and the rival's counter.
-  static constexpr uint32_t kCropAchievements[] = {7, 8, 10, 3, 1};
-  if (good < 84 || good > 88) return;
-  AchievementSystem* achievements = AchievementSystem::Instance();
-  if (achievements) {
-    achievements->AddProgress(kCropAchievements[good - 84], units);
-    achievements->AddProgress(4, 1);
-  }
-  if (gRivalCounter < 100) {
-    ++gRivalCounter;
-    if (gRivalCounter == 100 && achievements) achievements->AddProgress(13, 1);
-  }
 }
 
 void EntityShop::DrawSeller() {

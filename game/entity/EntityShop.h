@@ -25,8 +25,6 @@ class EntityShop : public Entity {
  public:
   static constexpr int32_t kColumns = 4;
   static constexpr int32_t kRows = 3;
-  static constexpr uint8_t kLeftShelves = 130;
-  static constexpr uint8_t kRightShelves = 131;
   static constexpr uint8_t kNoBuyer = 255;
   static constexpr int32_t kStates = 15;
   static constexpr int32_t kSellerSet = 154;

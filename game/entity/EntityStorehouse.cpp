@@ -81,7 +81,7 @@ EntityStorehouse::FlagSwing& EntityStorehouse::Swing() {
 }
 
 EntityStorehouse::EntityStorehouse() : mHintArrow(new AniMeshContainer()) {
-  SetType(10);
+  SetType(TE_STOREHOUSE);
   TakeCost(mTypeCode);
   mCells.SetGrid(kColumns, kRows);
   mCells.mAnimLength = 0.5f;
@@ -156,7 +156,7 @@ bool EntityStorehouse::BuyOfferedGood() {
   const TableCost* costs = TableCost::Instance();
   uint8_t good = 0;
   if (!_GetLevelShell().GetOfferedGood(mBuyTurn, good) || !task || !costs || mCells.IsFull()) return false;
-  if (!task->AddMoney(-costs->GetBuyPrice(good))) return false;
+  if (!task->Spend(costs->GetBuyPrice(good))) return false;
   ++mBuyTurn;
   return mCells.AddItem(good);
 }
@@ -272,7 +272,7 @@ bool EntityStorehouse::OnPanelElement(const std::string& name) {
   LevelTaskInfo* task = LevelTaskInfo::Instance();
   // Nothing is paid for a step that is not open or does not exist.
   if (!task || mUpgrade >= mCost.mLastStep || mUpgrade + 1 > mCost.mBoughtStep) return false;
-  if (!task->AddMoney(-static_cast<int32_t>(GetUpgradePrice()))) return false;
+  if (!task->Spend(GetUpgradePrice())) return false;
   Upgrade();
   ChangeGui();
   return true;

@@ -10,7 +10,6 @@
 #include "game/records/TableCost.h"
 
 namespace {
-constexpr uint8_t kGoodMoney = 125;
 // The refund coin rises from the cancelled icon's left, a little before it.
 constexpr float kCoinStep = 24.0f;
 constexpr float kCoinLead = 20.0f;
@@ -25,13 +24,7 @@ uint16_t EntityTask::GetPrice(uint8_t good) {
 bool EntityTask::AddOrder(uint8_t good) {
   if (mOrders.size() >= mCapacity) return false;
   LevelTaskInfo* task = LevelTaskInfo::Instance();
-  if (!task) return false;
-  const int64_t money = int64_t{task->mMoney} - GetPrice(good);
-  if (money < 0) return false;
-  task->mMoney = static_cast<int32_t>(money);
-  task->UpdateTask(task->mMoney, kGoodMoney);
-  if (Level* level = Level::Instance())
-    if (level->mSelected) level->mSelected->ChangeGui();
+  if (!task || !task->Spend(GetPrice(good))) return false;
   mOrders.push_back(good);
   return true;
 }

@@ -3,12 +3,11 @@
 // the thieves walk to, with nothing to steal. It saves the base record and
 // does nothing else.
 #include "game/entity/Entity.h"
+#include "game/records/TypeEntity.h"
 
 class EntityThiefBush : public Entity {
  public:
-  static constexpr uint8_t kKind = 155;
-
-  EntityThiefBush() { SetType(kKind); }
+  EntityThiefBush() { SetType(TE_THIEF_BUSH); }
 
   void Start() override {}
   bool Update(Real) override { return false; }

@@ -30,6 +30,7 @@
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
@@ -64,7 +65,7 @@ void DrawGlowing(Orvik::AnimatedSprite& sprite, uint16_t frame, int x, int y, bo
 }  // namespace
 
 EntityWaterwell::EntityWaterwell() : mHintArrow(new AniMeshContainer()) {
-  SetType(14);
+  SetType(TE_WATERWELL);
   if (EntityTaskManager* queues = EntityTaskManager::Instance()) queues->Register(this);
 }
 
@@ -217,7 +218,7 @@ bool EntityWaterwell::OnPanelElement(const std::string& name) {
     LevelTaskInfo* task = LevelTaskInfo::Instance();
     // Priced at the current level; nothing is paid for a step not open yet.
     const bool open = mUpgrade + 1 <= mCost.mBoughtStep && mUpgrade < mCost.mLastStep && mUpgrade + 1 < kLevels;
-    if (open && task && task->AddMoney(-static_cast<int32_t>(mCost.GetValue(mUpgrade)))) {
+    if (open && task && task->Spend(mCost.GetValue(mUpgrade))) {
       Upgrade();
       mCapacity = static_cast<uint8_t>(mUpgrade + 3);
     }

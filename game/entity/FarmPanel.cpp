@@ -59,5 +59,5 @@ void FarmPanel::LockOrderButton(Orvik::GuiButton& button) {
 
 bool FarmPanel::Pay(uint32_t price) {
   LevelTaskInfo* task = LevelTaskInfo::Instance();
-  return task && task->AddMoney(-static_cast<int32_t>(price));
+  return task && task->Spend(price);
 }

@@ -7,7 +7,7 @@
 #include "engine/gui/GuiImage.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
-#include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/entity/FarmPanel.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
@@ -100,8 +100,7 @@ WorkerPage::Click WorkerPage::Hire(Pers* worker) {
   // A worker starts at the storehouse: without one there is nowhere to put
   // it, and nothing is paid.
   Level* level = Level::Instance();
-  EntityManager* manager = level ? level->mEntityManager : nullptr;
-  Entity* storehouse = manager ? manager->GetByKind(EntityManager::kStorehouse) : nullptr;
+  Entity* storehouse = level ? level->GetStorehouse() : nullptr;
   if (!worker || Hired(worker) || !storehouse) return Click::Refused;
   if (!FarmPanel::Pay(worker->mCost.GetValue(0))) return Click::Refused;
   worker->SetIJ(storehouse->mCol, storehouse->mRow);

@@ -4,6 +4,7 @@
 
 #include "engine/util/Array.h"
 #include "engine/util/Vector2.h"
+#include "game/game/LevelCodes.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ int GetGoodImageIndex(uint8_t good) {
     case 126: return 19;
     case 127: return 20;
     case 128: return 21;
-    case 125: return 27;  // money
+    case GOOD_MONEY: return 27;
     default: return -1;   // order variants and unknown codes have no picture
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/render/StillLayer.h"
 #include "game/game/CellOccupancy.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ uint8_t GameField::GetClimbType(int column, int row) const {
 
 bool GameField::IsStandCell(int column, int row) const {
   const uint16_t code = GetObjectCode(column, row);
-  return code != kObjectShop && code != kObjectStorehouse;
+  return code != TE_SHOP && code != TE_STOREHOUSE;
 }
 
 bool GameField::FindFreeCellInRow(IJ& cell, Pers* self) const {
@@ -159,7 +160,7 @@ void GameField::RebuildPathGrid() {
       if (GetFloorType(column, row) == 0) {
         // A rope point carries no one until a climbable is built on it.
         if (object == 0) passable = false;
-        else if (object == kObjectRopePoint) passable = GetClimbType(column, row) != 0;
+        else if (object == TE_ROPE) passable = GetClimbType(column, row) != 0;
       }
       mPathFinder->mGrid[CellIndex(column, row)] = passable ? 1 : 0;
     }

@@ -59,9 +59,6 @@ class GameField : public Blank {
   static constexpr int kBackLayers = 3;
   static constexpr int kAnimLayers = 4;
   static constexpr uint8_t kBackgroundTypes = 4;
-  static constexpr uint16_t kObjectShop = 17;
-  static constexpr uint16_t kObjectStorehouse = 10;
-  static constexpr uint16_t kObjectRopePoint = 1;
   static constexpr uint16_t kTileBedFront = 98;
   static constexpr uint16_t kTileBedFrontBelow = 114;
   static constexpr uint16_t kTileWetMark = 100;

@@ -165,7 +165,7 @@ void Level::Build(uint16_t number, const LevelFile& file) {
 
   // Thieves, one a start record, each off the field until his time.
   for (const LevelFile::Thief& thief : file.mThieves) {
-    Pers* pers = mPersManager->AddPers(Pers::kThief);
+    Pers* pers = mPersManager->AddPers(TE_THIEF);
     AddClickable(pers);
     mPersManager->mThiefManager->AddStartShelf(thief.column, thief.row, thief.minute, thief.second);
     pers->SetActive(false);
@@ -270,14 +270,14 @@ void Level::ScanMap(GameField& field, EntityRope& rope) {
       } else if (code >= TE_GARDEN_FOR_SALE && code <= TE_GARDEN_LAST) {
         if (field.GetObjectCode(i - 1, j) != code) continue;
         auto* garden = new EntityGarden();
-        PlaceEntity(garden, EntityManager::kGarden, i, j);
+        PlaceEntity(garden, TE_GARDEN, i, j);
         thieves.AddTarget(garden);
         if (code == TE_GARDEN_FOR_SALE) {
           garden->mForSale = 1;
         } else {
           garden->SetCurrentUpgrade(code - TE_GARDEN);
         }
-        AddWorker(field, *garden, PersRunGardener::kCode, i, j);
+        AddWorker(field, *garden, TE_GARDEN, i, j);
         if (DoorMarkerAt(field, i, j)) {
           garden->mDoorSide = 0;
         } else if (DoorMarkerAt(field, i - 1, j)) {
@@ -404,6 +404,10 @@ void Level::AddClickable(Clickable* c) {
 
 EntityStorehouse* Level::GetStorehouse() const {
   return mEntityManager ? dynamic_cast<EntityStorehouse*>(mEntityManager->GetByKind(TE_STOREHOUSE)) : nullptr;
+}
+
+EntityShop* Level::GetShop() const {
+  return mEntityManager ? dynamic_cast<EntityShop*>(mEntityManager->GetByKind(TE_SHOP)) : nullptr;
 }
 
 void Level::SetSelected(Clickable* c) {

@@ -18,6 +18,7 @@ class Clickable;
 class Entity;
 class EntityManager;
 class EntityRope;
+class EntityShop;
 class EntityStorehouse;
 class GameField;
 class LevelFile;
@@ -53,8 +54,9 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   static bool ClickableLess(const Clickable* a, const Clickable* b);
   void AddClickable(Clickable* c);
   void SetSelected(Clickable* c);
-  // The level's one storehouse, or null.
+  // The level's one storehouse and one shop, or null.
   EntityStorehouse* GetStorehouse() const;
+  EntityShop* GetShop() const;
 
   std::vector<Clickable*> mClickables;
   Clickable* mSelected = nullptr;

@@ -23,5 +23,5 @@ uint8_t GoodFromLevelCode(uint8_t code) {
 
 uint8_t BuildingKindFromPlot(uint8_t plot) {
   // Four plot codes per kind; the kinds themselves are four apart.
-  return static_cast<uint8_t>(26 + 4 * (plot / 4));
+  return static_cast<uint8_t>(TE_MILL + 4 * (plot / 4));
 }

@@ -6,10 +6,19 @@
 
 #include "game/entity/Clickable.h"
 #include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
+#include "game/records/AchievementSystem.h"
+#include "game/records/GameInfo.h"
 #include "game/records/SaveLoadManager.h"
 
 namespace {
-constexpr uint8_t kGoodMoney = 125;
+// Crops alone count for the achievements and the rival's counter.
+constexpr uint8_t kFirstCrop = 84;
+constexpr uint8_t kLastCrop = 88;
+// By crop, from the first.
+constexpr uint32_t kCropAchievements[] = {7, 8, 10, 3, 1};
+constexpr uint32_t kCropSalesAchievement = 4;
+constexpr uint32_t kRivalAchievement = 13;
 }  // namespace
 
 LevelTaskInfo* _GetLevelTaskInfo() {
@@ -24,8 +33,8 @@ LevelTaskInfo::LevelTaskInfo() {
 LevelTaskInfo::~LevelTaskInfo() { Clear(); }
 
 bool LevelTaskInfo::GoalLess(const Obj* a, const Obj* b) {
-  if (a->good == kGoodMoney) return b->good != kGoodMoney;
-  if (b->good == kGoodMoney) return false;
+  if (a->good == GOOD_MONEY) return b->good != GOOD_MONEY;
+  if (b->good == GOOD_MONEY) return false;
   return a->good < b->good;
 }
 
@@ -63,10 +72,30 @@ bool LevelTaskInfo::AddMoney(int32_t delta) {
   // Below zero is a price the player cannot pay; past the top cannot be held.
   if (money < 0 || money > std::numeric_limits<int32_t>::max()) return false;
   mMoney = static_cast<int32_t>(money);
-  UpdateTask(mMoney, kGoodMoney);
+  UpdateTask(mMoney, GOOD_MONEY);
   if (Level* level = Level::Instance())
     if (level->mSelected) level->mSelected->ChangeGui();
   return true;
+}
+
+bool LevelTaskInfo::Spend(int64_t price) {
+  if (price < 0 || price > mMoney) return false;
+  return AddMoney(static_cast<int32_t>(-price));
+}
+
+void LevelTaskInfo::AddSale(uint8_t good, uint32_t units, int64_t price) {
+  AddMoney(static_cast<int32_t>(std::clamp<int64_t>(price, 0, std::numeric_limits<int32_t>::max())));
+  for (uint32_t i = 0; i < units; ++i) UpdateTask(-1, good);
+  if (good < kFirstCrop || good > kLastCrop) return;
+  AchievementSystem* achievements = AchievementSystem::Instance();
+  if (achievements) {
+    achievements->AddProgress(kCropAchievements[good - kFirstCrop], units);
+    achievements->AddProgress(kCropSalesAchievement, 1);
+  }
+  if (gRivalCounter < kRivalSales) {
+    ++gRivalCounter;
+    if (gRivalCounter == kRivalSales && achievements) achievements->AddProgress(kRivalAchievement, 1);
+  }
 }
 
 template <class Stream>

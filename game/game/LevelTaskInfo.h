@@ -12,7 +12,7 @@
 class LevelTaskInfo : public SaveLoadObject, public Orvik::Singleton<LevelTaskInfo> {
  public:
   struct Obj {
-    uint8_t good = 0;  // a GoodId; 125 is money
+    uint8_t good = 0;  // a good code, or GOOD_MONEY
     int32_t target = 0;
     int32_t remaining = 0;
   };
@@ -27,8 +27,18 @@ class LevelTaskInfo : public SaveLoadObject, public Orvik::Singleton<LevelTaskIn
   void AddGoal(int32_t amount, uint8_t good);
   void Clear();
   void UpdateTask(int32_t amount, uint8_t good);
-  // False, and nothing changes, when the money would go below zero.
+  // Every gain and spending of the level's money goes through here: the
+  // money goal follows and the selected object's panel is refreshed, once.
+  // False, and nothing changes, when the money would go below zero or past
+  // what it can hold.
   bool AddMoney(int32_t delta);
+  // A payment; false, and nothing changes, when the money does not cover it.
+  bool Spend(int64_t price);
+  // The shop's takings for units of a good: the money, then each unit counts
+  // for the good's goals, and a crop counts for the achievements and the
+  // rival's counter. Takings past what the money can hold are not kept; the
+  // rest counts all the same.
+  void AddSale(uint8_t good, uint32_t units, int64_t price);
 
   // Money, two spare bytes, level time: 10 bytes. Money never goes below
   // zero and the clock never runs backwards: a record that says otherwise

@@ -238,7 +238,7 @@ std::vector<bool> Reachable(const Cells& cells, const IJ& start) {
     if (cells.Floor(column, row) != 0) return true;
     const uint16_t code = cells.Code(column, row);
     if (code == 0) return false;
-    return code != GameField::kObjectRopePoint || GameField::ClimbTypeOf(cells.Ground(column, row)) != 0;
+    return code != TE_ROPE || GameField::ClimbTypeOf(cells.Ground(column, row)) != 0;
   };
   if (!passable(start.i, start.j)) return reached;
   std::vector<IJ> open{start};

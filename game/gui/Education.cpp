@@ -23,6 +23,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/records/SaveLoadManager.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 
@@ -31,12 +32,6 @@ constexpr const char* kGameModule = "Game.exe";
 constexpr const char* kEngineModule = "Orvik.dll";
 constexpr const char* kSource = "Source\\Game\\Education";
 
-constexpr uint8_t kRope = 1;
-constexpr uint8_t kGarden = 5;
-constexpr uint8_t kStorehouse = 10;
-constexpr uint8_t kWaterwell = 14;
-constexpr uint8_t kShop = 17;
-constexpr uint8_t kJuicer = 30;
 // Level 3's climb is built here.
 constexpr int kClimbColumn = 4;
 constexpr int kClimbRow = 11;
@@ -73,12 +68,15 @@ GameMenuType ShownDialog() {
   return dialogs ? dialogs->GetCurrentId() : GMT_NONE;
 }
 
+// Whether the storehouse (TE_STOREHOUSE) or the shop's shelves hold a good.
 bool StoreHolds(uint8_t kind) {
-  if (kind == kStorehouse) {
-    const auto* store = dynamic_cast<const EntityStorehouse*>(FindEntity(kind));
+  const Level* level = Level::Instance();
+  if (!level) return false;
+  if (kind == TE_STOREHOUSE) {
+    const EntityStorehouse* store = level->GetStorehouse();
     return store && !store->mCells.IsEmpty();
   }
-  const auto* shop = dynamic_cast<const EntityShop*>(FindEntity(kind));
+  const EntityShop* shop = level->GetShop();
   return shop && !shop->mCells.IsEmpty();
 }
 }  // namespace
@@ -275,7 +273,7 @@ void Education::AppointmentTipsIndexLevel1() {
   TipGroup* group = Enter(0);
   if (!group) return;
   // A level without a garden has nothing selected and nothing ordered.
-  const Entity* garden = FindEntity(kGarden);
+  const Entity* garden = FindEntity(TE_GARDEN);
   if (group->mILocal == 1 && Selected(garden)) NextTip();
   switch (group->mILocal) {
     case 2:
@@ -285,9 +283,9 @@ void Education::AppointmentTipsIndexLevel1() {
         NextTip();
       return;
     case 3:
-      if (StoreHolds(kStorehouse))
+      if (StoreHolds(TE_STOREHOUSE))
         StartCurrentTip();
-      else if (StoreHolds(kShop))
+      else if (StoreHolds(TE_SHOP))
         NextTip();
       return;
     case 4: {
@@ -310,14 +308,14 @@ void Education::AppointmentTipsIndexLevel1() {
 
 void Education::AppointmentTipsIndexLevel1Store() {
   if (!Enter(1)) return;
-  if (StoreHolds(kStorehouse)) StartCurrentTip();
+  if (StoreHolds(TE_STOREHOUSE)) StartCurrentTip();
 }
 
 void Education::AppointmentTipsIndexLevel2() {
   TipGroup* group = Enter(0);
   if (!group) return;
-  Entity* garden = NeedEntity(kGarden, "Education::AppointmentTipsIndexLevel2() Error with entGarden", 306);
-  Entity* well = NeedEntity(kWaterwell, "Education::AppointmentTipsIndexLevel2() Error with entWaterwell", 311);
+  Entity* garden = NeedEntity(TE_GARDEN, "Education::AppointmentTipsIndexLevel2() Error with entGarden", 306);
+  Entity* well = NeedEntity(TE_WATERWELL, "Education::AppointmentTipsIndexLevel2() Error with entWaterwell", 311);
   if (!garden || !well) return;
   const auto* plot = dynamic_cast<const EntityGarden*>(garden);
   const bool forSale = plot && plot->mForSale != 0;
@@ -395,7 +393,7 @@ void Education::AppointmentTipsIndexLevel2() {
 void Education::AppointmentTipsIndexLevel3() {
   TipGroup* group = Enter(0);
   if (!group) return;
-  Entity* entity = NeedEntity(kRope, "Education::AppointmentTipsIndexLevel3() Error with ent", 488);
+  Entity* entity = NeedEntity(TE_ROPE, "Education::AppointmentTipsIndexLevel3() Error with ent", 488);
   if (!entity) return;
   if (Money() < 120) {
     if (HintManager* hints = Hints()) hints->HideCurrent();
@@ -431,7 +429,7 @@ void Education::AppointmentTipsIndexLevel3Thief() {
 void Education::AppointmentTipsIndexLevel4() {
   TipGroup* group = Enter(0);
   if (!group) return;
-  Entity* building = NeedEntity(kJuicer, "Education::AppointmentTipsIndexLevel4() Error with entJuice", 574);
+  Entity* building = NeedEntity(TE_JUICER, "Education::AppointmentTipsIndexLevel4() Error with entJuice", 574);
   if (!building) return;
   const auto* plot = dynamic_cast<const EntityBuilding*>(building);
   const bool forSale = plot && plot->mForSale != 0;

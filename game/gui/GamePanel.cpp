@@ -19,12 +19,14 @@
 #include "game/entity/Clickable.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/GameParticleManager.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/main/Main.h"
 #include "game/records/AchievementSystem.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersThiefManager.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 
 namespace {
@@ -69,7 +71,7 @@ void FormatNumber(std::u16string& out, const char* prefix, Int value) {
   for (const char* c = text; *c; ++c) out.push_back(static_cast<char16_t>(*c));
 }
 
-bool IsMoneyGoal(const LevelTaskInfo::Obj* goal) { return goal && goal->good == GamePanel::kMoneyGoal; }
+bool IsMoneyGoal(const LevelTaskInfo::Obj* goal) { return goal && goal->good == GOOD_MONEY; }
 }  // namespace
 
 GamePanel* _GetGamePanel() {
@@ -390,20 +392,20 @@ void GamePanel::ShowPanel(uint16_t index) {
 
 void GamePanel::SetCurrentByType(uint8_t type) {
   switch (type) {
-    case 1: SetCurrent(7); return;
-    case 5:
-    case 132: SetCurrent(1); return;
-    case 10: SetCurrent(4); return;
-    case 14: SetCurrent(2); return;
-    case 17: SetCurrent(5); return;
+    case TE_ROPE: SetCurrent(7); return;
+    case TE_GARDEN:
+    case TE_GARDENER: SetCurrent(1); return;
+    case TE_STOREHOUSE: SetCurrent(4); return;
+    case TE_WATERWELL: SetCurrent(2); return;
+    case TE_SHOP: SetCurrent(5); return;
     case 129: SetCurrent(11); return;
     default: break;
   }
-  if (type >= 25 && type <= 65 && (type - 25) % 4 == 0) {
+  if (type >= TE_PLOT_FIRST && type < TE_FRIEDPOTATOES && (type - TE_PLOT_FIRST) % 4 == 0) {
     SetCurrent(10);
     return;
   }
-  if (type >= 26 && type <= 66 && (type - 26) % 4 == 0) {
+  if (type >= TE_MILL && type <= TE_FRIEDPOTATOES && (type - TE_MILL) % 4 == 0) {
     SetCurrent(3);
     return;
   }

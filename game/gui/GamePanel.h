@@ -80,7 +80,6 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   static constexpr float kGoalX = 10.0f;
   static constexpr float kGoalStep = 87.0f;
   static constexpr float kGoalY = 4.0f;
-  static constexpr int32_t kMoneyGoal = 125;
   // "%02d:%02d" of whole seconds; the hours are dropped.
   static std::string FormatClock(float seconds);
 

@@ -23,7 +23,6 @@
 #include "engine/script/LuaScript.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
-#include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/StoreCellManager.h"
@@ -41,7 +40,6 @@
 namespace {
 
 constexpr int32_t kShelfRows = 3;
-constexpr uint8_t kMoneyGoal = 125;
 
 bool Inside(const Orvik::Vector2& p, float left, float top, float right, float bottom) {
   return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
@@ -78,7 +76,7 @@ StoreHouseGUI::~StoreHouseGUI() {
 void StoreHouseGUI::AddOffered(uint8_t good) {
   // A good without a purchase price (money) cannot be bought.
   const TableCost* costs = TableCost::Instance();
-  if (good == 0 || good == kMoneyGoal || (costs && costs->GetBuyPrice(good) <= 0)) return;
+  if (good == 0 || good == GOOD_MONEY || (costs && costs->GetBuyPrice(good) <= 0)) return;
   mOfferedGoods.emplace(good, 1);
 }
 
@@ -184,9 +182,8 @@ void StoreHouseGUI::SetEnabled(bool en) {
   mBuyCost = 0;
   mLevelReported = false;
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  mStorehouseEntity = entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(TE_STOREHOUSE)) : nullptr;
-  mShopEntity = entities ? dynamic_cast<EntityShop*>(entities->GetByKind(TE_SHOP)) : nullptr;
+  mStorehouseEntity = level ? level->GetStorehouse() : nullptr;
+  mShopEntity = level ? level->GetShop() : nullptr;
   mHasLeftShelf = mShopEntity && mShopEntity->RightShelvesBought();
   TakeCopies();
   mHoveredCell = -1;
@@ -461,13 +458,7 @@ bool StoreHouseGUI::CommitBuy() {
     mStoreCells.cells[i].mGood = 0;
     RecalcBuyCost();
   }
-  LevelTaskInfo* task = LevelTaskInfo::Instance();
-  if (paid > 0 && task) {
-    task->mMoney = static_cast<int32_t>(money - paid);
-    task->UpdateTask(task->mMoney, kMoneyGoal);
-    Level* level = Level::Instance();
-    if (level && level->mSelected) level->mSelected->ChangeGui();
-  }
+  if (LevelTaskInfo* task = LevelTaskInfo::Instance(); paid > 0 && task) task->Spend(paid);
   TakeCopies();
   RecalcBuyCost();
   return ok;

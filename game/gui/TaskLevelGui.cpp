@@ -16,6 +16,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaScript.h"
 #include "game/game/FrameSequences.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
 #include "game/gui/GuiWindow.h"
@@ -96,7 +97,7 @@ void TaskLevelGui::SetEnabled(bool en) {
 
 bool TaskLevelGui::HasMoneyGoal() {
   const LevelTaskInfo* task = LevelTaskInfo::Instance();
-  return task && !task->mGoals.empty() && task->mGoals[0] && task->mGoals[0]->good == kMoneyGoal;
+  return task && !task->mGoals.empty() && task->mGoals[0] && task->mGoals[0]->good == GOOD_MONEY;
 }
 
 int32_t TaskLevelGui::FirstPortraitX(float qx, std::size_t count, uint32_t width) {
@@ -229,7 +230,7 @@ void TaskLevelGui::DrawGoals(const LevelTaskInfo& task, bool money, const Orvik:
   int y = static_cast<int>(q.y + 147.0f + (money ? -5.0f : 5.0f)) + 60;
   char digits[24];
   for (const LevelTaskInfo::Obj* goal : task.mGoals) {
-    if (!goal || goal->good == kMoneyGoal) continue;
+    if (!goal || goal->good == GOOD_MONEY) continue;
     DrawClamped(mGoods, GetGoodImageIndex(goal->good), x, y - 60);
     if (mGoalText) {
       Orvik::Colour colour = mGoalText->mColour;

@@ -36,7 +36,6 @@ constexpr uint16_t kMainMap = 1;
 constexpr uint16_t kMaxCompleted = GameInfo::kMaxLevelsCompleted;
 constexpr uint32_t kAchievementMoney = 5;
 constexpr uint32_t kAchievementLevels = 6;
-constexpr uint32_t kRivalCounterKept = 100;
 
 GameMenuType CurrentDialog() {
   const Main* main = Main::Instance();
@@ -217,7 +216,7 @@ void Game::LevelFinished(uint16_t number, int32_t money, LevelPassType cup) {
     if (achievements) achievements->AddProgress(kAchievementLevels, 1);
   }
 
-  if (gRivalCounter < kRivalCounterKept) gRivalCounter = 0;
+  if (gRivalCounter < kRivalSales) gRivalCounter = 0;
   if (achievements) {
     achievements->AddProgress(kAchievementMoney, static_cast<uint32_t>(std::max(money, 0)));
     achievements->mCompletions = 0;

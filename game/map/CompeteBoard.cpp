@@ -12,6 +12,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/gui/GuiElement.h"
 #include "game/records/GameInfo.h"
+#include "game/records/SaveLoadObject.h"
 #include "game/profile/Profile.h"
 
 namespace {
@@ -287,20 +288,28 @@ void CompeteBoard::Draw() {
   }
 }
 
+template <class Stream>
+uint32_t CompeteBoard::ReadWrite(Stream& s) {
+  s.Io(mVisible);
+  s.Io(mPhase);
+  auto rows = static_cast<uint32_t>(mCompetitors.size());
+  s.Io(rows);
+  // A file may hold fewer rows than the board has, never more.
+  if (!s.Check(rows <= mCompetitors.size()) || !CountFits(s, rows, kRecordBytes)) return 0;
+  for (uint32_t i = 0; i < rows; ++i) mCompetitors[i]->ReadWrite(s);
+  s.Io(mPos.x);
+  s.Io(mPos.y);
+  s.Io(mSwitching);
+  s.Io(mSwitchAlpha);
+  s.Io(mSwapFirst);
+  s.Io(mSwapSecond);
+  s.Io(mFinishCount);
+  s.Io(mPendingCut);
+  return rows;
+}
+
 void CompeteBoard::Save(Orvik::BinaryWriter* file) {
-  if (!file) return;
-  file->WriteU8(mVisible);
-  file->WriteI32(mPhase);
-  file->WriteI32(static_cast<int32_t>(mCompetitors.size()));
-  for (auto& row : mCompetitors) row->ReadWrite(*file);
-  file->Io(mPos.x);
-  file->Io(mPos.y);
-  file->Io(mSwitching);
-  file->Io(mSwitchAlpha);
-  file->Io(mSwapFirst);
-  file->Io(mSwapSecond);
-  file->Io(mFinishCount);
-  file->Io(mPendingCut);
+  if (file) ReadWrite(*file);
 }
 
 bool CompeteBoard::Holds(uint32_t rows) const {
@@ -337,44 +346,29 @@ bool CompeteBoard::Holds(uint32_t rows) const {
   return mFinishCount >= 0;
 }
 
-bool CompeteBoard::Load(Orvik::BinaryReader* file) {
-  mSwitchAlpha = 1.0f;
+void CompeteBoard::ToStart() {
+  mVisible = 0;
   mPhase = 0;
   mSwitching = 0;
+  mSwitchAlpha = 1.0f;
   mSwapFirst = mSwapSecond = mPendingCut = -1;
   mFinishCount = 0;
   mPos = Orvik::Vector2(10.0f, 10.0f);
-  mVisible = 0;
   Reset();
+}
+
+bool CompeteBoard::Load(Orvik::BinaryReader* file) {
+  ToStart();
   if (!file) return true;
-  mVisible = file->ReadU8();
-  mPhase = file->ReadI32();
-  const uint32_t rows = file->ReadU32();
-  if (!file->Check(rows <= mCompetitors.size() && rows <= file->Remaining() / kRecordBytes)) return false;
+  const uint32_t rows = ReadWrite(*file);
   for (uint32_t i = 0; i < rows; ++i) {
-    Competitor& row = *mCompetitors[i];
-    row.ReadWrite(*file);
     // A row takes up its motion afresh; an idle one has none (its next
     // update would clear it), so a fresh board reads back as it was.
+    Competitor& row = *mCompetitors[i];
     row.mVelocity = row.mState == kIdle ? 0.0f : (row.mTargetY - row.mY) / 60.0f * 100.0f;
   }
-  file->Io(mPos.x);
-  file->Io(mPos.y);
-  file->Io(mSwitching);
-  file->Io(mSwitchAlpha);
-  file->Io(mSwapFirst);
-  file->Io(mSwapSecond);
-  file->Io(mFinishCount);
-  file->Io(mPendingCut);
   if (file->Failed() || !file->Check(Holds(rows))) {
-    mVisible = 0;
-    mPhase = 0;
-    mSwitching = 0;
-    mSwitchAlpha = 1.0f;
-    mSwapFirst = mSwapSecond = mPendingCut = -1;
-    mFinishCount = 0;
-    mPos = Orvik::Vector2(10.0f, 10.0f);
-    Reset();
+    ToStart();
     return false;
   }
   // Only the rows of the file: fresh ones past them would race on.

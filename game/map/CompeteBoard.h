@@ -83,6 +83,12 @@ class CompeteBoard : public ProgressBoard {
   int32_t mPendingCut = -1;
 
  private:
+  // Shown flag, phase, the rows, then the board's place and the swap, fade
+  // and cut in hand; the rows read or written.
+  template <class Stream>
+  uint32_t ReadWrite(Stream& s);
+  // Back to the start of its story, hidden.
+  void ToStart();
   // Whether a record read from a file can be played on.
   bool Holds(uint32_t rows) const;
   Orvik::Rect mBarRect;  // the bar's full source rectangle

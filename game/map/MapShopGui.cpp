@@ -26,6 +26,7 @@
 #include "game/records/AchievementSystem.h"
 #include "game/records/GameInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/HintManager.h"
 
 namespace {
@@ -37,11 +38,28 @@ struct Slot {
 
 // The slots in the order of the window's buttons; two shop boxes share a name.
 constexpr std::array<Slot, MapShopGui::kSlots> kSlotTable = {{
-    {132, "Gardener"}, {10, "Storehouse"}, {130, "ShopBox"},     {17, "Shop"},          {131, "ShopBox"},
-    {50, "OilB"},      {133, "Boy"},       {30, "Juicer"},       {34, "TomatoB"},       {26, "Mill"},
-    {46, "Bakery"},    {62, "Packing"},    {134, "Fairy"},       {58, "DoughB"},        {42, "Confectionery"},
-    {66, "FriedPotatoes"}, {38, "Roaster"}, {54, "SandwichB"},   {5, "Garden"},         {14, "Waterwell"},
-    {1, "Rope"},       {138, "Cage"},
+    {TE_GARDENER, "Gardener"},
+    {TE_STOREHOUSE, "Storehouse"},
+    {TE_SHOP_LEFT_SHELVES, "ShopBox"},
+    {TE_SHOP, "Shop"},
+    {TE_SHOP_RIGHT_SHELVES, "ShopBox"},
+    {TE_OILB, "OilB"},
+    {TE_WORKER_BOY, "Boy"},
+    {TE_JUICER, "Juicer"},
+    {TE_TOMATOB, "TomatoB"},
+    {TE_MILL, "Mill"},
+    {TE_BAKERY, "Bakery"},
+    {TE_PACKING, "Packing"},
+    {TE_FAIRY, "Fairy"},
+    {TE_DOUGHB, "DoughB"},
+    {TE_CONFECTIONERY, "Confectionery"},
+    {TE_FRIEDPOTATOES, "FriedPotatoes"},
+    {TE_ROASTER, "Roaster"},
+    {TE_SANDWICHB, "SandwichB"},
+    {TE_GARDEN, "Garden"},
+    {TE_WATERWELL, "Waterwell"},
+    {TE_ROPE, "Rope"},
+    {TE_CAGE, "Cage"},
 }};
 
 constexpr int kColumns = 6;
@@ -253,7 +271,7 @@ void MapShopGui::SetEnabled(bool en) {
   if (!holder) return;
   const TableCost* costs = TableCost::Instance();
   CostInfo rope;
-  const bool ropeBought = costs && costs->GetCost(kRopeKind, rope) && rope.mBought;
+  const bool ropeBought = costs && costs->GetCost(TE_ROPE, rope) && rope.mBought;
   if (en && LevelsCompleted() == kTutorialLevels && !ropeBought) {
     holder->Start(false, kTutorialFile, Map::kMapScreen);
   } else {
@@ -323,7 +341,7 @@ void MapShopGui::UpdateRopeCaption() {
   if (!caption) return;
   const TableCost* costs = TableCost::Instance();
   CostInfo rope;
-  if (!costs || !costs->GetCost(kRopeKind, rope) || !rope.mBought) {
+  if (!costs || !costs->GetCost(TE_ROPE, rope) || !rope.mBought) {
     caption->mText.mCaption = mRopeText;
     return;
   }

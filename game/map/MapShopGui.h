@@ -43,7 +43,6 @@ class MapShopGui : public Blank {
  public:
   static constexpr int kSlots = 22;
   static constexpr int kRopeIndex = 20;
-  static constexpr uint8_t kRopeKind = 1;
   static constexpr uint32_t kAllBoughtAchievement = 0;
   static constexpr uint16_t kTutorialLevels = 2;
   static constexpr float kHoverWidth = 150.0f;

@@ -28,30 +28,50 @@ void ProgressBoardList::Choose(int32_t board) {
   mBoards[board]->Step();
 }
 
-void ProgressBoardList::Save(Orvik::BinaryWriter& file) {
-  file.WriteI32(mCurrent);
-  mCompete->Save(&file);
-  mMoney->Save(&file);
+template <class Stream>
+bool ProgressBoardList::Fields(Stream& s) {
+  s.Io(mCurrent);
+  if (!s.Check(mCurrent >= kCompeteBoard && mCurrent <= kNone)) return false;
+  // Each board reads and writes its own record through one routine.
+  for (ProgressBoard* board : {static_cast<ProgressBoard*>(mCompete), static_cast<ProgressBoard*>(mMoney)}) {
+    if constexpr (Stream::kReading) {
+      if (!board->Load(&s)) return false;
+    } else {
+      board->Save(&s);
+    }
+  }
+  return s.Ok();
 }
 
+template <class Stream>
+void ProgressBoardList::ReadWrite(Stream& s) {
+  if constexpr (Stream::kReading) {
+    ProgressBoardList read;
+    if (!read.Fields(s)) return;
+    // Only the shown board may be visible.
+    if (!s.Check((read.mCurrent == kCompeteBoard || read.mCompete->mVisible == 0) &&
+                 (read.mCurrent == kMoneyBoard || read.mMoney->mVisible == 0)))
+      return;
+    if (ProgressBoard* shown = read.Current()) shown->mVisible = 1;
+    TakeState(read);
+  } else {
+    Fields(s);
+  }
+}
+
+template void ProgressBoardList::ReadWrite(Orvik::BinaryReader&);
+template void ProgressBoardList::ReadWrite(Orvik::BinaryWriter&);
+
+void ProgressBoardList::Save(Orvik::BinaryWriter& file) { ReadWrite(file); }
+
 void ProgressBoardList::Load(Orvik::BinaryReader* file) {
-  if (!file) {
-    mCurrent = kNone;
-    mCompete->Load(nullptr);
-    mMoney->Load(nullptr);
+  if (file) {
+    ReadWrite(*file);
     return;
   }
-  ProgressBoardList read;
-  const int32_t current = file->ReadI32();
-  if (!file->Check(current >= kCompeteBoard && current <= kNone)) return;
-  if (!read.mCompete->Load(file) || !read.mMoney->Load(file) || file->Failed()) return;
-  // Only the shown board may be visible.
-  if (!file->Check((current == kCompeteBoard || read.mCompete->mVisible == 0) &&
-                   (current == kMoneyBoard || read.mMoney->mVisible == 0)))
-    return;
-  read.mCurrent = current;
-  if (ProgressBoard* shown = read.Current()) shown->mVisible = 1;
-  TakeState(read);
+  mCurrent = kNone;
+  mCompete->Load(nullptr);
+  mMoney->Load(nullptr);
 }
 
 void ProgressBoardList::TakeState(ProgressBoardList& other) {

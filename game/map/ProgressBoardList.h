@@ -27,11 +27,13 @@ class ProgressBoardList {
   // The boards' pictures.
   void Create();
 
-  // The shown board's index, then each board's record.
+  // The shown board's index, then each board's record. Reading, everything
+  // is read and checked first: a record that does not hold fails the reader
+  // and leaves the list as it was.
+  template <class Stream>
+  void ReadWrite(Stream& s);
   void Save(Orvik::BinaryWriter& file);
   // Without a file both boards go back to their start and none is shown.
-  // With one, everything is read and checked first: a record that does not
-  // hold fails the reader and leaves the list as it was.
   void Load(Orvik::BinaryReader* file);
   // Takes another list's boards (read from a file), keeping the pictures.
   void TakeState(ProgressBoardList& other);
@@ -48,6 +50,9 @@ class ProgressBoardList {
   Orvik::SafeVector<ProgressBoard*> mBoards{"ProgressBoard"};  // owned
 
  private:
+  template <class Stream>
+  bool Fields(Stream& s);
+
   CompeteBoard* mCompete = nullptr;
   VoskProgressGui* mMoney = nullptr;
 };

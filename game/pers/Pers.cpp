@@ -19,6 +19,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/Level.h"
@@ -26,6 +27,7 @@
 #include "game/pers/PersAnimation.h"
 #include "game/pers/PersManager.h"
 #include "game/records/SaveLoadManager.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ void Pers::Load() {
     if (x.IsNumber()) mHeadOffset.x = x.ToNumber();
     if (y.IsNumber()) mHeadOffset.y = y.ToNumber();
   }
-  if (mTypeCode == kGardener || mTypeCode == kWorkerBoy || mTypeCode == kFairy)
+  if (mTypeCode == TE_GARDENER || mTypeCode == TE_WORKER_BOY || mTypeCode == TE_FAIRY)
     mUpgradePS = MakeOwnEffect("UpgradeUpPersPS.particle", "UpgradeUpPersPS");
 }
 
@@ -281,8 +283,8 @@ void Pers::DrawDream() {
   if (mKind == kProfessor && CurrentAnimation() == "extra") return;
   const Orvik::Vector2 root = RootPosition();
   // A copy: the storehouse's own box stays as it is.
-  EntityManager* entities = LevelEntities();
-  if (const Entity* storehouse = entities ? entities->GetByKind(EntityManager::kStorehouse) : nullptr) {
+  Level* level = Level::Instance();
+  if (const Entity* storehouse = level ? level->GetStorehouse() : nullptr) {
     Orvik::Rect box = storehouse->mRect;
     box.left -= kStorehouseMargin;
     box.right += kStorehouseMargin;

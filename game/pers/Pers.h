@@ -30,12 +30,6 @@ class Entity;
 
 class Pers : public Clickable, public SaveLoadObject {
  public:
-  // Type codes: the clickable type byte and the cost table's kind.
-  static constexpr uint8_t kGardener = 132;
-  static constexpr uint8_t kWorkerBoy = 133;
-  static constexpr uint8_t kFairy = 134;
-  static constexpr uint8_t kBuyer = 135;
-  static constexpr uint8_t kThief = 136;
   // Directions; 200 keeps the current one.
   static constexpr uint8_t kLeft = 0;
   static constexpr uint8_t kRight = 1;

@@ -23,15 +23,16 @@
 #include "game/game/Level.h"
 #include "game/pers/PersAnimation.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
 constexpr PersFairy::Kind kKinds[] = {
-    {38, "fairy_roaster_list.lua", "fairy_roaster_wings.lua", 13, 10},
-    {42, "fairy_confectionery_list.lua", "fairy_confectionery_wings.lua", 13, 15},
-    {54, "fairy_sandwich_list.lua", "fairy_sandwich_wings.lua", 13, 14},
-    {58, "fairy_dough_list.lua", "fairy_dough_wings.lua", 11, 10},
-    {66, "fairy_friedpotatoes_list.lua", "fairy_friedpotatoes_wings.lua", 11, 10},
+    {TE_ROASTER, "fairy_roaster_list.lua", "fairy_roaster_wings.lua", 13, 10},
+    {TE_CONFECTIONERY, "fairy_confectionery_list.lua", "fairy_confectionery_wings.lua", 13, 15},
+    {TE_SANDWICHB, "fairy_sandwich_list.lua", "fairy_sandwich_wings.lua", 13, 14},
+    {TE_DOUGHB, "fairy_dough_list.lua", "fairy_dough_wings.lua", 11, 10},
+    {TE_FRIEDPOTATOES, "fairy_friedpotatoes_list.lua", "fairy_friedpotatoes_wings.lua", 11, 10},
 };
 // The set and wings of a fairy as it is hired, before its entrance.
 constexpr const char* kHiredSet = "fairy_normal_list.lua";
@@ -102,13 +103,13 @@ const PersFairy::Kind* PersFairy::FindKind(uint8_t kind) {
   return nullptr;
 }
 
-PersFairy::PersFairy(uint8_t kind) : Pers(kFairy), mFairyKind(FindKind(kind)) {
+PersFairy::PersFairy(uint8_t kind) : Pers(TE_FAIRY), mFairyKind(FindKind(kind)) {
   mKind = kind;
   mSpeed = kStartSpeed;
   mCurve.assign(kCurvePoints, Orvik::Vector2());
   mName.reserve(32);
   const TableCost* costs = TableCost::Instance();
-  if (!costs || !costs->GetCost(kFairy, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
+  if (!costs || !costs->GetCost(TE_FAIRY, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
 }
 
 PersFairy::~PersFairy() {
@@ -293,7 +294,7 @@ void PersFairy::Arrive() {
     }
     return;
   }
-  if (mTarget.entity->mTypeCode != EntityManager::kStorehouse) return;
+  if (mTarget.entity->mTypeCode != TE_STOREHOUSE) return;
   if (EntityStorehouse* storehouse = Storehouse()) ArriveAtStorehouse(home, *storehouse);
 }
 

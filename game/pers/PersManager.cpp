@@ -30,19 +30,15 @@ namespace {
 // Characters made since the program started.
 int32_t sCharactersMade = 0;
 
-constexpr uint8_t kFirstWorkerCode = 26;
-constexpr uint8_t kLastWorkerCode = 66;
-
 // Every code but the gardener's, a building's and a thief's makes a buyer.
 bool IsBuyerCode(uint8_t code) {
-  const bool worker = code >= kFirstWorkerCode && code <= kLastWorkerCode && (code - kFirstWorkerCode) % 4 == 0;
-  return code != PersRunGardener::kCode && code != Pers::kThief && !worker;
+  const bool worker = code >= TE_MILL && code <= TE_FRIEDPOTATOES && (code - TE_MILL) % 4 == 0;
+  return code != TE_GARDEN && code != TE_THIEF && !worker;
 }
 
 EntityShop* LevelShop() {
   Level* level = Level::Instance();
-  return level && level->mEntityManager ? dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(TE_SHOP))
-                                        : nullptr;
+  return level ? level->GetShop() : nullptr;
 }
 
 bool MovesUpOrDown(const Pers& pers) { return pers.mDirection == Pers::kUp || pers.mDirection == Pers::kDown; }
@@ -93,7 +89,7 @@ Pers* PersManager::AddPers(uint8_t kind) {
     mBuyersPersList[mBuyerCounter] = made;
   } else if (PersFairy::IsFairyKind(kind)) {
     mPersList.push_back(std::make_unique<PersFairy>(kind));
-  } else if (kind == Pers::kThief) {
+  } else if (kind == TE_THIEF) {
     auto thief = std::make_unique<PersRunThief>();
     mThiefManager->AddThief(thief.get());
     mPersList.push_back(std::move(thief));
@@ -122,7 +118,7 @@ void PersManager::Start() {
   for (const auto& pers : mPersList) pers->Start();
 }
 
-bool PersManager::IsBuyer(const Pers& pers) { return pers.mTypeCode == Pers::kBuyer; }
+bool PersManager::IsBuyer(const Pers& pers) { return pers.mTypeCode == TE_BUYER; }
 
 void PersManager::RecalcBuyersObj() {
   Orvik::LogManager::LogAlways("PersManager::RecalcBuyersObj() mBuyersPersList.size()==%u",
@@ -163,10 +159,10 @@ void PersManager::SortForDrawing() {
   const auto grounded = [](const Pers& p) { return p.mHome && !MovesUpOrDown(p); };
   InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return grounded(a) && !grounded(b); });
   // Thieves on the ground last.
-  const auto thief = [](const Pers& p) { return p.mTypeCode == Pers::kThief && !MovesUpOrDown(p); };
+  const auto thief = [](const Pers& p) { return p.mTypeCode == TE_THIEF && !MovesUpOrDown(p); };
   InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return !thief(a) && thief(b); });
   // Fairies away from their door last.
-  const auto fairyOut = [](const Pers& p) { return p.mTypeCode == Pers::kFairy && p.mHome && !p.mHome->mWorkerInside; };
+  const auto fairyOut = [](const Pers& p) { return p.mTypeCode == TE_FAIRY && p.mHome && !p.mHome->mWorkerInside; };
   InsertionSort(mPersList, [&](const Pers& a, const Pers& b) { return !fairyOut(a) && fairyOut(b); });
   // Whoever passes its building's door first, behind everyone.
   InsertionSort(mPersList, [](const Pers& a, const Pers& b) { return HomeInDoor(a) && !HomeInDoor(b); });
@@ -269,10 +265,10 @@ void PersManager::Draw() {
   // the two passes; everyone else after them.
   if (mDrawPass == 0) {
     for (const auto& pers : mPersList)
-      if (pers->mIsActive && pers->mTypeCode == Pers::kGardener) pers->Draw();
+      if (pers->mIsActive && pers->mTypeCode == TE_GARDENER) pers->Draw();
   } else if (mDrawPass == 1) {
     for (const auto& pers : mPersList)
-      if (pers->mIsActive && pers->mTypeCode != Pers::kGardener) pers->Draw();
+      if (pers->mIsActive && pers->mTypeCode != TE_GARDENER) pers->Draw();
     for (auto& flash : mParticleQueue)
       if (flash->IsActive()) flash->Draw(Orvik::Vector2());
   }
@@ -289,41 +285,48 @@ bool PersManager::IsCellOccupied(int32_t column, int32_t row, Pers* except) cons
   return false;
 }
 
-void PersManager::Save(Orvik::BinaryWriter& file) {
-  file.WriteF32(mBuyerTimer);
-  file.WriteI32(mBuyersOut);
-  file.WriteU8(mCounterBusy);
-  file.WriteI32(static_cast<int32_t>(mBuyersQue.size()));
-  for (const BuyersQue& place : mBuyersQue) {
-    file.WriteI32(place.i);
-    file.WriteI32(place.j);
-    file.WriteU8(place.occupied);
+template <class Stream>
+void PersManager::Record::ReadWrite(Stream& s) {
+  s.Io(mBuyerTimer);
+  s.Io(mBuyersOut);
+  s.Io(mCounterBusy);
+  auto count = static_cast<int32_t>(mQueue.size());
+  s.Io(count);
+  if (!s.Check(count >= 0 && static_cast<std::size_t>(count) == mQueue.size())) return;
+  for (BuyersQue& place : mQueue) {
+    s.Io(place.i);
+    s.Io(place.j);
+    s.Io(place.occupied);
   }
 }
 
+void PersManager::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
+
 void PersManager::Load(Orvik::BinaryReader& file) {
-  const float timer = file.ReadF32();
-  const int32_t out = file.ReadI32();
-  const uint8_t busy = file.ReadU8();
-  const int32_t count = file.ReadI32();
-  if (!file.Check(count >= 0 && static_cast<std::size_t>(count) == mBuyersQue.size())) return;
-  std::vector<BuyersQue> queue(mBuyersQue.size());
-  for (BuyersQue& place : queue) {
-    place.i = file.ReadI32();
-    place.j = file.ReadI32();
-    place.occupied = file.ReadU8();
+  Record record;
+  record.mQueue.resize(mBuyersQue.size());
+  LoadRecord(*this, file, std::move(record));
+}
+
+PersManager::Record PersManager::MakeRecord() const {
+  return Record{mBuyerTimer, mBuyersOut, mCounterBusy, mBuyersQue};
+}
+
+bool PersManager::FitsRecord(const Record& r) const {
+  for (std::size_t k = 0; k < r.mQueue.size(); ++k) {
+    const BuyersQue& place = r.mQueue[k];
+    if (place.i != mBuyersQue[k].i || place.j != mBuyersQue[k].j || place.occupied > 1) return false;
   }
-  bool same = true;
-  for (std::size_t k = 0; k < queue.size(); ++k)
-    same = same && queue[k].i == mBuyersQue[k].i && queue[k].j == mBuyersQue[k].j && queue[k].occupied <= 1;
   const auto buyers = static_cast<int32_t>(mBuyersPersList.size());
-  if (!file.Check(file.Ok() && same && std::isfinite(timer) && timer >= 0.0f && out >= 0 && out <= buyers &&
-                  busy <= 1))
-    return;
-  mBuyerTimer = timer;
-  mBuyersOut = out;
-  mCounterBusy = busy;
-  mBuyersQue = std::move(queue);
+  return std::isfinite(r.mBuyerTimer) && r.mBuyerTimer >= 0.0f && r.mBuyersOut >= 0 && r.mBuyersOut <= buyers &&
+         r.mCounterBusy <= 1;
+}
+
+void PersManager::ApplyRecord(const Record& r) {
+  mBuyerTimer = r.mBuyerTimer;
+  mBuyersOut = r.mBuyersOut;
+  mCounterBusy = r.mCounterBusy;
+  mBuyersQue = r.mQueue;
 }
 
 PersManager* _GetPersManager() {

@@ -78,10 +78,22 @@ class PersManager : public Blank,
   void SortForDrawing();
 
   // Buyer timer, buyers out, counter busy, the queue places.
+  struct Record {
+    float mBuyerTimer = 0.0f;
+    int32_t mBuyersOut = 0;
+    uint8_t mCounterBusy = 0;
+    std::vector<BuyersQue> mQueue;  // read over as many as the level has
+
+    template <class Stream>
+    void ReadWrite(Stream& s);
+  };
   void Save(Orvik::BinaryWriter& file) override;
   // The queue comes from the level file: a record with other places, a
   // timer that is no time, or more buyers out than the level has fails.
   void Load(Orvik::BinaryReader& file) override;
+  Record MakeRecord() const;
+  bool FitsRecord(const Record& record) const;
+  void ApplyRecord(const Record& record);
 
   std::vector<std::unique_ptr<Pers>> mPersList;
   std::unique_ptr<PersThiefManager> mThiefManager;

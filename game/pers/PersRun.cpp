@@ -17,6 +17,7 @@
 #include "game/game/Level.h"
 #include "game/pers/PersAnimation.h"
 #include "game/pers/PersManager.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool PersRun::GoTo(const TargetCell& target, int32_t) {
   if (GameField* field = Field()) field->FindPath(mPath, from, to);
   if (to == from) {
     mPath.clear();
-  } else if (mTypeCode != kThief && target.entity && target.entity->mTypeCode == EntityManager::kStorehouse &&
+  } else if (mTypeCode != TE_THIEF && target.entity && target.entity->mTypeCode == TE_STOREHOUSE &&
              mPath.size() > 1 && target.i < mPath[mPath.size() - 2].i) {
     // Coming from the right, it stops a cell short of the storehouse.
     mPath.pop_back();
@@ -279,7 +280,7 @@ void PersRun::ShowPath() {
   }
   way.AddPoint(Orvik::Vector2(x, y));
   EntityManager* entities = Level::Instance() ? Level::Instance()->mEntityManager : nullptr;
-  if (auto* rope = entities ? dynamic_cast<EntityRope*>(entities->GetByKind(kRopeType)) : nullptr)
+  if (auto* rope = entities ? dynamic_cast<EntityRope*>(entities->GetByKind(TE_ROPE)) : nullptr)
     for (std::size_t k = 0; k + 1 < mHintPath.size(); ++k)
       if (mHintPath[k].j != mHintPath[k + 1].j) rope->SetHintArrow(mHintPath[k].i, mHintPath[k].j);
   end.SetPosition(Orvik::Vector2(x, y + kEndMarkerDrop));

@@ -9,7 +9,6 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/util/Random.h"
 #include "game/entity/EntityBuilding.h"
-#include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/StoreCellManager.h"
 #include "game/game/FrameSequences.h"
@@ -17,6 +16,7 @@
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/PersAnimation.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -27,12 +27,14 @@ struct BoyKind {
 };
 
 constexpr BoyKind kBoyKinds[] = {
-    {26, "boy_miller_list.lua", 88},  {30, "boy_juicer_list.lua", 84},    {34, "boy_tomat_list.lua", 85},
-    {46, "boy_baker_list.lua", 110},  {50, "boy_sunflower_list.lua", 87}, {62, "boy_packer_list.lua", 86},
+    {TE_MILL, "boy_miller_list.lua", 88},  {TE_JUICER, "boy_juicer_list.lua", 84},
+    {TE_TOMATOB, "boy_tomat_list.lua", 85}, {TE_BAKERY, "boy_baker_list.lua", 110},
+    {TE_OILB, "boy_sunflower_list.lua", 87}, {TE_PACKING, "boy_packer_list.lua", 86},
 };
 // The inputs of the buildings whose workers are fairies.
-constexpr BoyKind kOtherInputs[] = {{38, nullptr, 114}, {42, nullptr, 110}, {54, nullptr, 115},
-                                    {58, nullptr, 98},  {66, nullptr, 101}};
+constexpr BoyKind kOtherInputs[] = {{TE_ROASTER, nullptr, 114}, {TE_CONFECTIONERY, nullptr, 110},
+                                    {TE_SANDWICHB, nullptr, 115}, {TE_DOUGHB, nullptr, 98},
+                                    {TE_FRIEDPOTATOES, nullptr, 101}};
 
 // The burst under the feet.
 constexpr float kMagicBelow = 30.0f;
@@ -56,12 +58,12 @@ uint8_t PersRunBoy::InputGood(uint8_t kind) {
   return 0;
 }
 
-PersRunBoy::PersRunBoy(uint8_t kind) : PersRun(kWorkerBoy) {
+PersRunBoy::PersRunBoy(uint8_t kind) : PersRun(TE_WORKER_BOY) {
   mKind = kind;
   mSpeed = kSpeeds[0];
   mName.reserve(32);
   const TableCost* costs = TableCost::Instance();
-  if (!costs || !costs->GetCost(kWorkerBoy, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
+  if (!costs || !costs->GetCost(TE_WORKER_BOY, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
 }
 
 PersRunBoy::~PersRunBoy() {
@@ -73,8 +75,7 @@ EntityBuilding* PersRunBoy::Home() const { return dynamic_cast<EntityBuilding*>(
 
 EntityStorehouse* PersRunBoy::Storehouse() {
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  return entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(EntityManager::kStorehouse)) : nullptr;
+  return level ? level->GetStorehouse() : nullptr;
 }
 
 float PersRunBoy::LevelSpeed() const { return kSpeeds[std::min<uint16_t>(mUpgrade, 2)]; }
@@ -106,7 +107,7 @@ bool PersRunBoy::Upgrade() {
 
 std::string_view PersRunBoy::GetAnimationName(std::string_view base) {
   mName.assign(base);
-  if (mCarriedGood != 0) mName.push_back(mKind == kMill && mCarriedGood == kFlour ? '2' : '1');
+  if (mCarriedGood != 0) mName.push_back(mKind == TE_MILL && mCarriedGood == kFlour ? '2' : '1');
   return mName;
 }
 
@@ -189,7 +190,7 @@ void PersRunBoy::EndPathAnimation(int32_t, int32_t) {
     if (!mNewlyActive) mBusy = 0;
     return;
   }
-  if (target->mTypeCode == EntityManager::kStorehouse) {
+  if (target->mTypeCode == TE_STOREHOUSE) {
     if (EntityStorehouse* storehouse = dynamic_cast<EntityStorehouse*>(target)) {
       ArriveAtStorehouse(*storehouse);
       return;
@@ -352,7 +353,7 @@ bool PersRunBoy::FitsRecord(const Record& r) const {
   if (!r.mRun.mBase.mPresent) return true;
   if (!PersRun::FitsRecord(r.mRun)) return false;
   const Pers::Record& b = r.mRun.mBase;
-  if (b.mType != kWorkerBoy || b.mKind != mKind || b.mCurAnimatedIndex > 1) return false;
+  if (b.mType != TE_WORKER_BOY || b.mKind != mKind || b.mCurAnimatedIndex > 1) return false;
   const uint8_t carried = b.mCarriedGood;
   if (carried != 0 && carried != InputGood(mKind) && carried != GetBuildingFirstGood(mKind)) return false;
   const int32_t dream = b.mDreamFrame;

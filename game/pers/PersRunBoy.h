@@ -30,7 +30,6 @@ class PersRunBoy : public PersRun {
   static constexpr int32_t kFirstInputDream = 22;
   static constexpr int32_t kLastInputDream = 32;
   static constexpr int32_t kNoWayDream = 33;
-  static constexpr uint8_t kMill = 26;
   // Flour: the mill boy carrying it plays his "2" animations.
   static constexpr uint8_t kFlour = 98;
 

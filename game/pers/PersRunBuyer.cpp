@@ -85,8 +85,8 @@ EntityManager* Entities() {
 }
 
 EntityShop* Shop() {
-  EntityManager* entities = Entities();
-  return entities ? dynamic_cast<EntityShop*>(entities->GetByKind(TE_SHOP)) : nullptr;
+  Level* level = Level::Instance();
+  return level ? level->GetShop() : nullptr;
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ bool PersRunBuyer::Stops(uint8_t kind) {
          kind == kFat;
 }
 
-PersRunBuyer::PersRunBuyer(uint8_t kind) : PersRun(kBuyer) {
+PersRunBuyer::PersRunBuyer(uint8_t kind) : PersRun(TE_BUYER) {
   mKind = kind;
   mHome = nullptr;
   if (IsKind(kind)) mSpeed = kBuyerSpeed;

@@ -20,11 +20,10 @@
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/PersAnimation.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
-constexpr uint8_t kWellType = 14;
-constexpr uint8_t kGardenCode = 5;
 constexpr float kMagicBelow = 30.0f;
 // Key frames past which the work changes the garden.
 constexpr int kSowFrame = 8;
@@ -66,11 +65,11 @@ PersRunGardener::Pick PersRunGardener::PickOf(uint8_t crop, uint8_t portions) {
   return kPicks[crop - kFirstCrop][row];
 }
 
-PersRunGardener::PersRunGardener() : PersRun(kGardener) {
+PersRunGardener::PersRunGardener() : PersRun(TE_GARDENER) {
   // The garden's code in the level file.
-  mKind = kGardenCode;
+  mKind = TE_GARDEN;
   const TableCost* costs = TableCost::Instance();
-  if (!costs || !costs->GetCost(kGardener, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
+  if (!costs || !costs->GetCost(TE_GARDENER, mCost)) Orvik::LogManager::LogAlways("Don't find cost");
   mField = Field();
 }
 
@@ -84,8 +83,7 @@ EntityGarden* PersRunGardener::Garden() const { return dynamic_cast<EntityGarden
 
 EntityStorehouse* PersRunGardener::Storehouse() {
   Level* level = Level::Instance();
-  EntityManager* entities = level ? level->mEntityManager : nullptr;
-  return entities ? dynamic_cast<EntityStorehouse*>(entities->GetByKind(EntityManager::kStorehouse)) : nullptr;
+  return level ? level->GetStorehouse() : nullptr;
 }
 
 int PersRunGardener::FrameIndex() const {
@@ -163,12 +161,12 @@ void PersRunGardener::EndPathAnimation(int32_t, int32_t) {
     SetAnimation("stand", kLeft);
     return;
   }
-  if (target->mTypeCode == kWellType) {
+  if (target->mTypeCode == TE_WATERWELL) {
     ArriveAtWell(*target);
-  } else if (target->mTypeCode == EntityManager::kStorehouse) {
+  } else if (target->mTypeCode == TE_STOREHOUSE) {
     Orvik::LogManager::LogAlways("TE_STOREHOUSE");
     ArriveAtStorehouse();
-  } else if (EntityGarden* garden = dynamic_cast<EntityGarden*>(target); garden && target->mTypeCode == EntityManager::kGarden) {
+  } else if (EntityGarden* garden = dynamic_cast<EntityGarden*>(target); garden && target->mTypeCode == TE_GARDEN) {
     ArriveAtGarden(*garden);
   } else {
     SetAnimation("stand", kLeft);
@@ -530,7 +528,7 @@ bool PersRunGardener::FitsRecord(const Record& r) const {
   if (!r.mRun.mBase.mPresent) return true;
   if (!PersRun::FitsRecord(r.mRun)) return false;
   const Pers::Record& b = r.mRun.mBase;
-  if (b.mType != kGardener || b.mCurAnimatedIndex != 0) return false;
+  if (b.mType != TE_GARDENER || b.mCurAnimatedIndex != 0) return false;
   if (b.mCarriedGood != 0 && !IsCrop(b.mCarriedGood) && !IsBucket(b.mCarriedGood)) return false;
   const int32_t dream = b.mDreamFrame;
   if (dream != kNoDream && dream != kStoreDream && dream != kFullDream && dream != kWaterDream &&
@@ -564,7 +562,7 @@ bool PersRunGardener::FitsRecord(const Record& r) const {
   const EntityManager* entities = Level::Instance() ? Level::Instance()->mEntityManager : nullptr;
   const Entity* target = entities ? entities->GetById(b.mTargetId) : nullptr;
   if (!target) return false;
-  return target == mHome || target->mTypeCode == kWellType || target->mTypeCode == EntityManager::kStorehouse;
+  return target == mHome || target->mTypeCode == TE_WATERWELL || target->mTypeCode == TE_STOREHOUSE;
 }
 
 void PersRunGardener::ApplyRecord(const Record& r) {

@@ -21,8 +21,6 @@ class GameField;
 
 class PersRunGardener : public PersRun {
  public:
-  // His code in a level file.
-  static constexpr uint8_t kCode = 5;
   static constexpr int32_t kSet = 132;
   static constexpr const char* kList = "gardenerlist.lua";
   static constexpr float kSpeeds[3] = {2.4f, 3.5f, 4.0f};

@@ -34,7 +34,7 @@ void AddEffect(uint32_t type, const Orvik::Vector2& at) {
 
 }  // namespace
 
-PersRunThief::PersRunThief() : PersRun(kThief), mCage(std::make_unique<ThiefCage>()) { mKind = kThief; }
+PersRunThief::PersRunThief() : PersRun(TE_THIEF), mCage(std::make_unique<ThiefCage>()) { mKind = TE_THIEF; }
 
 PersRunThief::~PersRunThief() = default;
 
@@ -177,7 +177,7 @@ PersRunThief::Record PersRunThief::MakeRecord() const {
 
 bool PersRunThief::FitsRecord(const Record& r) const {
   if (!r.mRun.mBase.mPresent) return true;
-  if (!PersRun::FitsRecord(r.mRun) || r.mRun.mBase.mType != kThief) return false;
+  if (!PersRun::FitsRecord(r.mRun) || r.mRun.mBase.mType != TE_THIEF) return false;
   if (r.mHidden > 1 || (r.mRun.mBase.mIsActive == 0 && r.mHidden != 1)) return false;
   if (!std::isfinite(r.mFill) || r.mFill < 0.0f || r.mFill > static_cast<float>(mCage->Capacity())) return false;
   const PersThiefManager* manager = Manager();

@@ -61,7 +61,7 @@ void PersThiefManager::AddStartShelf(int32_t column, int32_t row, uint8_t minute
   bush->mRow = row;
   bush->mPos = Orvik::Vector2(static_cast<float>(column * kCellWidth),
                               static_cast<float>(row * kCellHeight + kFieldTop));
-  level->mEntityManager->Add(EntityThiefBush::kKind, bush);
+  level->mEntityManager->Add(TE_THIEF_BUSH, bush);
   AddTarget(bush);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteManager.h"
 #include "game/records/CostInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 
 uint16_t gCageLevel = 0;
 
@@ -31,7 +32,7 @@ void ThiefCage::Reset() {
   mFill = 0.0f;
   CostInfo cage;
   const TableCost* costs = TableCost::Instance();
-  gCageLevel = costs && costs->GetCost(kCostKind, cage) ? cage.mBoughtStep : 0;
+  gCageLevel = costs && costs->GetCost(TE_CAGE, cage) ? cage.mBoughtStep : 0;
 }
 
 Orvik::AnimatedSprite* ThiefCage::Current(Orvik::SafeVector<Orvik::AnimatedSprite*>& cells) const {

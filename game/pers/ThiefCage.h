@@ -19,8 +19,6 @@ extern uint16_t gCageLevel;
 
 class ThiefCage {
  public:
-  // The map shop's cage kind.
-  static constexpr uint8_t kCostKind = 138;
   static constexpr int kLevels = 3;
 
   ThiefCage() = default;

@@ -171,18 +171,30 @@ struct Bought {
   uint8_t mBought = 0;
 };
 
-bool ParseShopState(BinaryReader& file, const TableCost& costs, std::vector<Bought>& bought,
-                    ProgressBoardList& boards) {
-  bought.clear();
-  if (!CheckVersion(file, kWrongVersion)) return false;
-  for (const auto& [kind, cost] : costs.GetCosts()) {
-    const uint16_t step = file.ReadU16();
-    const uint8_t flag = file.ReadU8();
-    // A step past the last would send the map shop past its steps.
-    file.Check(step <= cost.mLastStep && flag <= 1);
-    bought.push_back({step, flag});
+// Every cost record's step and bought flag in ascending kind order, then
+// the rival's boards.
+struct ShopStateData {
+  std::vector<Bought> mBought;
+
+  template <class Stream>
+  void ReadWrite(Stream& s, const TableCost& costs, ProgressBoardList& boards) {
+    if constexpr (Stream::kReading) mBought.assign(costs.GetCosts().size(), Bought());
+    auto bought = mBought.begin();
+    for (const auto& [kind, cost] : costs.GetCosts()) {
+      s.Io(bought->mStep);
+      s.Io(bought->mBought);
+      // A step past the last would send the map shop past its steps.
+      s.Check(bought->mStep <= cost.mLastStep && bought->mBought <= 1);
+      ++bought;
+    }
+    boards.ReadWrite(s);
   }
-  boards.Load(&file);
+};
+
+bool ParseShopState(BinaryReader& file, const TableCost& costs, ShopStateData& out, ProgressBoardList& boards) {
+  out = ShopStateData();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  out.ReadWrite(file, costs, boards);
   return file.Ok() && file.AtEnd();
 }
 
@@ -202,16 +214,25 @@ bool ParseProgress(BinaryReader& file, ProgressData& out) {
   return file.Ok() && file.AtEnd();
 }
 
-bool ParseBestTimes(BinaryReader& file, std::vector<TimeScoreItem>& times) {
-  times.clear();
-  if (!CheckVersion(file, kWrongVersion)) return false;
-  for (std::size_t i = 0; i < GameInfo::kLevelCount && file.Ok(); ++i) {
-    TimeScoreItem item;
-    file.IoUtf16<uint32_t>(item.mName, Profile::kMaxNameUnits);
-    item.mMinutes = file.ReadI32();
-    item.mSeconds = file.ReadI32();
-    times.push_back(std::move(item));
+// Each level's best time in level order: who, minutes, seconds.
+struct BestTimesData {
+  std::vector<TimeScoreItem> mTimes;
+
+  template <class Stream>
+  void ReadWrite(Stream& s) {
+    if constexpr (Stream::kReading) mTimes.assign(GameInfo::kLevelCount, TimeScoreItem());
+    for (TimeScoreItem& item : mTimes) {
+      s.template IoUtf16<uint32_t>(item.mName, Profile::kMaxNameUnits);
+      s.Io(item.mMinutes);
+      s.Io(item.mSeconds);
+    }
   }
+};
+
+bool ParseBestTimes(BinaryReader& file, BestTimesData& out) {
+  out = BestTimesData();
+  if (!CheckVersion(file, kWrongVersion)) return false;
+  out.ReadWrite(file);
   return file.Ok() && file.AtEnd();
 }
 
@@ -416,21 +437,16 @@ bool Profile::LoadAchievements() {
 bool Profile::SaveShopState() {
   TableCost* costs = TableCost::Instance();
   if (!costs) return false;
+  ShopStateData data;
+  for (const auto& [kind, cost] : costs->GetCosts()) data.mBought.push_back({cost.mBoughtStep, cost.mBought});
+  ProgressBoardList start;  // the boards at their start, when the map has none
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
-  for (const auto& [kind, cost] : costs->GetCosts()) {
-    writer.WriteU16(cost.mBoughtStep);
-    writer.WriteU8(cost.mBought);
-  }
-  if (gProgressBoardList) {
-    gProgressBoardList->Save(writer);
-  } else {
-    ProgressBoardList().Save(writer);  // the boards at their start
-  }
-  std::vector<Bought> bought;
+  data.ReadWrite(writer, *costs, gProgressBoardList ? *gProgressBoardList : start);
+  ShopStateData check;
   ProgressBoardList boards;
   return SaveFile::Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(),
-                         [&](BinaryReader& file) { return ParseShopState(file, *costs, bought, boards); });
+                         [&](BinaryReader& file) { return ParseShopState(file, *costs, check, boards); });
 }
 
 bool Profile::LoadShopState() {
@@ -439,16 +455,16 @@ bool Profile::LoadShopState() {
   costs->Reset();
   if (gProgressBoardList) gProgressBoardList->Load(nullptr);
 
-  std::vector<Bought> bought;
+  ShopStateData data;
   ProgressBoardList boards;
   const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId),
-                                     [&](BinaryReader& file) { return ParseShopState(file, *costs, bought, boards); });
+                                     [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); });
   if (source == SaveFile::Source::None) return true;
-  std::size_t index = 0;
+  auto bought = data.mBought.begin();
   for (auto& [kind, cost] : costs->GetCosts()) {
-    cost.mBoughtStep = bought[index].mStep;
-    cost.mBought = bought[index].mBought;
-    ++index;
+    cost.mBoughtStep = bought->mStep;
+    cost.mBought = bought->mBought;
+    ++bought;
   }
   if (gProgressBoardList) gProgressBoardList->TakeState(boards);
   return true;
@@ -584,28 +600,25 @@ bool Profile::SaveBestTimes() {
   // Before the table is filled there is nothing to keep, and an empty table
   // would write over the players' times.
   if (gTimeScores.size() != GameInfo::kLevelCount) return false;
+  BestTimesData data{std::vector<TimeScoreItem>(gTimeScores.begin(), gTimeScores.end())};
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
-  for (TimeScoreItem item : gTimeScores) {
-    writer.IoUtf16<uint32_t>(item.mName, kMaxNameUnits);
-    writer.WriteI32(item.mMinutes);
-    writer.WriteI32(item.mSeconds);
-  }
+  data.ReadWrite(writer);
   if (writer.Failed()) {
     LogManager::LogAlways("Profile: a best-time name is too long to save");
     return false;
   }
-  std::vector<TimeScoreItem> check;
+  BestTimesData check;
   return SaveFile::Write(GetBestTimesFileName(), writer.Bytes(),
                          [&](BinaryReader& file) { return ParseBestTimes(file, check); });
 }
 
 bool Profile::LoadBestTimes() {
-  std::vector<TimeScoreItem> times;
+  BestTimesData data;
   const auto source =
-      SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, times); });
-  if (source == SaveFile::Source::None || gTimeScores.size() != times.size()) return false;
-  std::move(times.begin(), times.end(), gTimeScores.begin());
+      SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, data); });
+  if (source == SaveFile::Source::None || gTimeScores.size() != data.mTimes.size()) return false;
+  std::move(data.mTimes.begin(), data.mTimes.end(), gTimeScores.begin());
   return true;
 }
 

@@ -16,6 +16,8 @@ inline constexpr LevelPassType kGoldCup = 2;
 
 // Sales counted toward the rival's goal; kept in the level save.
 inline uint32_t gRivalCounter = 0;
+// The rival's goal: a count that reaches it is kept from level to level.
+inline constexpr uint32_t kRivalSales = 100;
 
 // One level's best time and who set it.
 struct TimeScoreItem {

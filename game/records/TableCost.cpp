@@ -2,6 +2,7 @@
 
 #include "engine/log/LogManager.h"
 #include "game/records/GameInfo.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -70,28 +71,28 @@ TableCost::~TableCost() { mCosts.clear(); }
 
 void TableCost::Reset() {
   mCosts.clear();
-  mCosts[1] = CostInfo(3, 2, 0, {{80, 120}, {260, 300}, {655, 450}, {3500, 700}});
-  mCosts[5] = CostInfo(4, 0, 1, {{0, 120}, {125, 230}, {315, 300}, {790, 500}, {5100, 850}});
-  mCosts[10] = CostInfo(3, 0, 1, {{0, 400}, {130, 800}, {16000, 2000}, {19800, 0}});
-  mCosts[14] = CostInfo(2, 0, 1, {{0, 200}, {180, 500}, {1000, 0}});
-  mCosts[17] = CostInfo(4, 0, 1, {{0, 500}, {160, 1000}, {4500, 2000}, {12000, 4000}, {41500, 0}});
-  mCosts[26] = CostInfo(2, 27, 0, {{6150, 910}, {10700, 1500}, {15600, 2500}});
-  mCosts[30] = CostInfo(2, 3, 0, {{100, 190}, {180, 310}, {450, 520}});
-  mCosts[34] = CostInfo(2, 5, 0, {{150, 240}, {215, 400}, {545, 670}});
-  mCosts[38] = CostInfo(2, 42, 0, {{27300, 4100}, {69400, 6900}, {121000, 11000}});
-  mCosts[42] = CostInfo(2, 34, 0, {{12900, 6500}, {32000, 10000}, {83000, 18000}});
-  mCosts[46] = CostInfo(2, 30, 0, {{8900, 4900}, {22600, 8200}, {57600, 14000}});
-  mCosts[50] = CostInfo(2, 15, 0, {{950, 530}, {1660, 900}, {2400, 1400}});
-  mCosts[54] = CostInfo(2, 51, 0, {{47800, 10000}, {100000, 18000}, {146000, 30000}});
-  mCosts[58] = CostInfo(2, 28, 0, {{7400, 2700}, {18800, 4600}, {39600, 7700}});
-  mCosts[62] = CostInfo(2, 10, 0, {{370, 330}, {1380, 550}, {2000, 980}});
-  mCosts[66] = CostInfo(2, 16, 0, {{1150, 1500}, {2900, 2500}, {4200, 4200}});
-  mCosts[130] = CostInfo(2, 0, 1, {{0, 350}, {390, 850}, {11300, 1800}});
-  mCosts[131] = CostInfo(2, 0, 0, {{60, 350}, {1400, 850}, {23900, 1800}});
-  mCosts[132] = CostInfo(2, 0, 1, {{0, 70}, {60, 120}, {570, 250}});
-  mCosts[133] = CostInfo(2, 3, 1, {{0, 150}, {270, 300}, {3800, 700}});
-  mCosts[134] = CostInfo(2, 16, 1, {{0, 300}, {7800, 750}, {14600, 1400}});
-  mCosts[138] = CostInfo(2, 16, 1, {{0, 0}, {60, 0}, {6300, 0}});
+  mCosts[TE_ROPE] = CostInfo(3, 2, 0, {{80, 120}, {260, 300}, {655, 450}, {3500, 700}});
+  mCosts[TE_GARDEN] = CostInfo(4, 0, 1, {{0, 120}, {125, 230}, {315, 300}, {790, 500}, {5100, 850}});
+  mCosts[TE_STOREHOUSE] = CostInfo(3, 0, 1, {{0, 400}, {130, 800}, {16000, 2000}, {19800, 0}});
+  mCosts[TE_WATERWELL] = CostInfo(2, 0, 1, {{0, 200}, {180, 500}, {1000, 0}});
+  mCosts[TE_SHOP] = CostInfo(4, 0, 1, {{0, 500}, {160, 1000}, {4500, 2000}, {12000, 4000}, {41500, 0}});
+  mCosts[TE_MILL] = CostInfo(2, 27, 0, {{6150, 910}, {10700, 1500}, {15600, 2500}});
+  mCosts[TE_JUICER] = CostInfo(2, 3, 0, {{100, 190}, {180, 310}, {450, 520}});
+  mCosts[TE_TOMATOB] = CostInfo(2, 5, 0, {{150, 240}, {215, 400}, {545, 670}});
+  mCosts[TE_ROASTER] = CostInfo(2, 42, 0, {{27300, 4100}, {69400, 6900}, {121000, 11000}});
+  mCosts[TE_CONFECTIONERY] = CostInfo(2, 34, 0, {{12900, 6500}, {32000, 10000}, {83000, 18000}});
+  mCosts[TE_BAKERY] = CostInfo(2, 30, 0, {{8900, 4900}, {22600, 8200}, {57600, 14000}});
+  mCosts[TE_OILB] = CostInfo(2, 15, 0, {{950, 530}, {1660, 900}, {2400, 1400}});
+  mCosts[TE_SANDWICHB] = CostInfo(2, 51, 0, {{47800, 10000}, {100000, 18000}, {146000, 30000}});
+  mCosts[TE_DOUGHB] = CostInfo(2, 28, 0, {{7400, 2700}, {18800, 4600}, {39600, 7700}});
+  mCosts[TE_PACKING] = CostInfo(2, 10, 0, {{370, 330}, {1380, 550}, {2000, 980}});
+  mCosts[TE_FRIEDPOTATOES] = CostInfo(2, 16, 0, {{1150, 1500}, {2900, 2500}, {4200, 4200}});
+  mCosts[TE_SHOP_LEFT_SHELVES] = CostInfo(2, 0, 1, {{0, 350}, {390, 850}, {11300, 1800}});
+  mCosts[TE_SHOP_RIGHT_SHELVES] = CostInfo(2, 0, 0, {{60, 350}, {1400, 850}, {23900, 1800}});
+  mCosts[TE_GARDENER] = CostInfo(2, 0, 1, {{0, 70}, {60, 120}, {570, 250}});
+  mCosts[TE_WORKER_BOY] = CostInfo(2, 3, 1, {{0, 150}, {270, 300}, {3800, 700}});
+  mCosts[TE_FAIRY] = CostInfo(2, 16, 1, {{0, 300}, {7800, 750}, {14600, 1400}});
+  mCosts[TE_CAGE] = CostInfo(2, 16, 1, {{0, 0}, {60, 0}, {6300, 0}});
 }
 
 bool TableCost::GetCost(uint8_t kind, CostInfo& out) const {

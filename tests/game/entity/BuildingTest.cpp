@@ -39,6 +39,7 @@
 #include "game/pers/PersManager.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -54,16 +55,16 @@ class BuildingWorld : public testing::Test {
  protected:
   BuildingWorld() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
 
-  void Build(uint16_t upgrade = 0, bool hired = true, int32_t money = 500, uint8_t kind = FixtureLevel::kJuicer) {
+  void Build(uint16_t upgrade = 0, bool hired = true, int32_t money = 500, uint8_t kind = TE_JUICER) {
     LevelFile file = FixtureLevel::File();
     file.mMoney = money;
     for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, kind + upgrade);
     // A floor under the press and the storehouse: the worker walks it.
     for (int column = 0; column < 9; ++column) FixtureLevel::Put(file.mGround, column, 14, 2);
-    if (hired) FixtureLevel::Put(file.mObjects, 7, 13, 69);
+    if (hired) FixtureLevel::Put(file.mObjects, 7, 13, TE_WORKER_ACTIVE);
     // The storehouse on the press's floor, so that the worker has a way.
     FixtureLevel::Put(file.mObjects, 2, 10, 0);
-    FixtureLevel::Put(file.mObjects, 1, 14, 10);
+    FixtureLevel::Put(file.mObjects, 1, 14, TE_STOREHOUSE);
     mLevel = std::make_unique<Level>();
     if (!mSets) {
       mSkeletons = std::make_unique<Orvik::SkeletonManager>();
@@ -76,7 +77,7 @@ class BuildingWorld : public testing::Test {
     mLevel->mPersManager->Load();
     mLevel->Begin();
     mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
-    mStore = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(EntityManager::kStorehouse));
+    mStore = mLevel->GetStorehouse();
     ASSERT_NE(mPress, nullptr);
     ASSERT_NE(mStore, nullptr);
     ASSERT_NE(mPress->mWorker, nullptr);
@@ -312,7 +313,7 @@ void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 std::vector<uint8_t> PressRecord() {
   Orvik::BinaryWriter out;
   out.WriteU8(1);
-  out.WriteU8(FixtureLevel::kJuicer);
+  out.WriteU8(TE_JUICER);
   out.WriteI32(0);
   out.WriteU8(1);
   out.WriteU16(0);
@@ -339,9 +340,9 @@ class BuildingRecord : public testing::TestWithParam<RecordCase> {};
 
 std::unique_ptr<EntityBuilding> MakePress() {
   auto press = std::make_unique<EntityBuilding>();
-  press->SetType(FixtureLevel::kJuicer);
+  press->SetType(TE_JUICER);
   press->mDoorSide = 0;
-  press->TakeCost(FixtureLevel::kJuicer);
+  press->TakeCost(TE_JUICER);
   return press;
 }
 
@@ -523,11 +524,11 @@ INSTANTIATE_TEST_SUITE_P(Entity, UpgradeEffectOffset,
 TEST(BuildingHints, NameByKindAndLevel) {
   SaveLoadManager registry;
   EntityBuilding mill;
-  mill.SetType(26);
+  mill.SetType(TE_MILL);
   mill.mUpgrade = 1;
   EXPECT_EQ(mill.GetHintName(), "HintMill1");
   EntityBuilding fried;
-  fried.SetType(66);
+  fried.SetType(TE_FRIEDPOTATOES);
   fried.mForSale = 1;
   EXPECT_EQ(fried.GetHintName(), "HintFriedPotatoesBuyTable");
 }
@@ -564,7 +565,7 @@ class OddArt : public testing::Test {
 
 TEST_F(OddArt, IsClampedAndWorksOnFrameZero) {
   EntityBuilding roaster;
-  roaster.SetType(38);
+  roaster.SetType(TE_ROASTER);
   roaster.Load("Roaster");
   ASSERT_EQ(roaster.mLevels.size(), 3u);
   for (const auto& level : roaster.mLevels) {
@@ -659,13 +660,13 @@ TEST(BuildingPixels, TheHiredPressShowsItsColouredWall) {
   Orvik::ParticleManager particles;
   TableCost costs;
   LevelFile file = FixtureLevel::File();
-  for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, FixtureLevel::kJuicer);
-  FixtureLevel::Put(file.mObjects, 7, 13, 69);
+  for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, TE_JUICER);
+  FixtureLevel::Put(file.mObjects, 7, 13, TE_WORKER_ACTIVE);
   Level level;
   level.Build(1, file);
   level.mEntityManager->Load();
   level.Begin();
-  auto* press = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(FixtureLevel::kJuicer));
+  auto* press = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(TE_JUICER));
   ASSERT_NE(press, nullptr);
   Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("target");
   ASSERT_NE(target, nullptr);

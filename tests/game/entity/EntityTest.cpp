@@ -10,6 +10,7 @@
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
 #include "game/records/SaveLoadManager.h"
+#include "game/records/TypeEntity.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/ScopedCurrentDir.h"
 
@@ -153,17 +154,17 @@ TEST(EntityRecord, ReadsTheLevelTheFilePlacedAboveTheBoughtStep) {
 TEST(EntityManager, IdsFollowInsertionAndLookupsFindTheFirst) {
   SaveLoadManager registry;
   EntityManager manager;
-  auto* first = new Thing(10);
-  auto* garden = new Thing(5);
-  auto* second = new Thing(10);
-  manager.Add(10, first);
-  manager.Add(5, garden);
-  manager.Add(10, second);
+  auto* first = new Thing(TE_STOREHOUSE);
+  auto* garden = new Thing(TE_GARDEN);
+  auto* second = new Thing(TE_STOREHOUSE);
+  manager.Add(TE_STOREHOUSE, first);
+  manager.Add(TE_GARDEN, garden);
+  manager.Add(TE_STOREHOUSE, second);
   EXPECT_EQ(first->mId, 0);
   EXPECT_EQ(garden->mId, 1);
   EXPECT_EQ(second->mId, 2);
-  EXPECT_EQ(manager.GetByKind(10), first);
-  EXPECT_EQ(manager.GetByKind(17), nullptr);
+  EXPECT_EQ(manager.GetByKind(TE_STOREHOUSE), first);
+  EXPECT_EQ(manager.GetByKind(TE_SHOP), nullptr);
   EXPECT_EQ(manager.GetById(2), second);
   EXPECT_EQ(manager.GetById(3), nullptr);
 }
@@ -172,9 +173,9 @@ TEST(EntityManager, GardensDrawTwiceTheStorehouseLastAndAFalseUpdateStopsNobody)
   SaveLoadManager registry;
   Journal journal;
   EntityManager manager;
-  manager.Add(10, new Thing(10, &journal));
-  manager.Add(26, new Thing(26, &journal));
-  manager.Add(5, new Thing(5, &journal));
+  manager.Add(TE_STOREHOUSE, new Thing(TE_STOREHOUSE, &journal));
+  manager.Add(TE_MILL, new Thing(TE_MILL, &journal));
+  manager.Add(TE_GARDEN, new Thing(TE_GARDEN, &journal));
   EXPECT_TRUE(manager.Update(0.1f));
   for (uint16_t pass = 0; pass < 3; ++pass) {
     manager.mDrawPass = pass;

@@ -17,6 +17,7 @@
 #include "game/game/GameParticleManager.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/SaveLoadManager.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 
 namespace {
@@ -157,8 +158,8 @@ TEST(FarmDemoData, LoadsWithoutReports) {
   EXPECT_EQ(tasks.mSprite->mFrames.size(), 43u);
   {
     EntityManager manager;
-    auto* arrow = new EntityBuyersArrow(2);
-    manager.Add(2, arrow);
+    auto* arrow = new EntityBuyersArrow(TE_BUYERS_ENTRY);
+    manager.Add(TE_BUYERS_ENTRY, arrow);
     manager.Load();
     ASSERT_NE(arrow->mSprite, nullptr);
     EXPECT_EQ(arrow->mSprite->mFrames.size(), 4u) << "a frame per background";

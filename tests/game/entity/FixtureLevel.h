@@ -11,10 +11,10 @@
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/pers/PersManager.h"
+#include "game/records/TypeEntity.h"
 
 namespace FixtureLevel {
 
-constexpr uint8_t kJuicer = 30;
 constexpr int kFloorRow = 11;
 
 inline void Put(LevelFile::Grid& grid, int column, int row, uint16_t code) { grid[CellIndex(column, row)] = code; }
@@ -30,17 +30,17 @@ inline LevelFile File() {
     Put(file.mGround, column, 19, 2);
   }
   LevelFile::Grid& objects = file.mObjects;
-  Put(objects, 0, 10, 2);
-  Put(objects, 2, 10, 10);
-  for (int place = 0; place < 5; ++place) Put(objects, 5 + place, 10, static_cast<uint16_t>(79 + place));
-  Put(objects, 12, 10, 17);
-  Put(objects, 13, 10, 17);
-  Put(objects, 15, 10, 3);
+  Put(objects, 0, 10, TE_BUYERS_ENTRY);
+  Put(objects, 2, 10, TE_STOREHOUSE);
+  for (int place = 0; place < 5; ++place) Put(objects, 5 + place, 10, static_cast<uint16_t>(TE_BUYERS_QUEUE1 + place));
+  Put(objects, 12, 10, TE_SHOP);
+  Put(objects, 13, 10, TE_SHOP);
+  Put(objects, 15, 10, TE_BUYERS_EXIT);
   // A juice press placed at level 1: its four plot cells carry kind + 1.
-  for (int column = 4; column < 8; ++column) Put(objects, column, 14, kJuicer + 1);
-  Put(objects, 8, 18, 5);
-  Put(objects, 9, 18, 5);
-  Put(objects, 2, 18, 14);
+  for (int column = 4; column < 8; ++column) Put(objects, column, 14, TE_JUICER + 1);
+  Put(objects, 8, 18, TE_GARDEN);
+  Put(objects, 9, 18, TE_GARDEN);
+  Put(objects, 2, 18, TE_WATERWELL);
   return file;
 }
 

@@ -32,6 +32,7 @@
 #include "game/pers/PersManager.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -54,11 +55,11 @@ LevelFile GardenFile(const std::vector<std::pair<int, int>>& wells, bool hired =
     FixtureLevel::Put(file.mObjects, column, 18, 0);
   }
   FixtureLevel::Put(file.mObjects, 2, 10, 0);
-  FixtureLevel::Put(file.mObjects, 1, kFloor, 10);
-  FixtureLevel::Put(file.mObjects, kGardenColumn - 1, kFloor, 5);
-  FixtureLevel::Put(file.mObjects, kGardenColumn, kFloor, 5);
+  FixtureLevel::Put(file.mObjects, 1, kFloor, TE_STOREHOUSE);
+  FixtureLevel::Put(file.mObjects, kGardenColumn - 1, kFloor, TE_GARDEN);
+  FixtureLevel::Put(file.mObjects, kGardenColumn, kFloor, TE_GARDEN);
   if (hired) FixtureLevel::Put(file.mObjects, kGardenColumn, kFloor - 1, kWorkerActive);
-  for (auto [column, row] : wells) FixtureLevel::Put(file.mObjects, column, row, 14);
+  for (auto [column, row] : wells) FixtureLevel::Put(file.mObjects, column, row, TE_WATERWELL);
   return file;
 }
 
@@ -82,12 +83,12 @@ class GardenWorld : public testing::Test {
     mLevel->Begin();
     EntityManager& manager = *mLevel->mEntityManager;
     // The bought garden, where a plot for sale comes first.
-    const auto [gardens, end] = manager.mEntities.equal_range(EntityManager::kGarden);
+    const auto [gardens, end] = manager.mEntities.equal_range(TE_GARDEN);
     for (auto it = gardens; it != end; ++it)
       if (auto* garden = dynamic_cast<EntityGarden*>(it->second); garden && (!mGarden || mGarden->mForSale))
         mGarden = garden;
-    mStore = dynamic_cast<EntityStorehouse*>(manager.GetByKind(EntityManager::kStorehouse));
-    const auto [first, last] = manager.mEntities.equal_range(14);
+    mStore = mLevel->GetStorehouse();
+    const auto [first, last] = manager.mEntities.equal_range(TE_WATERWELL);
     for (auto it = first; it != last; ++it) mWells.push_back(dynamic_cast<EntityWaterwell*>(it->second));
     ASSERT_NE(mGarden, nullptr);
     ASSERT_NE(mGarden->mWorker, nullptr);
@@ -370,7 +371,7 @@ TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
   EXPECT_TRUE(Gardener().mIsActive) << "the bought garden's gardener is hired";
-  auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(1));
+  auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(TE_ROPE));
   ASSERT_NE(rope, nullptr);
   ASSERT_EQ(rope->mPoints.size(), 3u) << "runs of two, three and five cells";
   ASSERT_EQ(mWells.size(), 1u);
@@ -412,7 +413,7 @@ TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   Orvik::BinaryReader again(second.data(), second.size());
   ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(again));
   EXPECT_EQ(SaveLevel(*mLevel), second);
-  const auto [first, last] = mLevel->mEntityManager->mEntities.equal_range(EntityManager::kGarden);
+  const auto [first, last] = mLevel->mEntityManager->mEntities.equal_range(TE_GARDEN);
   ASSERT_EQ(std::distance(first, last), 2);
   auto* garden = dynamic_cast<EntityGarden*>(std::next(first)->second);
   ASSERT_NE(garden, nullptr);

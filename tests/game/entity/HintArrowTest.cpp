@@ -27,6 +27,7 @@
 #include "game/game/FrameSequences.h"
 #include "game/game/Level.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -70,7 +71,7 @@ class HintArrows : public testing::TestWithParam<ArrowCase> {
       FixtureLevel::Put(file.mGround, column, kRopeBottom, 2);
     }
     FixtureLevel::Put(file.mGround, kRopeColumn, kRopeTop, 66);
-    for (int row = kRopeTop; row <= kRopeBottom; ++row) FixtureLevel::Put(file.mObjects, kRopeColumn, row, 1);
+    for (int row = kRopeTop; row <= kRopeBottom; ++row) FixtureLevel::Put(file.mObjects, kRopeColumn, row, TE_ROPE);
     mLevel = std::make_unique<Level>();
     mLevel->Build(1, file);
     mLevel->mEntityManager->Load();
@@ -114,7 +115,7 @@ TEST_P(HintArrows, StandWhereTheyPoint) {
   Orvik::Vector2 place;
   switch (c.object) {
     case Object::Building: {
-      auto* building = dynamic_cast<EntityBuilding*>(Get(FixtureLevel::kJuicer));
+      auto* building = dynamic_cast<EntityBuilding*>(Get(TE_JUICER));
       ASSERT_NE(building, nullptr);
       ASSERT_FALSE(building->HasWorker());
       building->mForSale = 0;
@@ -124,7 +125,7 @@ TEST_P(HintArrows, StandWhereTheyPoint) {
       break;
     }
     case Object::Garden: {
-      auto* garden = dynamic_cast<EntityGarden*>(Get(EntityManager::kGarden));
+      auto* garden = dynamic_cast<EntityGarden*>(Get(TE_GARDEN));
       ASSERT_NE(garden, nullptr);
       ASSERT_FALSE(garden->HasGardener());
       garden->mForSale = 0;
@@ -144,7 +145,7 @@ TEST_P(HintArrows, StandWhereTheyPoint) {
       break;
     }
     case Object::Storehouse: {
-      auto* house = dynamic_cast<EntityStorehouse*>(Get(EntityManager::kStorehouse));
+      auto* house = dynamic_cast<EntityStorehouse*>(Get(TE_STOREHOUSE));
       ASSERT_NE(house, nullptr);
       ASSERT_EQ(house->mMirrored, 0) << "the flag stands right of the house";
       house->mFull = 1;

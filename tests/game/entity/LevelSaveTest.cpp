@@ -21,6 +21,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/game/entity/FixtureLevel.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
@@ -37,8 +38,8 @@ std::vector<uint8_t> Save(Level& level) {
 // storehouse: one at rest, one arriving, one leaving.
 std::vector<uint8_t> PlayedStream(bool loadCharacters = false) {
   std::unique_ptr<Level> level = FixtureLevel::Build(loadCharacters);
-  Entity* press = level->mEntityManager->GetByKind(FixtureLevel::kJuicer);
-  Entity* garden = level->mEntityManager->GetByKind(EntityManager::kGarden);
+  Entity* press = level->mEntityManager->GetByKind(TE_JUICER);
+  Entity* garden = level->mEntityManager->GetByKind(TE_GARDEN);
   EXPECT_NE(press, nullptr);
   EXPECT_NE(garden, nullptr);
   if (!press || !garden) return {};
@@ -48,7 +49,7 @@ std::vector<uint8_t> PlayedStream(bool loadCharacters = false) {
   EXPECT_TRUE(press->AddOrder(90));
   EXPECT_TRUE(garden->AddOrder(84));
   press->mWorkerInside = 1;
-  auto* house = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(10));
+  auto* house = level->GetStorehouse();
   EXPECT_NE(house, nullptr);
   if (!house) return {};
   EXPECT_TRUE(house->mCells.AddItem(84));
@@ -76,10 +77,10 @@ TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
   Orvik::BinaryReader reader(saved.data(), saved.size());
   EXPECT_TRUE(level->mSaveLoadManager->LoadAll(reader));
   EXPECT_TRUE(reader.AtEnd());
-  Entity* press = level->mEntityManager->GetByKind(FixtureLevel::kJuicer);
+  Entity* press = level->mEntityManager->GetByKind(TE_JUICER);
   EXPECT_EQ(press->mOrders, (Orvik::SafeVector<uint8_t>{89, 90}));
   EXPECT_EQ(press->mWorkerInside, 1);
-  auto* house = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(10));
+  auto* house = level->GetStorehouse();
   ASSERT_NE(house, nullptr);
   EXPECT_EQ(house->mCells.GetItemCounts(), (std::map<uint8_t, int32_t>{{84, 1}, {86, 1}})) << "85 is leaving";
   EXPECT_EQ(Save(*level), saved);
@@ -124,7 +125,7 @@ TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
   }
   // The press's record: selectable 1, type 30, no orders; then capacity 0.
   std::vector<uint8_t> press = saved;
-  const std::vector<uint8_t> head = {1, FixtureLevel::kJuicer, 0, 0, 0, 0};
+  const std::vector<uint8_t> head = {1, TE_JUICER, 0, 0, 0, 0};
   auto at = std::search(press.begin(), press.end(), head.begin(), head.end());
   ASSERT_NE(at, press.end());
   at[6] = 0;
@@ -138,8 +139,8 @@ TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
     std::unique_ptr<Level> level = FixtureLevel::Build();
     Orvik::BinaryReader reader(stream->data(), stream->size());
     EXPECT_FALSE(level->mSaveLoadManager->LoadAll(reader));
-    EXPECT_EQ(level->mEntityManager->GetByKind(FixtureLevel::kJuicer)->mCapacity, 3);
-    auto* store = dynamic_cast<EntityStorehouse*>(level->mEntityManager->GetByKind(10));
+    EXPECT_EQ(level->mEntityManager->GetByKind(TE_JUICER)->mCapacity, 3);
+    auto* store = level->GetStorehouse();
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->mCells.mColumns, 3);
   }

@@ -16,6 +16,7 @@
 #include "game/game/MoneyAnimation.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/game/game/PixelChecks.h"
@@ -30,7 +31,7 @@ constexpr uint8_t kCarrot = 84;
 // reach it through the virtual slot.
 class Building : public Entity {
  public:
-  Building() { SetType(30); }
+  Building() { SetType(TE_JUICER); }
   bool Update(Real) override { return true; }
   void Draw() override {}
   void ChangeGui() override { ++mPanels; }

@@ -72,11 +72,11 @@ SaveLoadObject& Find(Level& level, Kind kind) {
   switch (kind) {
     case Kind::kEntryArrow: return Get<Entity>(level, TE_BUYERS_ENTRY);
     case Kind::kExitArrow: return Get<Entity>(level, TE_BUYERS_EXIT);
-    case Kind::kThiefBush: return Get<EntityThiefBush>(level, EntityThiefBush::kKind);
+    case Kind::kThiefBush: return Get<EntityThiefBush>(level, TE_THIEF_BUSH);
     case Kind::kRope: return Get<EntityRope>(level, TE_ROPE);
-    case Kind::kPress: return Get<EntityBuilding>(level, FixtureLevel::kJuicer);
-    case Kind::kGarden: return Get<EntityGarden>(level, EntityManager::kGarden);
-    case Kind::kBed: return Get<EntityGarden>(level, EntityManager::kGarden).Bed(0);
+    case Kind::kPress: return Get<EntityBuilding>(level, TE_JUICER);
+    case Kind::kGarden: return Get<EntityGarden>(level, TE_GARDEN);
+    case Kind::kBed: return Get<EntityGarden>(level, TE_GARDEN).Bed(0);
     case Kind::kWell: return Get<EntityWaterwell>(level, TE_WATERWELL);
     case Kind::kStorehouse: return Get<EntityStorehouse>(level, TE_STOREHOUSE);
     case Kind::kShop: return Get<EntityShop>(level, TE_SHOP);
@@ -88,7 +88,7 @@ SaveLoadObject& Find(Level& level, Kind kind) {
 // Every object away from how the level file builds it, in its base part
 // and in its own. The base record takes orders for any kind.
 void Play(Level& level) {
-  for (uint8_t kind : {uint8_t{TE_BUYERS_ENTRY}, uint8_t{TE_BUYERS_EXIT}, EntityThiefBush::kKind, uint8_t{TE_ROPE}}) {
+  for (uint8_t kind : {TE_BUYERS_ENTRY, TE_BUYERS_EXIT, TE_THIEF_BUSH, TE_ROPE}) {
     auto& object = Get<Entity>(level, kind);
     object.mOrders = {84, 85};
     object.mSelectable = 0;
@@ -100,7 +100,7 @@ void Play(Level& level) {
   EXPECT_EQ(rope.mPoints.size(), 1u);
   EXPECT_TRUE(rope.HasPointAt(kRopeColumn, kRopeTop));
 
-  auto& press = Get<EntityBuilding>(level, FixtureLevel::kJuicer);
+  auto& press = Get<EntityBuilding>(level, TE_JUICER);
   press.mOrders = {89, 90};
   press.mWorkerInside = 1;
   press.mProgress = 42.5f;
@@ -108,7 +108,7 @@ void Play(Level& level) {
   press.mWorkTime = 3.5f;
   press.mBatchLeft = 1;
 
-  auto& garden = Get<EntityGarden>(level, EntityManager::kGarden);
+  auto& garden = Get<EntityGarden>(level, TE_GARDEN);
   garden.mOrders = {86};
   garden.mUpdateTimer = 0.2f;
   garden.mCurrentBed = 1;

@@ -19,6 +19,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -38,7 +39,7 @@ LevelFile RopeFile(int cells) {
     FixtureLevel::Put(file.mGround, column, bottom, 2);
   }
   FixtureLevel::Put(file.mGround, kColumn, kTop, 66);
-  for (int row = kTop; row <= bottom; ++row) FixtureLevel::Put(file.mObjects, kColumn, row, 1);
+  for (int row = kTop; row <= bottom; ++row) FixtureLevel::Put(file.mObjects, kColumn, row, TE_ROPE);
   return file;
 }
 
@@ -53,7 +54,7 @@ class RopeWorld : public testing::Test {
     mLevel->Build(1, RopeFile(cells));
     mLevel->mEntityManager->Load();
     mLevel->Begin();
-    mRope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(1));
+    mRope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(TE_ROPE));
     mField = dynamic_cast<GameField*>(mLevel->Find("GameField"));
     ASSERT_NE(mRope, nullptr);
     ASSERT_NE(mField, nullptr);

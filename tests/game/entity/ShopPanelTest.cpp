@@ -18,6 +18,7 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -31,8 +32,8 @@ class FarmPanels : public testing::Test {
     mPanel.Load();
     mPanel.Start();
     mPanel.SetEnabled(true);
-    mHouse = dynamic_cast<EntityStorehouse*>(mLevel->mEntityManager->GetByKind(10));
-    mShop = dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(17));
+    mHouse = mLevel->GetStorehouse();
+    mShop = mLevel->GetShop();
   }
   Orvik::GuiButton* Button(const char* name) const {
     return dynamic_cast<Orvik::GuiButton*>(mPanel.GetElement(name));

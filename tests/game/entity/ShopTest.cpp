@@ -32,6 +32,7 @@
 #include "game/profile/Profile.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -291,7 +292,7 @@ TEST(ShopBuyers, TheCounterFallbackAndATheftMakeTheOthersReReserve) {
   TestSupport::DrawableWorld world;
   TableCost costs;
   std::unique_ptr<Level> level = FixtureLevel::Build();
-  auto* shop = dynamic_cast<EntityShop*>(level->mEntityManager->GetByKind(17));
+  auto* shop = level->GetShop();
   PersManager* characters = PersManager::Instance();
   ASSERT_NE(shop, nullptr);
   ASSERT_NE(characters, nullptr);
@@ -527,7 +528,7 @@ class Seller : public testing::Test {
     mLevel->Build(1, file);
     mLevel->mEntityManager->Load();
     mLevel->Begin();
-    mShop = dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(17));
+    mShop = mLevel->GetShop();
     mShop->mRightCost.mBought = 1;
     mShop->mLeftShelfLevel = 2;
     mShop->mRightShelfLevel = 2;

@@ -14,6 +14,7 @@
 #include "game/entity/Entity.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/SaveLoadManager.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/GuiWorld.h"
 #include "tools/sounds/OggEncoder.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 class Thing : public Entity {
  public:
-  Thing() { SetType(30); }
+  Thing() { SetType(TE_JUICER); }
   bool Update(Real) override { return true; }
   void Draw() override {}
   void ChangeGui() override {}

@@ -17,6 +17,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -36,7 +37,7 @@ class WellWorld : public testing::Test {
     mLevel->Build(1, file);
     mLevel->mEntityManager->Load();
     mLevel->Begin();
-    mWell = dynamic_cast<EntityWaterwell*>(mLevel->mEntityManager->GetByKind(14));
+    mWell = dynamic_cast<EntityWaterwell*>(mLevel->mEntityManager->GetByKind(TE_WATERWELL));
   }
   ~WellWorld() override { FreeFrameSequences(); }
 

@@ -196,7 +196,7 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
 
   // The tutorial levels hold what their tips read.
   if (number == 3) {
-    auto* rope = dynamic_cast<EntityRope*>(level.mEntityManager->GetByKind(1));
+    auto* rope = dynamic_cast<EntityRope*>(level.mEntityManager->GetByKind(TE_ROPE));
     bool covers = false;
     for (const EntityRope::RopeTable& point : rope ? rope->mPoints : std::vector<EntityRope::RopeTable>{}) {
       int32_t column = 0;
@@ -209,12 +209,12 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
     EXPECT_FALSE(file.mThieves.empty()) << Where() << "a thief";
   }
   if (number == 4) {
-    auto* juicer = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(BuildingKind::kJuicer));
+    auto* juicer = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(TE_JUICER));
     ASSERT_TRUE(juicer) << Where() << "a juicer";
     EXPECT_NE(juicer->mForSale, 0) << Where() << "the juicer's plot is for sale";
     CostInfo plot;
     CostInfo boy;
-    ASSERT_TRUE(mCosts.GetCost(BuildingKind::kJuicer, plot) && mCosts.GetCost(133, boy));
+    ASSERT_TRUE(mCosts.GetCost(TE_JUICER, plot) && mCosts.GetCost(TE_WORKER_BOY, boy));
     const uint32_t needed = static_cast<uint32_t>(plot.mSteps[0].mLevelValue + boy.mSteps[0].mLevelValue +
                                                   mCosts.GetTaskCost(BuildingKind::Find(30)->firstProduct - 84));
     EXPECT_GE(file.mMoney, needed) << Where() << "money for the plot, its boy and a first juice";

@@ -23,6 +23,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
   level.mEntityManager->Load();
   level.Begin();
   auto* field = dynamic_cast<GameField*>(level.Find("GameField"));
-  auto* storehouse = level.mEntityManager->GetByKind(EntityManager::kStorehouse);
+  auto* storehouse = level.mEntityManager->GetByKind(TE_STOREHOUSE);
   ASSERT_TRUE(field && storehouse);
   TargetCell store;
   ASSERT_TRUE(storehouse->GetTargetCell(&store, 0));

@@ -40,6 +40,7 @@
 #include "game/pers/PersRunBuyer.h"
 #include "game/records/GameInfo.h"
 #include "game/records/SaveLoadManager.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 #include "tests/engine/drawables/DrawableWorld.h"
@@ -273,7 +274,7 @@ TEST_F(Tutorial, LevelFourOrdersTheJuicePressOncePlotAndMoneyAreThere) {
   for (int i = 1; i <= 4; ++i) sketch.Object(i, 13, 29);  // the juice press plot, for sale
   sketch.file.mMoney = 410;
   auto level = Build(sketch, 4);
-  auto* press = dynamic_cast<EntityBuilding*>(level->mEntityManager->GetByKind(30));
+  auto* press = dynamic_cast<EntityBuilding*>(level->mEntityManager->GetByKind(TE_JUICER));
   ASSERT_NE(press, nullptr);
   ASSERT_EQ(press->mForSale, 1);
   Frames(1);
@@ -313,7 +314,7 @@ TEST_F(Tutorial, LevelThreeWaitsForMoneyAndThePointForSale) {
   for (int j = 13; j <= 14; ++j) sketch.Object(4, j, 1);
   sketch.file.mMoney = 100;
   auto level = Build(sketch, 3);
-  auto* rope = dynamic_cast<EntityRope*>(level->mEntityManager->GetByKind(1));
+  auto* rope = dynamic_cast<EntityRope*>(level->mEntityManager->GetByKind(TE_ROPE));
   ASSERT_NE(rope, nullptr);
   const auto points = static_cast<int32_t>(rope->mPoints.size());
   rope->mClicked = points;
@@ -338,7 +339,7 @@ TEST_F(Tutorial, LevelThreeShowsTheThiefTipOnceAStartedThiefHides) {
   sketch.Ground(4, 12, LevelTest::kRopeAnchor);
   for (int j = 13; j <= 14; ++j) sketch.Object(4, j, 1);
   auto level = Build(sketch, 3);
-  Pers* thief = level->mPersManager->AddPers(Pers::kThief);
+  Pers* thief = level->mPersManager->AddPers(TE_THIEF);
   thief->Load();
   thief->SetActive(true);
   thief->SetAnimation("bush", Pers::kKeepDirection);

@@ -12,6 +12,7 @@
 #include "engine/render/AnimatedSprite.h"
 #include "game/game/CellOccupancy.h"
 #include "game/game/GameField.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
 namespace {
@@ -85,9 +86,9 @@ TEST(GameFieldTest, GridQueriesAnswerTheirDefaultOutside) {
   }
   for (uint16_t code : field.mGround) ASSERT_EQ(code, 2);
   EXPECT_FALSE(field.IsStandCell(0, 0));
-  field.mObjects[CellIndex(0, 0)] = 10;
+  field.mObjects[CellIndex(0, 0)] = TE_STOREHOUSE;
   EXPECT_FALSE(field.IsStandCell(0, 0));
-  field.mObjects[CellIndex(0, 0)] = 5;
+  field.mObjects[CellIndex(0, 0)] = TE_GARDEN;
   EXPECT_TRUE(field.IsStandCell(0, 0));
 }
 
@@ -143,7 +144,7 @@ class FieldPaths : public testing::Test {
       mField.SetGroundTile(column, 10, 2);
       mField.SetGroundTile(column, 14, 2);
     }
-    for (int row = 11; row <= 13; ++row) mField.mObjects[CellIndex(3, row)] = GameField::kObjectRopePoint;
+    for (int row = 11; row <= 13; ++row) mField.mObjects[CellIndex(3, row)] = TE_ROPE;
   }
 
   void BuildRope() {
@@ -219,7 +220,7 @@ TEST_P(FreeCellInRow, RightFirstThenLeft) {
   GameField field;
   Occupants occupants;
   for (int column : c.occupied) occupants.mCells.insert({column, 12});
-  for (int column : c.shop) field.mObjects[CellIndex(column, 12)] = GameField::kObjectShop;
+  for (int column : c.shop) field.mObjects[CellIndex(column, 12)] = TE_SHOP;
   field.SetOccupancy(&occupants);
   IJ cell{c.from, 12};
   EXPECT_EQ(field.FindFreeCellInRow(cell, nullptr), c.found);

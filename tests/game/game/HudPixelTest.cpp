@@ -18,6 +18,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/script/LocaleManager.h"
 #include "game/entity/Clickable.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
 #include "game/records/Achievement.h"
@@ -343,7 +344,7 @@ TEST_F(HudPixels, LateLevelAchievementEveryFramePastHalfAnHour) {
 
 TEST_F(HudPixels, EachGoalIsAnnouncedOnceThoseMetAtLoadInTheFirstFrame) {
   LevelTaskInfo task;
-  AddGoal(task, 125, 500, 0);
+  AddGoal(task, GOOD_MONEY, 500, 0);
   AddGoal(task, 84, 5, 5);
   AddGoal(task, 113, 2, 2);
   GamePanel panel;
@@ -367,7 +368,7 @@ TEST_F(HudPixels, EachGoalIsAnnouncedOnceThoseMetAtLoadInTheFirstFrame) {
 
 TEST_F(HudPixels, GoalCellsShowIconNumbersCheckMarkAndClosingRod) {
   LevelTaskInfo task;
-  AddGoal(task, 125, 500, 0);
+  AddGoal(task, GOOD_MONEY, 500, 0);
   AddGoal(task, 84, 20, 15);
   AddGoal(task, 113, 2, 0);
   GamePanel panel;

@@ -9,13 +9,13 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/SaveLoadManager.h"
 #include "tests/support/AssertionRecorder.h"
 
 namespace {
 
-constexpr uint8_t kMoney = 125;
 constexpr uint8_t kCarrot = 84;
 constexpr uint8_t kTomato = 85;
 
@@ -27,7 +27,7 @@ std::vector<int32_t> Remaining(const LevelTaskInfo& info) {
 
 TEST(LevelTaskInfo, MoneyGoalFollowsTheMoneyUntilMetThenStays) {
   LevelTaskInfo info;
-  info.AddGoal(1000, kMoney);
+  info.AddGoal(1000, GOOD_MONEY);
   info.AddGoal(1, kCarrot);
   info.mMoney = 0;
   ASSERT_TRUE(info.AddMoney(600));
@@ -59,11 +59,11 @@ TEST(LevelTaskInfo, GoodsGoalCountsDownAndStopsAtZero) {
 TEST(LevelTaskInfo, MoneyComesFirstAndEqualGoodsKeepFileOrder) {
   LevelTaskInfo info;
   info.AddGoal(2, kCarrot);
-  info.AddGoal(500, kMoney);
+  info.AddGoal(500, GOOD_MONEY);
   info.AddGoal(5, kTomato);
   info.AddGoal(7, kCarrot);
   ASSERT_EQ(info.mGoals.size(), 4u);
-  EXPECT_EQ(info.mGoals[0]->good, kMoney);
+  EXPECT_EQ(info.mGoals[0]->good, GOOD_MONEY);
   EXPECT_EQ(info.mGoals[1]->target, 2);
   EXPECT_EQ(info.mGoals[2]->target, 7);
   EXPECT_EQ(info.mGoals[3]->good, kTomato);
@@ -113,7 +113,7 @@ TEST(LevelTaskInfo, RecordIsTenBytesAndRegistersFirst) {
   EXPECT_EQ(registry.GetCount(), 1u);
   info.mMoney = 0x01020304;
   info.mTime = 2.0f;
-  info.AddGoal(10, kMoney);
+  info.AddGoal(10, GOOD_MONEY);
   Orvik::BinaryWriter writer;
   info.Save(writer);
   EXPECT_EQ(writer.Bytes(), (std::vector<unsigned char>{4, 3, 2, 1, 0, 0, 0, 0, 0, 0x40}));

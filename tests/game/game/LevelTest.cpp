@@ -36,6 +36,7 @@
 #include "game/records/GameInfo.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
 #include "tests/engine/drawables/DrawableWorld.h"
@@ -101,7 +102,7 @@ std::string Describe(const Level& level) {
     if (e->mWorker) out += e->mWorker->mIsActive ? " w+" : " w-";
     out += "; ";
   }
-  const auto* rope = dynamic_cast<const EntityRope*>(level.mEntityManager->GetByKind(1));
+  const auto* rope = dynamic_cast<const EntityRope*>(level.mEntityManager->GetByKind(TE_ROPE));
   for (const EntityRope::RopeTable& p : rope->mPoints)
     out += "rope " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) + "; ";
   return out;
@@ -132,7 +133,10 @@ TEST_P(LevelScan, BuildsWhatTheCellsSay) {
     EXPECT_TRUE(w.world.mReports.Saw(c.report));
   }
   // Whatever the case adds, one storehouse, one shop and one of each arrow.
-  for (uint8_t kind : {2, 3, 10, 17}) EXPECT_EQ(level->mEntityManager->mEntities.count(kind), 1u) << int(kind);
+  for (uint8_t kind : {TE_BUYERS_ENTRY, TE_BUYERS_EXIT, TE_STOREHOUSE, TE_SHOP})
+    EXPECT_EQ(level->mEntityManager->mEntities.count(kind), 1u) << int(kind);
+  EXPECT_NE(level->GetStorehouse(), nullptr);
+  EXPECT_NE(level->GetShop(), nullptr);
 }
 
 std::vector<Cell> Plot(int first, int row, std::vector<uint16_t> codes) {
@@ -227,7 +231,7 @@ TEST(Level, AThiefStartsWhereItsRecordSaysWithItsBush) {
   const PersThiefManager& thieves = *level->mPersManager->mThiefManager;
   ASSERT_EQ(thieves.mStartShelfList.size(), 1u);
   EXPECT_EQ(thieves.mStartShelfList.front(), (PersThiefManager::ThiefStart{4, 6, 3, 7}));
-  const Entity* bush = level->mEntityManager->GetByKind(155);
+  const Entity* bush = level->mEntityManager->GetByKind(TE_THIEF_BUSH);
   ASSERT_NE(bush, nullptr);
   EXPECT_EQ(bush->mId, 0);
   EXPECT_EQ(bush->mCol, 4);
@@ -357,8 +361,8 @@ TEST_P(LevelPointer, HoverAndSelection) {
   LevelWorld w;
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
-  Entity* house = level->mEntityManager->GetByKind(10);
-  Entity* shop = level->mEntityManager->GetByKind(17);
+  Entity* house = level->mEntityManager->GetByKind(TE_STOREHOUSE);
+  Entity* shop = level->mEntityManager->GetByKind(TE_SHOP);
   shop->mSelectable = c.shopSelectable;
   level->Begin();
   // Starting lays the objects' areas out; these overlap on purpose.
@@ -403,7 +407,7 @@ TEST(Level, ASelectionThatIsNoLongerSelectableIsDropped) {
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
   level->Begin();
-  Entity* house = level->mEntityManager->GetByKind(10);
+  Entity* house = level->mEntityManager->GetByKind(TE_STOREHOUSE);
   level->SetSelected(house);
   house->mClicked = 1;
   house->mSelectable = 0;
@@ -415,7 +419,7 @@ TEST(Level, ASelectionThatIsNoLongerSelectableIsDropped) {
     void ChangeGui() override {}
     void OnPanelButton() override {}
   } stranger;
-  level->SetSelected(level->mEntityManager->GetByKind(17));
+  level->SetSelected(level->mEntityManager->GetByKind(TE_SHOP));
   level->SetSelected(&stranger);
   EXPECT_EQ(level->mSelected, nullptr);
 }
@@ -497,7 +501,7 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
     level->Begin();
     level->Update(12.5f);
     level->mTaskInfo->AddMoney(27);
-    Entity* building = level->mEntityManager->GetByKind(26);
+    Entity* building = level->mEntityManager->GetByKind(TE_MILL);
     building->mOrders = {89, 90};
     building->mWorker->SetActive(true);
     building->mWorker->SetIJ(5, 3);
@@ -511,7 +515,7 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
   ASSERT_TRUE(level->mSaveLoadManager->LoadAll(reader));
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_EQ(level->mTaskInfo->mMoney, 77);
-  EXPECT_EQ(level->mEntityManager->GetByKind(26)->mOrders.size(), 2u);
+  EXPECT_EQ(level->mEntityManager->GetByKind(TE_MILL)->mOrders.size(), 2u);
   EXPECT_EQ(SaveAll(*level), saved);
 }
 
@@ -597,7 +601,8 @@ TEST_P(ShippedLevel, LoadsWhole) {
   Level level;
   ASSERT_TRUE(level.Load(static_cast<uint16_t>(GetParam())));
   EXPECT_EQ(w.world.mReports.Count(), 0u) << w.world.mReports.Reports()[0];
-  for (uint8_t kind : {2, 3, 10, 17}) EXPECT_EQ(level.mEntityManager->mEntities.count(kind), 1u) << int(kind);
+  for (uint8_t kind : {TE_BUYERS_ENTRY, TE_BUYERS_EXIT, TE_STOREHOUSE, TE_SHOP})
+    EXPECT_EQ(level.mEntityManager->mEntities.count(kind), 1u) << int(kind);
   EXPECT_EQ(level.mPersManager->mBuyersQue.size(), 5u);
   EXPECT_GE(level.mTaskInfo->mBuyerKinds.size(), 1u);
 }

@@ -9,6 +9,7 @@
 
 #include "game/game/LevelFile.h"
 #include "game/game/LevelValidator.h"
+#include "game/records/TypeEntity.h"
 
 namespace {
 
@@ -23,16 +24,16 @@ LevelFile SmallLevel() {
     Put(level.mGround, column, 13, 181);
     Put(level.mGround, column, 19, 182);
   }
-  Put(level.mObjects, 0, 19, 2);
-  Put(level.mObjects, 1, 19, 10);
-  Put(level.mObjects, 3, 19, 17);
-  Put(level.mObjects, 4, 19, 17);
+  Put(level.mObjects, 0, 19, TE_BUYERS_ENTRY);
+  Put(level.mObjects, 1, 19, TE_STOREHOUSE);
+  Put(level.mObjects, 3, 19, TE_SHOP);
+  Put(level.mObjects, 4, 19, TE_SHOP);
   for (int p = 0; p < 5; ++p) Put(level.mObjects, 6 + p, 19, static_cast<uint16_t>(79 + p));
-  Put(level.mObjects, 15, 19, 3);
-  for (int column = 2; column <= 5; ++column) Put(level.mObjects, column, 13, 26);
-  Put(level.mObjects, 5, 12, 69);
+  Put(level.mObjects, 15, 19, TE_BUYERS_EXIT);
+  for (int column = 2; column <= 5; ++column) Put(level.mObjects, column, 13, TE_MILL);
+  Put(level.mObjects, 5, 12, TE_WORKER_ACTIVE);
   Put(level.mGround, 8, 13, 66);
-  for (int row = 14; row <= 18; ++row) Put(level.mObjects, 8, row, 1);
+  for (int row = 14; row <= 18; ++row) Put(level.mObjects, 8, row, TE_ROPE);
   level.mBuyers = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   level.mGoals[0] = {20, 1000};
   return level;
@@ -100,7 +101,7 @@ std::vector<RuleCase> RuleCases() {
       {"QueueCodeBesideNoFloor",
        [](LevelFile& l) {
          Put(l.mObjects, 10, 19, 0);
-         Put(l.mObjects, 10, 16, 83);
+         Put(l.mObjects, 10, 16, TE_BUYERS_QUEUE1 + 4);
        },
        "queue", 10, 16},
       {"TwoQueueCodesOfOnePlaceStillFive", Obj(10, 19, 82), ""},
@@ -108,7 +109,7 @@ std::vector<RuleCase> RuleCases() {
       {"QueueCodeAboveAFloorCounts",
        [](LevelFile& l) {
          Put(l.mObjects, 10, 19, 0);
-         Put(l.mObjects, 10, 18, 83);
+         Put(l.mObjects, 10, 18, TE_BUYERS_QUEUE1 + 4);
        },
        ""},
       {"NoEntryArrow", Obj(0, 19, 0), "arrows"},
@@ -117,7 +118,7 @@ std::vector<RuleCase> RuleCases() {
       {"StorehouseOnARopeTopIsNoStorehouse",
        [](LevelFile& l) {
          Put(l.mGround, 1, 19, 66);
-         Put(l.mObjects, 1, 20, 1);
+         Put(l.mObjects, 1, 20, TE_ROPE);
        },
        "storehouse"},
       {"ShopOfOneCell", Obj(4, 19, 0), "shop"},
@@ -148,7 +149,7 @@ std::vector<RuleCase> RuleCases() {
       {"PlotWithAGap",
        [](LevelFile& l) {
          Put(l.mObjects, 4, 13, 0);
-         Put(l.mObjects, 6, 13, 26);
+         Put(l.mObjects, 6, 13, TE_MILL);
        },
        "plot", 6, 13, false},
       {"PlotOfTwoKinds", Obj(2, 13, 30), "plot", 5, 13, false},
@@ -156,12 +157,12 @@ std::vector<RuleCase> RuleCases() {
        [](LevelFile& l) {
          Put(l.mObjects, 2, 13, 0);
          Put(l.mObjects, 5, 12, 0);
-         Put(l.mObjects, 14, 10, 26);
+         Put(l.mObjects, 14, 10, TE_MILL);
        },
        "plot", 5, 13, false},
       {"OnlyTheFourthPlotCellCounts",
        [](LevelFile& l) {
-         for (int column = 2; column <= 4; ++column) Put(l.mObjects, column, 13, 25);
+         for (int column = 2; column <= 4; ++column) Put(l.mObjects, column, 13, TE_PLOT_FIRST);
        },
        ""},
       {"PlotForSale",
@@ -171,10 +172,10 @@ std::vector<RuleCase> RuleCases() {
        ""},
       {"GardenPair",
        [](LevelFile& l) {
-         Put(l.mObjects, 10, 13, 5);
-         Put(l.mObjects, 11, 13, 5);
-         Put(l.mObjects, 11, 12, 69);
-         Put(l.mObjects, 10, 14, 78);
+         Put(l.mObjects, 10, 13, TE_GARDEN);
+         Put(l.mObjects, 11, 13, TE_GARDEN);
+         Put(l.mObjects, 11, 12, TE_WORKER_ACTIVE);
+         Put(l.mObjects, 10, 14, TE_DOOR_SIDE);
        },
        ""},
       {"GardenOfOneCell", Obj(10, 13, 5), "garden-pair", 10, 13, false},
@@ -185,7 +186,7 @@ std::vector<RuleCase> RuleCases() {
        "garden-pair", 10, 13, false},
       {"GardenOfTwoCodes",
        [](LevelFile& l) {
-         Put(l.mObjects, 10, 13, 5);
+         Put(l.mObjects, 10, 13, TE_GARDEN);
          Put(l.mObjects, 11, 13, 6);
        },
        "garden-pair", 10, 13, false},
@@ -207,7 +208,7 @@ std::vector<RuleCase> RuleCases() {
       {"QueuePlaceUpAnUnboughtRope",
        [](LevelFile& l) {
          Put(l.mObjects, 10, 19, 0);
-         Put(l.mObjects, 10, 13, 83);
+         Put(l.mObjects, 10, 13, TE_BUYERS_QUEUE1 + 4);
        },
        "buyers-way", 10, 13, false},
       {"CounterCutOff", [](LevelFile& l) { Put(l.mGround, 2, 19, 0); }, "buyers-way", 4, 19, false},

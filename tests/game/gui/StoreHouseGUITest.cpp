@@ -23,6 +23,7 @@
 #include "engine/script/LocaleManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/StoreHouseGUI.h"
 #include "game/records/SaveLoadManager.h"
@@ -313,7 +314,7 @@ TEST_F(StoreWindow, CellsAndTabsIncludeTheirEdges) {
 
 TEST_F(StoreWindow, AnOfferWithoutAPurchasePriceIsNotOffered) {
   mWindow.ClearOffered();
-  for (uint8_t good : {kWheat, uint8_t{125}, uint8_t{0}, kWheat, kCarrot}) mWindow.AddOffered(good);
+  for (uint8_t good : {kWheat, GOOD_MONEY, uint8_t{0}, kWheat, kCarrot}) mWindow.AddOffered(good);
   EXPECT_EQ(mWindow.mOfferedGoods, (Counts{{kCarrot, 1}, {kWheat, 1}}));
 }
 

@@ -14,6 +14,7 @@
 #include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiText.h"
 #include "engine/script/LocaleManager.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/TaskLevelGui.h"
@@ -99,8 +100,8 @@ TEST_F(TaskWindow, PlateCaptionAndRowsFollowTheGoals) {
     float firstRowTop;  // below the window's top
   };
   const std::vector<Case> cases = {
-      {"money", {{125, 1200}}, 0, true, 0, 0},
-      {"money and goods", {{84, 5}, {125, 900}, {88, 3}}, 0, true, 2, 142},
+      {"money", {{GOOD_MONEY, 1200}}, 0, true, 0, 0},
+      {"money and goods", {{84, 5}, {GOOD_MONEY, 900}, {88, 3}}, 0, true, 2, 142},
       {"goods", {{98, 2}}, 1, false, 1, 152},
       {"no goal", {}, -1, false, 0, 0},
   };
@@ -128,7 +129,7 @@ TEST_F(TaskWindow, PlateCaptionAndRowsFollowTheGoals) {
 }
 
 TEST_F(TaskWindow, PortraitsAreCentredAndTheTextsWritten) {
-  mTask.AddGoal(1200, 125);
+  mTask.AddGoal(1200, GOOD_MONEY);
   for (std::size_t count : {1u, 5u, 9u}) {
     SCOPED_TRACE(count);
     mTask.mBuyerKinds.clear();

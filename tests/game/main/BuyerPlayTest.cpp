@@ -18,6 +18,7 @@
 #include "game/main/Main.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBuyer.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
@@ -53,8 +54,8 @@ TEST_F(BuyerPlay, StockedByTheKeysABuyerOfTheStripsKindComesIsServedAndLeaves) {
   EXPECT_FALSE(AnyBuyerOut());
   LevelTaskInfo::Instance()->mMoney = 1000;
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(mGame.PressKey("B"));
-  auto* shop = dynamic_cast<EntityShop*>(Level::Instance()->mEntityManager->GetByKind(17));
-  auto* store = dynamic_cast<EntityStorehouse*>(Level::Instance()->mEntityManager->GetByKind(10));
+  auto* shop = Level::Instance()->GetShop();
+  auto* store = Level::Instance()->GetStorehouse();
   ASSERT_TRUE(shop && store);
   for (const auto& [good, count] : store->mCells.GetItemCounts())
     for (int k = 0; k < count; ++k)

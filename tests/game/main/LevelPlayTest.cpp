@@ -31,6 +31,7 @@
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
 #include "game/profile/Profile.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
@@ -113,7 +114,7 @@ TEST_F(LevelPlay, SavedContinuedAndSavedAgainGivesTheSameBytes) {
   // The seller's and the characters' animations start again when a level
   // is continued: their play times are the one thing that may differ.
   std::vector<std::string> playing;
-  if (auto* shop = dynamic_cast<EntityShop*>(Level::Instance()->mEntityManager->GetByKind(17)))
+  if (auto* shop = Level::Instance()->GetShop())
     playing.push_back(shop->GetSellerAnimation());
   for (const auto& pers : Level::Instance()->mPersManager->mPersList) playing.emplace_back(pers->CurrentAnimation());
   for (const std::string& current : playing) {
@@ -177,10 +178,10 @@ TEST_F(LevelPlay, RestingOnAnObjectShowsItsHintAfterTwoSeconds) {
   mGame.TheMain().GetGameGuiManager()->Show(GMT_NONE);
   mGame.Step(2);
   EntityManager& objects = *Level::Instance()->mEntityManager;
-  auto* house = dynamic_cast<EntityStorehouse*>(objects.GetByKind(10));
-  auto* mill = dynamic_cast<EntityBuilding*>(objects.GetByKind(26));
-  auto* rope = dynamic_cast<EntityRope*>(objects.GetByKind(1));
-  Entity* shop = objects.GetByKind(17);
+  auto* house = Level::Instance()->GetStorehouse();
+  auto* mill = dynamic_cast<EntityBuilding*>(objects.GetByKind(TE_MILL));
+  auto* rope = dynamic_cast<EntityRope*>(objects.GetByKind(TE_ROPE));
+  Entity* shop = Level::Instance()->GetShop();
   ASSERT_TRUE(house && mill && rope && !rope->mPoints.empty() && shop);
   const EntityRope::RopeTable& board = rope->mPoints.front();
   struct Target {

@@ -9,6 +9,7 @@
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
@@ -87,9 +88,9 @@ TEST_F(MapHints, AHoveredLevelShowsItsNumberBestTimeAndGoodsWithTheirMarks) {
 
   // Level 3 wants three goods; the player has the first at its step.
   mMap->mSettings.GetItem(2).shopItems = {{30, 0}, {34, 1}, {62, 0}};
-  TableCost::Instance()->GetCostPtr(62)->mBought = 0;
-  TableCost::Instance()->GetCostPtr(30)->mBought = 1;
-  TableCost::Instance()->GetCostPtr(34)->mBought = 1;  // but below step 1
+  TableCost::Instance()->GetCostPtr(TE_PACKING)->mBought = 0;
+  TableCost::Instance()->GetCostPtr(TE_JUICER)->mBought = 1;
+  TableCost::Instance()->GetCostPtr(TE_TOMATOB)->mBought = 1;  // but below step 1
   Hover(2);
   ASSERT_TRUE(Shows("BuyStuffMapHint3"));
   Hint& goods = HintNamed("BuyStuffMapHint3");

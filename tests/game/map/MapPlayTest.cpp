@@ -15,6 +15,7 @@
 #include "game/gui/StartNewLevelGui.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
+#include "game/records/TypeEntity.h"
 #include "game/scene/ScriptMoview.h"
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
@@ -78,7 +79,7 @@ TEST_F(MapPlay, ANewPlayerSeesTheFirstLevelOpenAndTheRestLocked) {
 }
 
 TEST_F(MapPlay, TheThirdLevelComesAfterItsSceneOnceAndACancelLeavesNothingBehind) {
-  TableCost::Instance()->GetCostPtr(1)->mBought = 1;  // the rope level 3 asks for
+  TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought = 1;  // the rope level 3 asks for
   Progress(2);
   ClickButton(2);
   auto* start = dynamic_cast<StartNewLevelGui*>(Dialogs().Get(GMT_START_LEVEL));
@@ -108,7 +109,7 @@ TEST_F(MapPlay, ALevelWantingGoodsOpensTheShopAndASavedLevelTheContinueDialog) {
   EXPECT_EQ(gMapLevelChosen, 1);
   EXPECT_FALSE(mMap->mMenuButtons->GetByName("MAP_SHOP")->mDisabled);
 
-  TableCost::Instance()->GetCostPtr(30)->mBought = 1;
+  TableCost::Instance()->GetCostPtr(TE_JUICER)->mBought = 1;
   mMap->Start();
   EXPECT_EQ(mMap->mButtons[3]->mLevelState, MapButton::kNext);
   // A level save of level 2.

@@ -17,6 +17,7 @@
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/Hint.h"
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
@@ -227,7 +228,7 @@ TEST_F(MapShopPlay, HoverHintsAndTheRopesCaption) {
     mGame.Step(1);
     EXPECT_EQ(Caption(kRope), caption);
   }
-  EXPECT_EQ(TableCost::Instance()->GetCostPtr(1)->mBoughtStep, 3);
+  EXPECT_EQ(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBoughtStep, 3);
   EXPECT_EQ(mShop->mItems[kRope]->mState, MapShopItem::kFull);
   // A full item shows nothing when hovered; neither does any item under the
   // reward window.
@@ -239,7 +240,7 @@ TEST_F(MapShopPlay, HoverHintsAndTheRopesCaption) {
 }
 
 TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
-  ASSERT_FALSE(TableCost::Instance()->GetCostPtr(1)->mBought);
+  ASSERT_FALSE(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought);
   Open(2, 1000);
   EducationHolder& tutorials = *mGame.TheMain().mEducation;
   ASSERT_NE(tutorials.mEducation, nullptr);
@@ -250,7 +251,7 @@ TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
   mGame.Step(1);
   const TestSupport::Rgba dimmed = mGame.PixelAt(990, 380);
   ClickBuy(kRope);
-  EXPECT_FALSE(TableCost::Instance()->GetCostPtr(1)->mBought);
+  EXPECT_FALSE(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought);
   // The welcome clicked away, the shop is lit and the rope can be bought.
   HintManager* hints = mGame.TheMain().mHintManager;
   ASSERT_TRUE(Shows("EduShopWelcome"));
@@ -266,7 +267,7 @@ TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
   const TestSupport::Rgba lit = mGame.PixelAt(990, 380);
   EXPECT_GT(lit.r + lit.g + lit.b, dimmed.r + dimmed.g + dimmed.b + 30);
   ClickBuy(kRope);
-  EXPECT_TRUE(TableCost::Instance()->GetCostPtr(1)->mBought);
+  EXPECT_TRUE(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought);
   EXPECT_EQ(GameInfo::Instance()->mPlayerMoney, 1000 - 80);
   EXPECT_FALSE(mShop->HasUnmetRequirement());
   EXPECT_EQ(mMap->mButtons[2]->mLevelState, MapButton::kNeedsShop) << "until the map starts again";
@@ -300,7 +301,7 @@ TEST_F(MapShopPlay, ASessionThroughTheShopButtonEndsBackOnTheMap) {
   ClickBuy(kRope);
   ClickBuy(0);
   ClickBuy(0);
-  EXPECT_EQ(TableCost::Instance()->GetCostPtr(132)->mBoughtStep, 2);
+  EXPECT_EQ(TableCost::Instance()->GetCostPtr(TE_GARDENER)->mBoughtStep, 2);
   mGame.MoveMouse(static_cast<int>(Centre(19).x), static_cast<int>(Centre(19).y));
   EXPECT_TRUE(Shows("HintWaterwell1")) << "the rope's tip, bought before it showed, holds no hint back";
   const Orvik::GuiElement* ok = mShop->mGui->GetByName("MAP_SHOP_OK");

@@ -475,7 +475,7 @@ TEST(BuyerDraw, TheFivePassesLayerAndKeepTheirOrderAmongForty) {
   ASSERT_EQ(all.size(), 9u);
   // Forty: the level's buyers, buyers and thieves added on, on four rows.
   while (characters.mPersList.size() < 40)
-    characters.AddPers(characters.mPersList.size() % 5 == 0 ? Pers::kThief : uint8_t{139});
+    characters.AddPers(characters.mPersList.size() % 5 == 0 ? uint8_t{TE_THIEF} : uint8_t{139});
   for (std::size_t k = 0; k < characters.mPersList.size(); ++k) {
     Pers& pers = *characters.mPersList[k];
     pers.mHome = nullptr;
@@ -486,8 +486,8 @@ TEST(BuyerDraw, TheFivePassesLayerAndKeepTheirOrderAmongForty) {
   for (const auto& pers : characters.mPersList) expected.push_back(pers.get());
   // Thieves on the ground last; by row within each; else as they were.
   std::stable_sort(expected.begin(), expected.end(), [](const Pers* a, const Pers* b) {
-    const bool ta = a->mTypeCode == Pers::kThief;
-    const bool tb = b->mTypeCode == Pers::kThief;
+    const bool ta = a->mTypeCode == TE_THIEF;
+    const bool tb = b->mTypeCode == TE_THIEF;
     return ta != tb ? tb : a->mPos.y < b->mPos.y;
   });
   characters.SortForDrawing();

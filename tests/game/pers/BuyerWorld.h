@@ -24,6 +24,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBuyer.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/pers/PersWorld.h"
 
@@ -92,7 +93,7 @@ class BuyerWorld {
   }
 
   PersManager& Characters() { return *mLevel->mPersManager; }
-  EntityShop& Shop() { return *dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(17)); }
+  EntityShop& Shop() { return *mLevel->GetShop(); }
   PersRunBuyer& Buyer(uint16_t id) { return *Characters().mBuyersPersList.at(id); }
   // Opens every shelf cell and puts the goods on them.
   void Stock(const std::vector<uint8_t>& goods) {

@@ -32,6 +32,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBoy.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/pers/PersWorld.h"
 
@@ -272,12 +273,12 @@ struct Damage {
 TEST_F(BoyLevel, EachDamagedValueIsAMismatchThatChangesNothing) {
   Open(26);
   ASSERT_TRUE(Shown());
-  const Entity* shop = mLevel->mEntityManager->GetByKind(17);
+  const Entity* shop = mLevel->mEntityManager->GetByKind(TE_SHOP);
   ASSERT_NE(shop, nullptr);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<Damage> damages = {
       {"AnotherType", [](auto& r) { r.mRun.mBase.mType = 132; }},
-      {"AnotherKind", [](auto& r) { r.mRun.mBase.mKind = 30; }},
+      {"AnotherKind", [](auto& r) { r.mRun.mBase.mKind = TE_JUICER; }},
       {"ThirdPlayer", [](auto& r) { r.mRun.mBase.mCurAnimatedIndex = 2; }},
       {"AGoodNotHis", [](auto& r) { r.mRun.mBase.mCarriedGood = 84; }},
       {"AFairysDream", [](auto& r) { r.mRun.mBase.mDreamFrame = 8; }},

@@ -33,6 +33,7 @@
 #include "game/pers/PersRunGardener.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 
 namespace {
@@ -54,16 +55,17 @@ struct Moment {
 
 const Moment kMoments[] = {
     {"Lev07BoyCarrying", 7,
-     [](const Pers& p) { return p.mTypeCode == Pers::kWorkerBoy && p.mCarriedGood != 0 && p.IsBusy() && !Climbing(p); }},
-    {"Lev07BoyInside", 7, [](const Pers& p) { return p.mTypeCode == Pers::kWorkerBoy && p.mHome && p.mHome->mWorkerInside; }},
-    {"Lev07BoyClimbing", 7, [](const Pers& p) { return p.mTypeCode == Pers::kWorkerBoy && Climbing(p); }},
+     [](const Pers& p) { return p.mTypeCode == TE_WORKER_BOY && p.mCarriedGood != 0 && p.IsBusy() && !Climbing(p); }},
+    {"Lev07BoyInside", 7,
+     [](const Pers& p) { return p.mTypeCode == TE_WORKER_BOY && p.mHome && p.mHome->mWorkerInside; }},
+    {"Lev07BoyClimbing", 7, [](const Pers& p) { return p.mTypeCode == TE_WORKER_BOY && Climbing(p); }},
     {"Lev09GardenerPicking", 9,
      [](const Pers& p) {
        const auto* man = dynamic_cast<const PersRunGardener*>(&p);
        return man && man->mWorkState == PersRunGardener::kPicking;
      }},
     {"Lev09GardenerWithABucket", 9,
-     [](const Pers& p) { return p.mTypeCode == Pers::kGardener && p.mCarriedGood != 0 && p.IsBusy(); }},
+     [](const Pers& p) { return p.mTypeCode == TE_GARDENER && p.mCarriedGood != 0 && p.IsBusy(); }},
 };
 
 class ErrandSave : public testing::TestWithParam<Moment> {

@@ -30,6 +30,7 @@
 #include "game/pers/PersManager.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/fuzz/StreamLevel.h"
 
@@ -37,7 +38,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 constexpr float kStep = 1.0f / 60.0f;
-constexpr uint8_t kRoaster = 38;
 constexpr uint8_t kBeans = 114;
 constexpr uint8_t kOil = 95;
 constexpr uint8_t kRoast = 115;
@@ -52,7 +52,7 @@ Orvik::Vector2 Over(int column, int row) {
 
 class Fairy : public testing::Test {
  protected:
-  Fairy() : mFairy(kRoaster) {
+  Fairy() : mFairy(TE_ROASTER) {
     mFairy.mNewlyActive = 0;
     mFairy.mSpeed = PersFairy::kHiredSpeed;
   }
@@ -234,7 +234,7 @@ class Roaster : public testing::Test {
   void SetUp() override {
     mLevel = Open();
     ASSERT_NE(mLevel, nullptr);
-    mHouse = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kRoaster));
+    mHouse = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(TE_ROASTER));
     ASSERT_NE(mHouse, nullptr);
     mFairy = dynamic_cast<PersFairy*>(mHouse->mWorker);
     ASSERT_NE(mFairy, nullptr);
@@ -539,7 +539,7 @@ TEST(FairyStream, TheFuzzSeedIsTheSmallLevelWithItsFairyInFlight) {
     return writer.TakeBytes();
   };
   std::unique_ptr<Level> level = build();
-  auto* house = dynamic_cast<EntityBuilding*>(level->mEntityManager->GetByKind(kRoaster));
+  auto* house = dynamic_cast<EntityBuilding*>(level->mEntityManager->GetByKind(TE_ROASTER));
   ASSERT_NE(house, nullptr);
   auto* fairy = dynamic_cast<PersFairy*>(house->mWorker);
   ASSERT_NE(fairy, nullptr);

@@ -33,6 +33,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Skeleton.h"
 #include "engine/render/TextureManager.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/support/GlTestContext.h"
 
@@ -84,7 +85,7 @@ class Gardener : public testing::Test {
     mLevel->mPersManager->Load();
     mLevel->Begin();
     mLevel->mTaskInfo->mMoney = 1000;
-    mGarden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
+    mGarden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(TE_GARDEN));
     ASSERT_NE(mGarden, nullptr);
     // Level 2's garden is a plot for sale: bought, built, its gardener hired.
     ASSERT_TRUE(mGarden->OnPanelElement("TABGARDEN_BUY"));
@@ -285,7 +286,7 @@ TEST_F(Gardener, ASowingTripSowsAtARipeGarden) {
 TEST_F(Gardener, WithoutAStorehouseHeStands) {
   UntilPicking();
   auto& entities = mLevel->mEntityManager->mEntities;
-  auto node = entities.extract(EntityManager::kStorehouse);
+  auto node = entities.extract(TE_STOREHOUSE);
   ASSERT_FALSE(node.empty());
   mMan->SetFrameIndexDream(PersRunGardener::kFullDream);
   RunUntil([] { return false; }, 5.0f);
@@ -327,7 +328,7 @@ struct Damage {
 
 TEST_F(Gardener, EachDamagedValueIsAMismatchThatChangesNothing) {
   UntilPicking();
-  const Entity* shop = mLevel->mEntityManager->GetByKind(17);
+  const Entity* shop = mLevel->mEntityManager->GetByKind(TE_SHOP);
   ASSERT_NE(shop, nullptr);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::vector<Damage> damages = {

@@ -33,13 +33,13 @@
 #include "game/pers/PersRunGardener.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/gui/FontWorld.h"
 #include "tests/game/pers/PersWorld.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-constexpr uint8_t kJuicer = 30;
 constexpr uint8_t kCarrot = 84;
 
 class PersLevel : public testing::Test {
@@ -62,7 +62,7 @@ class PersLevel : public testing::Test {
     mLevel->mPersManager->Load();
     mLevel->Begin();
   }
-  EntityBuilding& Press() { return *dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kJuicer)); }
+  EntityBuilding& Press() { return *dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(TE_JUICER)); }
   PersRunBoy& Worker() { return *dynamic_cast<PersRunBoy*>(Press().mWorker); }
   Bytes Save() {
     Orvik::BinaryWriter writer;
@@ -79,7 +79,7 @@ class PersLevel : public testing::Test {
   std::vector<bool> PlayTimes(const Bytes& bytes) {
     std::vector<bool> time(bytes.size(), false);
     std::vector<std::string> names;
-    if (auto* shop = dynamic_cast<EntityShop*>(mLevel->mEntityManager->GetByKind(17)))
+    if (auto* shop = mLevel->GetShop())
       names.push_back(shop->GetSellerAnimation());
     for (const auto& pers : mLevel->mPersManager->mPersList) names.emplace_back(pers->CurrentAnimation());
     for (const std::string& name : names) {
@@ -106,7 +106,7 @@ class PersLevel : public testing::Test {
 TEST_F(PersLevel, SavedOnTheRopeContinuedAndTheWorkerArrives) {
   Open();
   mLevel->mTaskInfo->mMoney = 1000;
-  auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(1));
+  auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(TE_ROPE));
   ASSERT_NE(rope, nullptr);
   rope->mClicked = 1;
   ASSERT_TRUE(rope->OnPanelElement("TABROPE_BUY"));
@@ -150,7 +150,7 @@ TEST_F(PersLevel, SavedOnTheRopeContinuedAndTheWorkerArrives) {
 // and with the crop to the storehouse.
 TEST_F(PersLevel, TheGardenerWalksToTheBedTheWellAndTheStorehouse) {
   Open();
-  auto* garden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
+  auto* garden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(TE_GARDEN));
   ASSERT_NE(garden, nullptr);
   ASSERT_TRUE(garden->OnPanelElement("TABGARDEN_BUY"));
   for (int frame = 0; frame < 60 * 10 && garden->mConstructing; ++frame) mLevel->Update(1.0f / 60.0f);
@@ -158,7 +158,7 @@ TEST_F(PersLevel, TheGardenerWalksToTheBedTheWellAndTheStorehouse) {
   ASSERT_TRUE(garden->mWorker && garden->mWorker->mIsActive);
   ASSERT_TRUE(garden->OnPanelElement("GARDEN_TASK1"));
   Pers& gardener = *garden->mWorker;
-  const Entity* well = mLevel->mEntityManager->GetByKind(14);
+  const Entity* well = mLevel->mEntityManager->GetByKind(TE_WATERWELL);
   const Entity* store = mLevel->GetStorehouse();
   ASSERT_NE(well, nullptr);
   std::set<std::string> played;

@@ -19,6 +19,7 @@
 #include "game/pers/PersRunBoy.h"
 #include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersRunGardener.h"
+#include "game/records/TypeEntity.h"
 #include "tests/game/pers/PersWorld.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
   w.WriteU8(0);      // clicked once
   ASSERT_EQ(w.Size(), 33u);
   w.WriteU8(1);  // selectable
-  w.WriteU8(Pers::kWorkerBoy);
+  w.WriteU8(TE_WORKER_BOY);
   const char name[50] = "run1";
   w.WriteBytes(name, sizeof name);
   w.WriteF32(8 * 64 + 35);
@@ -185,7 +186,7 @@ std::vector<Damage> Damages() {
       {"NegativeSpeed", 20, F32(-1.0f)},
       {"EndlessTime", 25, F32(std::numeric_limits<float>::infinity())},
       {"Kind", 31, {34}},
-      {"Type", 34, {Pers::kFairy}},
+      {"Type", 34, {TE_FAIRY}},
       {"NameUnterminated", 35, Bytes(50, 'x')},
       {"NameNotInTheSet", 35, fly},
       {"OffTheScreen", 85, F32(1200.0f)},
@@ -262,7 +263,7 @@ TEST(PersBase, HiringUpgradesAndPrices) {
   Level& level = world.Build();
   (void)level;
   PersRunGardener gardener;
-  EXPECT_EQ(gardener.mTypeCode, Pers::kGardener);
+  EXPECT_EQ(gardener.mTypeCode, TE_GARDENER);
   EXPECT_EQ(gardener.mCost.GetValue(0), 70) << "the gardener's own hiring price";
   gardener.mCost.mBoughtStep = 1;
   gardener.SetActive(true);

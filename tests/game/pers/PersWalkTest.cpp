@@ -11,6 +11,7 @@
 #include "engine/particle/ParticleSystem.h"
 #include "game/entity/EntityRope.h"
 #include "game/game/GameField.h"
+#include "game/records/TypeEntity.h"
 #include "tests/game/pers/PersWorld.h"
 
 namespace {
@@ -198,7 +199,7 @@ TEST(PersWalk, OwnCellNoWayAndTheStorehouseFromTheRight) {
 TEST(PersShowPath, PointsForTwoRowChangesAndArrowsOnUnbuiltRopes) {
   PersWorld world;
   world.Build();
-  auto* rope = dynamic_cast<EntityRope*>(world.mLevel->mEntityManager->GetByKind(1));
+  auto* rope = dynamic_cast<EntityRope*>(world.mLevel->mEntityManager->GetByKind(TE_ROPE));
   ASSERT_NE(rope, nullptr);
   ASSERT_TRUE(rope->HasPointAt(kUnbuiltColumn, kUnbuiltTop));
   Walker walker;

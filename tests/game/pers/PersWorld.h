@@ -22,6 +22,7 @@
 #include "game/pers/PersRun.h"
 #include "game/pers/PersRunBuyer.h"
 #include "game/records/TableCost.h"
+#include "game/records/TypeEntity.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 
 namespace PersTests {
@@ -44,7 +45,7 @@ inline void Put(LevelFile::Grid& grid, int column, int row, uint16_t code) { gri
 inline void Column(LevelFile& file, int column, int top, int bottom, uint16_t topGround, uint16_t middle,
                    uint16_t bottomGround) {
   for (int row = top; row <= bottom; ++row) {
-    Put(file.mObjects, column, row, 1);
+    Put(file.mObjects, column, row, TE_ROPE);
     Put(file.mGround, column, row, row == top ? topGround : row == bottom ? bottomGround : middle);
   }
 }
@@ -66,13 +67,14 @@ inline LevelFile File() {
   Column(file, kUnbuiltColumn, kUnbuiltTop, kLower, 66, 0, 2);
   Put(file.mGround, kUnbuiltColumn + 1, kUnbuiltTop, 2);
   LevelFile::Grid& objects = file.mObjects;
-  Put(objects, 0, kLower, 2);
-  Put(objects, 2, kLower, 10);
-  Put(objects, 4, kLower, 17);
-  Put(objects, 5, kLower, 17);
+  Put(objects, 0, kLower, TE_BUYERS_ENTRY);
+  Put(objects, 2, kLower, TE_STOREHOUSE);
+  Put(objects, 4, kLower, TE_SHOP);
+  Put(objects, 5, kLower, TE_SHOP);
   const int queue[] = {7, 8, 10, 11, 13};
-  for (int place = 0; place < 5; ++place) Put(objects, queue[place], kLower, static_cast<uint16_t>(79 + place));
-  Put(objects, 15, kLower, 3);
+  for (int place = 0; place < 5; ++place)
+    Put(objects, queue[place], kLower, static_cast<uint16_t>(TE_BUYERS_QUEUE1 + place));
+  Put(objects, 15, kLower, TE_BUYERS_EXIT);
   return file;
 }
 
@@ -93,7 +95,7 @@ class PersWorld {
     return *mLevel;
   }
   PersManager& Characters() { return *mLevel->mPersManager; }
-  Entity* Storehouse() { return mLevel->mEntityManager->GetByKind(EntityManager::kStorehouse); }
+  Entity* Storehouse() { return mLevel->mEntityManager->GetByKind(TE_STOREHOUSE); }
 
   TestSupport::DrawableWorld mWorld;
   Orvik::SkeletonManager mSkeletons;
@@ -106,7 +108,7 @@ class PersWorld {
 // A walker of the demo peasant's set that notes where its walks end.
 class Walker : public PersRun {
  public:
-  explicit Walker(uint8_t kind = 139) : PersRun(kBuyer) {
+  explicit Walker(uint8_t kind = 139) : PersRun(TE_BUYER) {
     mKind = kind;
     mAnimatedList.push_back(new PersAnimatedManager(kind, PersRunBuyer::ListFile(kind), &mPos));
     Load();

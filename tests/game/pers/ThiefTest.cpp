@@ -103,7 +103,7 @@ class Thieves : public testing::Test {
     Release();
     return taken;
   }
-  void BuyCage(uint16_t step) { mWorld.mCosts.GetCostPtr(ThiefCage::kCostKind)->mBoughtStep = step; }
+  void BuyCage(uint16_t step) { mWorld.mCosts.GetCostPtr(TE_CAGE)->mBoughtStep = step; }
 
   TestSupport::SteppingTimer mTimer;
   Orvik::InputManager mInput;
@@ -297,9 +297,9 @@ TEST_F(Thieves, TheShopIsTwoPlacesOneAShelfEach) {
 
 TEST_F(Thieves, ABushGivesNothingAndHeWalksOn) {
   Build();
-  Entity* bush = mWorld.mLevel->mEntityManager->GetByKind(EntityThiefBush::kKind);
+  Entity* bush = mWorld.mLevel->mEntityManager->GetByKind(TE_THIEF_BUSH);
   ASSERT_NE(bush, nullptr);
-  EXPECT_EQ(bush->mTypeCode, EntityThiefBush::kKind);
+  EXPECT_EQ(bush->mTypeCode, TE_THIEF_BUSH);
   EXPECT_FALSE(bush->Update(kStep));
   PersRunThief& thief = OnTheField(0, bush->mCol, bush->mRow);
   thief.mTarget = TargetCell{bush->mCol, bush->mRow, bush};
@@ -365,11 +365,11 @@ TEST_F(Thieves, TheStealingsEndTakesFromThePlace) {
 
 TEST_F(Thieves, ABedLosesItsCropAndAWellItsOrder) {
   LevelFile file = ThiefFile({{0, 10}, {0, 20}});
-  PersTests::Put(file.mObjects, 10, kUpper, 5);
-  PersTests::Put(file.mObjects, 11, kUpper, 5);
+  PersTests::Put(file.mObjects, 10, kUpper, TE_GARDEN);
+  PersTests::Put(file.mObjects, 11, kUpper, TE_GARDEN);
   PersTests::Put(file.mObjects, 13, kUpper, TE_WATERWELL);
   Build(file);
-  auto& garden = dynamic_cast<EntityGarden&>(*mWorld.mLevel->mEntityManager->GetByKind(EntityManager::kGarden));
+  auto& garden = dynamic_cast<EntityGarden&>(*mWorld.mLevel->mEntityManager->GetByKind(TE_GARDEN));
   auto& well = dynamic_cast<EntityWaterwell&>(*mWorld.mLevel->mEntityManager->GetByKind(TE_WATERWELL));
   PersRunThief& thief = OnTheField(0, 12, kUpper);
   const auto robAt = [&](Entity& place) {
@@ -589,9 +589,9 @@ TEST_F(Thieves, ThiefAndBushRecordsWriteBackByteForByte) {
   EXPECT_EQ(thief.CurrentAnimation(), "stealing");
   EXPECT_EQ(SaveOf(thief), saved);
 
-  Entity& bush = *mWorld.mLevel->mEntityManager->GetByKind(EntityThiefBush::kKind);
+  Entity& bush = *mWorld.mLevel->mEntityManager->GetByKind(TE_THIEF_BUSH);
   const Bytes bushBytes = SaveOf(bush);
-  EXPECT_EQ(bushBytes[1], EntityThiefBush::kKind);
+  EXPECT_EQ(bushBytes[1], TE_THIEF_BUSH);
   ASSERT_TRUE(LoadInto(bush, bushBytes));
   EXPECT_EQ(SaveOf(bush), bushBytes);
 }
@@ -633,7 +633,7 @@ class DamagedRecords : public Thieves, public testing::WithParamInterface<Corrup
     switch (k) {
       case 0: return Manager();
       case 1: return Thief(1);
-      case 2: return *mWorld.mLevel->mEntityManager->GetByKind(EntityThiefBush::kKind);
+      case 2: return *mWorld.mLevel->mEntityManager->GetByKind(TE_THIEF_BUSH);
       default: return Bags();
     }
   }
@@ -814,7 +814,7 @@ TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
     mWorld.mLevel->mSaveLoadManager->SaveAll(writer);
     return writer.TakeBytes();
   };
-  auto& house = dynamic_cast<EntityStorehouse&>(*level->GetStorehouse());
+  auto& house = *level->GetStorehouse();
   ASSERT_TRUE(house.mCells.PutItem(BuyerTests::kTomato));
   ASSERT_TRUE(house.mCells.PutItem(BuyerTests::kCarrot));
   Run(1.0f);

@@ -1,4 +1,5 @@
 // The built-in cost tables, game progress and achievements.
+#include "game/records/TypeEntity.h"
 #include "tests/game/profile/ProfileFixture.h"
 
 namespace ProfileTest {
@@ -8,15 +9,15 @@ using Tables = ProfileFixture;
 
 TEST_F(Tables, OneValueOfEachTable) {
   CostInfo storehouse;
-  ASSERT_TRUE(mCosts->GetCost(10, storehouse));
+  ASSERT_TRUE(mCosts->GetCost(TE_STOREHOUSE, storehouse));
   EXPECT_EQ(storehouse.GetValue(9), 0) << "past the last step: the last step's value";
   EXPECT_EQ(storehouse.GetValue(1), 800);
   CostInfo garden;
-  ASSERT_TRUE(mCosts->GetCost(5, garden));
+  ASSERT_TRUE(mCosts->GetCost(TE_GARDEN, garden));
   EXPECT_EQ(garden.GetValue(1), 230);
   EXPECT_EQ(garden.mSteps[4].mShopPrice, 5100);
   CostInfo sandwich;
-  ASSERT_TRUE(mCosts->GetCost(54, sandwich));
+  ASSERT_TRUE(mCosts->GetCost(TE_SANDWICHB, sandwich));
   EXPECT_EQ(sandwich.GetValue(2), 30000);
   EXPECT_EQ(sandwich.mUnlockLevel, 51);
 
@@ -44,14 +45,14 @@ TEST_F(Tables, OneValueOfEachTable) {
 TEST_F(Tables, AKindWithoutARecordLeavesTheCopyAlone) {
   CostInfo out;
   out.mLastStep = 7;
-  EXPECT_FALSE(mCosts->GetCost(2, out));
+  EXPECT_FALSE(mCosts->GetCost(TE_BUYERS_ENTRY, out));
   EXPECT_EQ(out.mLastStep, 7);
-  EXPECT_EQ(mCosts->GetCostPtr(2), nullptr);
+  EXPECT_EQ(mCosts->GetCostPtr(TE_BUYERS_ENTRY), nullptr);
 }
 
 TEST_F(Tables, AResetOwnsOnlyTheBasicItems) {
-  mCosts->GetCostPtr(30)->mBought = 1;
-  mCosts->GetCostPtr(30)->mBoughtStep = 2;
+  mCosts->GetCostPtr(TE_JUICER)->mBought = 1;
+  mCosts->GetCostPtr(TE_JUICER)->mBoughtStep = 2;
   mCosts->Reset();
   std::vector<int> kinds;
   std::vector<int> notOwned;

@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "game/records/TypeEntity.h"
 #include "tests/game/profile/SaveFixtures.h"
 
 namespace ProfileTest {
@@ -30,7 +31,7 @@ TEST_F(CrashWhileSaving, EveryFileIsOneWholeVersionAndTheProfileLoads) {
     mInfo->mPlayerMoney = kMoney[v];
     mAchievements->GetAchievement(1)->mProgress = static_cast<uint32_t>(v + 3);
     gTimeScores[0].mName = v ? u"def" : u"abc";
-    mCosts->GetCostPtr(30)->mBought = static_cast<uint8_t>(v);
+    mCosts->GetCostPtr(TE_JUICER)->mBought = static_cast<uint8_t>(v);
     ASSERT_TRUE(mProfile->SaveAll());
     versions[v] = Snapshot();
   }
@@ -44,7 +45,7 @@ TEST_F(CrashWhileSaving, EveryFileIsOneWholeVersionAndTheProfileLoads) {
         mInfo->mPlayerMoney = kMoney[v];
         mAchievements->GetAchievement(1)->mProgress = static_cast<uint32_t>(v + 3);
         gTimeScores[0].mName = v ? u"def" : u"abc";
-        mCosts->GetCostPtr(30)->mBought = static_cast<uint8_t>(v);
+        mCosts->GetCostPtr(TE_JUICER)->mBought = static_cast<uint8_t>(v);
         mProfile->SaveAll();
       }
     }

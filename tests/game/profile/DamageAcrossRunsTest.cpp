@@ -4,6 +4,7 @@
 // copy the run falls back to is not written over by the save that follows.
 #include <ostream>
 
+#include "game/records/TypeEntity.h"
 #include "tests/game/profile/SaveFixtures.h"
 #include "tests/game/profile/TestLevel.h"
 
@@ -70,7 +71,7 @@ class DamageAcrossRuns : public ProfileFixture {
       mLevel->mFirst.mMoney = round * 10;
       gTimeScores[0].mName = round == 1 ? u"abc" : u"abcd";
       mAchievements->GetAchievement(1)->mProgress = static_cast<uint32_t>(round);
-      mCosts->GetCostPtr(5)->mBoughtStep = static_cast<uint16_t>(round);
+      mCosts->GetCostPtr(TE_GARDEN)->mBoughtStep = static_cast<uint16_t>(round);
       ASSERT_TRUE(mProfile->SaveSettings());
       ASSERT_TRUE(mProfile->SaveAll());
     }

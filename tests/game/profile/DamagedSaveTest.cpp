@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "game/main/GameApplication.h"
+#include "game/records/TypeEntity.h"
 #include "tests/game/profile/SaveFixtures.h"
 
 namespace ProfileTest {
@@ -38,9 +39,9 @@ const Format& FormatOf(FormatId id) {
          return f.mAchievements->mTotalPrize == 0 && f.mAchievements->GetAchievement(1)->mProgress == 0;
        }},
       {SlotName(3), ShopStateFile, [](ProfileFixture& f) { f.mProfile->LoadShopState(); },
-       [](ProfileFixture& f) { return f.mCosts->GetCostPtr(5)->mBoughtStep == 3; },
+       [](ProfileFixture& f) { return f.mCosts->GetCostPtr(TE_GARDEN)->mBoughtStep == 3; },
        [](ProfileFixture& f) {
-         return f.mCosts->GetCostPtr(5)->mBoughtStep == 0 && f.mCosts->GetCostPtr(30)->mBought == 0 &&
+         return f.mCosts->GetCostPtr(TE_GARDEN)->mBoughtStep == 0 && f.mCosts->GetCostPtr(TE_JUICER)->mBought == 0 &&
                 f.mMap->mBoards.mCurrent == 2 && f.mMap->mBoards.Compete().mCompetitors.size() == 5;
        }},
       {SlotName(5), ProgressFile, [](ProfileFixture& f) { f.mProfile->LoadProgress(); },

@@ -1,11 +1,17 @@
 // Each save file read from bytes laid out by hand, then written back: the
 // bytes must come out the same, so files of one build read in any other.
+// Shop states an earlier build wrote, with the rival's race in each of its
+// phases, come back the same too.
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <memory>
 
 #include "game/gui/RewardAlertSystemGui.h"
 #include "game/main/GameApplication.h"
+#include "game/records/TypeEntity.h"
 #include "tests/game/profile/ProfileFixture.h"
 #include "tests/game/profile/SaveFixtures.h"
 #include "tests/game/profile/TestLevel.h"
@@ -77,8 +83,8 @@ const FormatCase kFormats[] = {
     {"ShopState", Slot(3), 4 + 22 * 3 + 4 + 9 + 3 * 45 + 29 + 17, ShopStateFile,
      [](ProfileFixture& f) {
        ASSERT_TRUE(f.mProfile->LoadShopState());
-       EXPECT_EQ(f.mCosts->GetCostPtr(5)->mBoughtStep, 3);
-       EXPECT_EQ(f.mCosts->GetCostPtr(30)->mBought, 1);
+       EXPECT_EQ(f.mCosts->GetCostPtr(TE_GARDEN)->mBoughtStep, 3);
+       EXPECT_EQ(f.mCosts->GetCostPtr(TE_JUICER)->mBought, 1);
        EXPECT_EQ(f.mMap->mBoards.mCurrent, 1);
        EXPECT_EQ(f.mMap->mBoards.Compete().mCompetitors.size(), 3u);
        EXPECT_EQ(f.mMap->mBoards.Money().mMoney, 1200u);
@@ -131,6 +137,33 @@ TEST_P(SaveFormat, ReadsTheLayoutAndWritesItBackByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Files, SaveFormat, testing::ValuesIn(kFormats),
                          [](const testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+class WrittenShopState : public ProfileFixture, public testing::WithParamInterface<const char*> {};
+
+// The save-file fuzz seeds that the game wrote, each its file's bytes behind
+// one selector byte. A race saved with a cut in hand starts the cut again
+// when read, so it is not among them.
+TEST_P(WrittenShopState, ReadsAndWritesBackByteForByte) {
+  const std::filesystem::path seed =
+      std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds" / "save_files" / GetParam();
+  std::ifstream in(seed, std::ios::binary);
+  const Bytes bytes(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(bytes.size(), 1u) << seed;
+  const Bytes original(bytes.begin() + 1, bytes.end());
+  gUsersLoaded = true;
+  mProfile->mUserId = kUser;
+  WriteFile(Slot(3), original);
+  ASSERT_TRUE(mProfile->LoadShopState());
+  EXPECT_FALSE(Logged("damaged")) << LogText();
+  std::filesystem::remove(Folder() / Slot(3));
+  ASSERT_TRUE(mProfile->SaveShopState()) << LogText();
+  EXPECT_EQ(ReadFile(Slot(3)), original);
+  EXPECT_EQ(mReports.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WrittenShopState,
+                         testing::Values("shop_money_board.dat", "shop_race_crossfade.dat", "shop_race_mid_swap.dat",
+                                         "shop_race_phase0.dat", "shop_race_phase1.dat", "shop_race_phase2.dat"));
 
 }  // namespace
 }  // namespace ProfileTest
