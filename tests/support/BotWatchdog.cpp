@@ -13,6 +13,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
+#include "game/records/TypeEntity.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBoy.h"
 #include "game/pers/PersRunGardener.h"
@@ -127,7 +128,7 @@ void BotWatchdog::Watch() {
     }
     shop += "; " + std::to_string(level->mPersManager->mBuyersOut) + " buyers out";
     for (const auto& pers : level->mPersManager->mPersList)
-      if (pers->mIsActive && pers->mTypeCode == Pers::kBuyer) shop += "; " + PlayerView::Describe(pers.get());
+      if (pers->mIsActive && pers->mTypeCode == TE_BUYER) shop += "; " + PlayerView::Describe(pers.get());
     Report("the money has stood at " + std::to_string(money) + " since " + Clock(mMoneySince) +
            " while goals remain" + shop);
   }

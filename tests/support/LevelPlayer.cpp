@@ -24,6 +24,7 @@
 #include "game/gui/StoreHouseGUI.h"
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
+#include "game/records/TypeEntity.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunThief.h"
 #include "game/pers/ThiefBagList.h"
@@ -77,7 +78,7 @@ int OrderPrice(uint8_t good) { return Costs().GetTaskCost(good - kFirstCrop); }
 bool IsBuilding(uint8_t kind) { return kind >= 26 && kind <= 66 && (kind - 26) % 4 == 0; }
 
 bool Fairy(const EntityBuilding& building) {
-  return building.mWorker && building.mWorker->mTypeCode == Pers::kFairy;
+  return building.mWorker && building.mWorker->mTypeCode == TE_FAIRY;
 }
 
 // The goods one unit of the building's product takes from the storehouse.

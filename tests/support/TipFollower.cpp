@@ -17,6 +17,7 @@
 #include "game/gui/StoreHouseGUI.h"
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
+#include "game/records/TypeEntity.h"
 #include "game/util/HintManager.h"
 #include "tests/support/BotHands.h"
 #include "tests/support/BotWatchdog.h"
@@ -81,7 +82,7 @@ const std::map<std::string, Names>& Book() {
       {"Edu4Plot", Object(kJuicer, 1)},
       {"Edu4BuyPlot", Element("TABBUILDING_BUY")},
       {"Edu4Juice", Element("BUILDING_TASK")},
-      {"Edu8Sleeper", Object(Pers::kBuyer)},
+      {"Edu8Sleeper", Object(TE_BUYER)},
       {"Edu21Offer", Note()},
       {"Edu21Open", Object(kStorehouse)},
       {"Edu21BuyPage", StoreTab(1)},
