@@ -1,10 +1,11 @@
 // The level map of the demo data, headless, on a fixed 1/60 s step, as
 // busy as it gets: every level done with a gold or silver cup (134 cup
-// effects live), all scenery in, sails and wheel turning, butterflies,
+// effects twinkling), all scenery in, sails and wheel turning, butterflies,
 // animals, flowing water and the race board. Prints the time Map::Load
 // takes, then the main thread's processor time per frame for the update
-// and the draw (into the render texture) and the C++ allocations per frame
-// once 120 frames have run, which must be 0.
+// and the draw (into the render texture), the C++ allocations per frame
+// once 120 frames have run, which must be 0, and the twinkles' live
+// particles per frame.
 //
 //   build/bench/bench_map_frame [frames]
 #include <algorithm>
@@ -60,15 +61,27 @@ int main(int argc, char** argv) {
     map.mBoards.Choose(ProgressBoardList::kCompeteBoard);
     map.Start();
     map.SetEnabled(true);
-    const Bench::FrameFigures figures = Bench::MeasureFrames(
-        *render, *target, kWarmUpFrames, frames, [&] { map.Update(kStep); }, [&] { map.Draw(); });
-    std::size_t live = 0;
+    // What the cups' twinkles hold on screen, counted after each update.
+    std::size_t effects = 0;
     for (const auto& list : map.mCupEffects)
-      for (const Map::CupEffect& entry : list) live += entry.effect ? 1 : 0;
+      for (const Map::CupEffect& entry : list) effects += entry.effect ? 1 : 0;
+    double live = 0.0;
+    int counted = 0;
+    const Bench::FrameFigures figures = Bench::MeasureFrames(
+        *render, *target, kWarmUpFrames, frames,
+        [&] {
+          map.Update(kStep);
+          for (const auto& list : map.mCupEffects)
+            for (const Map::CupEffect& entry : list)
+              live += entry.effect ? static_cast<double>(entry.effect->GetLiveCount()) : 0.0;
+          ++counted;
+        },
+        [&] { map.Draw(); });
     std::printf("Map::Load ms (main-thread CPU)  update ms/frame  draw ms/frame  allocations/frame  cup effects"
-                "  (goals: 100, 1.5 together, 0)\n");
-    std::printf("%8.1f (%6.1f)              %15.3f  %13.3f  %17.2f (%.2f drawing)  %zu\n", load, loadCpu,
-                figures.updateMs, figures.drawMs, figures.allocations, figures.drawAllocations, live);
+                "  live particles/frame  (goals: 100, 1.5 together, 0)\n");
+    std::printf("%8.1f (%6.1f)              %15.3f  %13.3f  %17.2f (%.2f drawing)  %11zu  %20.1f\n", load, loadCpu,
+                figures.updateMs, figures.drawMs, figures.allocations, figures.drawAllocations, effects,
+                counted ? live / counted : 0.0);
     good = load <= 100.0 && figures.updateMs + figures.drawMs <= 1.5 && figures.totalAllocations == 0;
   }
   return good ? 0 : 1;

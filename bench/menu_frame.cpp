@@ -1,15 +1,18 @@
 // The main menu of the demo data, headless, on a fixed 1/60 s step, as
 // busy as it gets: every achievement completed with its reward revealed on
-// the shelf and shining, the mouse resting on the last reward (its select
-// sparkle running), the girl swaying, the mill, the thief, the leaves and
-// the butterflies alive. Prints the main thread's processor time per frame
-// for the update and the draw (into the render texture) and the C++
-// allocations per frame once 120 frames have run, which must be 0.
+// the shelf and glinting, the mouse resting on the last reward (its select
+// sparkle running), the Play sparkle, the girl swaying, the mill, the
+// thief, the leaves and the butterflies alive. Prints the main thread's
+// processor time per frame for the update and the draw (into the render
+// texture), the C++ allocations per frame once 120 frames have run, which
+// must be 0, and what the effects drew: the live particles per frame and
+// the rewards that glinted. It fails when nothing glinted.
 //
 //   build/bench/bench_menu_frame [frames]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "bench/support/BenchGuiWorld.h"
 #include "bench/support/BenchMeasure.h"
@@ -51,14 +54,35 @@ int main(int argc, char** argv) {
       world.mInput.mMouseX = (hit.left + hit.right) / 2.0f;
       world.mInput.mMouseY = (hit.top + hit.bottom) / 2.0f;
     }
+    // Counted after each update, over the warm-up and the measured frames.
+    std::vector<bool> glinted(menu.mShelf.size(), false);
+    double live = 0.0;
+    int counted = 0;
+    auto count = [&] {
+      std::size_t particles = menu.mPlayGlow ? menu.mPlayGlow->GetLiveCount() : 0;
+      for (std::size_t k = 0; k < menu.mShelf.size(); ++k) {
+        const MainMenu::MenuReward& reward = *menu.mShelf[k]->mReward;
+        for (const Orvik::ParticleSystem* effect : {reward.mAdd, reward.mSelect, reward.mShine})
+          particles += effect ? effect->GetLiveCount() : 0;
+        if (reward.mShine && reward.mShine->GetLiveCount() > 0) glinted[k] = true;
+      }
+      live += static_cast<double>(particles);
+      ++counted;
+    };
     const Bench::FrameFigures figures = Bench::MeasureFrames(
-        *render, *target, kWarmUpFrames, frames, [&] { menu.Update(kStep); }, [&] { menu.Draw(); });
-    std::size_t shining = 0;
-    for (const auto& item : menu.mShelf) shining += item->mReward->mShine && item->mReward->mShine->IsActive() ? 1 : 0;
-    std::printf("rewards shining  update ms/frame  draw ms/frame  allocations/frame  (goals: 1.5 together, 0)\n");
-    std::printf("%15zu  %15.3f  %13.3f  %17.2f (%.2f drawing)\n", shining, figures.updateMs, figures.drawMs,
-                figures.allocations, figures.drawAllocations);
-    good = figures.updateMs + figures.drawMs <= 1.5 && figures.totalAllocations == 0 && shining > 0;
+        *render, *target, kWarmUpFrames, frames,
+        [&] {
+          menu.Update(kStep);
+          count();
+        },
+        [&] { menu.Draw(); });
+    const auto shone = static_cast<std::size_t>(std::count(glinted.begin(), glinted.end(), true));
+    std::printf("rewards glinted  live particles/frame  update ms/frame  draw ms/frame  allocations/frame"
+                "  (goals: 1.5 together, 0)\n");
+    std::printf("%8zu of %3zu  %20.1f  %15.3f  %13.3f  %17.2f (%.2f drawing)\n", shone, glinted.size(),
+                counted ? live / counted : 0.0, figures.updateMs, figures.drawMs, figures.allocations,
+                figures.drawAllocations);
+    good = figures.updateMs + figures.drawMs <= 1.5 && figures.totalAllocations == 0 && shone > 0;
   }
   return good ? 0 : 1;
 }

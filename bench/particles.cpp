@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   auto particles = std::make_unique<Orvik::ParticleManager>();
 
   Orvik::SeedRand(2024);
-  Orvik::ParticleSystem* prototype = particles->CreateParticleSystem("bench.particle", "Bench");
+  const Orvik::ParticlePrototype* prototype = particles->CreatePrototype("bench.particle", "Bench");
   if (prototype->GetCount() != 1) {
     std::fprintf(stderr, "bench.particle did not load (is the media folder built?)\n");
     return 1;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kWarmUpFrames; ++i) frame(ignored);
 
   std::size_t live = 0;
-  for (const auto& copy : queue) live += copy->GetBaseParticleSystem(0)->GetLiveCount();
+  for (const auto& copy : queue) live += copy->GetLiveCount();
 
   Times times;
   const long allocationsBefore = Bench::Allocations();

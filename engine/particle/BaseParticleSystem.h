@@ -80,6 +80,8 @@ class BaseParticleSystem {
   // emitter.
   AnimatedSprite* mSprite = nullptr;
   Vector2 mPos{400.0f, 300.0f};
+  // Particles start anywhere from mPos to mPos + mRandPos: mPos is the
+  // corner of the area, not its middle.
   Vector2 mRandPos;
   float mEmitDuration = 0.0f;
   float mStartDelay = 0.0f;

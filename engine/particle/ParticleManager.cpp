@@ -10,17 +10,17 @@ ParticleManager::ParticleManager() = default;
 
 ParticleManager::~ParticleManager() { ClearPrototypes(); }
 
-ParticleSystem* ParticleManager::CreateParticleSystem(const std::string& file, const std::string& tableName) {
-  return AddPrototype(std::make_unique<ParticleSystem>(file, tableName));
+const ParticlePrototype* ParticleManager::CreatePrototype(const std::string& file, const std::string& tableName) {
+  return AddPrototype(std::make_unique<ParticlePrototype>(file, tableName));
 }
 
-ParticleSystem* ParticleManager::AddPrototype(std::unique_ptr<ParticleSystem> prototype) {
+const ParticlePrototype* ParticleManager::AddPrototype(std::unique_ptr<ParticlePrototype> prototype) {
   if (!prototype) return nullptr;
   mPrototypes.push_back(std::move(prototype));
   return mPrototypes.back().get();
 }
 
-bool ParticleManager::DeleteParticleSystem(ParticleSystem* prototype) {
+bool ParticleManager::DeletePrototype(const ParticlePrototype* prototype) {
   const auto found = std::find_if(mPrototypes.begin(), mPrototypes.end(),
                                   [prototype](const auto& kept) { return kept.get() == prototype; });
   if (found == mPrototypes.end()) return false;
@@ -30,10 +30,17 @@ bool ParticleManager::DeleteParticleSystem(ParticleSystem* prototype) {
 
 void ParticleManager::ClearPrototypes() { mPrototypes.clear(); }
 
-ParticleSystem* ParticleManager::AddToQueue(ParticleQueue& queue, const ParticleSystem& prototype) {
-  auto copy = std::make_unique<ParticleSystem>();
-  copy->CopyFrom(prototype);
-  queue.push_back(std::move(copy));
+std::unique_ptr<ParticleSystem> ParticleManager::Copy(const ParticlePrototype& prototype) {
+  return std::make_unique<ParticleSystem>(prototype);
+}
+
+std::unique_ptr<ParticleSystem> ParticleManager::CreateRunning(const std::string& file, const std::string& tableName) {
+  const ParticlePrototype prototype(file, tableName);
+  return Copy(prototype);
+}
+
+ParticleSystem* ParticleManager::AddToQueue(ParticleQueue& queue, const ParticlePrototype& prototype) {
+  queue.push_back(Copy(prototype));
   return queue.back().get();
 }
 

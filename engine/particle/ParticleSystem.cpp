@@ -1,10 +1,10 @@
 #include "engine/particle/ParticleSystem.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/log/ReportAssertion.h"
-#include "engine/script/LuaObject.h"
-#include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
-#include "engine/script/ScriptFileCache.h"
+#include "engine/particle/ParticlePrototype.h"
 
 namespace Orvik {
 
@@ -13,34 +13,16 @@ constexpr const char* kModule = "Orvik.dll";
 constexpr const char* kSource = "Source\\Particle\\ParticleSystem";
 }  // namespace
 
-ParticleSystem::ParticleSystem() = default;
-
-ParticleSystem::ParticleSystem(const std::string& file, const std::string& tableName) {
-  ScriptFileCache::Read(file, true, [&](LuaScript& script) {
-    const LuaObject table = script.GetGlobal(tableName);
-    if (!table.IsTable()) {
-      Verify(false, kModule, kSource, file + " not found: " + tableName + " (ParticleSystem::ParticleSystem)", 0);
-      return;
-    }
-    table.ForEachTable([this, &file](const LuaObject&, const LuaObject& entry) {
-      auto emitter = std::make_unique<BaseParticleSystem>();
-      if (emitter->Load(entry, file)) mEmitters.push_back(std::move(emitter));
-    });
-  });
-}
-
-ParticleSystem::~ParticleSystem() = default;
-
-void ParticleSystem::CopyFrom(const ParticleSystem& prototype) {
-  mEmitters.clear();
-  mEmitters.reserve(prototype.mEmitters.size());
-  mTime = prototype.mTime;
-  for (const auto& source : prototype.mEmitters) {
+ParticleSystem::ParticleSystem(const ParticlePrototype& prototype) {
+  mEmitters.reserve(prototype.GetCount());
+  for (std::size_t i = 0; i < prototype.GetCount(); ++i) {
     auto emitter = std::make_unique<BaseParticleSystem>();
-    emitter->CopyFrom(*source);
+    emitter->CopyFrom(*prototype.GetEmitter(i));
     mEmitters.push_back(std::move(emitter));
   }
 }
+
+ParticleSystem::~ParticleSystem() = default;
 
 void ParticleSystem::Update(float dt) {
   mTime += dt;
@@ -63,6 +45,16 @@ void ParticleSystem::SetPosition(const Vector2& position) {
   for (auto& emitter : mEmitters) emitter->SetPosition(position);
 }
 
+void ParticleSystem::MoveLayout(const Vector2& position, std::size_t count) {
+  if (mEmitters.empty()) return;
+  const Vector2 first = mEmitters[0]->mPos;
+  const std::size_t moved = std::min(count, mEmitters.size());
+  for (std::size_t k = 0; k < moved; ++k) {
+    const Vector2 own = mEmitters[k]->mPos;
+    mEmitters[k]->SetPosition(Vector2(position.x + own.x - first.x, position.y + own.y - first.y));
+  }
+}
+
 void ParticleSystem::Stop() {
   for (auto& emitter : mEmitters) emitter->mActive = 0;
 }
@@ -78,17 +70,22 @@ bool ParticleSystem::IsActive() const {
   return false;
 }
 
+std::size_t ParticleSystem::GetLiveCount() const {
+  std::size_t live = 0;
+  for (const auto& emitter : mEmitters) live += emitter->GetLiveCount();
+  return live;
+}
+
 BaseParticleSystem* ParticleSystem::GetBaseParticleSystem(unsigned index) {
+  return const_cast<BaseParticleSystem*>(std::as_const(*this).GetBaseParticleSystem(index));
+}
+
+const BaseParticleSystem* ParticleSystem::GetBaseParticleSystem(unsigned index) const {
   if (index >= mEmitters.size()) {
     Verify(false, kModule, kSource, "index>size (ParticleSystem::GetBaseParticleSystem)", 0);
     return nullptr;
   }
   return mEmitters[index].get();
-}
-
-BaseParticleSystem* ParticleSystem::AddEmitter(std::unique_ptr<BaseParticleSystem> emitter) {
-  mEmitters.push_back(std::move(emitter));
-  return mEmitters.back().get();
 }
 
 }  // namespace Orvik

@@ -1,41 +1,47 @@
 #pragma once
-// A particle effect: the emitters read from one table of a ".particle"
-// file, and the effect's clock. Prototypes are read once and never run;
-// what plays are running copies made with CopyFrom.
+// A running particle effect: a copy of a prototype whose every emitter has
+// its own sprite and its full pool, and the effect's clock. Only a running
+// effect can be updated and drawn; it is made from a prototype and nothing
+// else, so nothing runs without its pool.
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/particle/BaseParticleSystem.h"
 
 namespace Orvik {
 
+class ParticlePrototype;
+
 class ParticleSystem {
  public:
-  // Empty: no emitters. Made so by code, or to become a running copy.
-  ParticleSystem();
-  // One emitter per table entry of the global table `tableName`, in Lua's
-  // traversal order; emitters that cannot run are reported and left out.
-  ParticleSystem(const std::string& file, const std::string& tableName);
+  explicit ParticleSystem(const ParticlePrototype& prototype);
   ~ParticleSystem();
   ParticleSystem(const ParticleSystem&) = delete;
   ParticleSystem& operator=(const ParticleSystem&) = delete;
 
-  void CopyFrom(const ParticleSystem& prototype);
   void Update(float dt);
   void Draw(const Vector2& offset);
+  // Every particle back to its pool, the clock to 0, every emitter on.
   void Reset();
   void SetPosition(const Vector2& position);
+  // Moves the first emitter to the position and the next ones, up to
+  // `count` in all, along with it, keeping their offsets from it.
+  void MoveLayout(const Vector2& position, std::size_t count = SIZE_MAX);
   void Stop();
   void SetLoop(bool loop);
   // True while some emitter still runs.
   bool IsActive() const;
+  // Live particles over all emitters: what is on screen.
+  std::size_t GetLiveCount() const;
+  float GetTime() const { return mTime; }
 
+  // Null, with a report, past the end.
   BaseParticleSystem* GetBaseParticleSystem(unsigned index);
+  const BaseParticleSystem* GetBaseParticleSystem(unsigned index) const;
   std::size_t GetCount() const { return mEmitters.size(); }
-  // Takes an emitter built by code.
-  BaseParticleSystem* AddEmitter(std::unique_ptr<BaseParticleSystem> emitter);
 
+ private:
   std::vector<std::unique_ptr<BaseParticleSystem>> mEmitters;
   float mTime = 0.0f;
 };

@@ -59,8 +59,9 @@ void BuildingPainter::DrawFront() {
   const Orvik::Vector2 at = ArtOrigin();
   level->mArt->DrawFrom(b.HasWorker() ? 0 : 1, static_cast<int>(at.x), static_cast<int>(at.y), level->mBackIndex,
                         mHighlighted);
-  if (b.mFade == 0.0f || b.mBatchLeft == -1) return;
-  DrawProgress();
+  if (b.mFade != 0.0f && b.mBatchLeft != -1) DrawProgress();
+  // The last batch closes the panel as it ends: its sparkle outlives it.
+  if (b.mCompletedPS) b.mCompletedPS->Draw(Orvik::Vector2());
 }
 
 void BuildingPainter::DrawBoard() {
@@ -119,7 +120,6 @@ void BuildingPainter::DrawProgress() {
     filling->SetColour(colour);
     filling->Draw(static_cast<int>(panel.x + 9.0f), static_cast<int>(panel.y + 31.0f + b.mProgress));
   }
-  if (b.mCompletedPS) b.mCompletedPS->Draw(Orvik::Vector2());
   const EntityBuilding::Kind* kind = b.GetKind();
   Orvik::AnimatedSprite* icons = b.mIconsSprite;
   if (!icons || icons->mFrames.empty() || !kind) return;

@@ -104,10 +104,7 @@ EntityBuilding::~EntityBuilding() {
   for (Orvik::Sprite*& sprite : mProgressSprites) DeleteSpriteOf(sprite);
   DeleteSpriteOf(mIconsSprite);
   DeleteSpriteOf(mBoard);
-  if (mCompletedPS)
-    if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-      particles->DeleteParticleSystem(mCompletedPS);
-  mCompletedPS = nullptr;
+  mCompletedPS.reset();
   mTableArt.reset();
   for (Orvik::AnimatedSprite*& sprite : mWorkSprites) DeleteSpriteOf(sprite);
   mWorkSprites.clear();
@@ -133,8 +130,8 @@ EntityBuilding::BuildingStruct* EntityBuilding::CurrentLevel() {
 void EntityBuilding::Load() {
   if (mHintArrow) LoadHintArrow(&mHintArrow);
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-    mCompletedPS = particles->CreateParticleSystem("BuildingCompleted.particle", "BuildingCompleted");
+  if (Orvik::ParticleManager::Instance())
+    mCompletedPS = Orvik::ParticleManager::CreateRunning("BuildingCompleted.particle", "BuildingCompleted");
   if (sprites) {
     mProgressSprites[0] = sprites->CreateSpriteFromScript("GuiBuilding.lua", "Progressbar");
     mProgressSprites[1] = sprites->CreateSpriteFromScript("GuiBuilding.lua", "Progressbar1");
@@ -257,7 +254,11 @@ void EntityBuilding::Start() {
 
 void EntityBuilding::SetCompletedActive(bool on) {
   if (!mCompletedPS) return;
-  for (auto& emitter : mCompletedPS->mEmitters) emitter->mActive = on ? 1 : 0;
+  if (on) {
+    mCompletedPS->Reset();
+  } else {
+    mCompletedPS->Stop();
+  }
 }
 
 // ---- production cycle ----
@@ -377,10 +378,7 @@ void EntityBuilding::UpdateWorking(float dt) {
       Orvik::LogManager::LogAlways("LOOP");
       art->SetLoop(false);
       PlayOnce("building_finish_work");
-      if (mCompletedPS) {
-        mCompletedPS->Reset();
-        SetCompletedActive(true);
-      }
+      SetCompletedActive(true);
     }
   }
 }

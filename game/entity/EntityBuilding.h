@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/particle/ParticleSystem.h"
 #include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
@@ -20,7 +21,6 @@ namespace Orvik {
 class AnimatedSprite;
 class Font;
 class GuiButton;
-class ParticleSystem;
 class Sprite;
 }  // namespace Orvik
 class AniMeshContainer;
@@ -145,7 +145,8 @@ class EntityBuilding : public Entity {
   Orvik::Rect mBuyRect;
   float mTickTime = 0.0f;
   uint8_t mUpArtPlaying = 0;
-  Orvik::ParticleSystem* mCompletedPS = nullptr;  // made by the particle manager
+  // The sparkle of a finished batch over the progress panel.
+  std::unique_ptr<Orvik::ParticleSystem> mCompletedPS;
   float mFireProgress = -1.0f;
   std::unique_ptr<AniMeshContainer> mTableArt;
   Orvik::SafeVector<Orvik::AnimatedSprite*> mWorkSprites{"EntityBuilding::mWorkSprites"};

@@ -100,8 +100,8 @@ EntityGarden::~EntityGarden() {
     mBoard = nullptr;
   }
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-    for (Orvik::ParticleSystem* effect : {mBuildingUpPS, mUpgradePS})
-      if (effect) particles->DeleteParticleSystem(effect);
+    for (const Orvik::ParticlePrototype* effect : {mBuildingUpPS, mUpgradePS})
+      if (effect) particles->DeletePrototype(effect);
   mBuildingUpPS = mUpgradePS = nullptr;
   DeleteAniMeshContainer(&mHintArrow);
 }
@@ -117,8 +117,8 @@ AniMeshContainer* EntityGarden::CurrentMeshes() {
 void EntityGarden::Load() {
   if (mHintArrow) LoadHintArrow(&mHintArrow);
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    mBuildingUpPS = particles->CreateParticleSystem("BuildingUp.particle", "BuildingUp");
-    mUpgradePS = particles->CreateParticleSystem("GardenUpgrade.particle", "GardenUpgrade");
+    mBuildingUpPS = particles->CreatePrototype("BuildingUp.particle", "BuildingUp");
+    mUpgradePS = particles->CreatePrototype("GardenUpgrade.particle", "GardenUpgrade");
   }
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
   for (int n = 0; n < kLevels; ++n) {
@@ -156,10 +156,6 @@ void EntityGarden::Start() {
     SetNoGardener(false);
   } else {
     SetNoGardener(true);
-  }
-  if (mBuildingUpPS) {
-    mBuildingUpPS->SetPosition(Orvik::Vector2(mPos.x - 64.0f, mPos.y + 20.0f));
-    if (!mBuildingUpPS->mEmitters.empty()) mBuildingUpPS->mEmitters[0]->mRandPos = Orvik::Vector2(128.0f, 0.0f);
   }
 }
 
@@ -587,10 +583,9 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
       art->SetTime(looping ? 0.0f : kArtEnd);
     }
     SetNoGardener(mNoGardener != 0);
-    if (mUpgradePS) {
-      mUpgradePS->SetPosition(Orvik::Vector2(mPos.x - 74.0f, mPos.y - 30.0f));
-      if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mUpgradePS);
-    }
+    if (GameParticleManager* effects = GameParticleManager::Instance(); effects && mUpgradePS)
+      if (Orvik::ParticleSystem* copy = effects->AddSystemToDQ(mUpgradePS))
+        copy->SetPosition(Orvik::Vector2(mPos.x - 74.0f, mPos.y - 30.0f));
     mCapacity = static_cast<uint8_t>(mUpgrade + 1);
   } else if (const int variant = PlotPage::OrderIndex(name, kPlotLayout); variant >= 0) {
     // Only the seeds of the garden's level.
@@ -602,8 +597,12 @@ bool EntityGarden::OnPanelElement(const std::string& name) {
     mConstructing = 1;
     if (mUpArt) mUpArt->SetTime(0.0f);
     mSign->SetTime(0.0f);
-    if (mBuildingUpPS)
-      if (GameParticleManager* effects = GameParticleManager::Instance()) effects->AddSystemToDQ(mBuildingUpPS);
+    if (GameParticleManager* effects = GameParticleManager::Instance(); effects && mBuildingUpPS)
+      if (Orvik::ParticleSystem* copy = effects->AddSystemToDQ(mBuildingUpPS)) {
+        // Dust along the whole plot.
+        copy->SetPosition(Orvik::Vector2(mPos.x - 64.0f, mPos.y + 20.0f));
+        if (copy->GetCount() > 0) copy->GetBaseParticleSystem(0)->mRandPos = Orvik::Vector2(128.0f, 0.0f);
+      }
   } else {
     return false;
   }

@@ -18,7 +18,7 @@
 namespace Orvik {
 class AnimatedSprite;
 class Font;
-class ParticleSystem;
+class ParticlePrototype;
 }  // namespace Orvik
 class AniMeshContainer;
 
@@ -121,8 +121,8 @@ class EntityGarden : public Entity {
   float mSaleProgress = -1.0f;
   uint8_t mConstructing = 0;
   AniMeshContainer* mHintArrow = nullptr;  // owned
-  Orvik::ParticleSystem* mBuildingUpPS = nullptr;  // made by the particle manager
-  Orvik::ParticleSystem* mUpgradePS = nullptr;
+  const Orvik::ParticlePrototype* mBuildingUpPS = nullptr;  // the particle manager's
+  const Orvik::ParticlePrototype* mUpgradePS = nullptr;
   uint8_t mNoGardener = 0;
   uint32_t mCurrentBed = 0;
 

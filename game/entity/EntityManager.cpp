@@ -21,8 +21,8 @@ EntityManager::~EntityManager() {
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (particles) {
     particles->ClearQueue(mParticles);
-    for (Orvik::ParticleSystem* prototype : {mStealingPS, mBuildingUpPS, mBuildingUpgradePS})
-      if (prototype) particles->DeleteParticleSystem(prototype);
+    for (const Orvik::ParticlePrototype* prototype : {mStealingPS, mBuildingUpPS, mBuildingUpgradePS})
+      if (prototype) particles->DeletePrototype(prototype);
   }
   mParticles.clear();
   mStealingPS = mBuildingUpPS = mBuildingUpgradePS = nullptr;
@@ -51,8 +51,8 @@ void EntityManager::AddBuildingUpPS(float x, float y) {
     Orvik::LogManager::LogAlways("! Error in GameParticleManager::AddParticleToDQ");
     return;
   }
-  mBuildingUpPS->SetPosition(Orvik::Vector2(x + kBuildingUpDx, y + kBuildingUpDy));
-  effects->AddSystemToDQ(mBuildingUpPS);
+  if (Orvik::ParticleSystem* copy = effects->AddSystemToDQ(mBuildingUpPS))
+    copy->SetPosition(Orvik::Vector2(x + kBuildingUpDx, y + kBuildingUpDy));
 }
 
 void EntityManager::AddUpgradePS(float x, float y) {
@@ -61,26 +61,19 @@ void EntityManager::AddUpgradePS(float x, float y) {
     Orvik::LogManager::LogAlways("! Error in EntityManager::AddUpgradePS");
     return;
   }
-  auto& emitters = mBuildingUpgradePS->mEmitters;
-  if (emitters.size() < kUpgradeEmitters)
-    Orvik::LogManager::LogAlways("EntityManager::AddUpgradePS: the effect has %zu emitters, not %zu", emitters.size(),
+  const std::size_t emitters = mBuildingUpgradePS->GetCount();
+  if (emitters < kUpgradeEmitters)
+    Orvik::LogManager::LogAlways("EntityManager::AddUpgradePS: the effect has %zu emitters, not %zu", emitters,
                                  kUpgradeEmitters);
-  if (!emitters.empty()) {
-    const Orvik::Vector2 first = emitters[0]->mPos;
-    const std::size_t moved = std::min(emitters.size(), kUpgradeEmitters);
-    for (std::size_t k = 0; k < moved; ++k) {
-      const Orvik::Vector2 own = emitters[k]->mPos;
-      emitters[k]->SetPosition(Orvik::Vector2(x + own.x - first.x, y + own.y - first.y));
-    }
-  }
-  effects->AddSystemToDQ(mBuildingUpgradePS);
+  if (Orvik::ParticleSystem* copy = effects->AddSystemToDQ(mBuildingUpgradePS))
+    copy->MoveLayout(Orvik::Vector2(x, y), kUpgradeEmitters);
 }
 
 void EntityManager::Load() {
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    mStealingPS = particles->CreateParticleSystem("stealing.particle", "stealing");
-    mBuildingUpPS = particles->CreateParticleSystem("BuildingUp.particle", "BuildingUp");
-    mBuildingUpgradePS = particles->CreateParticleSystem("BuildingUpgrade.particle", "BuildingUpgrade");
+    mStealingPS = particles->CreatePrototype("stealing.particle", "stealing");
+    mBuildingUpPS = particles->CreatePrototype("BuildingUp.particle", "BuildingUp");
+    mBuildingUpgradePS = particles->CreatePrototype("BuildingUpgrade.particle", "BuildingUpgrade");
   }
   for (auto& [kind, entity] : mEntities) entity->Load();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/particle/ParticleQueue.h"
+#include "engine/particle/ParticlePrototype.h"
 #include "engine/particle/ParticleSystem.h"
 #include "game/util/Blank.h"
 
@@ -44,9 +45,9 @@ class EntityManager : public Blank {
   std::multimap<uint8_t, Entity*> mEntities;  // owned
   Orvik::ParticleQueue mParticles;            // the objects' running effects
   // Prototypes, owned by the particle manager.
-  Orvik::ParticleSystem* mStealingPS = nullptr;
-  Orvik::ParticleSystem* mBuildingUpPS = nullptr;
-  Orvik::ParticleSystem* mBuildingUpgradePS = nullptr;
+  const Orvik::ParticlePrototype* mStealingPS = nullptr;
+  const Orvik::ParticlePrototype* mBuildingUpPS = nullptr;
+  const Orvik::ParticlePrototype* mBuildingUpgradePS = nullptr;
   std::vector<Entity*> mHintArrowList;        // not owned; the overlay draws them in order
   int32_t mNextId = 0;
 };

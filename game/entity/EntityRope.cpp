@@ -83,7 +83,7 @@ EntityRope::EntityRope() : mHintArrow(new AniMeshContainer()) { SetType(TE_ROPE)
 EntityRope::~EntityRope() {
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
     particles->ClearQueue(mQueue);
-    if (mRopeUpPS) particles->DeleteParticleSystem(mRopeUpPS);
+    if (mRopeUpPS) particles->DeletePrototype(mRopeUpPS);
   }
   mRopeUpPS = nullptr;
   if (mBoard)
@@ -109,7 +109,7 @@ void EntityRope::Load() {
     }
   }
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-    mRopeUpPS = particles->CreateParticleSystem("RopeUp.particle", "RopeUp");
+    mRopeUpPS = particles->CreatePrototype("RopeUp.particle", "RopeUp");
 }
 
 bool EntityRope::Update(Real eltime) {
@@ -329,8 +329,9 @@ bool EntityRope::OnPanelElement(const std::string& name) {
     if (mRopeUpPS)
       if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
         for (int32_t r = top; IsRun(*field, column, r); ++r) {
-          mRopeUpPS->SetPosition(Orvik::Vector2(static_cast<float>(column * kCellWidth + 32), static_cast<float>(r * kCellHeight + kFieldTop)));
-          particles->AddToQueue(mQueue, *mRopeUpPS);
+          particles->AddToQueue(mQueue, *mRopeUpPS)
+              ->SetPosition(Orvik::Vector2(static_cast<float>(column * kCellWidth + 32),
+                                           static_cast<float>(r * kCellHeight + kFieldTop)));
         }
     BuildRun(*field, column, top);
     mPoints.erase(mPoints.begin() + static_cast<std::ptrdiff_t>(index));

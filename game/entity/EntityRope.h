@@ -14,7 +14,7 @@
 
 namespace Orvik {
 class Font;
-class ParticleSystem;
+class ParticlePrototype;
 class Sprite;
 }  // namespace Orvik
 class AniMeshContainer;
@@ -92,7 +92,7 @@ class EntityRope : public Entity {
   Orvik::Sprite* mBoard = nullptr;  // the sprite manager's list owns it
   Orvik::Font* mFont = nullptr;
   std::array<std::string, 3> mNames;
-  Orvik::ParticleSystem* mRopeUpPS = nullptr;  // made by the particle manager
+  const Orvik::ParticlePrototype* mRopeUpPS = nullptr;  // the particle manager's
   Orvik::ParticleQueue mQueue;
   AniMeshContainer* mHintArrow = nullptr;  // owned
 

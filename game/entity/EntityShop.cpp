@@ -272,9 +272,9 @@ bool EntityShop::Steal(uint8_t side, int32_t, int32_t) {
   Level* level = Level::Instance();
   EntityManager* manager = level ? level->mEntityManager : nullptr;
   if (manager && manager->mStealingPS) {
-    manager->mStealingPS->SetPosition(Orvik::Vector2(at.x + 3.0f, at.y + 17.0f));
     if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-      particles->AddToQueue(manager->mParticles, *manager->mStealingPS);
+      particles->AddToQueue(manager->mParticles, *manager->mStealingPS)
+          ->SetPosition(Orvik::Vector2(at.x + 3.0f, at.y + 17.0f));
   }
   if (PersManager* characters = PersManager::Instance()) characters->RecalcBuyersObj();
   PlayOnce("Stealing");

@@ -191,9 +191,9 @@ bool EntityStorehouse::Steal(uint8_t, int32_t, int32_t) {
   Level* level = Level::Instance();
   EntityManager* manager = level ? level->mEntityManager : nullptr;
   if (manager && manager->mStealingPS) {
-    manager->mStealingPS->SetPosition(Orvik::Vector2(at.x + 3.0f, at.y + 17.0f));
     if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-      particles->AddToQueue(manager->mParticles, *manager->mStealingPS);
+      particles->AddToQueue(manager->mParticles, *manager->mStealingPS)
+          ->SetPosition(Orvik::Vector2(at.x + 3.0f, at.y + 17.0f));
   }
   PlayOnce("Stealing");
   return true;

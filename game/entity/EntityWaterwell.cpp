@@ -130,10 +130,8 @@ bool EntityWaterwell::Steal(uint8_t, int32_t, int32_t) {
   Level* level = Level::Instance();
   EntityManager* manager = level ? level->mEntityManager : nullptr;
   if (manager && manager->mStealingPS)
-    if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-      manager->mStealingPS->SetPosition(mPos);
-      particles->AddToQueue(manager->mParticles, *manager->mStealingPS);
-    }
+    if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
+      particles->AddToQueue(manager->mParticles, *manager->mStealingPS)->SetPosition(mPos);
   mProgress = 0.0f;
   mBusy = 0;
   Orvik::SoundManager::PlayOnce("Stealing");

@@ -35,8 +35,8 @@ GameParticleManager::~GameParticleManager() {
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (!particles) return;
   particles->ClearQueue(mQueue);
-  for (Orvik::ParticleSystem* prototype : mPrototypes)
-    if (prototype) particles->DeleteParticleSystem(prototype);
+  for (const Orvik::ParticlePrototype* prototype : mPrototypes)
+    if (prototype) particles->DeletePrototype(prototype);
   mPrototypes.clear();
 }
 
@@ -45,7 +45,7 @@ void GameParticleManager::Load() {
   if (!particles) return;
   for (uint32_t type = 0; type < NP_COUNT; ++type) {
     const std::string name = kEffects[type].name;
-    mPrototypes.push_back(particles->CreateParticleSystem(name + ".particle", name));
+    mPrototypes.push_back(particles->CreatePrototype(name + ".particle", name));
   }
 }
 
@@ -54,27 +54,27 @@ bool GameParticleManager::AddParticleToDQ(uint32_t type, const Orvik::Vector2& p
     Orvik::LogManager::LogAlways("%s", kAddError);
     return false;
   }
-  Orvik::ParticleSystem* prototype = mPrototypes[type];
-  if (KeepsOffsets(type)) {
-    if (prototype->mEmitters.empty()) {
-      Orvik::LogManager::LogAlways("%s", kAddError);
-      return false;
-    }
-    const Orvik::Vector2 base = prototype->mEmitters[0]->mPos;
-    for (auto& emitter : prototype->mEmitters)
-      emitter->SetPosition(Orvik::Vector2(position.x + emitter->mPos.x - base.x, position.y + emitter->mPos.y - base.y));
-  } else {
-    prototype->SetPosition(position);
+  const Orvik::ParticlePrototype& prototype = *mPrototypes[type];
+  if (KeepsOffsets(type) && prototype.GetCount() == 0) {
+    Orvik::LogManager::LogAlways("%s", kAddError);
+    return false;
   }
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->AddToQueue(mQueue, *prototype);
+  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
+  if (!particles) return true;
+  Orvik::ParticleSystem* copy = particles->AddToQueue(mQueue, prototype);
+  if (KeepsOffsets(type)) {
+    copy->MoveLayout(position);
+  } else {
+    copy->SetPosition(position);
+  }
   return true;
 }
 
-bool GameParticleManager::AddSystemToDQ(Orvik::ParticleSystem* system) {
-  if (!system) {
+Orvik::ParticleSystem* GameParticleManager::AddSystemToDQ(const Orvik::ParticlePrototype* prototype) {
+  if (!prototype) {
     Orvik::LogManager::LogAlways("! Error in GameParticleManager::AddParticleToDQ");
-    return false;
+    return nullptr;
   }
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->AddToQueue(mQueue, *system);
-  return true;
+  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
+  return particles ? particles->AddToQueue(mQueue, *prototype) : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "engine/util/Vector2.h"
 
 namespace Orvik {
+class ParticlePrototype;
 class ParticleSystem;
 }
 
@@ -40,11 +41,15 @@ class GameParticleManager : public Orvik::Singleton<GameParticleManager> {
   ~GameParticleManager();
 
   void Load();
+  // A running copy of the named effect at the position in the queue.
   bool AddParticleToDQ(uint32_t type, const Orvik::Vector2& position);
-  bool AddSystemToDQ(Orvik::ParticleSystem* system);
+  // A running copy of the prototype in the queue, for the caller to place;
+  // null without a prototype or the particle manager.
+  Orvik::ParticleSystem* AddSystemToDQ(const Orvik::ParticlePrototype* prototype);
 
   Orvik::ParticleQueue mQueue;
-  Orvik::SafeVector<Orvik::ParticleSystem*> mPrototypes{"GameParticleManager"};
+  // The particle manager's.
+  Orvik::SafeVector<const Orvik::ParticlePrototype*> mPrototypes{"GameParticleManager"};
 };
 
 GameParticleManager& _GetGameParticleManager();

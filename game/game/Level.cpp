@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/app/InputManager.h"
@@ -344,6 +345,17 @@ void Level::PlaceQueue(GameField& field) {
     Orvik::Verify(false, kModule, kSource, "Очередь для покупателей не полная", 861);
 }
 
+namespace {
+
+bool HasTutorial(uint16_t number) {
+  static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
+  return std::find(std::begin(kTutorialLevels), std::end(kTutorialLevels), number) != std::end(kTutorialLevels);
+}
+
+std::string TutorialFile(uint16_t number) { return "Education" + std::to_string(number) + ".lua"; }
+
+}  // namespace
+
 void Level::StartTutorial(uint16_t number) {
   GameInfo* info = GameInfo::Instance();
   if (!info) return;
@@ -353,9 +365,18 @@ void Level::StartTutorial(uint16_t number) {
     shell.StopTutorial();
     return;
   }
-  static constexpr uint16_t kTutorialLevels[] = {1, 2, 3, 4, 8, 21};
-  for (uint16_t level : kTutorialLevels)
-    if (level == number) shell.StartTutorial("Education" + std::to_string(number) + ".lua", 0, 1);
+  if (HasTutorial(number)) shell.StartTutorial(TutorialFile(number), 0, 1);
+}
+
+bool Level::SetTutorial(bool on) {
+  if ((mSaveLoadManager->GetTutorial() != nullptr) == on) return true;
+  LevelShell& shell = _GetLevelShell();
+  if (!on) {
+    shell.StopTutorial();
+  } else if (HasTutorial(mTaskInfo->mLevel)) {
+    shell.StartTutorial(TutorialFile(mTaskInfo->mLevel), 0, 1);
+  }
+  return (mSaveLoadManager->GetTutorial() != nullptr) == on;
 }
 
 void Level::LoadList() {

@@ -43,6 +43,10 @@ class Level : public Blank, public BlankList, public Orvik::Singleton<Level> {
   // The loader's work: the children's resources behind the progress screen.
   void LoaderThread();
   void Begin();
+  // Gives the level its tutorial, or takes it away, as a save of the level
+  // holds it, whatever the progress says; false when the level has none to
+  // give or the screens no slot for it.
+  bool SetTutorial(bool on);
 
   void Load() override {}
   void Start() override {}

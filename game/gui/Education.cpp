@@ -85,7 +85,7 @@ uint8_t Education::sWellOrders = 255;
 
 Education::Education(std::string fileName, SaveLoadManager* registry)
     : mFileName(std::move(fileName)), mRegistry(registry) {
-  if (mRegistry) mRegistry->Register(this);
+  if (mRegistry) mRegistry->SetTutorial(this);
 }
 
 Education::~Education() {

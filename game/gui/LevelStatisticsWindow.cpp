@@ -42,18 +42,20 @@ constexpr const char* kStagedTexts[] = {
     "LEV_STAT_BEST_TIME_VALUE_TEXT", "LEV_STAT_BONUS_TEXT", "LEV_STAT_STAR_ICON", "LEV_STAT_LEVEL_TIME_TEXT",
     "LEV_STAT_BEST_TIME_TEXT", "LEV_STAT_ACHIEVEMENTS_TEXT"};
 
-Orvik::ParticleSystem* MakeEffect(const std::string& name) {
-  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
-  return particles ? particles->CreateParticleSystem(name + ".particle", name) : nullptr;
+std::unique_ptr<Orvik::ParticleSystem> MakeEffect(const std::string& name) {
+  if (!Orvik::ParticleManager::Instance()) return nullptr;
+  return Orvik::ParticleManager::CreateRunning(name + ".particle", name);
 }
 
 void Advance(Orvik::ParticleSystem* effect, float dt) {
   if (effect) effect->Update(dt);
 }
+void Advance(const std::unique_ptr<Orvik::ParticleSystem>& effect, float dt) { Advance(effect.get(), dt); }
 
 void DrawAt(Orvik::ParticleSystem* effect, float x, float y) {
   if (effect) effect->Draw(Orvik::Vector2(x, y));
 }
+void DrawAt(const std::unique_ptr<Orvik::ParticleSystem>& effect, float x, float y) { DrawAt(effect.get(), x, y); }
 
 void Rewind(Orvik::ParticleSystem* effect) {
   if (effect) effect->Reset();
@@ -120,7 +122,7 @@ void LevelStatisticsWindow::Start() {
   SetLevelNumber(11);
   SetLevelTime(4, 11);
   mCup = kGoldCup;
-  mCupEffect = mCupEffects.size() > 1 ? mCupEffects[1] : nullptr;
+  mCupEffect = mCupEffects.size() > 1 ? mCupEffects[1].get() : nullptr;
   mBonus = 301.0f;
   SetBestTime(1, 15);
   SetExtraPoints(50.0f);
@@ -201,8 +203,8 @@ void LevelStatisticsWindow::PlaySound(const char* name) {
 
 void LevelStatisticsWindow::Reset() {
   mAchievementsCount = 0;
-  for (Orvik::ParticleSystem* effect :
-       {mStatistics1, mStatistics2, mStatistics3, mStatistics4, mExtraEffect, mCupEffect})
+  for (Orvik::ParticleSystem* effect : {mStatistics1.get(), mStatistics2.get(), mStatistics3.get(),
+                                        mStatistics4.get(), mExtraEffect.get(), mCupEffect})
     Rewind(effect);
   for (const char* name : kStagedTexts) SetShown(name, false);
   mExtraVisible = 0;
@@ -242,7 +244,8 @@ void LevelStatisticsWindow::SetEnabled(bool en) {
   mBonus = static_cast<float>(star.mNormal);
   mCup = task ? CupIndex(mLevelTime[0] * 60 + mLevelTime[1], *task) : kNormalCup;
   const int32_t extra = mCup == kGoldCup ? star.mGold : mCup == kSilverCup ? star.mSilver : 0;
-  if (static_cast<std::size_t>(mCup) < mCupEffects.size()) mCupEffect = mCupEffects[static_cast<std::size_t>(mCup)];
+  if (static_cast<std::size_t>(mCup) < mCupEffects.size())
+    mCupEffect = mCupEffects[static_cast<std::size_t>(mCup)].get();
   Rewind(mCupEffect);
   SetExtraPoints(static_cast<float>(extra));
 
@@ -268,8 +271,8 @@ void LevelStatisticsWindow::SkipAnimation() {
   const AchievementSystem* achievements = AchievementSystem::Instance();
   SetAchievementsText(achievements ? achievements->mCompletions : 0);
   if (mAchievementsCount != 0) mLinkVisible = 1;
-  for (Orvik::ParticleSystem* effect :
-       {mStatistics1, mStatistics2, mStatistics3, mStatistics4, mExtraEffect, mCupEffect})
+  for (Orvik::ParticleSystem* effect : {mStatistics1.get(), mStatistics2.get(), mStatistics3.get(),
+                                        mStatistics4.get(), mExtraEffect.get(), mCupEffect})
     if (effect) effect->Stop();
 }
 

@@ -7,16 +7,17 @@
 // the map, or after the last level plays the ending.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/particle/ParticleSystem.h"
 #include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/TextButton.h"
 
 namespace Orvik {
-class ParticleSystem;
 class Text;
 }  // namespace Orvik
 class AniMeshContainer;
@@ -67,13 +68,15 @@ class LevelStatisticsWindow : public GameDialog {
 
   GuiWindow* Window() const { return mWindow; }
 
-  Orvik::ParticleSystem* mStatistics1 = nullptr;  // prototypes, owned by the particle manager
-  Orvik::ParticleSystem* mStatistics2 = nullptr;
-  Orvik::ParticleSystem* mCupEffect = nullptr;
-  Orvik::ParticleSystem* mExtraEffect = nullptr;
-  Orvik::ParticleSystem* mStatistics3 = nullptr;
-  Orvik::ParticleSystem* mStatistics4 = nullptr;
-  std::vector<Orvik::ParticleSystem*> mCupEffects;
+  // The running effects: the sparks of each staged line, the extra's, and
+  // a twinkle per cup.
+  std::unique_ptr<Orvik::ParticleSystem> mStatistics1;
+  std::unique_ptr<Orvik::ParticleSystem> mStatistics2;
+  std::unique_ptr<Orvik::ParticleSystem> mExtraEffect;
+  std::unique_ptr<Orvik::ParticleSystem> mStatistics3;
+  std::unique_ptr<Orvik::ParticleSystem> mStatistics4;
+  std::vector<std::unique_ptr<Orvik::ParticleSystem>> mCupEffects;
+  Orvik::ParticleSystem* mCupEffect = nullptr;  // the shown cup's, one of mCupEffects
   Orvik::SafeVector<AniMeshContainer*> mCups{"AniMeshContainer"};  // owned
   uint8_t mExtraVisible = 0;
   Orvik::Text* mExtraText = nullptr;  // owned

@@ -28,6 +28,9 @@ void RewardAlertSystemGui::Record::ReadWrite(Stream& s) {
   for (uint32_t& id : mQueue) s.Io(id);
 }
 
+template void RewardAlertSystemGui::Record::ReadWrite(Orvik::BinaryReader&);
+template void RewardAlertSystemGui::Record::ReadWrite(Orvik::BinaryWriter&);
+
 void RewardAlertSystemGui::SaveQueue(Orvik::BinaryWriter& file) const { SaveRecord(*this, file); }
 
 void RewardAlertSystemGui::LoadQueue(Orvik::BinaryReader& file) { LoadRecord(*this, file); }
@@ -63,9 +66,9 @@ void RewardAlertSystemGui::Load() {
   }
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
     mPictures = sprites->CreateAnimatedSpriteFromScript(kFile, "Rewards");
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    mRewardEffect = particles->CreateParticleSystem("ShowRewards.particle", "ShowRewards");
-    mFrameEffect = particles->CreateParticleSystem("ShowRewardsFrame.particle", "ShowRewardsFrame");
+  if (Orvik::ParticleManager::Instance()) {
+    mRewardEffect = Orvik::ParticleManager::CreateRunning("ShowRewards.particle", "ShowRewards");
+    mFrameEffect = Orvik::ParticleManager::CreateRunning("ShowRewardsFrame.particle", "ShowRewardsFrame");
   }
 }
 
@@ -131,8 +134,8 @@ void RewardAlertSystemGui::PrepareReward() {
     mRewardWindow->UpdatePosition(mWindowAnchor);
     mRewardWindow->Orvik::GuiContainer::Update();
   }
-  RestartEffect(mRewardEffect);
-  RestartEffect(mFrameEffect);
+  RestartEffect(mRewardEffect.get());
+  RestartEffect(mFrameEffect.get());
   if (mQueue.empty()) return;
   const AchievementSystem* achievements = AchievementSystem::Instance();
   Achievement* achievement = achievements ? const_cast<AchievementSystem*>(achievements)->GetAchievement(mQueue.back())

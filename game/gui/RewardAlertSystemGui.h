@@ -5,10 +5,12 @@
 // newest shown first, which is saved at the end of the level save. The
 // dialog manager asks it every frame whether something new is to be shown.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/util/Singleton.h"
 #include "engine/util/Vector2.h"
 #include "game/gui/GameDialog.h"
@@ -16,7 +18,6 @@
 namespace Orvik {
 class AnimatedSprite;
 class GuiContainer;
-class ParticleSystem;
 }  // namespace Orvik
 
 class RewardAlertSystemGui : public GameDialog, public Orvik::Singleton<RewardAlertSystemGui> {
@@ -76,8 +77,8 @@ class RewardAlertSystemGui : public GameDialog, public Orvik::Singleton<RewardAl
 
   Orvik::GuiContainer* mRewardWindow = nullptr;  // the GUI manager's
   Orvik::AnimatedSprite* mPictures = nullptr;     // the sprite manager's
-  Orvik::ParticleSystem* mRewardEffect = nullptr;  // the particle manager's
-  Orvik::ParticleSystem* mFrameEffect = nullptr;   // the particle manager's
+  std::unique_ptr<Orvik::ParticleSystem> mRewardEffect;
+  std::unique_ptr<Orvik::ParticleSystem> mFrameEffect;
   Orvik::Vector2 mPicturePos;
   Orvik::Vector2 mWindowAnchor;
   Orvik::Vector2 mWindowPos;

@@ -97,9 +97,8 @@ void StoreHouseGUI::Load() {
   LoadPictures();
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (particles && !mShopHighlight) {
-    mShopHighlight = particles->AddPrototype(std::make_unique<Orvik::ParticleSystem>("selected01.particle", "selected01"));
-    mStoreHighlight =
-        particles->AddPrototype(std::make_unique<Orvik::ParticleSystem>("selected02.particle", "selected02"));
+    mShopHighlight = particles->CreatePrototype("selected01.particle", "selected01");
+    mStoreHighlight = particles->CreatePrototype("selected02.particle", "selected02");
   }
   if (mStoreShop) {
     for (int n = 1; n <= kRowButtons; ++n) {
@@ -534,13 +533,13 @@ void StoreHouseGUI::HoverAndClickCells(const Orvik::Vector2& mouse, bool click) 
     if (!(sale ? ShopCellHit(i, mouse) : StoreCellHit(i, mouse))) continue;
     mHoveredCell = static_cast<int32_t>(i);
     Orvik::ParticleSystem*& glow = sale ? mShopGlow : mStoreGlow;
-    Orvik::ParticleSystem* effect = sale ? mShopHighlight : mStoreHighlight;
+    const Orvik::ParticlePrototype* effect = sale ? mShopHighlight : mStoreHighlight;
     if (!glow && effect && particles) {
       const Orvik::Vector2 at = sale ? ShopCellPoint(i, false) : StoreCellPoint(i);
-      effect->SetPosition(Orvik::Vector2(at.x + 30.0f, at.y + 30.0f));
       const bool firstShelf = static_cast<int32_t>(i) % copy.columns < 2;
       Orvik::ParticleQueue& queue = !sale ? mStoreQueue : (firstShelf ? mRightQueue : mLeftQueue);
       glow = particles->AddToQueue(queue, *effect);
+      glow->SetPosition(Orvik::Vector2(at.x + 30.0f, at.y + 30.0f));
     }
     if (click) {
       TakeBack(static_cast<int32_t>(i));

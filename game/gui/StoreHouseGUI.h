@@ -23,6 +23,7 @@ class AnimatedSprite;
 class Font;
 class GuiContainer;
 class GuiElement;
+class ParticlePrototype;
 class ParticleSystem;
 class Sprite;
 }  // namespace Orvik
@@ -147,8 +148,8 @@ class StoreHouseGUI : public GameDialog, public StoreWindowLook {
   Orvik::ParticleQueue mLeftQueue;
   Orvik::ParticleQueue mRightQueue;
   Orvik::ParticleQueue mStoreQueue;
-  Orvik::ParticleSystem* mShopHighlight = nullptr;   // the particle manager owns the effects
-  Orvik::ParticleSystem* mStoreHighlight = nullptr;
+  const Orvik::ParticlePrototype* mShopHighlight = nullptr;  // the particle manager's
+  const Orvik::ParticlePrototype* mStoreHighlight = nullptr;
   Orvik::ParticleSystem* mShopGlow = nullptr;        // the running copies, in their queues
   Orvik::ParticleSystem* mStoreGlow = nullptr;
 

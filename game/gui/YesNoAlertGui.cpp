@@ -1,22 +1,51 @@
 #include "game/gui/YesNoAlertGui.h"
 
 #include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiText.h"
 #include "engine/log/LogManager.h"
+#include "engine/script/LocaleManager.h"
+#include "engine/script/TextConversion.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
+#include "game/profile/Profile.h"
+#include "game/util/GameFlags.h"
 
 namespace {
 constexpr uint16_t kMainMenuScreen = 2;
 }
 
+namespace {
+
+// The caption with the file in place of its "%s": the folder and the name
+// each on a line of their own, as a path has no space to wrap at.
+std::u16string DamagedNotice(const std::string& caption, const std::string& path) {
+  std::u16string text = Orvik::getStringByNameAsUtf16(caption);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::u16string where = u"\n" + Orvik::AnsiToUtf16(folder) + u"\n" + Orvik::AnsiToUtf16(file) + u"\n";
+  const std::size_t mark = text.find(u"%s");
+  if (mark == std::u16string::npos) return text + where;
+  return text.replace(mark, 2, where);
+}
+
+}  // namespace
+
 void YesNoAlertGui::SetEnabled(bool en) {
   if (mWindow) {
     Orvik::GuiElement* leave = mWindow->GetByName(kLeaveText);
     Orvik::GuiElement* restart = mWindow->GetByName(kRestartText);
+    auto* damaged = dynamic_cast<Orvik::GuiText*>(mWindow->GetByName(kDamagedText));
     if (leave) leave->mVisible = mMode == kToMainMenu || mMode == kToMap;
     if (restart) restart->mVisible = mMode == kRestart;
+    if (damaged) {
+      damaged->mVisible = mMode == kDamagedProgress;
+      const Profile* profile = Profile::Instance();
+      if (en && damaged->mVisible && profile)
+        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, profile->GetDamagedProgress());
+    }
   }
   mAnswered = 0;
   GameDialog::SetEnabled(en);
@@ -29,7 +58,7 @@ void YesNoAlertGui::OnClick(const std::string& name) {
     Close(mMode);
   } else if (name == "YESNO_CANCEL") {
     PlayClick();
-    mMode = kBackToMenu;
+    mMode = mMode == kDamagedProgress ? kLeaveForDamagedProgress : kBackToMenu;
     mAnswered = 1;
     Close(mMode);
   }
@@ -63,6 +92,16 @@ bool YesNoAlertGui::OnClosed(int) {
     }
     case kBackToMenu:
       ShowDialog(GMT_GAME_MENU);
+      return true;
+    case kDamagedProgress:
+      if (Profile* profile = Profile::Instance()) profile->AcceptDamagedProgress();
+      ShowDialog(GMT_NONE);
+      return true;
+    case kLeaveForDamagedProgress:
+      // The window closes as when the player closes it: the other files
+      // are saved, the progress is not.
+      ShowDialog(GMT_NONE);
+      gQuit = 1;
       return true;
     default:
       ShowDialog(GMT_NONE);

@@ -1,6 +1,9 @@
 #pragma once
 // The pause menu's "are you sure?": leave the level for the main menu or
-// the map, or restart it. "No" goes back to the pause menu.
+// the map, or restart it. "No" goes back to the pause menu. The main menu
+// asks it too, once, when a player's progress was damaged with no good
+// copy: where the damaged file is kept, and whether to start the farm
+// afresh; "No" closes the game with nothing saved in its place.
 #include <cstdint>
 
 #include "game/gui/GameDialog.h"
@@ -11,8 +14,12 @@ class YesNoAlertGui : public GameDialog {
   static constexpr int32_t kToMap = 1;
   static constexpr int32_t kRestart = 2;
   static constexpr int32_t kBackToMenu = 3;
+  static constexpr int32_t kDamagedProgress = 4;
+  static constexpr int32_t kLeaveForDamagedProgress = 5;
   static constexpr const char* kLeaveText = "YESNO_LEAVE_LEVEL_WARNING_TEXT";
   static constexpr const char* kRestartText = "YESNO_RESTART_LEVEL_WARNING_TEXT";
+  // Its caption holds "%s" where the damaged file's folder and name go.
+  static constexpr const char* kDamagedText = "YESNO_DAMAGED_PROGRESS_TEXT";
 
   YesNoAlertGui() : GameDialog("YesNoAlertGui", "YesNoAlertGui.gui") {}
 

@@ -59,6 +59,7 @@ Game::Game()
     profile->mLinks.mStartLevel = [this](int number) {
       return number > 0 && number <= UINT16_MAX && StartLevel(static_cast<uint16_t>(number));
     };
+    profile->mLinks.mSetTutorial = [this](bool on) { return mCurrentLevel && mCurrentLevel->SetTutorial(on); };
   }
 }
 
@@ -67,6 +68,7 @@ Game::~Game() {
   if (Profile* profile = Profile::Instance()) {
     profile->mLinks.mLevelNumber = nullptr;
     profile->mLinks.mStartLevel = nullptr;
+    profile->mLinks.mSetTutorial = nullptr;
   }
   FreeFrameSequences();
   BlankList::Clear();

@@ -213,25 +213,16 @@ void Map::Load() {
   // together. The generator is not seeded again here: it is seeded once,
   // and a run seeded on purpose stays reproducible.
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    Orvik::ParticleSystem* gold =
-        particles->CreateParticleSystem("GoldCupButtonParticle.particle", "GoldCupButtonParticle");
-    Orvik::ParticleSystem* silver =
-        particles->CreateParticleSystem("SilverCupButtonParticle.particle", "SilverCupButtonParticle");
+    const Orvik::ParticlePrototype* prototypes[2] = {
+        particles->CreatePrototype("GoldCupButtonParticle.particle", "GoldCupButtonParticle"),
+        particles->CreatePrototype("SilverCupButtonParticle.particle", "SilverCupButtonParticle")};
     for (std::size_t i = 0; i < mButtons.size(); ++i) {
       const float delay = static_cast<float>(Orvik::Rand() % 20) / 20.0f;
-      Orvik::ParticleSystem* prototypes[2] = {gold, silver};
-      for (int list = 0; list < 2; ++list) {
-        Orvik::ParticleSystem* copy = nullptr;
-        if (prototypes[list]) {
-          auto effect = std::make_unique<Orvik::ParticleSystem>();
-          effect->CopyFrom(*prototypes[list]);
-          copy = particles->AddPrototype(std::move(effect));
-        }
-        mCupEffects[list].push_back({delay, copy});
-      }
+      for (int list = 0; list < 2; ++list) mCupEffects[list].push_back({delay, particles->Copy(*prototypes[list])});
     }
-    mNextLevelEffect = particles->CreateParticleSystem("nextLevel.particle", "nextLevel");
-    if (mNextLevelEffect) mNextLevelEffect->SetPosition(Orvik::Vector2(23.0f, 30.0f));
+    for (const Orvik::ParticlePrototype* prototype : prototypes) particles->DeletePrototype(prototype);
+    mNextLevelEffect = particles->CreateRunning("nextLevel.particle", "nextLevel");
+    mNextLevelEffect->SetPosition(Orvik::Vector2(5.0f, 5.0f));
   }
 
   LoadMill();
@@ -623,11 +614,12 @@ void Map::DrawButtons() {
     const Orvik::Vector2 at(button.mPos.x, button.mPos.y + offset);
     const int x = Orvik::ToPixel(at.x);
     const int y = Orvik::ToPixel(at.y);
-    if (static_cast<int32_t>(i) == levels && sparkle && mNextLevelEffect) mNextLevelEffect->Draw(at);
     if (mButtonIcons) {
       const int32_t frame = std::clamp(button.mType * 6 + button.mLevelState, 0, 65535);
       mButtonIcons->DrawFrame(static_cast<uint16_t>(frame), x, y);
     }
+    // Over the signpost, as the cups' twinkles: under it the board hides it.
+    if (static_cast<int32_t>(i) == levels && sparkle && mNextLevelEffect) mNextLevelEffect->Draw(at);
     if (button.mLevelState == MapButton::kGold && i < mCupEffects[0].size() && mCupEffects[0][i].effect)
       mCupEffects[0][i].effect->Draw(at);
     if (button.mLevelState == MapButton::kSilver && i < mCupEffects[1].size() && mCupEffects[1][i].effect)

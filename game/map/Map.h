@@ -7,8 +7,10 @@
 // cut-scene before some levels.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/particle/ParticleSystem.h"
 #include "engine/util/Colour.h"
 #include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
@@ -28,7 +30,6 @@ namespace Orvik {
 class AnimatedSprite;
 class GuiContainer;
 class Mesh;
-class ParticleSystem;
 class Sprite;
 }  // namespace Orvik
 class MapShopGui;
@@ -46,7 +47,7 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
 
   struct CupEffect {
     float delay = 0.0f;
-    Orvik::ParticleSystem* effect = nullptr;  // the particle manager's
+    std::unique_ptr<Orvik::ParticleSystem> effect;
   };
 
   Map();
@@ -118,7 +119,7 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   ProgressBoardList mBoards;
   Orvik::SafeVector<CupEffect> mCupEffects[2] = {Orvik::SafeVector<CupEffect>{"CupEffect"},
                                                   Orvik::SafeVector<CupEffect>{"CupEffect"}};
-  Orvik::ParticleSystem* mNextLevelEffect = nullptr;
+  std::unique_ptr<Orvik::ParticleSystem> mNextLevelEffect;
   MapHintData mHintData;
 
  private:

@@ -27,6 +27,7 @@
 #include "engine/util/Random.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/scene/ScriptMoview.h"
@@ -81,11 +82,11 @@ bool Inside(const Orvik::Vector2& p, float left, float top, float right, float b
 
 bool Inside(const Orvik::Vector2& p, const Orvik::Rect& r) { return Inside(p, r.left, r.top, r.right, r.bottom); }
 
-Orvik::ParticleSystem* MakeEffect(const std::string& name) {
-  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
-  if (!particles) return nullptr;
-  Orvik::ParticleSystem* effect = particles->CreateParticleSystem(name + ".particle", name);
-  if (effect) effect->Stop();
+// A running effect, stopped until the menu starts it.
+std::unique_ptr<Orvik::ParticleSystem> MakeEffect(const std::string& name) {
+  if (!Orvik::ParticleManager::Instance()) return nullptr;
+  std::unique_ptr<Orvik::ParticleSystem> effect = Orvik::ParticleManager::CreateRunning(name + ".particle", name);
+  effect->Stop();
   return effect;
 }
 
@@ -111,6 +112,8 @@ MainMenu::~MainMenu() {
   Orvik::LogManager::LogAlways("MainMenu::~MainMenu()");
   mShelf.clear();
   mRewards.clear();
+  mEffects.clear();
+  mPlayGlow.reset();
   DeleteFlyBodies(mButterflies);
   Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
   if (!sprites) return;
@@ -390,6 +393,13 @@ bool MainMenu::Update(Real eltime) {
   } else if (!gUsersLoaded) {
     SetMenuBoxDisabled(true);
     if (dialogs) dialogs->Show(GMT_TYPE_NAME);
+  } else if (const Profile* profile = Profile::Instance();
+             noDialog && dialogs && profile && !profile->GetDamagedProgress().empty()) {
+    // Before anything is saved in the damaged progress's place.
+    SetMenuBoxDisabled(true);
+    if (auto* ask = dynamic_cast<YesNoAlertGui*>(dialogs->Get(GMT_YES_NO)))
+      ask->mMode = YesNoAlertGui::kDamagedProgress;
+    dialogs->Show(GMT_YES_NO);
   }
   return true;
 }
@@ -482,6 +492,7 @@ void MainMenu::LoadRewards() {
     if (entry.ReadInt("NFrame", frame) && frame >= 0) last.mPicture = static_cast<uint32_t>(frame);
     entry.ReadVector2("Pos", last.mPos);
     entry.ReadNumber("TimeEffect", last.mRevealTime);
+    entry.ReadNumber("ShinePause", last.mShinePause);
     const Orvik::LuaObject hit = entry.GetField("HitRect");
     if (hit.IsTable()) {
       float r[4];
@@ -491,9 +502,14 @@ void MainMenu::LoadRewards() {
         Orvik::LogManager::LogAlways("Отсутствует рект награды в menu_rewars.lua таблица ");
     }
     MenuReward reward = last;
-    reward.mAdd = MakeEffect(entry.GetString("particleNameAdd", "menu_Small_Add"));
-    reward.mSelect = MakeEffect(entry.GetString("particleNameSelect", "menu_Small_Select"));
-    reward.mShine = MakeEffect(entry.GetString("particleNameShine", "Shine1"));
+    auto keep = [this](std::unique_ptr<Orvik::ParticleSystem> effect) {
+      if (!effect) return static_cast<Orvik::ParticleSystem*>(nullptr);
+      mEffects.push_back(std::move(effect));
+      return mEffects.back().get();
+    };
+    reward.mAdd = keep(MakeEffect(entry.GetString("particleNameAdd", "menu_Small_Add")));
+    reward.mSelect = keep(MakeEffect(entry.GetString("particleNameSelect", "menu_Small_Select")));
+    reward.mShine = keep(MakeEffect(entry.GetString("particleNameShine", "Shine1")));
     if (reward.mSelect) {
       if (Orvik::BaseParticleSystem* emitter = reward.mSelect->GetBaseParticleSystem(0)) {
         const Orvik::Rect& h = reward.mHitRect;
@@ -599,7 +615,13 @@ void MainMenu::UpdateRewards(float dt) {
   for (auto& item : mShelf) {
     const Achievement* achievement = achievements->GetAchievement(item->mId);
     if (!achievement || !(achievement->mFlags & Achievement::kRevealed)) continue;
-    if (item->mReward->mShine && !item->mReward->mShine->IsActive()) item->mReward->mShine->Reset();
+    MenuReward& reward = *item->mReward;
+    if (!reward.mShine || reward.mShine->IsActive()) continue;
+    // The first glint comes as the reward is shown, the next after its pause.
+    reward.mShineWait -= dt;
+    if (reward.mShineWait > 0.0f) continue;
+    reward.mShine->Reset();
+    reward.mShineWait = reward.mShinePause;
   }
   for (auto& item : mShelf) {
     MenuReward& reward = *item->mReward;

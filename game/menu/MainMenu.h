@@ -46,11 +46,14 @@ class MainMenu : public Blank {
   // A reward's place in the picture.
   struct MenuReward {
     Orvik::Vector2 mPos;
-    Orvik::ParticleSystem* mAdd = nullptr;  // the particle manager's
+    Orvik::ParticleSystem* mAdd = nullptr;  // running effects, owned by mEffects
     Orvik::ParticleSystem* mSelect = nullptr;
     Orvik::ParticleSystem* mShine = nullptr;
     uint32_t mPicture = 0;
     float mRevealTime = 1.5707964f;
+    // A revealed reward glints at once, then again after each pause.
+    float mShinePause = 4.0f;
+    float mShineWait = 0.0f;
     float mHoverTime = 0.0f;
     float mPreviewAlpha = 0.0f;
     bool mHovered = false;
@@ -134,7 +137,9 @@ class MainMenu : public Blank {
   Orvik::AnimatedSprite* mRewardSprite = nullptr;
   std::vector<std::unique_ptr<ShelfItem>> mShelf;
   std::map<uint32_t, MenuReward> mRewards;
-  Orvik::ParticleSystem* mPlayGlow = nullptr;  // the particle manager's
+  // The running effects of the rewards.
+  std::vector<std::unique_ptr<Orvik::ParticleSystem>> mEffects;
+  std::unique_ptr<Orvik::ParticleSystem> mPlayGlow;
   float mPlayGlowTime = 0.0f;
   float mPlayGlowInterval = 5.0f;
   TextButton mUserLink;

@@ -62,18 +62,11 @@ EntityManager* LevelEntities() {
 
 }  // namespace
 
-Orvik::ParticleSystem* Pers::MakeOwnEffect(const char* file, const char* table) {
-  Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
-  if (!particles || !Orvik::SpriteManager::Instance()) return nullptr;
-  Orvik::ParticleSystem* effect = particles->CreateParticleSystem(file, table);
-  for (auto& emitter : effect->mEmitters) emitter->SetQuota(emitter->GetQuota());
+std::unique_ptr<Orvik::ParticleSystem> Pers::MakeOwnEffect(const char* file, const char* table) {
+  if (!Orvik::ParticleManager::Instance() || !Orvik::SpriteManager::Instance()) return nullptr;
+  std::unique_ptr<Orvik::ParticleSystem> effect = Orvik::ParticleManager::CreateRunning(file, table);
   effect->Stop();
   return effect;
-}
-
-void Pers::DeleteEffect(Orvik::ParticleSystem* effect) {
-  if (!effect) return;
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DeleteParticleSystem(effect);
 }
 
 Pers::Pers(uint8_t type) : mCorrection(std::make_unique<CorrectionDataTable>()) {
@@ -91,9 +84,8 @@ Pers::~Pers() {
     if (mMark) sprites->DeleteSprite(mMark);
     if (mDream) sprites->DeleteSprite(mDream);
   }
-  for (Orvik::ParticleSystem* effect : mParticles) DeleteEffect(effect);
   mParticles.clear();
-  DeleteEffect(mUpgradePS);
+  mUpgradePS.reset();
 }
 
 // ---- loading ----
@@ -107,7 +99,7 @@ void Pers::Load() {
   }
   for (const char* name : {"char_path", "char_endpath"}) {
     const std::string file = std::string(name) + ".particle";
-    if (Orvik::ParticleSystem* effect = MakeOwnEffect(file.c_str(), name)) mParticles.push_back(effect);
+    if (auto effect = MakeOwnEffect(file.c_str(), name)) mParticles.push_back(std::move(effect));
   }
   mObjRightBone = mCurAnimated ? mCurAnimated->FindBone("obj_right") : -1;
   if (mCurAnimated && mCurAnimated->mSkeleton) {
@@ -213,13 +205,13 @@ Orvik::Vector2 Pers::RootPosition() const {
 
 bool Pers::Update(float dt) {
   if (!mCurAnimated) return true;
-  for (Orvik::ParticleSystem* effect : mParticles) effect->Update(dt);
+  for (const auto& effect : mParticles) effect->Update(dt);
   if (mParticles.size() >= 2) {
     // The end marker shows up when the trail reaches the end of its way.
     Orvik::ParticleSystem& trail = *mParticles[0];
     Orvik::ParticleSystem& end = *mParticles[1];
-    if (!trail.mEmitters.empty()) {
-      const Orvik::Moveable& path = trail.mEmitters[0]->mPath;
+    if (trail.GetCount() > 0) {
+      const Orvik::Moveable& path = trail.GetBaseParticleSystem(0)->mPath;
       if (path.GetCount() > 0 && AnyActive(trail) && !AnyActive(end) &&
           path.mTime == path.mKeys.data()[path.GetCount() - 1].key)
         end.Reset();
@@ -274,7 +266,7 @@ void Pers::DrawMark() {
     const Orvik::Vector2 root = RootPosition();
     mMark->DrawTransformed(root.x, root.y, 1.0f + 0.1f * std::sin(t), 1.0f + 0.1f * std::cos(t), 0.0f, 0.0f, 0.0f);
   }
-  for (Orvik::ParticleSystem* effect : mParticles) effect->Draw(Orvik::Vector2());
+  for (const auto& effect : mParticles) effect->Draw(Orvik::Vector2());
 }
 
 void Pers::DrawDream() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/particle/ParticleSystem.h"
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
 #include "game/entity/Clickable.h"
@@ -22,7 +23,6 @@
 
 namespace Orvik {
 class AnimatedSprite;
-class ParticleSystem;
 class Sprite;
 }  // namespace Orvik
 class CorrectionDataTable;
@@ -162,15 +162,15 @@ class Pers : public Clickable, public SaveLoadObject {
   float mSpeed = 1.0f;
   uint8_t mNewlyActive = 1;
   float mAnimTime = 0.0f;
-  // [0] the trail, [1] its end marker; the particle manager's.
-  Orvik::SafeVector<Orvik::ParticleSystem*> mParticles{"Pers::mParticles"};
+  // [0] the trail, [1] its end marker.
+  std::vector<std::unique_ptr<Orvik::ParticleSystem>> mParticles;
   uint16_t mObjBuyCount = 0;
   uint8_t mKind = 0;
   std::unique_ptr<CorrectionDataTable> mCorrection;
   uint8_t mClickedOnce = 0;
   Orvik::Vector2 mHeadOffset{0.0f, -40.0f};
   Orvik::Vector2 mDreamPos;
-  Orvik::ParticleSystem* mUpgradePS = nullptr;  // the particle manager's
+  std::unique_ptr<Orvik::ParticleSystem> mUpgradePS;
   int32_t mIndex = 0;
   uint8_t mDreamHidden = 0;
   int32_t mSerial = 0;
@@ -186,11 +186,9 @@ class Pers : public Clickable, public SaveLoadObject {
  protected:
   // The bones in their draw order.
   void DrawBones();
-  // A particle effect of the manager's list that the character runs
-  // itself: its pools are made at once and its emitters start off. Null
-  // without the managers.
-  static Orvik::ParticleSystem* MakeOwnEffect(const char* file, const char* table);
-  static void DeleteEffect(Orvik::ParticleSystem* effect);
+  // A running effect the character plays itself, its emitters off until
+  // it starts them. Null without the managers.
+  static std::unique_ptr<Orvik::ParticleSystem> MakeOwnEffect(const char* file, const char* table);
 
  private:
   // The name GetAnimationName builds, kept so that it never allocates.

@@ -113,8 +113,7 @@ PersFairy::PersFairy(uint8_t kind) : Pers(TE_FAIRY), mFairyKind(FindKind(kind)) 
 }
 
 PersFairy::~PersFairy() {
-  DeleteEffect(mMagic);
-  mMagic = nullptr;
+  mMagic.reset();
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
     for (Orvik::AnimatedSprite* wings : mWings)
       if (wings) sprites->DeleteSprite(wings);

@@ -20,7 +20,6 @@
 
 namespace Orvik {
 class AnimatedSprite;
-class ParticleSystem;
 }  // namespace Orvik
 class EntityBuilding;
 class EntityStorehouse;
@@ -122,7 +121,7 @@ class PersFairy : public Pers {
   float mFlySpeed = 0.0f;
   uint8_t mFlying = 0;
   Orvik::Vector2 mRestPos;
-  Orvik::ParticleSystem* mMagic = nullptr;  // the particle manager's
+  std::unique_ptr<Orvik::ParticleSystem> mMagic;
   // One a set, in the order of the players; the sprite manager's.
   Orvik::SafeVector<Orvik::AnimatedSprite*> mWings{"PersFairy::mWings"};
   float mWingTime = 0.0f;

@@ -73,7 +73,7 @@ PersManager::~PersManager() {
   mBuyersQue.clear();
   mThiefManager.reset();
   if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) {
-    if (mTeleportPS) particles->DeleteParticleSystem(mTeleportPS);
+    if (mTeleportPS) particles->DeletePrototype(mTeleportPS);
     particles->ClearQueue(mParticleQueue);
   }
   mParticleQueue.clear();
@@ -110,8 +110,7 @@ void PersManager::Load() {
   for (const auto& pers : mPersList) pers->Load();
   Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance();
   if (!particles || !Orvik::SpriteManager::Instance() || mTeleportPS) return;
-  mTeleportPS = particles->CreateParticleSystem("TeleportingPS.particle", "TeleportingPS");
-  mTeleportPS->Stop();
+  mTeleportPS = particles->CreatePrototype("TeleportingPS.particle", "TeleportingPS");
 }
 
 void PersManager::Start() {
@@ -202,10 +201,8 @@ void PersManager::StartTeleportFlash(int32_t column, int32_t row) {
     flash = particles->AddToQueue(mParticleQueue, *mTeleportPS);
   }
   if (!flash) return;
-  for (std::size_t k = 0; k < std::size(places) && k < flash->GetCount(); ++k) {
-    mTeleportPS->mEmitters[k]->SetPosition(places[k]);
-    flash->mEmitters[k]->SetPosition(places[k]);
-  }
+  for (std::size_t k = 0; k < std::size(places) && k < flash->GetCount(); ++k)
+    flash->GetBaseParticleSystem(static_cast<unsigned>(k))->SetPosition(places[k]);
 }
 
 void PersManager::SendNextBuyer() {

@@ -18,7 +18,7 @@
 #include "game/util/Blank.h"
 
 namespace Orvik {
-class ParticleSystem;
+class ParticlePrototype;
 }
 class Pers;
 class PersRunBuyer;
@@ -106,7 +106,7 @@ class PersManager : public Blank,
   // The teleport flash's running copies; a finished one is started again
   // instead of making another.
   Orvik::ParticleQueue mParticleQueue;
-  Orvik::ParticleSystem* mTeleportPS = nullptr;  // the particle manager's
+  const Orvik::ParticlePrototype* mTeleportPS = nullptr;  // the particle manager's
   int32_t mPersCounter = 0;
   Pers* mLastClicked = nullptr;
   static constexpr int kKeyWalkHere = 'W';

@@ -253,9 +253,9 @@ void PersRun::ShowPath() {
   Orvik::ParticleSystem& end = *mParticles[1];
   if (trail.IsActive() || end.IsActive()) return;
   GameField* field = Field();
-  if (!field || trail.mEmitters.empty()) return;
+  if (!field || trail.GetCount() == 0) return;
   trail.Reset();
-  Orvik::Moveable& way = trail.mEmitters[0]->mPath;
+  Orvik::Moveable& way = trail.GetBaseParticleSystem(0)->mPath;
   way.ClearPoints();
   IJ from;
   GetIJ(from.i, from.j);

@@ -67,8 +67,7 @@ PersRunBoy::PersRunBoy(uint8_t kind) : PersRun(TE_WORKER_BOY) {
 }
 
 PersRunBoy::~PersRunBoy() {
-  DeleteEffect(mMagicPS);
-  mMagicPS = nullptr;
+  mMagicPS.reset();
 }
 
 EntityBuilding* PersRunBoy::Home() const { return dynamic_cast<EntityBuilding*>(mHome); }

@@ -13,9 +13,6 @@
 
 #include "game/pers/PersRun.h"
 
-namespace Orvik {
-class ParticleSystem;
-}
 class EntityBuilding;
 class EntityStorehouse;
 
@@ -77,7 +74,7 @@ class PersRunBoy : public PersRun {
   bool FitsRecord(const Record& record) const;
   void ApplyRecord(const Record& record);
 
-  Orvik::ParticleSystem* mMagicPS = nullptr;  // the particle manager's
+  std::unique_ptr<Orvik::ParticleSystem> mMagicPS;
   float mNoTimer = 0.0f;
 
  private:

@@ -19,6 +19,7 @@
 #include "game/game/Level.h"
 #include "game/pers/CorrectionDataTable.h"
 #include "game/pers/PersAnimation.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
 
@@ -75,8 +76,7 @@ PersRunGardener::PersRunGardener() : PersRun(TE_GARDENER) {
 
 PersRunGardener::~PersRunGardener() {
   Orvik::LogManager::LogAlways("PersRunGardener::~PersRunGardener()");
-  DeleteEffect(mMagicPS);
-  mMagicPS = nullptr;
+  mMagicPS.reset();
 }
 
 EntityGarden* PersRunGardener::Garden() const { return dynamic_cast<EntityGarden*>(mHome); }
@@ -495,6 +495,7 @@ void PersRunGardener::Record::ReadWrite(Stream& s) {
   s.Io(mIdlePlaying);
   s.Io(mSowTrip);
   s.Io(mNoTimer);
+  if (mHasErrand) s.Io(mWorking);
 }
 
 template void PersRunGardener::Record::ReadWrite(Orvik::BinaryReader&);
@@ -505,6 +506,8 @@ void PersRunGardener::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file);
 void PersRunGardener::Load(Orvik::BinaryReader& file) {
   Record record;
   record.mRun.mBase.mPresent = mCurAnimated != nullptr;
+  const SaveLoadManager* registry = SaveLoadManager::Instance();
+  record.mHasErrand = !registry || registry->GetLayout() >= SaveLoadManager::kGardenerErrandLayout;
   LoadRecord(*this, file, record);
 }
 
@@ -521,6 +524,7 @@ PersRunGardener::Record PersRunGardener::MakeRecord() const {
   r.mIdlePlaying = mIdlePlaying;
   r.mSowTrip = mSowTrip;
   r.mNoTimer = mNoTimer;
+  r.mWorking = mWorking;
   return r;
 }
 
@@ -556,7 +560,7 @@ bool PersRunGardener::FitsRecord(const Record& r) const {
   if (r.mPickFrame > kLastPickFrame) return false;
   if (r.mCropPicture != 0 && (r.mCropPicture < kFirstCropPicture || r.mCropPicture > kLastCropPicture)) return false;
   if (!Within(r.mWaterLevel, 0.0f, kFullWater) || !Within(r.mNoTimer, 0.0f, kNoPeriod)) return false;
-  for (uint8_t flag : {r.mPlantInFront, r.mPlantDrawn, r.mIdlePlaying, r.mSowTrip})
+  for (uint8_t flag : {r.mPlantInFront, r.mPlantDrawn, r.mIdlePlaying, r.mSowTrip, r.mWorking})
     if (flag > 1) return false;
   if (b.mTargetId == -1) return true;
   const EntityManager* entities = Level::Instance() ? Level::Instance()->mEntityManager : nullptr;
@@ -578,4 +582,5 @@ void PersRunGardener::ApplyRecord(const Record& r) {
   mIdlePlaying = r.mIdlePlaying;
   mSowTrip = r.mSowTrip;
   mNoTimer = r.mNoTimer;
+  if (r.mHasErrand) mWorking = r.mWorking;
 }

@@ -12,9 +12,6 @@
 
 #include "game/pers/PersRun.h"
 
-namespace Orvik {
-class ParticleSystem;
-}
 class EntityGarden;
 class EntityStorehouse;
 class GameField;
@@ -65,8 +62,9 @@ class PersRunGardener : public PersRun {
   void Draw() override;
 
   // The walking record, then work state, pick frame, picture, task good,
-  // water, the plant's two flags, the idle's flag, the sowing trip and the
-  // grumble's clock.
+  // water, the plant's two flags, the idle's flag, the sowing trip, the
+  // grumble's clock and whether he is on the garden's errand; saves of the
+  // first layout end before the errand, which then stays as it is.
   struct Record {
     PersRun::Record mRun;
     uint8_t mWorkState = 0;
@@ -79,6 +77,8 @@ class PersRunGardener : public PersRun {
     uint8_t mIdlePlaying = 0;
     uint8_t mSowTrip = 0;
     float mNoTimer = 0.0f;
+    uint8_t mWorking = 0;
+    bool mHasErrand = true;  // shaped by the layout, not read
 
     template <class Stream>
     void ReadWrite(Stream& s);
@@ -94,7 +94,7 @@ class PersRunGardener : public PersRun {
   uint16_t mCropPicture = 0;
   uint8_t mTaskGood = 0;
   float mWaterLevel = 0.0f;
-  Orvik::ParticleSystem* mMagicPS = nullptr;  // the particle manager's
+  std::unique_ptr<Orvik::ParticleSystem> mMagicPS;
   int32_t mHat01Bone = -1;
   int32_t mHat02Bone = -1;
   uint8_t mPlantInFront = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -11,6 +13,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
+#include "engine/platform/DurableFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/script/LuaObject.h"
@@ -198,12 +201,60 @@ bool ParseShopState(BinaryReader& file, const TableCost& costs, ShopStateData& o
   return file.Ok() && file.AtEnd();
 }
 
+// ---- level in progress, slot 4 ----
+
+// The head of the level save, after the version. Both layouts begin with
+// the level's index and the rival counter. The first layout (0) then holds
+// at once the level's records, each followed by its length, and the
+// reward window's queue; the tutorial's record, the last one, is there only
+// when the level was built with its tutorial, which the file does not say.
+// Later layouts go on with
+//   u32 layout   kLayoutMark | the records' layout (SaveLoadManager). In
+//                layout 0 this place holds the first record's first field,
+//                the level task's money, which is never negative: the set
+//                top bit tells the layouts apart.
+//   u32 records  how many records follow, the tutorial's included
+//   u32 held     which of the optional records they hold (kHoldsTutorial)
+// and then the records, the queue, and no byte after it.
+struct LevelSaveHead {
+  static constexpr uint32_t kLayoutMark = 0x80000000u;
+  static constexpr uint32_t kHoldsTutorial = 1u;
+
+  uint32_t mLevelIndex = 0;
+  uint32_t mRivalCounter = 0;
+  uint32_t mLayout = SaveLoadManager::kLayout;
+  uint32_t mRecords = 0;
+  uint32_t mHeld = 0;
+
+  bool HoldsTutorial() const { return (mHeld & kHoldsTutorial) != 0; }
+
+  template <class Stream>
+  void ReadWrite(Stream& s) {
+    s.Io(mLevelIndex);
+    s.Io(mRivalCounter);
+    if constexpr (Stream::kReading) {
+      Stream ahead = s;
+      if (!(ahead.ReadU32() & kLayoutMark) && ahead.Ok()) {
+        *this = LevelSaveHead{mLevelIndex, mRivalCounter, SaveLoadManager::kFirstLayout};
+        return;
+      }
+    }
+    uint32_t mark = kLayoutMark | mLayout;
+    s.Io(mark);
+    mLayout = mark & ~kLayoutMark;
+    s.Check(mLayout > SaveLoadManager::kFirstLayout && mLayout <= SaveLoadManager::kLayout);
+    s.Io(mRecords);
+    s.Io(mHeld);
+    s.Check((mHeld & ~kHoldsTutorial) == 0 && mRecords >= (HoldsTutorial() ? 1u : 0u));
+  }
+};
+
 // The level save's records can be checked only by loading them into the
-// level; alone, its header is what can be checked.
+// level; alone, its head is what can be checked.
 bool IsLevelSave(BinaryReader& file) {
   if (!CheckVersion(file, nullptr)) return false;
-  file.ReadU32();  // the level index
-  file.ReadU32();  // the rival counter
+  LevelSaveHead head;
+  head.ReadWrite(file);
   return file.Ok();
 }
 
@@ -256,6 +307,125 @@ std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
 // id that wrapped round to someone else's.
 uint32_t StoredNextId(uint64_t next) { return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX)); }
 
+std::string SlotPath(const std::string& folder, int slot, uint32_t id) {
+  return folder + "/Save" + std::to_string(id) + "_" + std::to_string(slot) + ".dat";
+}
+
+void RemoveSlotFiles(const std::string& folder, uint32_t id) {
+  for (int slot = 1; slot <= kUserSlots; ++slot) SaveFile::Remove(SlotPath(folder, slot, id));
+}
+
+// Players listed with one id read and write the same files: deleting one
+// deleted the other's farm. Each after the first gets an id above every
+// other (next), that player's files copied to it first. The list is written
+// with the new ids at once, or a next run would copy again; when it cannot
+// be, the copies go and the ids stay shared (deleting spares files another
+// listed player reads).
+void GiveSharedIdsTheirOwn(UsersData& data, uint64_t next, const std::string& folder, const std::string& usersFile) {
+  UsersData mended = data;
+  std::set<uint32_t> seen;
+  std::vector<uint32_t> made;
+  for (UserList::Item& user : mended.mUsers) {
+    if (seen.insert(user.mId).second) continue;
+    if (next > UINT32_MAX) {
+      LogManager::LogAlways("Profile: no id is left for a player who shares id %u", user.mId);
+      continue;
+    }
+    const auto id = static_cast<uint32_t>(next);
+    bool copied = true;
+    for (int slot = 1; slot <= kUserSlots && copied; ++slot)
+      copied = SaveFile::Copy(SlotPath(folder, slot, user.mId), SlotPath(folder, slot, id));
+    if (!copied) {
+      RemoveSlotFiles(folder, id);
+      continue;
+    }
+    LogManager::LogAlways("Profile: a player who shared id %u gets id %u and a copy of the files", user.mId, id);
+    made.push_back(id);
+    user.mId = id;
+    ++next;
+  }
+  if (made.empty()) return;
+  mended.mNextId = StoredNextId(std::max<uint64_t>(data.mNextId, next));
+  bool ok = false;
+  const std::vector<unsigned char> bytes = WriteUsers(mended, ok);
+  UsersData check;
+  if (ok && SaveFile::Write(usersFile, bytes, [&](BinaryReader& file) { return ParseUsers(file, check); })) {
+    data = std::move(mended);
+    return;
+  }
+  LogManager::LogAlways("Profile: the user list cannot be written; players keep their shared ids");
+  for (uint32_t id : made) RemoveSlotFiles(folder, id);
+}
+
+// A name a player could have typed: something, and no control characters.
+bool IsPlainName(const std::u16string& name) {
+  return !name.empty() &&
+         std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
+}
+
+// The entries of a damaged user list that still read, up to the first that
+// does not, and the id of the one it had selected.
+std::vector<UserList::Item> ReadableUsers(const std::vector<unsigned char>& bytes,
+                                          std::optional<uint32_t>& selectedId) {
+  BinaryReader file(bytes.data(), bytes.size());
+  file.ReadU32();  // the version
+  file.ReadU32();  // the next id
+  const uint32_t count = file.ReadU32();
+  const uint32_t selected = file.ReadU32();
+  std::vector<UserList::Item> users;
+  for (uint32_t i = 0; i < count && file.Remaining() >= kMinUserBytes; ++i) {
+    UserList::Item user;
+    file.IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
+    user.mId = file.ReadU32();
+    if (file.Failed() || !IsPlainName(user.mName)) break;
+    users.push_back(std::move(user));
+  }
+  if (selected < users.size()) selectedId = users[selected].mId;
+  return users;
+}
+
+// The players whose files are in the folder, for a user list that is lost
+// or damaged: named as the readable entries of the list's damaged copies
+// (the list's own, then its copy's, the newest first) name them, else
+// "Player" and the id. False when no player has files there.
+bool RebuildUsers(const std::string& folder, const std::string& usersFile, UsersData& out) {
+  std::set<uint32_t> ids;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (const auto id = IdOfSlotFile(entry.path().filename().string())) ids.insert(*id);
+  }
+  if (ids.empty()) return false;
+
+  out = UsersData();
+  std::optional<uint32_t> selectedId;
+  const auto listed = [&out](uint32_t id) {
+    return std::any_of(out.mUsers.begin(), out.mUsers.end(), [id](const UserList::Item& u) { return u.mId == id; });
+  };
+  for (const std::string& list : {usersFile, SaveFile::BackupName(usersFile)}) {
+    for (int n = SaveFile::kMaxDamagedCopies; n >= 1; --n) {
+      std::vector<unsigned char> bytes;
+      if (!Orvik::Platform::DurableFile::ReadAll(SaveFile::DamagedName(list, n), bytes, SaveFile::kMaxBytes)) continue;
+      std::optional<uint32_t> selected;
+      for (UserList::Item& user : ReadableUsers(bytes, selected)) {
+        if (ids.count(user.mId) && !listed(user.mId)) out.mUsers.push_back(std::move(user));
+      }
+      if (!selectedId) selectedId = selected;
+    }
+  }
+  for (uint32_t id : ids) {
+    if (listed(id)) continue;
+    std::u16string name = u"Player ";
+    for (char digit : std::to_string(id)) name.push_back(static_cast<char16_t>(digit));
+    out.mUsers.push_back({std::move(name), id});
+  }
+  for (std::size_t i = 0; i < out.mUsers.size(); ++i) {
+    if (selectedId && out.mUsers[i].mId == *selectedId) out.mSelected = static_cast<uint32_t>(i);
+  }
+  LogManager::LogAlways("Profile: the user list could not be read; %zu players are listed again from their files",
+                        out.mUsers.size());
+  return true;
+}
+
 }  // namespace
 
 std::string Profile::GetSaveFolder() const {
@@ -267,7 +437,7 @@ std::string Profile::GetSaveFolder() const {
 
 std::string Profile::GetSlotFileName(int slot, uint32_t userId) const {
   if (!gUsersLoaded) return {};
-  return GetSaveFolder() + "/Save" + std::to_string(userId) + "_" + std::to_string(slot) + ".dat";
+  return SlotPath(GetSaveFolder(), slot, userId);
 }
 
 uint64_t Profile::FirstFreeId(int skipListIndex) const {
@@ -310,7 +480,9 @@ bool Profile::LoadUsers(bool fillList) {
   gUsersLoaded = false;
   UsersData data;
   const auto source = SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return ParseUsers(file, data); });
-  if (source == SaveFile::Source::None) {
+  if (source != SaveFile::Source::None) {
+    GiveSharedIdsTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(), GetUsersFileName());
+  } else if (!RebuildUsers(GetSaveFolder(), GetUsersFileName(), data)) {
     mNextUserId = StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
     return false;
   }
@@ -475,11 +647,16 @@ bool Profile::LoadShopState() {
 bool Profile::SaveLevel() {
   if (!mLinks.mInLevel || !mLinks.mInLevel()) return true;
   mLevelIndex = (mLinks.mLevelNumber ? mLinks.mLevelNumber() : 0) - 1;
+  SaveLoadManager* manager = SaveLoadManager::Instance();
+  LevelSaveHead head;
+  head.mLevelIndex = static_cast<uint32_t>(mLevelIndex);
+  head.mRivalCounter = gRivalCounter;
+  head.mRecords = manager ? static_cast<uint32_t>(manager->GetCount()) : 0;
+  head.mHeld = manager && manager->GetTutorial() ? LevelSaveHead::kHoldsTutorial : 0;
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
-  writer.WriteU32(static_cast<uint32_t>(mLevelIndex));
-  writer.WriteU32(gRivalCounter);
-  if (SaveLoadManager* manager = SaveLoadManager::Instance()) manager->SaveAll(writer);
+  head.ReadWrite(writer);
+  if (manager) manager->SaveAll(writer);
   if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) {
     rewards->SaveQueue(writer);
   } else {
@@ -505,19 +682,43 @@ bool Profile::LoadLevel() {
   uint32_t rivalCounter = 0;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
+    LevelSaveHead head;
+    head.ReadWrite(file);
+    if (file.Failed()) return false;
     // A save of another level is whole, only not this level's: it is not
     // loaded, and neither is its copy.
-    otherLevel = file.ReadU32() != static_cast<uint32_t>(mLevelIndex);
-    rivalCounter = file.ReadU32();
-    if (file.Failed()) return false;
+    otherLevel = head.mLevelIndex != static_cast<uint32_t>(mLevelIndex);
+    rivalCounter = head.mRivalCounter;
     if (otherLevel) return true;
-    // The objects of a failed attempt are half loaded: build them afresh.
-    if (touched && mLinks.mStartLevel && !mLinks.mStartLevel(level)) return false;
-    touched = true;
-    SaveLoadManager* manager = SaveLoadManager::Instance();
-    if (!manager || !manager->LoadAll(file)) return false;
-    if (rewards) rewards->LoadQueue(file);
-    return file.Ok();
+    // The first layout does not say whether it holds the tutorial's record:
+    // it is read as the level was built, then the other way.
+    const bool firstLayout = head.mLayout == SaveLoadManager::kFirstLayout;
+    for (int attempt = 0; attempt < (firstLayout ? 2 : 1); ++attempt) {
+      // The objects of a failed attempt are half loaded: build them afresh.
+      if (touched && !(mLinks.mStartLevel && mLinks.mStartLevel(level))) break;
+      touched = true;
+      SaveLoadManager* manager = SaveLoadManager::Instance();
+      if (!manager) break;
+      const bool built = manager->GetTutorial() != nullptr;
+      const bool tutorial = firstLayout ? built != (attempt == 1) : head.HoldsTutorial();
+      if (tutorial != built && !(mLinks.mSetTutorial && mLinks.mSetTutorial(tutorial))) continue;
+      if (!firstLayout && head.mRecords != manager->GetCount()) break;
+      BinaryReader records = file;
+      RewardAlertSystemGui::Record queue;
+      if (manager->LoadAll(records, head.mLayout)) {
+        queue.ReadWrite(records);
+        if (records.Ok() && records.AtEnd()) {
+          if (rewards) rewards->ApplyRecord(queue);
+          file = records;
+          return true;
+        }
+      }
+      // Only the tutorial's record and what follows it can differ between
+      // the two readings: a record of the level's own that failed fails both.
+      if (manager->GetLoadedCount() < manager->GetObjects().size()) break;
+    }
+    file.Fail();
+    return false;
   });
   if (source != SaveFile::Source::None && !otherLevel) {
     gRivalCounter = rivalCounter;
@@ -537,7 +738,9 @@ int Profile::GetSavedLevel() {
   uint32_t index = 0;
   const auto source = SaveFile::Read(GetSlotFileName(kLevel, mUserId), [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
-    index = file.ReadU32();
+    LevelSaveHead head;
+    head.ReadWrite(file);
+    index = head.mLevelIndex;
     return file.Ok();
   });
   if (source == SaveFile::Source::None) return -1;
@@ -551,6 +754,10 @@ void Profile::DeleteLevelSave() { SaveFile::Remove(GetSlotFileName(kLevel, mUser
 bool Profile::SaveProgress() {
   GameInfo* info = GameInfo::Instance();
   if (!info) return false;
+  if (!mDamagedProgress.empty()) {
+    LogManager::LogAlways("Profile: no progress is saved before the player is told of %s", mDamagedProgress.c_str());
+    return true;
+  }
   ProgressData data;
   data.mStartHintDone = gMapLevelChosen;
   data.mLevelsCompleted = info->mLevelsCompleted;
@@ -579,10 +786,20 @@ bool Profile::LoadProgress() {
   if (map) map->ResetSceneryItems();
   gMapLevelChosen = 0;
 
+  mDamagedProgress.clear();
+
   ProgressData data;
-  const auto source = SaveFile::Read(GetSlotFileName(kProgress, mUserId),
-                                     [&](BinaryReader& file) { return ParseProgress(file, data); });
-  if (source == SaveFile::Source::None) return false;
+  const std::string name = GetSlotFileName(kProgress, mUserId);
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseProgress(file, data); });
+  if (source == SaveFile::Source::None) {
+    // Gone with a damaged copy kept: set aside by this read, or by one of a
+    // run that ended before the player was told (telling saves a fresh one).
+    if (!SaveFile::Exists(name)) {
+      mDamagedProgress = SaveFile::NewestDamaged(name);
+      if (mDamagedProgress.empty()) mDamagedProgress = SaveFile::NewestDamaged(SaveFile::BackupName(name));
+    }
+    return false;
+  }
 
   gMapLevelChosen = data.mStartHintDone;
   info->mLevelsCompleted = std::min(data.mLevelsCompleted, GameInfo::kMaxLevelsCompleted);
@@ -592,6 +809,12 @@ bool Profile::LoadProgress() {
   if (map) map->RestoreSceneryItems();
   info->mLevelPass.assign(std::begin(data.mLevelPass), std::end(data.mLevelPass));
   return true;
+}
+
+void Profile::AcceptDamagedProgress() {
+  if (mDamagedProgress.empty()) return;
+  mDamagedProgress.clear();
+  SaveProgress();
 }
 
 // ---- best times ----
@@ -704,9 +927,16 @@ void Profile::DeleteUser() {
   const UserList::Item* selected = mUserList.GetSelectedItem();
   if (!selected || mUserList.Count() <= 1) return;
   mUserId = selected->mId;
-  for (int slot = 1; slot <= kUserSlots; ++slot) {
-    const std::string name = GetSlotFileName(slot, mUserId);
-    if (SaveFile::Exists(name)) SaveFile::Remove(name);
+  const auto& items = mUserList.Items();
+  const auto readers =
+      std::count_if(items.begin(), items.end(), [this](const UserList::Item& u) { return u.mId == mUserId; });
+  if (readers > 1) {
+    LogManager::LogAlways("Profile: another listed player reads the files of id %u; they stay", mUserId);
+  } else {
+    for (int slot = 1; slot <= kUserSlots; ++slot) {
+      const std::string name = GetSlotFileName(slot, mUserId);
+      if (SaveFile::Exists(name)) SaveFile::Remove(name);
+    }
   }
   mUserList.RemoveItem(static_cast<std::size_t>(mUserList.GetSelected()));
   mUserList.Select(static_cast<int>(mUserList.Count()) - 1);

@@ -34,6 +34,9 @@ class Profile : public Orvik::Singleton<Profile> {
     std::function<bool()> mInLevel;         // the current screen is a level
     std::function<int()> mLevelNumber;      // the running level's number
     std::function<bool(int)> mStartLevel;   // builds the level afresh; false when refused
+    // Gives the level just built its tutorial, or takes it away, as its
+    // save holds it; false when it cannot.
+    std::function<bool(bool)> mSetTutorial;
     std::function<void(int)> mShowDialog;   // shows a dialog by its id
     std::function<void()> mStartMainMenu;   // refreshes the menu's rewards
   };
@@ -62,6 +65,13 @@ class Profile : public Orvik::Singleton<Profile> {
   void DeleteLevelSave();
   bool SaveProgress();
   bool LoadProgress();
+  // The player's progress was damaged with no good copy: the copy kept
+  // aside, which the player is told of before any progress is saved in its
+  // place. Empty when there is nothing to tell.
+  const std::string& GetDamagedProgress() const { return mDamagedProgress; }
+  // Told, the player plays on: a fresh progress is saved at once, so that
+  // the damage is told once.
+  void AcceptDamagedProgress();
   bool SaveBestTimes();
   bool LoadBestTimes();
   void SelectListedUser();
@@ -102,6 +112,7 @@ class Profile : public Orvik::Singleton<Profile> {
 
   // The list was read or made in this run, so writing it loses nothing.
   bool mListKnown = false;
+  std::string mDamagedProgress;
 };
 
 Profile* _GetProfile();

@@ -1,5 +1,7 @@
 #include "game/records/SaveFile.h"
 
+#include <utility>
+
 #include "engine/log/LogManager.h"
 #include "engine/platform/DurableFile.h"
 #include "engine/platform/UserFolders.h"
@@ -125,4 +127,35 @@ bool SaveFile::Remove(const std::string& path) {
   DurableFile::SyncFolderOf(path);
   if (!gone) LogManager::LogAlways("SaveFile: cannot remove %s", path.c_str());
   return gone;
+}
+
+bool SaveFile::Copy(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  if (Exists(to)) {
+    LogManager::LogAlways("SaveFile: %s is taken; %s is not copied there", to.c_str(), from.c_str());
+    return false;
+  }
+  for (const auto& [source, target] : {std::pair{from, to}, std::pair{BackupName(from), BackupName(to)}}) {
+    if (!DurableFile::Exists(source)) continue;
+    Bytes bytes;
+    std::string error;
+    if (!DurableFile::ReadAll(source, bytes, kMaxBytes) || !DurableFile::Replace(target, bytes, error)) {
+      LogManager::LogAlways("SaveFile: cannot copy %s to %s %s", source.c_str(), target.c_str(), error.c_str());
+      Remove(to);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string SaveFile::NewestDamaged(const std::string& path) {
+  if (path.empty()) return {};
+  // Copies take the first free number: the highest in use is the last kept
+  // unless the player has cleared lower ones.
+  std::string newest;
+  for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+    const std::string aside = DamagedName(path, n);
+    if (DurableFile::Exists(aside)) newest = aside;
+  }
+  return newest;
 }

@@ -43,4 +43,11 @@ class SaveFile {
   // Removes the file and its copy, true when both are gone; damaged copies
   // stay for the player.
   static bool Remove(const std::string& path);
+  // Copies the file and its copy, those that are there, to another name
+  // that holds nothing yet, each durably. False when one cannot be copied;
+  // nothing of the new name is left then.
+  static bool Copy(const std::string& from, const std::string& to);
+  // The damaged copy of path with the highest number, or empty when none
+  // is kept.
+  static std::string NewestDamaged(const std::string& path);
 };

@@ -48,30 +48,20 @@ void ClipScene::Layer::Tint(int index, const Orvik::Colour& colour) {
 
 void ClipScene::Effect::Create(const char* file, const char* table) {
   Release();
-  if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance())
-    mSystem = particles->CreateParticleSystem(file, table);
-  // A prototype has no particles of its own until its pools are made; this
-  // one runs itself.
-  if (mSystem)
-    for (auto& emitter : mSystem->mEmitters) emitter->SetQuota(emitter->GetQuota());
+  if (Orvik::ParticleManager::Instance()) mSystem = Orvik::ParticleManager::CreateRunning(file, table);
 }
 
 void ClipScene::Effect::Release() {
-  if (mSystem)
-    if (Orvik::ParticleManager* particles = Orvik::ParticleManager::Instance()) particles->DeleteParticleSystem(mSystem);
-  mSystem = nullptr;
+  mSystem.reset();
   mActive = 0;
 }
 
 void ClipScene::Effect::Step(float dt) {
-  if (!mSystem) return;
-  mSystem->mTime += dt;
-  for (auto& emitter : mSystem->mEmitters) emitter->Update(dt, mSystem->mTime);
+  if (mSystem) mSystem->Update(dt);
 }
 
 void ClipScene::Effect::Draw() {
-  if (!mSystem) return;
-  for (auto& emitter : mSystem->mEmitters) emitter->Draw(Orvik::Vector2(0.0f, 0.0f));
+  if (mSystem) mSystem->Draw(Orvik::Vector2(0.0f, 0.0f));
 }
 
 ClipScene::ClipScene() : mCaptionText(std::make_unique<Orvik::Text>(kCaptionFile, "Text")) {}

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/particle/ParticleSystem.h"
 #include "engine/util/Colour.h"
 
 namespace Orvik {
 class AnimatedMesh;
-class ParticleSystem;
 class Sprite;
 class Text;
 }  // namespace Orvik
@@ -45,7 +45,7 @@ class ClipScene {
     void Draw();
 
     uint8_t mActive = 0;
-    Orvik::ParticleSystem* mSystem = nullptr;  // in the particle manager's list
+    std::unique_ptr<Orvik::ParticleSystem> mSystem;
   };
 
   static constexpr const char* kCaptionFile = "clip_text.lua";

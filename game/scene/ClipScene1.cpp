@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/particle/BaseParticleSystem.h"
 #include "engine/particle/ParticleSystem.h"
@@ -51,11 +52,10 @@ bool ClipScene1::Update() {
     mM1.Update(dt);
 
     const bool bobbing = t < 3.0f || (5.0f - dt <= t && t <= 9.0f - dt);
-    Orvik::ParticleSystem* smoke = mSmoke.mSystem;
+    Orvik::ParticleSystem* smoke = mSmoke.mSystem.get();
     if (bobbing) {
       sRotation += dt;
-      if (smoke)
-        for (auto& emitter : smoke->mEmitters) emitter->mLoop = 1;
+      if (smoke) smoke->SetLoop(true);
     } else if (smoke) {
       smoke->SetLoop(false);
     }
@@ -67,10 +67,9 @@ bool ClipScene1::Update() {
       mSmokePosition = Orvik::Vector2(c.x - 120.0f, c.y - 20.0f);
       if (smoke) {
         smoke->SetPosition(mSmokePosition);
-        if (smoke->mEmitters.size() > 1)
-          smoke->mEmitters[1]->SetPosition(Orvik::Vector2(mSmokePosition.x + 40.0f, mSmokePosition.y + 30.0f));
-        if (smoke->mEmitters.size() > 2)
-          smoke->mEmitters[2]->SetPosition(Orvik::Vector2(mSmokePosition.x + 440.0f, mSmokePosition.y + 30.0f));
+        const Orvik::Vector2 offsets[] = {{40.0f, 30.0f}, {440.0f, 30.0f}};
+        for (unsigned k = 1; k < smoke->GetCount() && k <= std::size(offsets); ++k)
+          smoke->GetBaseParticleSystem(k)->SetPosition(mSmokePosition + offsets[k - 1]);
       }
     }
     mSmoke.Step(dt);
@@ -85,7 +84,7 @@ bool ClipScene1::Update() {
       SceneMath::LiftQuad(back, -2.0f * std::sin(8.0f * t));
     }
     if (t > 7.2f && smoke)
-      for (auto& emitter : smoke->mEmitters) emitter->mLoop = 0;
+      smoke->SetLoop(false);
     return true;
   }
 

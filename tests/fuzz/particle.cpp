@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Orvik::ParticleManager particles;
   Orvik::ParticleQueue queue;
   Fuzz::ForEachDefinition(data, size, [&](const std::string& file, const std::string& table) {
-    Orvik::ParticleSystem* prototype = particles.CreateParticleSystem(file, table);
+    const Orvik::ParticlePrototype* prototype = particles.CreatePrototype(file, table);
     if (!prototype) return;
     particles.AddToQueue(queue, *prototype);
     world.Render().BeginScene(nullptr);

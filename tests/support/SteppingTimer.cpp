@@ -15,7 +15,7 @@ void SteppingTimer::Update() {
     mFramesFrom = mStartCount;
     mFrames = 0;
   }
-  mNow += kCountsPerFrame;
+  if (!mHeld) mNow += kCountsPerFrame;
   ++mFrames;
   TimerManager::Update();
 }

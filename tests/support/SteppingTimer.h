@@ -18,6 +18,9 @@ class SteppingTimer : public Orvik::TimerManager {
   void Update() override;
   // Moves simulated time on without a frame, as a long load would.
   void Advance(float seconds);
+  // While held, frames run with a step of 0: nothing moves, so the same
+  // picture can be drawn again with one thing changed.
+  void Hold(bool held) { mHeld = held; }
 
   float Step() const { return static_cast<float>(kCountsPerFrame) / static_cast<float>(mCountsPerSecond); }
   // Updates since the last Reset: the frames a self-timed screen drew.
@@ -33,6 +36,7 @@ class SteppingTimer : public Orvik::TimerManager {
   int64_t mNow = 0;
   int64_t mFramesFrom = 0;
   int mFrames = 0;
+  bool mHeld = false;
 };
 
 }  // namespace TestSupport

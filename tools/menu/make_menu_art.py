@@ -536,26 +536,34 @@ def lua_fly():
 
 def lua_rewards():
     out = ["-- The rewards of the achievements on the menu's shelf: a frame of \"Rewards\"",
-           "-- per achievement id, where it stands and where the mouse finds it.",
+           "-- per achievement id, where it stands and where the mouse finds it, and",
+           "-- the seconds between its glints (staggered, so that they never glint",
+           "-- together).",
            'Rewards = { Image = "menu_rewards.png", SrcRect = {0, 0, %d, %d},' % (REWARD * 15, REWARD),
            "  Animation = { FramesCols = 15, FramesRows = 1, NumFrames = 15 } }",
            "items = {"]
     for i, (x, y) in enumerate(REWARDS):
         out.append('  { Key = %d, NFrame = %d, Pos = {%d, %d}, TimeEffect = 1.5, particleNameShine = "Shine%d",'
                    % (i, i, x, y, i + 1))
+        out.append("    ShinePause = %.1f," % shine_pause(i + 1))
         out.append("    HitRect = {%d, %d, %d, %d} }," % (x, y, x + REWARD, y + REWARD))
     out.append("}")
     return "\n".join(out) + "\n"
 
 
+def shine_pause(n):
+    return (30 + (n * 7) % 40) / 10.0
+
+
 def shine(n):
     x, y = REWARDS[n - 1]
     return lambda: "\n".join([
-        "-- A glint on reward %d of the menu's shelf, now and then." % (n - 1),
+        "-- A glint on reward %d of the menu's shelf: it starts at once; the menu" % (n - 1),
+        "-- plays it as the reward is shown, then after each of the reward's pauses.",
         "Shine%d = {" % n,
         '  { Sprite = { Image = "sparkle.png", Pos = {%d, %d}, BlendMode = "add",' % (x + 30, y + 14),
         "               Animation = { Loop = 1, Speed = 12, FramesCols = 4, FramesRows = 1 } },",
-        "    PartSysStartTime = %d, PartSysLifeTime = 3, ParticlesQuota = 4, PerSecond = 4," % (30 + (n * 7) % 40),
+        "    PartSysLifeTime = 6, ParticlesQuota = 6, PerSecond = 8,",
         "    RandPos = {10, 10}, LifeTime = 60, Velocity = 0,",
         "    SizeList = { {40, 40, 0}, {160, 160, 50}, {40, 40, 100} },",
         "    ColourList = { {1, 1, 0.8, 0, 0}, {1, 1, 0.8, 1, 50}, {1, 1, 0.8, 0, 100} } },",

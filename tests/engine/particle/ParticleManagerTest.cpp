@@ -2,15 +2,35 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "engine/app/TimerManager.h"
 #include "engine/particle/ParticleManager.h"
 #include "tests/engine/particle/ParticleWorld.h"
 
+using Orvik::ParticlePrototype;
 using Orvik::ParticleSystem;
 using TestSupport::ParticleWorld;
 
 namespace {
+
+// A prototype cannot be run: it has no Update or Draw, and what it shows
+// of its emitters is read-only. What runs is made from a prototype alone.
+template <class T>
+concept Runs = requires(T& effect) {
+  effect.Update(0.0f);
+  effect.Draw(Orvik::Vector2());
+};
+template <class T>
+concept EmitterRuns = requires(T emitter) { emitter->Update(0.0f, 0.0f); };
+static_assert(Runs<ParticleSystem>);
+static_assert(!Runs<ParticlePrototype>);
+static_assert(EmitterRuns<decltype(std::declval<ParticleSystem&>().GetBaseParticleSystem(0))>);
+static_assert(!EmitterRuns<decltype(std::declval<const ParticlePrototype&>().GetEmitter(0))>);
+static_assert(!std::is_default_constructible_v<ParticleSystem>);
+static_assert(!std::is_constructible_v<ParticleSystem, const std::string&, const std::string&>);
+static_assert(!std::is_copy_constructible_v<ParticleSystem> && !std::is_copy_constructible_v<ParticlePrototype>);
 
 // One burst of two particles that live 0.3 s.
 const std::string kBurst = "PartSysLifeTime = 1, ParticlesQuota = 10, PerSecond = 20, LifeTime = 30";
@@ -39,7 +59,7 @@ TEST(ParticleQueue, OneShotCopyLeavesTheUpdateAfterItsEmitterEnds) {
 
 TEST(ParticleQueue, StoppedCopyGoesAtTheNextUpdateAndLoopingOnesStay) {
   ParticleWorld world;
-  ParticleSystem* looping = world.Prototype("Loop = 1, ParticlesQuota = 10");
+  const ParticlePrototype* looping = world.Prototype("Loop = 1, ParticlesQuota = 10");
   ParticleSystem* first = world.mManager->AddToQueue(world.mQueue, *looping);
   world.mManager->AddToQueue(world.mQueue, *looping);
   for (int i = 0; i < 50; ++i) world.Step(0.1f);
@@ -52,15 +72,16 @@ TEST(ParticleQueue, StoppedCopyGoesAtTheNextUpdateAndLoopingOnesStay) {
 
 TEST(ParticleQueue, CopiesOutliveTheirPrototypeAndShareNothingWithIt) {
   ParticleWorld world;
-  ParticleSystem* prototype = world.Prototype("Loop = 1, ParticlesQuota = 10, PerSecond = 10, LifeTime = 1000");
+  const ParticlePrototype* prototype =
+      world.Prototype("Loop = 1, ParticlesQuota = 10, PerSecond = 10, LifeTime = 1000");
   const std::size_t prototypeSprites = world.mWorld.Sprites().GetCount();
   ParticleSystem* copy = world.mManager->AddToQueue(world.mQueue, *prototype);
   EXPECT_EQ(world.mWorld.Sprites().GetCount(), prototypeSprites + 1) << "a sprite of its own";
-  EXPECT_NE(copy->GetBaseParticleSystem(0)->mSprite, prototype->GetBaseParticleSystem(0)->mSprite);
-  EXPECT_TRUE(prototype->GetBaseParticleSystem(0)->mStorage.empty()) << "a prototype never runs: no pool";
+  EXPECT_NE(copy->GetBaseParticleSystem(0)->mSprite, prototype->GetEmitter(0)->mSprite);
+  EXPECT_TRUE(prototype->GetEmitter(0)->mStorage.empty()) << "a prototype never runs: no pool";
   EXPECT_EQ(copy->GetBaseParticleSystem(0)->mStorage.size(), 10u);
 
-  EXPECT_TRUE(world.mManager->DeleteParticleSystem(prototype));
+  EXPECT_TRUE(world.mManager->DeletePrototype(prototype));
   EXPECT_EQ(world.mManager->GetPrototypeCount(), 0u);
   for (int i = 0; i < 5; ++i) world.Step(0.1f);
   world.mManager->DrawQueue(world.mQueue);
@@ -70,28 +91,28 @@ TEST(ParticleQueue, CopiesOutliveTheirPrototypeAndShareNothingWithIt) {
 TEST(ParticleManager, UnknownPrototypeIsNotDeleted) {
   ParticleWorld world;
   world.Prototype("Loop = 1");
-  ParticleSystem stranger;
-  EXPECT_FALSE(world.mManager->DeleteParticleSystem(&stranger));
-  EXPECT_FALSE(world.mManager->DeleteParticleSystem(nullptr));
+  const ParticlePrototype stranger;
+  EXPECT_FALSE(world.mManager->DeletePrototype(&stranger));
+  EXPECT_FALSE(world.mManager->DeletePrototype(nullptr));
   EXPECT_EQ(world.mManager->GetPrototypeCount(), 1u);
 }
 
 TEST(ParticleManager, TakesPrototypesBuiltByCodeAndCopiesThem) {
   ParticleWorld world;
-  auto built = std::make_unique<ParticleSystem>();
+  auto built = std::make_unique<ParticlePrototype>();
   auto emitter = std::make_unique<Orvik::BaseParticleSystem>();
   emitter->mSprite = world.mWorld.Sprites().CreateAnimatedSprite("dot.png");
-  emitter->SetQuota(3);
+  emitter->mQuota = 3;  // noted, the pool made by each copy
   emitter->mLoop = 1;
   emitter->mPerSecond = 100;
   built->AddEmitter(std::move(emitter));
-  ParticleSystem* prototype = world.mManager->AddPrototype(std::move(built));
+  const ParticlePrototype* prototype = world.mManager->AddPrototype(std::move(built));
   ASSERT_EQ(world.mManager->GetPrototypeCount(), 1u);
 
   ParticleSystem* copy = world.mManager->AddToQueue(world.mQueue, *prototype);
   world.Step(1.0f);
-  EXPECT_EQ(copy->GetBaseParticleSystem(0)->GetLiveCount(), 3u);
-  EXPECT_EQ(prototype->GetBaseParticleSystem(0)->GetLiveCount(), 0u) << "prototypes never run";
+  EXPECT_EQ(copy->GetLiveCount(), 3u);
+  EXPECT_TRUE(prototype->GetEmitter(0)->mStorage.empty()) << "prototypes never run";
 
   world.mManager->ClearQueue(world.mQueue);
   EXPECT_TRUE(world.mQueue.empty());
@@ -107,7 +128,17 @@ TEST(ParticleManager, QueueRunsOnTheTimersStep) {
   timer.mDeltaTime = 0.25f;
   ParticleSystem* copy = world.mManager->AddToQueue(world.mQueue, *world.Prototype("Loop = 1"));
   world.mManager->UpdateQueue(world.mQueue);
-  EXPECT_FLOAT_EQ(copy->mTime, 0.25f);
+  EXPECT_FLOAT_EQ(copy->GetTime(), 0.25f);
+}
+
+TEST(ParticleManager, AnEffectReadToRunAloneKeepsNoPrototypeAndPlays) {
+  ParticleWorld world;
+  world.mWorld.Write("alone.particle",
+                     "Fx = { { Sprite = { Image = \"dot.png\" }, Loop = 1, ParticlesQuota = 4, PerSecond = 10 } }");
+  std::unique_ptr<ParticleSystem> alone = Orvik::ParticleManager::CreateRunning("alone.particle", "Fx");
+  EXPECT_EQ(world.mManager->GetPrototypeCount(), 0u);
+  for (int i = 0; i < 10; ++i) alone->Update(0.1f);
+  EXPECT_EQ(alone->GetLiveCount(), 4u) << "its pool, full";
 }
 
 TEST(ParticleManager, MissingManagerIsReported) {

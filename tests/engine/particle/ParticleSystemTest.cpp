@@ -21,6 +21,7 @@ namespace {
 const std::string kSteady = "Loop = 1, ParticlesQuota = 1000, LifeTime = 10000, ";
 
 BaseParticleSystem& Emitter(ParticleSystem* system) { return *system->GetBaseParticleSystem(0); }
+const BaseParticleSystem& Emitter(const Orvik::ParticlePrototype* prototype) { return *prototype->GetEmitter(0); }
 
 struct RateCase {
   const char* name;
@@ -94,9 +95,9 @@ TEST(Particles, NoQuotaMeansNothingIsSpawned) {
 
 TEST(Particles, QuotaFromAFileIsBounded) {
   ParticleWorld world;
-  ParticleSystem* huge = world.Prototype("ParticlesQuota = 1e12");
-  ParticleSystem* negative = world.Prototype("ParticlesQuota = -5");
-  ParticleSystem* nan = world.Prototype("ParticlesQuota = 0/0");
+  const Orvik::ParticlePrototype* huge = world.Prototype("ParticlesQuota = 1e12");
+  const Orvik::ParticlePrototype* negative = world.Prototype("ParticlesQuota = -5");
+  const Orvik::ParticlePrototype* nan = world.Prototype("ParticlesQuota = 0/0");
   EXPECT_EQ(Emitter(huge).GetQuota(), BaseParticleSystem::kMaxQuota);
   EXPECT_EQ(Emitter(negative).GetQuota(), 0u);
   EXPECT_EQ(Emitter(nan).GetQuota(), 0u);
@@ -281,7 +282,7 @@ TEST(Particles, EmitterFollowsItsPathAndStopsEmittingAtItsEnd) {
 
 TEST(Particles, EmitterWithoutSpriteIsReportedAndLeftOutTheRestRuns) {
   ParticleWorld world;
-  ParticleSystem* fx = world.PrototypeOf(
+  const Orvik::ParticlePrototype* fx = world.PrototypeOf(
       "Fx = { { ParticlesQuota = 5, Loop = 1 }, "
       "       { Sprite = { Image = 'dot.png' }, ParticlesQuota = 5, Loop = 1, PerSecond = 10 } }");
   EXPECT_TRUE(world.mWorld.mReports.Saw("Sprite"));
@@ -295,7 +296,7 @@ TEST(Particles, EmitterWithoutSpriteIsReportedAndLeftOutTheRestRuns) {
 TEST(Particles, ZeroLifeIsReportedAndItsEmitterLeftOut) {
   ParticleWorld world;
   const std::size_t sprites = world.mWorld.Sprites().GetCount();
-  ParticleSystem* fx = world.Prototype("LifeTime = 0, ParticlesQuota = 5, Loop = 1");
+  const Orvik::ParticlePrototype* fx = world.Prototype("LifeTime = 0, ParticlesQuota = 5, Loop = 1");
   EXPECT_TRUE(world.mWorld.mReports.Saw(" ,LifeTime=0"));
   EXPECT_EQ(fx->GetCount(), 0u);
   EXPECT_EQ(world.mWorld.Sprites().GetCount(), sprites) << "its sprite is given back";
@@ -304,10 +305,10 @@ TEST(Particles, ZeroLifeIsReportedAndItsEmitterLeftOut) {
 TEST(Particles, MissingTableAndBadEmitterIndexAreReported) {
   ParticleWorld world;
   world.mWorld.Write("none.particle", "Other = {}");
-  ParticleSystem* fx = world.mManager->CreateParticleSystem("none.particle", "Fx");
+  const Orvik::ParticlePrototype* fx = world.mManager->CreatePrototype("none.particle", "Fx");
   EXPECT_TRUE(world.mWorld.mReports.Saw("none.particle not found: Fx (ParticleSystem::ParticleSystem)"));
   EXPECT_EQ(fx->GetCount(), 0u);
-  EXPECT_EQ(fx->GetBaseParticleSystem(0), nullptr);
+  EXPECT_EQ(fx->GetEmitter(0), nullptr);
   EXPECT_TRUE(world.mWorld.mReports.Saw("index>size (ParticleSystem::GetBaseParticleSystem)"));
 }
 
@@ -320,7 +321,7 @@ TEST(Particles, ResetClearsParticlesAndWakesEveryEmitter) {
   fx->Reset();
   EXPECT_TRUE(fx->IsActive());
   EXPECT_EQ(Emitter(fx).GetLiveCount(), 0u);
-  EXPECT_EQ(fx->mTime, 0.0f);
+  EXPECT_EQ(fx->GetTime(), 0.0f);
 }
 
 }  // namespace

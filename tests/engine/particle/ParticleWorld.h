@@ -28,18 +28,17 @@ class ParticleWorld {
   }
 
   // A prototype of one emitter drawing "dot.png", with the keys given.
-  Orvik::ParticleSystem* Prototype(const std::string& keys) {
+  const Orvik::ParticlePrototype* Prototype(const std::string& keys) {
     return PrototypeOf("Fx = { { Sprite = { Image = \"dot.png\" }, " + keys + " } }");
   }
-  Orvik::ParticleSystem* PrototypeOf(const std::string& text) {
+  const Orvik::ParticlePrototype* PrototypeOf(const std::string& text) {
     const std::string name = "fx" + std::to_string(mFiles++) + ".particle";
     mWorld.Write(name, text);
-    return mManager->CreateParticleSystem(name, "Fx");
+    return mManager->CreatePrototype(name, "Fx");
   }
   // A running copy held by the world, which outlives its emitters' end.
   Orvik::ParticleSystem* Play(const std::string& keys) {
-    mRunning.push_back(std::make_unique<Orvik::ParticleSystem>());
-    mRunning.back()->CopyFrom(*Prototype(keys));
+    mRunning.push_back(Orvik::ParticleManager::Copy(*Prototype(keys)));
     return mRunning.back().get();
   }
 

@@ -90,8 +90,8 @@ TEST_F(ArrowWorld, DrawsTheBackgroundsFrameAboveItsCellClampedToTheLast) {
 // particle queue.
 class BuildingEffects : public testing::Test {
  protected:
-  static Orvik::ParticleSystem* Effect(Orvik::ParticleManager& particles, std::vector<Orvik::Vector2> places) {
-    auto effect = std::make_unique<Orvik::ParticleSystem>();
+  static const Orvik::ParticlePrototype* Effect(Orvik::ParticleManager& particles, std::vector<Orvik::Vector2> places) {
+    auto effect = std::make_unique<Orvik::ParticlePrototype>();
     for (const Orvik::Vector2& place : places) {
       auto emitter = std::make_unique<Orvik::BaseParticleSystem>();
       emitter->SetPosition(place);
@@ -99,10 +99,17 @@ class BuildingEffects : public testing::Test {
     }
     return particles.AddPrototype(std::move(effect));
   }
-  std::vector<Orvik::Vector2> Places(const Orvik::ParticleSystem& effect) const {
+  template <class Effect>
+  std::vector<Orvik::Vector2> Places(const Effect& effect) const {
     std::vector<Orvik::Vector2> places;
-    for (const auto& emitter : effect.mEmitters) places.push_back(emitter->mPos);
+    for (unsigned k = 0; k < effect.GetCount(); ++k) places.push_back(Emitter(effect, k).mPos);
     return places;
+  }
+  static const Orvik::BaseParticleSystem& Emitter(const Orvik::ParticlePrototype& effect, unsigned k) {
+    return *effect.GetEmitter(k);
+  }
+  static const Orvik::BaseParticleSystem& Emitter(const Orvik::ParticleSystem& effect, unsigned k) {
+    return *effect.GetBaseParticleSystem(k);
   }
 
   TestSupport::FontWorld mFonts;
@@ -116,16 +123,18 @@ TEST_F(BuildingEffects, UpgradeKeepsTheFiveEmittersLayoutAroundTheFirst) {
       Effect(mParticles, {{10, 10}, {50, -10}, {-30, -10}, {90, -40}, {-70, -40}, {0, 0}});
   mManager.AddUpgradePS(300, 200);
   const std::vector<Orvik::Vector2> moved = {{300, 200}, {340, 180}, {260, 180}, {380, 150}, {220, 150}, {0, 0}};
-  EXPECT_EQ(Places(*mManager.mBuildingUpgradePS), moved) << "a sixth emitter is not one of the layout";
   ASSERT_EQ(mGameParticles.mQueue.size(), 1u);
-  EXPECT_EQ(Places(*mGameParticles.mQueue.front()), moved);
+  EXPECT_EQ(Places(*mGameParticles.mQueue.front()), moved) << "a sixth emitter is not one of the layout";
+  EXPECT_EQ(Places(*mManager.mBuildingUpgradePS),
+            (std::vector<Orvik::Vector2>{{10, 10}, {50, -10}, {-30, -10}, {90, -40}, {-70, -40}, {0, 0}}))
+      << "the prototype is read, never moved";
 }
 
 TEST_F(BuildingEffects, UpgradeWithFewerEmittersMovesThoseItHasAndSaysSo) {
   mManager.mBuildingUpgradePS = Effect(mParticles, {{10, 10}, {50, -10}});
   mManager.AddUpgradePS(300, 200);
-  EXPECT_EQ(Places(*mManager.mBuildingUpgradePS), (std::vector<Orvik::Vector2>{{300, 200}, {340, 180}}));
-  EXPECT_EQ(mGameParticles.mQueue.size(), 1u);
+  ASSERT_EQ(mGameParticles.mQueue.size(), 1u);
+  EXPECT_EQ(Places(*mGameParticles.mQueue.front()), (std::vector<Orvik::Vector2>{{300, 200}, {340, 180}}));
   EXPECT_EQ(mFonts.LogCount("AddUpgradePS: the effect has 2 emitters"), 1);
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u);
 }

@@ -280,7 +280,7 @@ TEST(Level, AFirstPlayStartsTheLevelsTutorialLastInTheSaveAndOffersTheGoods) {
   Education* tutorial = main.mEducation->mEducation;
   ASSERT_NE(tutorial, nullptr);
   EXPECT_EQ(tutorial->mFileName, "Education1.lua");
-  EXPECT_EQ(level->mSaveLoadManager->GetObjects().back(), tutorial);
+  EXPECT_EQ(level->mSaveLoadManager->GetTutorial(), tutorial);
   auto* store = dynamic_cast<StoreHouseGUI*>(main.GetGameGuiManager()->Get(GMT_STORE_HOUSE));
   EXPECT_EQ(store->mOfferedGoods, (std::map<uint8_t, int32_t>{{84, 1}, {113, 1}}));
   EXPECT_EQ(w.world.mReports.Count(), 0u) << w.world.mReports.Reports()[0];
@@ -294,6 +294,32 @@ TEST(Level, ALevelPlayedBeforeDropsTheTutorial) {
   LevelSketch sketch;
   auto level = w.Build(sketch.file, 2);
   EXPECT_EQ(main.mEducation->mEducation, nullptr);
+}
+
+// A save decides the tutorial of the level it continues, whatever the
+// progress says: a played level is given its tutorial and a first play's
+// taken away; a level with no tutorial has none to give.
+TEST(Level, ASaveGivesTheLevelItsTutorialOrTakesItAway) {
+  LevelWorld w;
+  Orvik::FontManager fonts;
+  Main main;
+  main.mGameInfo->mLevelsCompleted = 3;
+  LevelSketch sketch;
+  auto level = w.Build(sketch.file, 1);
+  ASSERT_EQ(level->mSaveLoadManager->GetTutorial(), nullptr);
+  EXPECT_TRUE(level->SetTutorial(true));
+  Education* tutorial = main.mEducation->mEducation;
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->mFileName, "Education1.lua");
+  EXPECT_EQ(level->mSaveLoadManager->GetTutorial(), tutorial);
+  EXPECT_TRUE(level->SetTutorial(false));
+  EXPECT_EQ(main.mEducation->mEducation, nullptr);
+  EXPECT_EQ(level->mSaveLoadManager->GetTutorial(), nullptr);
+  level.reset();
+  level = w.Build(sketch.file, 5);
+  EXPECT_FALSE(level->SetTutorial(true));
+  EXPECT_EQ(main.mEducation->mEducation, nullptr);
+  EXPECT_EQ(w.world.mReports.Count(), 0u) << w.world.mReports.Reports()[0];
 }
 
 // The children and the draw list, as the level's owners find them.

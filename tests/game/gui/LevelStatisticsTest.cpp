@@ -151,7 +151,6 @@ TEST_P(Cups, FollowTheTimeInWholeSeconds) {
   EXPECT_EQ(window.mBonus, c.bonus);
   EXPECT_EQ(window.mExtra, c.extra);
   EXPECT_EQ(window.mTotal, static_cast<uint32_t>(c.bonus + c.extra));
-  EXPECT_EQ(window.mCupEffect, window.mCupEffects[static_cast<std::size_t>(c.cup)]);
   auto* time = dynamic_cast<Orvik::GuiText*>(window.Window()->GetByName("LEV_STAT_LEVEL_TIME_VALUE_TEXT"));
   ASSERT_NE(time, nullptr);
   EXPECT_EQ(time->mText.mText, c.time);

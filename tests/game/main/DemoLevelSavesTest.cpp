@@ -46,8 +46,9 @@ constexpr uint8_t kLevelSaveFile = 6;
 constexpr int kStreamLevelShift = 2;
 // Steps as long as the game allows, so that the play costs few frames.
 constexpr int kFramesPerSecond = 10;
-// The level's file header: version, level index, rival counter.
-constexpr std::size_t kLevelSaveHeader = 12;
+// The level's file header: version, level index, rival counter, layout,
+// record count and the optional records held.
+constexpr std::size_t kLevelSaveHeader = 24;
 
 const std::filesystem::path kSeeds = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds";
 

@@ -176,22 +176,21 @@ TEST_F(GameScreen, APauseStopsTheLevelClockButNotTheEffects) {
   } timer;
   timer.mDeltaTime = 0.25f;
   Orvik::ParticleManager particles;
-  auto system = std::make_unique<Orvik::ParticleSystem>();
+  Orvik::ParticlePrototype prototype;
   auto emitter = std::make_unique<Orvik::BaseParticleSystem>();
   emitter->mLoop = 1;
-  system->AddEmitter(std::move(emitter));
-  const Orvik::ParticleSystem* effect = system.get();
-  mGame->mParticleManager->mQueue.push_back(std::move(system));
+  prototype.AddEmitter(std::move(emitter));
+  const Orvik::ParticleSystem* effect = particles.AddToQueue(mGame->mParticleManager->mQueue, prototype);
   mGame->mCurrentLevel = new Level();
   mGame->Add("Level", mGame->mCurrentLevel, true);
 
   gGamePaused = true;
   mGame->Update(0.25f);
-  EXPECT_FLOAT_EQ(effect->mTime, 0.25f);
+  EXPECT_FLOAT_EQ(effect->GetTime(), 0.25f);
   EXPECT_EQ(LevelTaskInfo::Instance()->mTime, 0.0f);
   gGamePaused = false;
   mGame->Update(0.25f);
-  EXPECT_FLOAT_EQ(effect->mTime, 0.5f);
+  EXPECT_FLOAT_EQ(effect->GetTime(), 0.5f);
   EXPECT_FLOAT_EQ(LevelTaskInfo::Instance()->mTime, 0.25f);
 }
 

@@ -112,12 +112,17 @@ TEST_F(MapPlay, ALevelWantingGoodsOpensTheShopAndASavedLevelTheContinueDialog) {
   TableCost::Instance()->GetCostPtr(TE_JUICER)->mBought = 1;
   mMap->Start();
   EXPECT_EQ(mMap->mButtons[3]->mLevelState, MapButton::kNext);
-  // A level save of level 2.
+  // A level save of level 2: its head (version, level index, rival
+  // counter, layout, records, the optional ones held) is what the map reads.
   gUsersLoaded = true;
   _GetProfile()->mUserId = 3;
   Orvik::BinaryWriter save;
   save.WriteU32(gSaveVersion);
   save.WriteU32(1);
+  save.WriteU32(0);
+  save.WriteU32(0x80000001u);
+  save.WriteU32(0);
+  save.WriteU32(0);
   ASSERT_TRUE(SaveFile::Write(_GetProfile()->GetSlotFileName(Profile::kLevel, _GetProfile()->mUserId), save.Bytes(),
                               [](Orvik::BinaryReader&) { return true; }));
   ClickButton(1);

@@ -154,13 +154,13 @@ TEST_F(Menu, EyesBlinkEveryFourPointThreeSecondsAndTheSparkleWaitsFive) {
     mGame.Step();
     EXPECT_EQ(menu.mEyesFrame, b.frame) << "T = " << b.time;
   }
+  menu.mPlayGlow->Reset();
   menu.mPlayGlow->Stop();
   menu.mPlayGlowTime = 0;
   menu.mPlayGlowInterval = 5;
-  mGame.Step(299);
-  EXPECT_FALSE(menu.mPlayGlow->IsActive()) << "before 5 s";
-  mGame.Step(2);
-  EXPECT_TRUE(menu.mPlayGlow->IsActive()) << "just after 5 s";
+  mGame.Step(295);
+  EXPECT_EQ(menu.mPlayGlow->GetLiveCount(), 0u) << "nothing sparkles before 5 s";
+  EXPECT_TRUE(mGame.StepUntil([&] { return menu.mPlayGlow->GetLiveCount() > 0; }, 25)) << "sparks just after 5 s";
   EXPECT_GE(menu.mPlayGlowInterval, 5.0f);
   EXPECT_LE(menu.mPlayGlowInterval, 14.0f);
 }

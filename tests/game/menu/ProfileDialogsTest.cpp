@@ -12,9 +12,11 @@
 #include "engine/gui/GuiList.h"
 #include "engine/gui/GuiText.h"
 #include "engine/platform/EventInjector.h"
+#include "engine/script/TextConversion.h"
 #include "game/gui/DeleteUserGui.h"
 #include "game/gui/PlayerSelectGui.h"
 #include "game/gui/TypeNameGui.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/records/GameInfo.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
@@ -86,6 +88,16 @@ class ProfileDialogs : public testing::Test {
     std::memcpy(&money, bytes.data() + 7, sizeof money);
     return money;
   }
+
+  // A save folder of tests/fixtures/saves, where the game keeps its saves.
+  void UseSaves(const char* folder) {
+    const std::filesystem::path saves = mGame.Folder() / "data" / "verdalia";
+    std::filesystem::create_directories(saves);
+    const std::filesystem::path fixture = std::filesystem::path(FIXTURES_DIR) / "saves" / folder;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture))
+      std::filesystem::copy_file(entry.path(), saves / entry.path().filename());
+  }
+  std::string SaveFile(const std::string& name) { return mGame.TheProfile().GetSaveFolder() + "/" + name; }
 
   TestSupport::AssertionRecorder mReports;
   TestSupport::GameDriver mGame;  // "Tester" made at the first start
@@ -197,5 +209,98 @@ TEST_F(ProfileDialogs, CancelKeepsThePlayerAndOkSavesHimBeforeLoadingTheChosenOn
   EXPECT_EQ(_GetGameInfo()->mPlayerMoney, testersMoney) << "then the new player's read";
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
+
+// "abc" and "def" with one id (tests/fixtures/saves/shared_id): deleting
+// "def" through the dialogs leaves "abc" his farm.
+TEST_F(ProfileDialogs, DeletingOneOfTwoPlayersWhoSharedAnIdLeavesTheOthersFarm) {
+  UseSaves("shared_id");
+  ASSERT_TRUE(mGame.Start());
+  ASSERT_EQ(Users().Count(), 2u);
+  ASSERT_EQ(IdOf(u"abc"), 0u);
+  const uint32_t def = *IdOf(u"def");
+  EXPECT_NE(def, 0u) << "each player has an id of his own";
+  EXPECT_EQ(MoneyOnDisk(def), 500) << "with the farm he played";
+
+  Open(GMT_PROFILES);
+  ASSERT_TRUE(ClickRow(1));
+  ASSERT_TRUE(MenuTest::PressIn(mGame, GMT_PROFILES, "Profiles_Delete"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_DELETE_USER; }, 120));
+  mGame.Step(30);
+  ASSERT_TRUE(MenuTest::PressIn(mGame, GMT_DELETE_USER, "DELETE_USER_OK"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_PROFILES; }, 120));
+  ASSERT_EQ(Users().Count(), 1u);
+  EXPECT_EQ(Users().Items()[0].mName, u"abc");
+  EXPECT_FALSE(MoneyOnDisk(def).has_value());
+  EXPECT_EQ(MoneyOnDisk(0), 500);
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, u"abc");
+  EXPECT_EQ(_GetGameInfo()->mLevelsCompleted, 3);
+  EXPECT_EQ(_GetGameInfo()->mPlayerMoney, 500);
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// A user list cut short (tests/fixtures/saves/damaged_list): the game
+// starts on its players, "abc" as the list still names him and the other
+// as "Player 1", with their farms, and asks for no new name.
+TEST_F(ProfileDialogs, ADamagedPlayerListIsRebuiltFromTheFilesOnDisk) {
+  UseSaves("damaged_list");
+  ASSERT_TRUE(mGame.Start());
+  EXPECT_NE(MenuTest::Dialog(mGame), GMT_TYPE_NAME);
+  ASSERT_EQ(Users().Count(), 2u);
+  EXPECT_EQ(IdOf(u"abc"), 0u);
+  EXPECT_EQ(IdOf(u"Player 1"), 1u);
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, u"abc");
+  EXPECT_EQ(_GetGameInfo()->mPlayerMoney, 500);
+  Open(GMT_PROFILES);
+  ASSERT_TRUE(ClickRow(1));
+  ASSERT_TRUE(MenuTest::PressIn(mGame, GMT_PROFILES, "Profiles_OK"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_NONE; }, 120));
+  EXPECT_EQ(_GetGameInfo()->mPlayerMoney, 700);
+  EXPECT_EQ(_GetGameInfo()->mLevelsCompleted, 5);
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// A progress file with a stray byte and no copy
+// (tests/fixtures/saves/damaged_progress): the menu tells the player where
+// it is kept before anything is saved in its place. "Yes" plays on with a
+// fresh farm, saved at once; "No" closes the game and leaves no progress
+// file in its place.
+class DamagedProgressNotice : public testing::TestWithParam<bool> {};
+
+TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace) {
+  const bool yes = GetParam();
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
+  std::filesystem::create_directories(saves);
+  for (const char* name : {"Users.dat", "Save0_5.dat"})
+    std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "saves" / "damaged_progress" / name, saves / name);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
+  game.Step(30);
+  auto& ask = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO));
+  auto* text = dynamic_cast<Orvik::GuiText*>(ask.mWindow->GetByName(YesNoAlertGui::kDamagedText));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->mVisible);
+  EXPECT_FALSE(ask.mWindow->GetByName(YesNoAlertGui::kLeaveText)->mVisible);
+  const std::u16string shown = text->mText.mText;
+  EXPECT_NE(shown.find(Orvik::AnsiToUtf16(saves.string() + "/")), std::u16string::npos);
+  EXPECT_NE(shown.find(u"\nSave0_5.dat.damaged\n"), std::u16string::npos);
+  EXPECT_FALSE(std::filesystem::exists(saves / "Save0_5.dat")) << "nothing saved in its place yet";
+
+  ASSERT_TRUE(MenuTest::PressIn(game, GMT_YES_NO, yes ? "YESNO_OK" : "YESNO_CANCEL"));
+  game.StepUntil([&] { return game.Ended() || MenuTest::Dialog(game) == GMT_NONE; }, 120);
+  game.Step(5);
+  EXPECT_EQ(game.Ended(), !yes);
+  EXPECT_EQ(std::filesystem::exists(saves / "Save0_5.dat"), yes);
+  EXPECT_EQ(std::filesystem::file_size(saves / "Save0_5.dat.damaged"), 290u) << "kept as it was";
+  if (yes) {
+    game.Step(60);
+    EXPECT_NE(MenuTest::Dialog(game), GMT_YES_NO) << "told once";
+  }
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DamagedProgressNotice, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Yes" : "No"; });
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunGardener.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/Bone.h"
@@ -296,15 +297,38 @@ TEST_F(Gardener, WithoutAStorehouseHeStands) {
 
 // ---- the record ----
 
-TEST_F(Gardener, TheRecordIsTheWalkersThenTwentyBytes) {
+// Sent for water for the seeds ordered and saved on his way, the continued
+// gardener draws it where he arrives, as he would have: he does not stand
+// there while the garden sends him round again.
+TEST_F(Gardener, AnErrandContinuedFromASaveIsDoneOnArrival) {
+  ASSERT_GE(RunUntil([&] { return !mMan->mNewlyActive && !mMan->IsBusy(); }, 20.0f), 0.0f);
+  ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
+  ASSERT_GE(RunUntil([&] { return mMan->mWorking == 1 && mMan->mPath.size() > 2; }, 20.0f), 0.0f);
+  Orvik::BinaryWriter saved;
+  mLevel->mSaveLoadManager->SaveAll(saved);
+
+  mLevel.reset();
+  SetUp();
+  Orvik::BinaryReader reader(saved.Bytes().data(), saved.Size());
+  ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(reader));
+  ASSERT_TRUE(reader.AtEnd());
+  ASSERT_FALSE(mMan->mPath.empty()) << "still on his way";
+  ASSERT_GE(RunUntil([&] { return mMan->mPath.empty(); }, 20.0f), 0.0f);
+  EXPECT_EQ(mMan->mWorkState, PersRunGardener::kTakingWater) << "the seeds want water first";
+  EXPECT_EQ(mMan->CurrentAnimation(), "getwater");
+  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+}
+
+TEST_F(Gardener, TheRecordIsTheWalkersThenTwentyOneBytes) {
   UntilPicking();
   for (int k = 0; k < 10; ++k) mLevel->Update(kStep);
   mMan->mNoTimer = 3.5f;
   const Bytes first = Record();
   Orvik::BinaryWriter walker;
   static_cast<PersRun*>(mMan)->PersRun::Save(walker);
-  ASSERT_EQ(first.size(), walker.Bytes().size() + 20);
-  const Bytes tail(first.end() - 20, first.end());
+  ASSERT_EQ(first.size(), walker.Bytes().size() + 21);
+  const Bytes tail(first.end() - 21, first.end());
   EXPECT_EQ(tail[0], PersRunGardener::kPicking);
   Orvik::BinaryReader reader(first.data(), first.size());
   mMan->Load(reader);
@@ -312,7 +336,7 @@ TEST_F(Gardener, TheRecordIsTheWalkersThenTwentyBytes) {
   // A loaded player starts its animation again: only its play time moves.
   const Bytes second = Record();
   ASSERT_EQ(second.size(), first.size());
-  EXPECT_EQ(Bytes(second.end() - 20, second.end()), tail);
+  EXPECT_EQ(Bytes(second.end() - 21, second.end()), tail);
   Orvik::BinaryReader again(second.data(), second.size());
   mMan->Load(again);
   ASSERT_TRUE(again.Ok() && again.AtEnd());
@@ -346,6 +370,7 @@ TEST_F(Gardener, EachDamagedValueIsAMismatchThatChangesNothing) {
       {"FlagTwo", [](auto& r) { r.mPlantDrawn = 2; }},
       {"SowTripTwo", [](auto& r) { r.mSowTrip = 2; }},
       {"ClockPastItsPeriod", [](auto& r) { r.mNoTimer = 11.5f; }},
+      {"ErrandTwo", [](auto& r) { r.mWorking = 2; }},
       {"TargetTheShop", [shop](auto& r) { r.mRun.mBase.mTargetId = shop->mId; }},
   };
   const Bytes good = Record();

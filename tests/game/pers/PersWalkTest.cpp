@@ -208,7 +208,7 @@ TEST(PersShowPath, PointsForTwoRowChangesAndArrowsOnUnbuiltRopes) {
   walker.ShowPath();
   const std::vector<IJ> expectedWay = {{15, 17}, {14, 17}, {14, 18}, {14, 19}, {13, 19}};
   EXPECT_EQ(walker.mHintPath, expectedWay);
-  Orvik::BaseParticleSystem& trail = *walker.mParticles[0]->mEmitters[0];
+  Orvik::BaseParticleSystem& trail = *walker.mParticles[0]->GetBaseParticleSystem(0);
   const std::vector<std::pair<float, float>> points = {{992, 438}, {928, 438}, {928, 462},
                                                        {928, 462}, {928, 486}, {864, 486}};
   ASSERT_EQ(trail.mPath.GetCount(), points.size());
@@ -233,7 +233,7 @@ TEST(PersShowPath, PointsForTwoRowChangesAndArrowsOnUnbuiltRopes) {
     ++frames;
   }
   EXPECT_LT(frames, 120);
-  EXPECT_EQ(walker.mParticles[1]->mEmitters[0]->mPos.x, 864.0f);
+  EXPECT_EQ(walker.mParticles[1]->GetBaseParticleSystem(0)->mPos.x, 864.0f);
   EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
 }
 

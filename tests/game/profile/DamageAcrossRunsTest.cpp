@@ -28,7 +28,7 @@ const StrayByte kStrayBytes[] = {
     {"Settings", SlotOfFirstUser(1), 1},          // the version
     {"Achievements", SlotOfFirstUser(2), 12},     // the first record's id
     {"ShopState", SlotOfFirstUser(3), 5},         // a bought step past the last
-    {"LevelInProgress", SlotOfFirstUser(4), 21},  // the first record's length
+    {"LevelInProgress", SlotOfFirstUser(4), 21},  // the records held: one unknown
     {"Progress", SlotOfFirstUser(5), 24},         // the first level's result
     {"BestTimes", "Save0b.dat", 7},               // the first name's length
 };
@@ -128,8 +128,9 @@ TEST_P(StrayByteInAFile, IsKeptAsideAndTheCopyOutlivesTheNextSave) {
 INSTANTIATE_TEST_SUITE_P(Files, StrayByteInAFile, testing::ValuesIn(kStrayBytes),
                          [](const testing::TestParamInfo<StrayByte>& info) { return info.param.name; });
 
-// The case as a player met it: no copy to fall back to, so both runs save
-// the defaults; the levels and the money stay in the kept file.
+// The case as a player met it: no copy to fall back to. The levels and the
+// money stay in the kept file, and no run saves progress in its place
+// before the player is told where it is.
 TEST_F(DamageAcrossRuns, ProgressWithoutACopySurvivesTwoRuns) {
   PlayAndSaveTwice();
   const std::string progress = SlotOfFirstUser(5);
@@ -139,6 +140,8 @@ TEST_F(DamageAcrossRuns, ProgressWithoutACopySurvivesTwoRuns) {
   Run();
   EXPECT_EQ(mInfo->mPlayerMoney, 0) << "the damaged file is refused whole";
   Run();
+  EXPECT_EQ(mProfile->GetDamagedProgress(), PathOf(progress + ".damaged")) << "not told yet";
+  EXPECT_FALSE(FileThere(progress));
   ASSERT_EQ(ReadFile(progress + ".damaged"), damaged);
   Bytes repaired = damaged;
   repaired[30] ^= 0x40;
@@ -146,6 +149,35 @@ TEST_F(DamageAcrossRuns, ProgressWithoutACopySurvivesTwoRuns) {
   ASSERT_TRUE(mProfile->LoadProgress());
   EXPECT_EQ(mInfo->mLevelsCompleted, 6);
   EXPECT_EQ(mInfo->mPlayerMoney, 200);
+}
+
+// A progress file with one stray byte and no copy
+// (tests/fixtures/saves/damaged_progress): the player is told where it is
+// kept before progress is saved in its place, in every run until told;
+// once told, a fresh progress is saved and nothing is told again.
+TEST_F(ProfileFixture, ADamagedProgressIsToldOnceBeforeAnythingTakesItsPlace) {
+  CopyFixture("damaged_progress");
+  const Bytes damaged = ReadFile("Save0_5.dat");
+  const auto run = [this] {
+    mProfile = std::make_unique<Profile>();
+    gUsersLoaded = false;
+    mProfile->LoadUsers(true);
+    mProfile->LoadAll();
+  };
+  for (int unanswered = 0; unanswered < 2; ++unanswered) {
+    run();
+    EXPECT_EQ(mProfile->GetDamagedProgress(), PathOf("Save0_5.dat.damaged")) << "run " << unanswered;
+    EXPECT_EQ(mInfo->mPlayerMoney, 0);
+    EXPECT_TRUE(mProfile->SaveAll());
+    EXPECT_FALSE(FileThere("Save0_5.dat")) << "nothing in its place before the player is told";
+  }
+  mProfile->AcceptDamagedProgress();
+  EXPECT_TRUE(mProfile->GetDamagedProgress().empty());
+  EXPECT_TRUE(FileThere("Save0_5.dat")) << "a fresh farm is saved at once";
+  run();
+  EXPECT_TRUE(mProfile->GetDamagedProgress().empty()) << "told once";
+  EXPECT_EQ(ReadFile("Save0_5.dat.damaged"), damaged);
+  EXPECT_FALSE(FileThere("Save0_5.dat.damaged.2"));
 }
 
 }  // namespace

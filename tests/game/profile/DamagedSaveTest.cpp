@@ -27,9 +27,14 @@ enum FormatId { kUsers, kSettings, kAchievements, kShopState, kProgress, kBestTi
 
 const Format& FormatOf(FormatId id) {
   static const Format kFormatTable[] = {
+      // A list refused is made again from the players' files on disk (ids 0
+      // and 1, see SetUp), whatever ids it held.
       {"Users.dat", UsersFile, [](ProfileFixture& f) { f.mProfile->LoadUsers(true); },
        [](ProfileFixture& f) { return f.mProfile->mUserList.Count() == 2 && gUsersLoaded; },
-       [](ProfileFixture& f) { return f.mProfile->mUserList.Count() == 0 && !gUsersLoaded; }},
+       [](ProfileFixture& f) {
+         const auto& users = f.mProfile->mUserList.Items();
+         return users.size() == 2 && users[0].mId == 0 && users[1].mId == 1 && gUsersLoaded;
+       }},
       {SlotName(1), SettingsFile, [](ProfileFixture& f) { f.mProfile->LoadSettings(true); },
        [](ProfileFixture& f) { return f.mProfile->mSoundVolume == 0.25f; },
        [](ProfileFixture& f) { return f.mProfile->mSoundVolume == 0.7f && gPrettyCursor; }},

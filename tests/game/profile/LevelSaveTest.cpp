@@ -87,8 +87,13 @@ class LevelSave : public ProfileFixture {
     mProfile->mLinks.mStartLevel = [this](int level) {
       mStarts.push_back(level);
       mLevel.reset();
-      mLevel = std::make_unique<TestLevel>(mReadsShort);
+      mLevel = std::make_unique<TestLevel>(mReadsShort, mBuiltWithTutorial);
       return mStartsLevel;
+    };
+    mProfile->mLinks.mSetTutorial = [this](bool on) {
+      if (on && !mTutorialToGive) return false;
+      mLevel->SetTutorial(on);
+      return true;
     };
     mProfile->mLinks.mShowDialog = [this](int id) { mDialogs.push_back(id); };
   }
@@ -97,6 +102,9 @@ class LevelSave : public ProfileFixture {
   bool mInLevel = true;
   bool mReadsShort = false;
   bool mStartsLevel = true;
+  // As the progress has it: a first play builds the level's tutorial.
+  bool mBuiltWithTutorial = false;
+  bool mTutorialToGive = true;
   std::unique_ptr<TestLevel> mLevel;
   std::vector<int> mStarts;
   std::vector<int> mDialogs;
@@ -193,6 +201,147 @@ TEST_P(LevelSaveOfAnotherLevel, IsNotContinued) {
 INSTANTIATE_TEST_SUITE_P(Saves, LevelSaveOfAnotherLevel,
                          testing::Values(OtherLevelCase{"AsTheFile", false}, OtherLevelCase{"AsTheCopy", true}),
                          [](const testing::TestParamInfo<OtherLevelCase>& info) { return info.param.name; });
+
+// A level save continued into the level built with or without its
+// tutorial, as the progress has it: the save says which it holds (a save
+// of the first layout is read both ways) and the level follows the save.
+struct TutorialCase {
+  const char* name;
+  bool firstLayout;
+  bool saveHolds;
+  bool builtWith;
+};
+
+void PrintTo(const TutorialCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes LevelFileOf(const TutorialCase& c) {
+  ByteBuilder file;
+  file.U32(877).U32(4).U32(7);
+  if (!c.firstLayout) file.U32(0x80000001).U32(c.saveHolds ? 3 : 2).U32(c.saveHolds ? 1 : 0);
+  file.Append(LevelRecords());
+  if (c.saveHolds) file.U8(3).I32(77).F32(2.0f).U32(9);
+  return file.Append(QueueRecord()).Get();
+}
+
+class LevelSaveTutorial : public LevelSave, public testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(LevelSaveTutorial, TheLevelContinuesWithTheTutorialItsSaveHolds) {
+  const TutorialCase& c = GetParam();
+  const Bytes file = LevelFileOf(c);
+  WriteFile(SlotName(4), file);
+  DefineAchievements(10);
+  mBuiltWithTutorial = c.builtWith;
+  mProfile->mLevelIndex = 4;
+  EXPECT_TRUE(mProfile->LoadLevel());
+  EXPECT_EQ(mLevel->mFirst.mMoney, 250) << "the save is continued";
+  EXPECT_EQ(mLevel->mSecond.mTime, 0.25f);
+  ASSERT_EQ(mLevel->mTutorial != nullptr, c.saveHolds);
+  if (c.saveHolds) EXPECT_EQ(mLevel->mTutorial->mMoney, 77);
+  EXPECT_EQ(mRewards->mQueue, (std::vector<uint32_t>{6, 9}));
+  EXPECT_EQ(gRivalCounter, 7u);
+  EXPECT_EQ(mDialogs.back(), Profile::kNewCharacterDialog) << "no task window: the level goes on";
+  EXPECT_EQ(ReadFile(SlotName(4)), file);
+  EXPECT_FALSE(FileThere(SlotName(4) + ".damaged"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, LevelSaveTutorial,
+                         testing::Values(TutorialCase{"HeldIntoALevelBuiltWithout", false, true, false},
+                                         TutorialCase{"NotHeldIntoALevelBuiltWith", false, false, true},
+                                         TutorialCase{"HeldIntoALevelBuiltWith", false, true, true},
+                                         TutorialCase{"NotHeldIntoALevelBuiltWithout", false, false, false},
+                                         TutorialCase{"FirstLayoutHeldIntoALevelBuiltWithout", true, true, false},
+                                         TutorialCase{"FirstLayoutNotHeldIntoALevelBuiltWith", true, false, true},
+                                         TutorialCase{"FirstLayoutHeldIntoALevelBuiltWith", true, true, true}),
+                         [](const testing::TestParamInfo<TutorialCase>& info) { return info.param.name; });
+
+// The game's own save says what it holds, and continues into the level
+// built the other way.
+TEST_F(LevelSave, ASavedLevelSaysWhetherItHoldsTheTutorial) {
+  DefineAchievements(10);
+  for (const bool tutorial : {true, false}) {
+    mLevel.reset();  // one registry at a time
+    mLevel = std::make_unique<TestLevel>(false, tutorial);
+    mLevel->mFirst.mMoney = 11;
+    if (tutorial) mLevel->mTutorial->mMoney = 33;
+    mRewards->mQueue = {4};
+    ASSERT_TRUE(mProfile->SaveLevel());
+    const Bytes saved = ReadFile(SlotName(4));
+    const Bytes head(saved.begin() + 12, saved.begin() + 24);
+    EXPECT_EQ(head, ByteBuilder().U32(0x80000001).U32(tutorial ? 3 : 2).U32(tutorial ? 1 : 0).Get());
+
+    mBuiltWithTutorial = !tutorial;
+    mRewards->mQueue.clear();
+    EXPECT_TRUE(mProfile->LoadLevel());
+    EXPECT_EQ(mLevel->mFirst.mMoney, 11) << "tutorial " << tutorial;
+    ASSERT_EQ(mLevel->mTutorial != nullptr, tutorial);
+    if (tutorial) EXPECT_EQ(mLevel->mTutorial->mMoney, 33);
+    EXPECT_EQ(mRewards->mQueue, (std::vector<uint32_t>{4}));
+  }
+}
+
+// Saves that fail a check of their own: each is kept aside and the level
+// starts afresh, nothing of it applied.
+struct RefusedCase {
+  const char* name;
+  Bytes (*file)();
+  bool tutorialToGive;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes WithTail(Bytes file, std::size_t bytes) {
+  file.resize(file.size() + bytes, 0);
+  return file;
+}
+
+Bytes LevelFileWithHead(uint32_t mark, uint32_t records, uint32_t held, const Bytes& tail) {
+  return ByteBuilder()
+      .U32(877).U32(4).U32(7).U32(mark).U32(records).U32(held)
+      .Append(LevelRecords())
+      .Append(tail)
+      .Get();
+}
+
+const RefusedCase kRefused[] = {
+    {"AByteAfterTheQueue", [] { return WithTail(LevelFile(), 1); }, true},
+    {"AMegabyteAfterTheQueue", [] { return WithTail(LevelFile(), 1u << 20); }, true},
+    {"FirstLayoutWithAByteAfterTheQueue", [] { return WithTail(FirstLayoutLevelFile(), 1); }, true},
+    {"AQueueCutShort", [] { return LevelFileWithHead(0x80000001, 2, 0, ByteBuilder().U32(2).U32(6).Get()); }, true},
+    {"AQueueLongerThanAnyQueue",
+     [] { return LevelFileWithHead(0x80000001, 2, 0, WithTail(ByteBuilder().U32(100000).Get(), 400000)); }, true},
+    {"MoreRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000001, 3, 0, QueueRecord()); }, true},
+    {"FewerRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000001, 1, 0, QueueRecord()); }, true},
+    {"AnUnknownRecordHeld", [] { return LevelFileWithHead(0x80000001, 2, 2, QueueRecord()); }, true},
+    {"ALaterLayout", [] { return LevelFileWithHead(0x80000002, 2, 0, QueueRecord()); }, true},
+    {"TheFirstLayoutMarked", [] { return LevelFileWithHead(0x80000000, 2, 0, QueueRecord()); }, true},
+    {"ATutorialTheLevelCannotHave",
+     [] {
+       return LevelFileWithHead(0x80000001, 3, 1,
+                                ByteBuilder().U8(3).I32(77).F32(2.0f).U32(9).Append(QueueRecord()).Get());
+     },
+     false},
+};
+
+class RefusedLevelSave : public LevelSave, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedLevelSave, IsKeptAsideAndTheLevelStartsAfresh) {
+  const Bytes file = GetParam().file();
+  WriteFile(SlotName(4), file);
+  DefineAchievements(10);
+  mTutorialToGive = GetParam().tutorialToGive;
+  mProfile->mLevelIndex = 4;
+  EXPECT_TRUE(mProfile->LoadLevel());
+  EXPECT_FALSE(FileThere(SlotName(4)));
+  EXPECT_EQ(ReadFile(SlotName(4) + ".damaged"), file);
+  EXPECT_EQ(mLevel->mFirst.mMoney, 0) << "the restarted level is fresh";
+  EXPECT_EQ(mLevel->mTutorial, nullptr);
+  EXPECT_TRUE(mRewards->mQueue.empty());
+  EXPECT_EQ(gRivalCounter, 0u);
+  EXPECT_EQ(mDialogs.back(), Profile::kTaskLevelDialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, RefusedLevelSave, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 TEST_F(LevelSave, DeletingTheSaveTakesItsCopyToo) {
   WriteFile(SlotName(4), LevelFile());

@@ -74,6 +74,13 @@ std::map<std::string, Bytes> ProfileFixture::Snapshot() const {
   return files;
 }
 
+void ProfileFixture::CopyFixture(const std::string& folder) const {
+  std::filesystem::create_directories(Folder());
+  const std::filesystem::path fixture = std::filesystem::path(FIXTURES_DIR) / "saves" / folder;
+  for (const auto& entry : std::filesystem::directory_iterator(fixture))
+    std::filesystem::copy_file(entry.path(), Folder() / entry.path().filename());
+}
+
 void ProfileFixture::DefineAchievements(int count) {
   for (int id = 1; id <= count; ++id) {
     auto achievement = std::make_unique<Achievement>();

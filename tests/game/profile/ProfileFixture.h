@@ -85,6 +85,9 @@ class ProfileFixture : public testing::Test {
   const std::string& LogText() const { return mLog.mDebugWindow->mText; }
   bool Logged(const std::string& fragment) const { return LogText().find(fragment) != std::string::npos; }
 
+  // Copies the files of a save folder of tests/fixtures/saves into the
+  // save folder.
+  void CopyFixture(const std::string& folder) const;
   // Adds achievements with ids 1..count, each of goal 10 and prize 100 x id.
   void DefineAchievements(int count);
   // Makes a loaded user list of the names, ids 0, 1, ..., the last current.

@@ -44,13 +44,28 @@ inline Bytes ShopStateFile() {
   return b.Append(BoardsRecord()).Get();
 }
 
+// The level's two crates, each followed by its length.
+inline Bytes LevelRecords() {
+  return ByteBuilder()
+      .U8(1).I32(250).F32(1.5f).U32(9)           // first crate and its length
+      .U8(2).I32(-3).F32(0.25f).U32(9)           // second crate
+      .Get();
+}
+
+inline Bytes QueueRecord() { return ByteBuilder().U32(2).U32(6).U32(9).Get(); }  // two queued rewards
+
 inline Bytes LevelFile() {
   return ByteBuilder()
       .U32(877).U32(4).U32(7)                    // level 5, rival counter 7
-      .U8(1).I32(250).F32(1.5f).U32(9)           // first crate and its length
-      .U8(2).I32(-3).F32(0.25f).U32(9)           // second crate
-      .U32(2).U32(6).U32(9)                      // two queued rewards
+      .U32(0x80000001).U32(2).U32(0)             // layout 1, two records, no tutorial
+      .Append(LevelRecords())
+      .Append(QueueRecord())
       .Get();
+}
+
+// The first layout: the records follow the rival counter at once.
+inline Bytes FirstLayoutLevelFile() {
+  return ByteBuilder().U32(877).U32(4).U32(7).Append(LevelRecords()).Append(QueueRecord()).Get();
 }
 
 inline Bytes ProgressFile() {

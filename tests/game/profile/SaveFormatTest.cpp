@@ -90,7 +90,7 @@ const FormatCase kFormats[] = {
        EXPECT_EQ(f.mMap->mBoards.Money().mMoney, 1200u);
      },
      [](ProfileFixture& f) { EXPECT_TRUE(f.mProfile->SaveShopState()); }},
-    {"Level", Slot(4), 12 + 2 * 13 + 12, LevelFile,
+    {"Level", Slot(4), 24 + 2 * 13 + 12, LevelFile,
      [](ProfileFixture& f) {
        f.mProfile->mLevelIndex = 4;
        f.DefineAchievements(10);  // the queued rewards are known ones

@@ -1,6 +1,8 @@
 #pragma once
-// A level of two saved objects, each a 9-byte record, with its manager.
+// A level of two saved objects, each a 9-byte record, with its manager, and
+// a third in the tutorial's place when the level has its tutorial.
 #include <cstdint>
+#include <memory>
 
 #include "game/records/SaveLoadManager.h"
 
@@ -8,8 +10,13 @@ namespace ProfileTest {
 
 class Crate : public SaveLoadObject {
  public:
-  explicit Crate(SaveLoadManager& manager, bool readsShort = false) : mReadsShort(readsShort) {
-    manager.Register(this);
+  // A tutorial crate is saved last, as a level's tutorial is.
+  explicit Crate(SaveLoadManager& manager, bool readsShort = false, bool tutorial = false) : mReadsShort(readsShort) {
+    if (tutorial) {
+      manager.SetTutorial(this);
+    } else {
+      manager.Register(this);
+    }
   }
   void Save(Orvik::BinaryWriter& file) override {
     file.WriteU8(mKind);
@@ -33,10 +40,20 @@ class Crate : public SaveLoadObject {
 };
 
 struct TestLevel {
-  explicit TestLevel(bool firstReadsShort = false) : mFirst(mManager, firstReadsShort), mSecond(mManager) {}
+  explicit TestLevel(bool firstReadsShort = false, bool tutorial = false)
+      : mFirst(mManager, firstReadsShort), mSecond(mManager) {
+    SetTutorial(tutorial);
+  }
+  // A third crate in the tutorial's place, or none.
+  void SetTutorial(bool on) {
+    mManager.SetTutorial(nullptr);
+    mTutorial.reset();
+    if (on) mTutorial = std::make_unique<Crate>(mManager, false, true);
+  }
   SaveLoadManager mManager;
   Crate mFirst;
   Crate mSecond;
+  std::unique_ptr<Crate> mTutorial;
 };
 
 }  // namespace ProfileTest

@@ -1,5 +1,9 @@
 // Creating, selecting and deleting players, and what a lost user list may
 // never cost them.
+#include <functional>
+#include <ostream>
+#include <utility>
+
 #include "game/util/GameFlags.h"
 #include "tests/game/profile/SaveFixtures.h"
 
@@ -40,13 +44,13 @@ TEST_F(UserFiles, ADamagedListNeverCostsAnotherPlayerTheirFiles) {
   std::filesystem::remove(Folder() / "Users.dat.bak");
   const auto before = Snapshot();
 
-  // A new run: the list does not load, so the menu asks for a new player.
+  // A new run: the list does not load; the players are listed again from
+  // their files, and nothing of theirs is written over.
   mProfile = std::make_unique<Profile>();
   gUsersLoaded = false;
-  EXPECT_FALSE(mProfile->LoadUsers(true));
+  EXPECT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(mProfile->mUserList.Count(), 2u);
   mProfile->LoadAll();
-  ASSERT_TRUE(mProfile->SaveAll());
-  EXPECT_FALSE(FileThere("Users.dat")) << "an unread list must not be written over";
   EXPECT_EQ(ReadFile("Users.dat.damaged"), before.at("Users.dat")) << "the damaged list is kept aside";
 
   MakeUsers({u"ghi"});
@@ -142,6 +146,125 @@ TEST_F(UserFiles, DeletingOneOfThreeRemovesItsFilesAndTheLastBecomesCurrent) {
   EXPECT_EQ(mProfile->mUserList.Count(), 2u);
   EXPECT_EQ(mProfile->mUserList.Items()[0].mName, u"b");
 }
+
+std::vector<std::pair<std::u16string, uint32_t>> Listed(const Profile& profile) {
+  std::vector<std::pair<std::u16string, uint32_t>> items;
+  for (const UserList::Item& item : profile.mUserList.Items()) items.emplace_back(item.mName, item.mId);
+  return items;
+}
+
+// "abc" and "def" both with id 0 (tests/fixtures/saves/shared_id): deleting
+// "def" deleted the farm "abc" plays.
+TEST_F(UserFiles, PlayersWhoShareAnIdEachGetAFarmAndDeletingOneSparesTheOther) {
+  CopyFixture("shared_id");
+  const Bytes farm = ReadFile("Save0_5.dat");
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  using Items = std::vector<std::pair<std::u16string, uint32_t>>;
+  EXPECT_EQ(Listed(*mProfile), (Items{{u"abc", 0}, {u"def", 1}}));
+  EXPECT_EQ(mProfile->mUserId, 1u) << "def stays selected";
+  EXPECT_EQ(ReadFile("Save1_5.dat"), farm) << "def's farm copied first";
+
+  // Read again, in this run or the next: the list was written with the new id.
+  mProfile = std::make_unique<Profile>();
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), (Items{{u"abc", 0}, {u"def", 1}}));
+  EXPECT_EQ(mProfile->mNextUserId, 2u);
+  EXPECT_FALSE(FileThere("Save2_5.dat")) << "copied once";
+
+  mProfile->LoadAll();
+  mProfile->mUserList.Select(1);
+  mProfile->DeleteUser();
+  EXPECT_FALSE(FileThere("Save1_5.dat"));
+  EXPECT_EQ(ReadFile("Save0_5.dat"), farm) << "abc's farm lives";
+  EXPECT_EQ(mProfile->mUserId, 0u);
+  EXPECT_EQ(mInfo->mLevelsCompleted, 3);
+  EXPECT_EQ(mInfo->mPlayerMoney, 500);
+}
+
+// A list that still shares an id (one that could not be written with a new
+// one): deleting a player leaves the files the other reads.
+TEST_F(UserFiles, DeletingNeverRemovesFilesAnotherListedPlayerReads) {
+  CopyFixture("shared_id");
+  const auto before = Snapshot();
+  gUsersLoaded = true;
+  mProfile->mUserList.AddItem(u"abc", 0);
+  mProfile->mUserList.AddItem(u"def", 0);
+  mProfile->mUserList.Select(1);
+  mProfile->DeleteUser();
+  EXPECT_EQ(mProfile->mUserList.Count(), 1u);
+  EXPECT_EQ(ReadFile("Save0_5.dat"), before.at("Save0_5.dat"));
+  EXPECT_EQ(mInfo->mPlayerMoney, 500);
+}
+
+// A user list that cannot be read, with players' files on disk: they are
+// listed again, named by what still reads of the damaged list or its copy,
+// else "Player" and their id; nobody's files are written over and a new
+// player's id is above theirs.
+struct RebuildCase {
+  const char* name;
+  std::function<void(ProfileFixture&)> make;
+  std::vector<std::pair<std::u16string, uint32_t>> listed;
+  uint32_t current;
+};
+
+void PrintTo(const RebuildCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes ListOf(uint32_t selected, const std::vector<std::pair<std::u16string, uint32_t>>& players) {
+  ByteBuilder list;
+  list.U32(877).U32(0).U32(static_cast<uint32_t>(players.size())).U32(selected);
+  for (const auto& [name, id] : players) list.U16(static_cast<uint32_t>(name.size())).Utf16(name).U32(id);
+  return list.ByteSum().Get();
+}
+
+const RebuildCase kRebuilds[] = {
+    {"CutInsideTheSecondPlayer", [](ProfileFixture& f) { f.CopyFixture("damaged_list"); },
+     {{u"abc", 0}, {u"Player 1", 1}}, 0},
+    {"Missing",
+     [](ProfileFixture& f) {
+       f.WriteFile("Save4_5.dat", ProgressFile());
+       f.WriteFile("Save2_1.dat", SettingsFile());
+     },
+     {{u"Player 2", 2}, {u"Player 4", 4}}, 2},
+    {"DamagedWithItsCopy",
+     [](ProfileFixture& f) {
+       f.WriteFile("Save0_5.dat", ProgressFile());
+       f.WriteFile("Save1_5.dat", ProgressFile());
+       f.WriteFile("Save7_5.dat.damaged", ProgressFile());
+       Bytes list = ListOf(1, {{u"abc", 0}, {u"def", 1}});
+       list.back() ^= 1;
+       f.WriteFile("Users.dat", list);
+       Bytes copy = ListOf(0, {{u"old", 1}, {u"gone", 5}, {u"seven", 7}});
+       copy.back() ^= 1;
+       f.WriteFile("Users.dat.bak", copy);
+     },
+     {{u"abc", 0}, {u"def", 1}, {u"seven", 7}}, 1},
+};
+
+class UserListRebuild : public ProfileFixture, public testing::WithParamInterface<RebuildCase> {};
+
+TEST_P(UserListRebuild, ListsThePlayersWhoseFilesAreThere) {
+  const RebuildCase& c = GetParam();
+  c.make(*this);
+  auto before = Snapshot();
+  before.erase("Users.dat");
+  before.erase("Users.dat.bak");
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), c.listed);
+  EXPECT_EQ(mProfile->mUserId, c.current);
+  EXPECT_TRUE(gUsersLoaded) << "no name is asked for";
+  mProfile->LoadAll();
+  for (const auto& [name, bytes] : before) EXPECT_EQ(ReadFile(name), bytes) << name;
+
+  // Written as rebuilt, the list reads whole in the next run.
+  mProfile = std::make_unique<Profile>();
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), c.listed);
+  MakeUsers({u"new"});
+  EXPECT_GT(mProfile->mUserId, c.listed.back().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, UserListRebuild, testing::ValuesIn(kRebuilds),
+                         [](const testing::TestParamInfo<RebuildCase>& info) { return info.param.name; });
 
 TEST_F(UserFiles, TheOnlyPlayerCannotBeDeleted) {
   MakeUsers({u"solo"});

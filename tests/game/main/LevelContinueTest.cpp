@@ -1,0 +1,117 @@
+// A level save continued in the real game whatever the progress file says
+// now: the save says itself whether it holds the level's tutorial, and the
+// continued level has the tutorial its save holds. Saves of the first
+// layout (tests/fixtures/saves/first_layout_levNN.dat, the demo saves as
+// that layout wrote them) still continue, read both ways when the level
+// was built otherwise; one with bytes past its last record is kept aside.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/game/LevelTaskInfo.h"
+#include "game/gui/Education.h"
+#include "game/gui/EducationHolder.h"
+#include "game/main/Main.h"
+#include "game/profile/Profile.h"
+#include "game/records/GameInfo.h"
+#include "game/util/GameFlags.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+
+namespace {
+
+using Bytes = std::vector<char>;
+
+constexpr int kFramesPerSecond = 10;
+
+Bytes ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Fixture(const char* name) { return ReadAll(std::filesystem::path(FIXTURES_DIR) / "saves" / name); }
+
+struct ContinueCase {
+  const char* name;
+  uint16_t level;
+  // The save: a fixture's bytes, or null to play the level for 20 s and
+  // save it with the progress at savedCompleted.
+  const char* fixture;
+  uint16_t savedCompleted;
+  std::size_t extraBytes;
+  // The progress when the save is continued, and what must come of it.
+  uint16_t completed;
+  bool continues;
+  bool tutorial;
+};
+
+void PrintTo(const ContinueCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelContinue : public testing::TestWithParam<ContinueCase> {};
+
+TEST_P(LevelContinue, TheSaveDecidesWhatTheLevelHolds) {
+  const ContinueCase& c = GetParam();
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.framesPerSecond = kFramesPerSecond;
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  Profile& profile = game.TheProfile();
+  GameInfo& info = *GameInfo::Instance();
+  const std::filesystem::path slot = profile.GetSlotFileName(Profile::kLevel, profile.mUserId);
+
+  Bytes save;
+  if (c.fixture) {
+    save = Fixture(c.fixture);
+    ASSERT_FALSE(save.empty()) << c.fixture;
+  } else {
+    info.mLevelsCompleted = c.savedCompleted;
+    ASSERT_TRUE(game.StartLevel(c.level));
+    ASSERT_EQ(game.TheMain().mEducation->mEducation != nullptr, c.savedCompleted == c.level - 1);
+    TestSupport::GameDriver::LetTheLevelRun();
+    game.Step(20 * kFramesPerSecond);
+    ASSERT_GT(LevelTaskInfo::Instance()->mTime, 19.0f) << "the level was played";
+    ASSERT_TRUE(profile.SaveLevel());
+    save = ReadAll(slot);
+  }
+  save.resize(save.size() + c.extraBytes, 0);
+  WriteAll(slot, save);
+
+  info.mLevelsCompleted = c.completed;
+  profile.mLevelIndex = c.level - 1;
+  ASSERT_TRUE(profile.LoadLevel());
+  ASSERT_NE(LevelTaskInfo::Instance(), nullptr);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mLevel, c.level);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mTime > 19.0f, c.continues) << "the level goes on from its save";
+  EXPECT_EQ(std::filesystem::exists(slot.string() + ".damaged"), !c.continues);
+  const Education* tutorial = game.TheMain().mEducation->mEducation;
+  EXPECT_EQ(tutorial != nullptr, c.tutorial);
+  if (tutorial) EXPECT_EQ(tutorial->mFileName, "Education" + std::to_string(c.level) + ".lua");
+  ASSERT_TRUE(game.Step(kFramesPerSecond));
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+const ContinueCase kCases[] = {
+    {"FirstLayoutLevel1OnItsFirstPlay", 1, "first_layout_lev01.dat", 0, 0, 0, true, true},
+    {"FirstLayoutLevel1AfterItWasWon", 1, "first_layout_lev01.dat", 0, 0, 1, true, true},
+    {"FirstLayoutLevel2WithItsGardener", 2, "first_layout_lev02.dat", 0, 0, 0, true, false},
+    {"FirstLayoutLevel2NowItsFirstPlay", 2, "first_layout_lev02.dat", 0, 0, 1, true, false},
+    {"FirstLayoutWithAMegabyteMore", 1, "first_layout_lev01.dat", 0, 1u << 20, 1, false, false},
+    {"Level1SavedOnItsFirstPlayAfterItWasWon", 1, nullptr, 0, 0, 3, true, true},
+    {"Level2SavedOnAReplayAfterTheProgressWasReset", 2, nullptr, 5, 0, 1, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, LevelContinue, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ContinueCase>& info) { return info.param.name; });
+
+}  // namespace
