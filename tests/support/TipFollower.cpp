@@ -63,7 +63,7 @@ const std::map<std::string, Names>& Book() {
       {"Edu1Storehouse", Object(kStorehouse)},
       {"Edu1Buyer", Note()},
       {"Edu1Money", Note()},
-      {"Edu1StoreWindow", Element("_one")},
+      {"Edu1StoreWindow", Note()},  // "Click this note, then \"+1\"..."
       {"Edu2Plot", Object(kGarden, 1)},
       {"Edu2BuyPlot", Element("TABGARDEN_BUY")},
       {"Edu2Garden", Object(kGarden, 0)},
