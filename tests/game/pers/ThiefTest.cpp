@@ -876,7 +876,8 @@ TEST(ThiefStream, TheFuzzSeedIsTheSmallLevelWithAThiefAndBags) {
   Orvik::ParticleManager particles;
   PersAnimationManager sets;
   TableCost costs;
-  Orvik::SeedRand(5);
+  // A stream whose thief is on his way when the save is taken.
+  Orvik::SeedRand(2);
   auto build = [] {
     auto level = std::make_unique<Level>();
     level->Build(1, Fuzz::StreamLevel());
