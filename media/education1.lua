@@ -33,7 +33,7 @@ Edu1Seeds = Tip("Edu1Seeds", 98)
 Edu1Storehouse = Tip("Edu1Storehouse", 120)
 Edu1Buyer = Tip("Edu1Buyer", 120)
 Edu1Money = Tip("Edu1Money", 120)
-Edu1StoreWindow = Tip("Edu1StoreWindow", 98)
+Edu1StoreWindow = Tip("Edu1StoreWindow", 142)
 
 -- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
 -- the thief). eventType 0 ends a tip with a click on its window; startTime -1
@@ -41,9 +41,9 @@ Edu1StoreWindow = Tip("Edu1StoreWindow", 98)
 Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu1Welcome", hintPos = {360, 300}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Garden", hintPos = {660, 395}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu1Seeds", hintPos = {210, 640}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {120, 455}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu1Seeds", hintPos = {240, 700}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {124, 530}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Buyer", hintPos = {600, 520}, startTime = -1, lock = 1 },
-  { iGroup = 0, eventType = 0, hintName = "Edu1Money", hintPos = {700, 110}, startTime = -1, lock = 1 },
-  { iGroup = 1, eventType = 0, hintName = "Edu1StoreWindow", hintPos = {512, 250}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu1Money", hintPos = {676, 30}, startTime = -1, lock = 1 },
+  { iGroup = 1, eventType = 0, hintName = "Edu1StoreWindow", hintPos = {364, 190}, startTime = 0, lock = 0 },
 }

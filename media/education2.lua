@@ -48,14 +48,14 @@ Edu2Bucket = Tip("Edu2Bucket", 98)
 -- waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu2Plot", hintPos = {830, 384}, startTime = 2, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2BuyPlot", hintPos = {210, 640}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2BuyPlot", hintPos = {280, 710}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2Garden", hintPos = {830, 384}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2GardenerTab", hintPos = {270, 630}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2HireGardener", hintPos = {210, 640}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 0, hintName = "Edu2NoMoney", hintPos = {512, 300}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2WaitMoney", hintPos = {700, 110}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 0, hintName = "Edu2SeedsNow", hintPos = {210, 640}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2GardenerTab", hintPos = {270, 655}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2HireGardener", hintPos = {240, 700}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu2NoMoney", hintPos = {505, 500}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2WaitMoney", hintPos = {676, 30}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu2SeedsNow", hintPos = {896, 380}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2Well", hintPos = {700, 375}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2WellAgain", hintPos = {700, 375}, startTime = -1, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2Bucket", hintPos = {210, 640}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Bucket", hintPos = {240, 700}, startTime = 0, lock = 0 },
 }

@@ -33,8 +33,8 @@ Edu21Buy = Tip("Edu21Buy", 98)
 -- the thief). eventType 0 ends a tip with a click on its window; startTime -1
 -- waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
-  { iGroup = 0, eventType = 0, hintName = "Edu21Offer", hintPos = {512, 300}, startTime = 3, lock = 0 },
-  { iGroup = 0, eventType = 0, hintName = "Edu21Open", hintPos = {350, 540}, startTime = 0, lock = 0 },
-  { iGroup = 1, eventType = 1, hintName = "Edu21BuyPage", hintPos = {512, 250}, startTime = -1, lock = 0 },
-  { iGroup = 1, eventType = 0, hintName = "Edu21Buy", hintPos = {512, 250}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu21Offer", hintPos = {124, 530}, startTime = 3, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu21Open", hintPos = {124, 530}, startTime = 0, lock = 0 },
+  { iGroup = 1, eventType = 1, hintName = "Edu21BuyPage", hintPos = {760, 50}, startTime = -1, lock = 0 },
+  { iGroup = 1, eventType = 0, hintName = "Edu21Buy", hintPos = {404, 190}, startTime = 0, lock = 0 },
 }

@@ -33,8 +33,8 @@ Edu3Thief = Tip("Edu3Thief", 120)
 -- the thief). eventType 0 ends a tip with a click on its window; startTime -1
 -- waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
-  { iGroup = 0, eventType = 1, hintName = "Edu3Rope", hintPos = {300, 300}, startTime = 2, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu3BuyRope", hintPos = {210, 640}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 0, hintName = "Edu3RopeDone", hintPos = {300, 300}, startTime = 0, lock = 0 },
-  { iGroup = 1, eventType = 0, hintName = "Edu3Thief", hintPos = {512, 300}, startTime = -1, lock = 1 },
+  { iGroup = 0, eventType = 1, hintName = "Edu3Rope", hintPos = {293, 263}, startTime = 2, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu3BuyRope", hintPos = {460, 710}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu3RopeDone", hintPos = {288, 400}, startTime = 0, lock = 0 },
+  { iGroup = 1, eventType = 0, hintName = "Edu3Thief", hintPos = {928, 575}, startTime = -1, lock = 1 },
 }

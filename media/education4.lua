@@ -32,6 +32,6 @@ Edu4Juice = Tip("Edu4Juice", 98)
 -- waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu4Plot", hintPos = {512, 300}, startTime = 2, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu4BuyPlot", hintPos = {210, 640}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu4Juice", hintPos = {260, 640}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu4BuyPlot", hintPos = {280, 710}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu4Juice", hintPos = {240, 700}, startTime = -1, lock = 0 },
 }

@@ -31,5 +31,5 @@ EduShopRope = Tip("EduShopRope", 300, 98)
 -- the player buy.
 Education = {
   { iGroup = 0, eventType = 0, hintName = "EduShopWelcome", hintPos = {512, 300}, startTime = 0, lock = 1 },
-  { iGroup = 0, eventType = 1, hintName = "EduShopRope", hintPos = {660, 604}, startTime = 0, lock = -1 },
+  { iGroup = 0, eventType = 1, hintName = "EduShopRope", hintPos = {724, 711}, startTime = 0, lock = -1 },
 }

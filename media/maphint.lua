@@ -1,9 +1,10 @@
--- The level map's hints: the first pointer at the next level, a level's
--- number and best time, and a level's goods to buy in the map shop (one
--- window per count of goods, as many as a level asks for), with the cross
--- variant shown while they are not all bought.
+-- The level map's hints: the pointers at the first and at the second
+-- level, a level's number and best time, and a level's goods to buy in the
+-- map shop (one window per count of goods, as many as a level asks for),
+-- with the cross variant shown while they are not all bought.
 HintList = {
   "StartGameHint",
+  "NextLevelHint",
   "NormalMapHint",
   "BuyStuffMapHint1",
   "BuyStuffMapHint2",
@@ -106,6 +107,13 @@ StartGameHint = {
   windowStyle = Skin(230, 60),
   pos = {512, 384},
   data = { delay = 0, Text("text", "StartGameHint", {14, 8, 216, 52}) },
+}
+
+-- The same pointer at level 2, once level 1 is won.
+NextLevelHint = {
+  windowStyle = Skin(230, 60),
+  pos = {512, 384},
+  data = { delay = 0, Text("text", "NextLevelHint", {14, 8, 216, 52}) },
 }
 
 NormalMapHint = LevelWindow(260, 88, 0.3)

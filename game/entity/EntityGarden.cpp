@@ -36,7 +36,9 @@
 #include "game/game/Level.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/game/MoneyAnimation.h"
 #include "game/pers/Pers.h"
+#include "game/pers/PersRunGardener.h"
 #include "game/records/TypeEntity.h"
 
 namespace {
@@ -193,12 +195,25 @@ void EntityGarden::SetNoGardener(bool none) {
 
 // ---- the gardener's calls ----
 
-void EntityGarden::WaterBed(uint8_t portions) {
+bool EntityGarden::WaterBed(uint8_t portions) {
   for (auto& bed : mBeds)
     if (bed->Kind() != Plant::kNone && bed->mPortions == 0) {
       bed->mPortions = std::min<uint8_t>(portions, Plant::kMaxPortions);
-      return;
+      return true;
     }
+  return false;
+}
+
+void EntityGarden::RefundBucket(uint8_t bucket, const Orvik::Vector2& where) {
+  const uint16_t price = GetPrice(bucket);
+  if (price == 0) return;
+  if (LevelTaskInfo* task = LevelTaskInfo::Instance()) task->AddMoney(price);
+  Level* level = Level::Instance();
+  if (!level) return;
+  if (level->mMoneyAnimation)
+    level->mMoneyAnimation->Add(std::to_string(price), 0.0f, where.x, where.y, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
+  // The open page's buttons follow the money.
+  if (level->mSelected) level->mSelected->ChangeGui();
 }
 
 void EntityGarden::SowBed() {
@@ -282,8 +297,14 @@ bool EntityGarden::GetTargetCell(TargetCell* out, uint8_t mode) {
           break;
         }
       if (!result) {
-        // Nowhere to pour it: the bucket is dropped.
-        if (mWorker) mWorker->mCarriedGood = 0;
+        // Nowhere to pour it (a thief took the crop): the bucket goes back
+        // for its price.
+        if (mWorker) {
+          const uint8_t carried = mWorker->mCarriedGood;
+          if (carried >= EntityWaterwell::kWater1 && carried <= EntityWaterwell::kWater3)
+            RefundBucket(carried, mWorker->mPos);
+          mWorker->mCarriedGood = 0;
+        }
         target = standCell();
       }
       break;
@@ -335,6 +356,10 @@ void EntityGarden::UpdateTask(float dt) {
   if (!(mUpdateTimer > kDecisionPeriod)) return;
   mUpdateTimer = 0.0f;
   if (!HasGardener() || mWorker->IsBusy()) return;
+  // A seed is put in and sown in one piece of work: a bed left half-sown
+  // (a level saved so) would be neither free nor watered for ever.
+  for (auto& bed : mBeds)
+    if (bed->Kind() != Plant::kNone && bed->mSown == 0) bed->mSown = bed->Kind();
   Pers& gardener = *mWorker;
   TargetCell target;
   if (gardener.mReturn && GetTargetCell(&target, 0)) {
@@ -425,6 +450,9 @@ void EntityGarden::UpdateSale(float dt) {
   Orvik::Vector2 where = mPos;
   uint16_t price = 0;
   if (mWorker) {
+    // A bucket not poured yet goes back for its price.
+    if (auto* gardener = dynamic_cast<PersRunGardener*>(mWorker))
+      if (const uint8_t bucket = gardener->DropBucket()) RefundBucket(bucket, gardener->mPos);
     mWorker->SetActive(false);
     where = mWorker->mPos;
     price = mWorker->mCost.GetValue(0);

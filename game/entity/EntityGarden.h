@@ -96,8 +96,11 @@ class EntityGarden : public Entity {
   // The 0.3 s choice of the gardener's next job.
   void UpdateTask(float dt);
 
-  // The gardener's calls, on the beds in order.
-  void WaterBed(uint8_t portions);
+  // The gardener's calls, on the beds in order. False when no bed waits
+  // for water.
+  bool WaterBed(uint8_t portions);
+  // A bucket that found nothing to water: its price back, with a coin.
+  void RefundBucket(uint8_t bucket, const Orvik::Vector2& where);
   void SowBed();
   uint8_t GetRipeCrop(uint8_t& portions);
   void HarvestCurrentBed();

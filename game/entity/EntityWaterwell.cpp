@@ -179,9 +179,9 @@ void EntityWaterwell::Draw() {
 
 void EntityWaterwell::DrawHintArrow() {
   if (!mOrders.empty()) return;
-  // Selected, at the bucket buttons; else over the well.
-  const Orvik::Vector2 list = mClicked >= 0 ? Orvik::Vector2(369.0f, 497.0f) : mPos + Orvik::Vector2(-113.0f, -256.0f);
-  ::DrawHintArrow(&mHintArrow, HintPlacement::ArrowTipFor(list));
+  // Selected, at the first bucket button; else over the well.
+  ::DrawHintArrow(&mHintArrow, mClicked >= 0 ? HintPlacement::kFirstPanelButton
+                                             : HintPlacement::ArrowTipFor(mPos + Orvik::Vector2(-113.0f, -256.0f)));
 }
 
 void EntityWaterwell::ChangeGui() {

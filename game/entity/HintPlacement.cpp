@@ -12,9 +12,7 @@ Orvik::Vector2 HintPlacement::ArrowTipFor(const Orvik::Vector2& listCorner) {
   return listCorner + Orvik::Vector2(kArrowTipX, kArrowTipY);
 }
 
-Orvik::Vector2 HintPlacement::HireArrowTip(int32_t tab) {
-  return tab == 0 ? Orvik::Vector2(239.0f, 624.0f) : Orvik::Vector2(580.0f, 662.0f);
-}
+Orvik::Vector2 HintPlacement::HireArrowTip(int32_t tab) { return tab == 0 ? kWorkerTab : kFirstPanelButton; }
 
 void HintPlacement::ShowAt(const std::string& name, const Orvik::Vector2& point) {
   if (HintManager* hints = _GetLevelShell().GetHintManager()) hints->Show(name, 1, point);

@@ -28,6 +28,11 @@ class HintPlacement {
   static constexpr float kArrowTipY = 177.0f;
   // The point to give the arrow helper for the list to stand at the corner.
   static Orvik::Vector2 ArrowTipFor(const Orvik::Vector2& listCorner);
+  // Points on the HUD's sub-panel, low enough that the arrow's tip stays
+  // on them as it bobs 12 up: the worker's tab and the first button of a
+  // page (a worker's hire button, a well's first bucket).
+  static inline const Orvik::Vector2 kWorkerTab{270.0f, 650.0f};
+  static inline const Orvik::Vector2 kFirstPanelButton{240.0f, 702.0f};
   // Where the arrow sends the player to hire an object's worker: to the
   // worker's tab on the object's page (0), to the hire button on the
   // worker's.

@@ -75,6 +75,7 @@ bool AniMeshContainer::IsFinished(float dt) {
 }
 
 void AniMeshContainer::DrawRange(uint16_t image, int x, int y, std::size_t first, std::size_t end, bool glow) {
+  mDrawnAt = Orvik::Vector2(static_cast<float>(x), static_cast<float>(y));
   Orvik::Texture* texture = nullptr;
   if (mUseImageList && image < mImages.size()) texture = mImages[image];
   for (std::size_t i = first; i < end && i < mEntities.size(); ++i) {

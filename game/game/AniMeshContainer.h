@@ -54,6 +54,9 @@ class AniMeshContainer {
   float mTime = 0.0f;
   Orvik::SafeVector<Orvik::Texture*> mImages{"AniMeshContainer::mImages"};
   uint8_t mUseImageList = 0;
+  // Where the last draw put the container's corner: where a pointer such
+  // as the hint arrow was last seen.
+  Orvik::Vector2 mDrawnAt;
 
  private:
   void DrawRange(uint16_t image, int x, int y, std::size_t first, std::size_t end, bool glow);

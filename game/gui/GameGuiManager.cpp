@@ -1,5 +1,6 @@
 #include "game/gui/GameGuiManager.h"
 
+#include "engine/app/InputManager.h"
 #include "engine/app/TimerManager.h"
 #include "game/gui/AboutGui.h"
 #include "game/gui/AchievementSystemGui.h"
@@ -87,6 +88,10 @@ void GameGuiManager::Show(GameMenuType id) {
   }
   const bool shown = mCurrent != nullptr;
   gGamePaused = shown;
-  gClickLocked = shown;
+  // Only a click still held when the window opens is the opening one, and
+  // its release clears the lock; a window opened on a button's release or
+  // by a key has no click to hold, and locking would swallow the next one.
+  const Orvik::InputManager* input = Orvik::InputManager::Instance();
+  gClickLocked = shown && input && input->mLeftButton != 0;
   gSelectLocked = shown;
 }

@@ -721,8 +721,9 @@ void Map::UpdateHints() {
   if (!hints || mButtons.empty()) return;
   const int32_t levels = LevelsCompleted();
   if ((levels == 0 || levels == 1) && !gMapLevelChosen) {
+    // Level 2's pointer has words of its own: it is not the first level.
     if (static_cast<std::size_t>(levels) < mButtons.size())
-      hints->Show("StartGameHint", HintManager::kHoverPriority,
+      hints->Show(levels == 0 ? "StartGameHint" : "NextLevelHint", HintManager::kHoverPriority,
                   mButtons[static_cast<std::size_t>(levels)]->mPos + Orvik::Vector2(kHintDx, kHintDy));
     return;
   }

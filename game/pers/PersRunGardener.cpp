@@ -221,7 +221,14 @@ void PersRunGardener::ArriveAtStorehouse() {
 
 void PersRunGardener::ArriveAtGarden(EntityGarden& garden) {
   if (IsBucket(mCarriedGood)) {
-    garden.WaterBed(static_cast<uint8_t>(mCarriedGood - (kFirstBucket - 1)));
+    if (!garden.WaterBed(static_cast<uint8_t>(mCarriedGood - (kFirstBucket - 1)))) {
+      // The crop went while he walked: nothing to pour on.
+      garden.RefundBucket(mCarriedGood, mPos);
+      mCarriedGood = 0;
+      SetAnimation("stand", kKeepDirection);
+      mBusy = 0;
+      return;
+    }
     SetAnimation("setwater", kKeepDirection);
     mUseEndAnimation = 1;
     mWorkState = kWatering;
@@ -272,6 +279,35 @@ void PersRunGardener::ArriveAtGarden(EntityGarden& garden) {
   Orvik::LogManager::LogAlways("SET DRIP");
 }
 
+void PersRunGardener::Sow() {
+  if (EntityGarden* garden = Garden()) garden->SowBed();
+  mWorkState = kNone;
+}
+
+void PersRunGardener::FillBucket() {
+  if (IsBucket(mTaskGood)) {
+    mCarriedGood = mTaskGood;
+    if (auto* well = dynamic_cast<EntityWaterwell*>(mTarget.entity)) well->Release();
+  }
+  mTaskGood = 0;
+  mWorkState = kNone;
+}
+
+uint8_t PersRunGardener::DropBucket() {
+  uint8_t bucket = 0;
+  if (mWorkState == kTakingWater && IsBucket(mTaskGood)) {
+    bucket = mTaskGood;
+    mTaskGood = 0;
+    mWorkState = kNone;
+    if (auto* well = dynamic_cast<EntityWaterwell*>(mTarget.entity)) well->Release();
+  } else if (IsBucket(mCarriedGood) && !CurrentAnimation().starts_with("setwater")) {
+    // While he pours, the water is already the bed's.
+    bucket = mCarriedGood;
+    mCarriedGood = 0;
+  }
+  return bucket;
+}
+
 void PersRunGardener::TakeCrop() {
   EntityGarden* garden = Garden();
   if (!garden || mCarriedGood != 0) return;
@@ -318,9 +354,12 @@ bool PersRunGardener::EndAnimation() {
   Orvik::LogManager::LogAlways("PersRunGardener::EndAnimation !mUseEndAnimation");
   const std::string_view ended = CurrentAnimation();
   if (ended == "drip") {
+    // A long step can pass the sowing frame and end the animation at once.
+    if (mWorkState == kSowing) Sow();
     SetAnimation("stand", kKeepDirection);
     mBusy = 0;
   } else if (ended == "getwater") {
+    if (mWorkState == kTakingWater) FillBucket();
     TargetCell bed;
     EntityGarden* garden = Garden();
     if (garden && garden->GetTargetCell(&bed, 2) && GoTo(bed, 0)) {
@@ -384,20 +423,10 @@ void PersRunGardener::Progress(float dt) {
   const int frame = FrameIndex();
   switch (mWorkState) {
     case kSowing:
-      if (frame > kSowFrame) {
-        if (EntityGarden* garden = Garden()) garden->SowBed();
-        mWorkState = kNone;
-      }
+      if (frame > kSowFrame) Sow();
       break;
     case kTakingWater:
-      if (frame > kDrawFrame) {
-        if (IsBucket(mTaskGood)) {
-          mCarriedGood = mTaskGood;
-          if (auto* well = dynamic_cast<EntityWaterwell*>(mTarget.entity)) well->Release();
-        }
-        mTaskGood = 0;
-        mWorkState = kNone;
-      }
+      if (frame > kDrawFrame) FillBucket();
       break;
     case kWatering:
       if (frame > kPourFrame) {

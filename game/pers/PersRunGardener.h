@@ -60,6 +60,9 @@ class PersRunGardener : public PersRun {
   bool Update(float dt) override;
   void EndPathAnimation(int32_t column, int32_t row) override;
   void Draw() override;
+  // Sent away before pouring it: the bucket he draws or carries, taken
+  // from him (its well free again); 0 when he has none.
+  uint8_t DropBucket();
 
   // The walking record, then work state, pick frame, picture, task good,
   // water, the plant's two flags, the idle's flag, the sowing trip, the
@@ -113,6 +116,10 @@ class PersRunGardener : public PersRun {
   void ArriveAtWell(Entity& well);
   void ArriveAtStorehouse();
   void ArriveAtGarden(EntityGarden& garden);
+  // The seed goes into the ground; the drawn bucket goes into his hand.
+  // At their key frames, or at the animation's end when a step passed them.
+  void Sow();
+  void FillBucket();
   // The crop comes off its bed, if the bed still holds it.
   void TakeCrop();
   void Progress(float dt);

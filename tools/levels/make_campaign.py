@@ -8,10 +8,17 @@
       and mapsettings.lua; a file whose bytes would not change is left alone
   make_campaign.py --level N OUT [--table T]
       writes the one level's source, hand-written or not
+  make_campaign.py --tables
+      the map shop's prices and the normal cup's bonuses it holds
+  make_campaign.py --margins [--table T]
+      per level, a new player's money left once the level's purchases are
+      made (levels won with the normal cup, none played again)
 
 Every row of media/levels/campaign.txt is a level; the columns are named in
 the table's header. A row the layouts cannot place fails, naming the table's
-line and the column. The same table gives the same bytes on every run.
+line and the column; so does a row whose map-shop purchases a new player
+cannot pay for (levels won with the normal cup, none played again). The same
+table gives the same bytes on every run.
 """
 import os
 import sys
@@ -29,10 +36,11 @@ COLUMNS, ROWS = 16, 26
 CELL_W, CELL_H, FIELD_TOP = 64, 24, 40
 
 COLUMN_NAMES = ["level", "bg", "layout", "buildings", "gardens", "wells", "climbs", "thieves", "goals",
-                "offer", "buyers", "money", "gold", "silver", "scenery", "extra"]
+                "offer", "buyers", "money", "gold", "silver", "scenery", "shop"]
 
 # Production buildings by the table's name: the kind and, from the cost
-# table, the level after which the map shop sells it.
+# table, the level after which the map shop sells it (no level shows one
+# before).
 BUILDINGS = {
     "mill": (26, 27), "juicer": (30, 3), "tomato": (34, 5), "roaster": (38, 42), "confectionery": (42, 34),
     "bakery": (46, 30), "oil": (50, 15), "sandwich": (54, 51), "dough": (58, 28), "packing": (62, 10),
@@ -56,8 +64,6 @@ CLIMB_COLUMNS = (4, 12)
 GROUND_SLOTS = [(13, 2, "small")]
 UPPER_SLOTS = [(0, 4, "big"), (5, 4, "big"), (10, 2, "small"), (13, 2, "small")]
 
-# Map-shop kinds the rope's steps are first needed on.
-ROPE_LEVELS = {3: 0, 9: 1, 14: 2, 24: 3}
 SCENERY_ITEMS = 30
 
 
@@ -388,7 +394,9 @@ def level_source(row):
 # ---------------------------------------------------------------- settings
 
 # Step prices of the map shop by kind, (unlock level, bought at start,
-# prices of steps 0..); the game's cost table holds the same numbers.
+# prices of steps 0..), and the money a level won with the normal cup pays
+# (level 1 first): the game's cost table holds the same numbers
+# (--tables prints them for the test that compares).
 SHOP_PRICES = {
     1: (2, False, [80, 260, 655, 3500]), 5: (0, True, [0, 125, 315, 790, 5100]),
     10: (0, True, [0, 130, 16000, 19800]), 14: (0, True, [0, 180, 1000]),
@@ -399,29 +407,58 @@ SHOP_PRICES = {
     58: (28, False, [7400, 18800, 39600]), 62: (10, False, [370, 1380, 2000]),
     66: (16, False, [1150, 2900, 4200]), 130: (0, True, [0, 390, 11300]), 131: (0, False, [60, 1400, 23900]),
     132: (0, True, [0, 60, 570]), 133: (3, True, [0, 270, 3800]), 134: (16, True, [0, 7800, 14600]),
+    138: (16, True, [0, 60, 6300]),
 }
+NORMAL_BONUS = [
+    15, 15, 35, 45, 65, 70, 75, 80, 95, 110, 150, 165, 215, 270, 310, 450, 570, 720, 800, 700,
+    900, 1100, 1200, 640, 960, 850, 1100, 2200, 1000, 1600, 1300, 1900, 1600, 2300, 1900, 2800, 1200, 1900,
+    2600, 7600, 3300, 5000, 1900, 2300, 2500, 2900, 3500, 4000, 4400, 7000, 8800, 11000, 12000, 15000, 25000,
+    12000, 18000, 15000, 21000, 18000, 26000, 9000, 14000, 18000, 23000, 27000, 30000,
+]
+assert len(NORMAL_BONUS) == LEVELS
 
 
 def shop_items(rows):
     items = {level: [] for level in range(1, LEVELS + 1)}
-    for name, (kind, unlock) in sorted(BUILDINGS.items(), key=lambda entry: entry[1][1]):
-        items[unlock + 1].append((kind, 0))
-    for level, step in sorted(ROPE_LEVELS.items()):
-        items[level].append((1, step))
     for level in range(1, LEVELS + 1):
         row = rows[level]
-        for token in (row["extra"].split() if row["extra"] != "-" else []):
+        for token in (row["shop"].split() if row["shop"] != "-" else []):
             kind, _, step = token.partition(":")
             if not kind.isdigit() or not step.isdigit():
-                fail(row["line"], "extra", "'%s' is kind:step" % token)
+                fail(row["line"], "shop", "'%s' is kind:step" % token)
             kind, step = int(kind), int(step)
             if kind not in SHOP_PRICES:
-                fail(row["line"], "extra", "kind %d has no cost record" % kind)
+                fail(row["line"], "shop", "kind %d has no cost record" % kind)
             unlock, _, prices = SHOP_PRICES[kind]
             if unlock > level - 1 or step >= len(prices):
-                fail(row["line"], "extra", "kind %d step %d cannot be bought before level %d" % (kind, step, level))
+                fail(row["line"], "shop", "kind %d step %d cannot be bought before level %d" % (kind, step, level))
             items[level].append((kind, step))
     return items
+
+
+def purse_margins(rows, items):
+    """A new player's money before each level, after the purchases it asks
+    for: levels won with the normal cup, none played again, and nothing
+    bought but what a level asks for, when it asks (a step bought brings
+    the steps below it). A level it cannot pay for fails naming its row."""
+    owned = {kind: 0 if at_start else -1 for kind, (_, at_start, _) in SHOP_PRICES.items()}
+    money = 0
+    margins = {}
+    for level in range(1, LEVELS + 1):
+        asked = 0
+        for kind, step in items[level]:
+            prices = SHOP_PRICES[kind][2]
+            while owned[kind] < step:
+                owned[kind] += 1
+                asked += prices[owned[kind]]
+        if asked > money:
+            fail(rows[level]["line"], "shop",
+                 "a player who won levels 1..%d with the normal cup has %d, not the %d the shop asks for by level %d"
+                 % (level - 1, money, asked, level))
+        money -= asked
+        margins[level] = money
+        money += NORMAL_BONUS[level - 1]
+    return margins
 
 
 def hand_buyers(hand_dir, level):
@@ -438,14 +475,24 @@ def hand_buyers(hand_dir, level):
 
 
 def new_character_levels(rows, hand_dir):
+    """The buyer code each level brings for the first time. The new
+    character window introduces one a level, so a level bringing two fails
+    naming its row (a hand-written level's buyers are its source's)."""
     seen = set()
     found = {}
     for level in range(1, LEVELS + 1):
         codes = hand_buyers(hand_dir, level)
+        source = "lev%02d.txt" % level if codes is not None else None
         if codes is None:
             codes = numbers(rows[level]["buyers"], rows[level]["line"], "buyers", 1, 14)
-        fresh = [code for code in codes if code not in seen]
-        if level >= 3 and fresh:
+            if len(codes) != 9:
+                fail(rows[level]["line"], "buyers", "nine buyer codes, not %d" % len(codes))
+        fresh = sorted({code for code in codes if code not in seen})
+        if len(fresh) > 1:
+            names = ", ".join(map(str, fresh[:-1])) + " and %d" % fresh[-1]
+            fail(rows[level]["line"], "buyers", "%sbuyers %s come for the first time on one level; one a level"
+                 % (source + "'s " if source else "", names))
+        if fresh:
             found[level] = fresh[0]
         seen.update(codes)
     return found
@@ -525,7 +572,19 @@ def main(argv):
     try:
         rows = read_table(table)
         check_settings(rows)
+        purse_margins(rows, shop_items(rows))
+        new_character_levels(rows, hand)
         generated = [level for level in range(1, LEVELS + 1) if not hand_written(hand, level)]
+        if args == ["--tables"]:
+            for kind, (unlock, at_start, prices) in sorted(SHOP_PRICES.items()):
+                print("shop %d %d %d %s" % (kind, unlock, int(at_start), " ".join(map(str, prices))))
+            for level, bonus in enumerate(NORMAL_BONUS, 1):
+                print("bonus %d %d" % (level, bonus))
+            return 0
+        if args == ["--margins"]:
+            for level, margin in sorted(purse_margins(rows, shop_items(rows)).items()):
+                print("%d %d" % (level, margin))
+            return 0
         if args == ["--list"]:
             for level in generated:
                 print("lev%02d" % level)

@@ -174,11 +174,11 @@ TEST_P(HintArrows, StandWhereTheyPoint) {
 // stands (118, 177) up and left of them.
 INSTANTIATE_TEST_SUITE_P(Entity, HintArrows,
                          testing::ValuesIn(std::vector<ArrowCase>{
-                             {"BuildingPage", Object::Building, 0, 1, false, {239 - 118, 624 - 177}},
-                             {"BuildingWorkerPage", Object::Building, 1, 1, false, {580 - 118, 662 - 177}},
-                             {"GardenPage", Object::Garden, 0, 1, false, {239 - 118, 624 - 177}},
-                             {"GardenGardenerPage", Object::Garden, 1, 1, false, {580 - 118, 662 - 177}},
-                             {"WellSelected", Object::Well, 0, 1, false, {369, 497}},
+                             {"BuildingPage", Object::Building, 0, 1, false, {270 - 118, 650 - 177}},
+                             {"BuildingWorkerPage", Object::Building, 1, 1, false, {240 - 118, 702 - 177}},
+                             {"GardenPage", Object::Garden, 0, 1, false, {270 - 118, 650 - 177}},
+                             {"GardenGardenerPage", Object::Garden, 1, 1, false, {240 - 118, 702 - 177}},
+                             {"WellSelected", Object::Well, 0, 1, false, {240 - 118, 702 - 177}},
                              {"WellNotSelected", Object::Well, 0, -1, true, {-113, -256}},
                              {"StorehouseFull", Object::Storehouse, 0, -1, true, {-118, -177}},
                              {"RopePoint", Object::Rope, 0, -1, true, {-116, -174}},

@@ -1,6 +1,6 @@
 // The campaign's rules over the compiled levels and the map settings, with
 // the game's own price tables: every level can be won, the map shop never
-// asks for what it cannot sell or what gold cups have not paid for, the
+// asks for what it cannot sell or what normal cups have not paid for, the
 // tutorial levels hold what their tips point at, and no object's picture
 // covers another's.
 #include <gtest/gtest.h>
@@ -190,9 +190,11 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
       step = std::max(step, item.upgrade);
     }
   }
-  int64_t gold = 0;
-  for (int earlier = 1; earlier < number; ++earlier) gold += gLevelStars[static_cast<std::size_t>(earlier - 1)].mGold;
-  EXPECT_LE(ledger.Cost(mCosts), gold) << Where() << "the map shop asks for more than gold cups have paid";
+  // A new player wins every level with the normal cup and plays none again.
+  int64_t normal = 0;
+  for (int earlier = 1; earlier < number; ++earlier)
+    normal += gLevelStars[static_cast<std::size_t>(earlier - 1)].mNormal;
+  EXPECT_LE(ledger.Cost(mCosts), normal) << Where() << "the map shop asks for more than normal cups have paid";
 
   // The tutorial levels hold what their tips read.
   if (number == 3) {
@@ -337,20 +339,24 @@ TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
       if (shop.id == 1) rope[level] = shop.upgrade;
   }
   EXPECT_EQ(scenery.size(), 30u);
-  EXPECT_EQ(rope, (std::map<int, int32_t>{{3, 0}, {9, 1}, {14, 2}, {24, 3}}));
+  EXPECT_EQ(rope, (std::map<int, int32_t>{{5, 0}, {11, 1}, {16, 2}, {24, 3}}));
 
-  // A new character on the first level from 3 on that brings a buyer code,
-  // its pictures cells of the 7 x 4 grid of 128-pixel cells.
+  // Each level brings at most one buyer kind that no level before brought,
+  // and the new character window introduces it there: its entry names that
+  // kind, its pictures cells of the 7 x 4 grid of 128-pixel cells.
   std::set<uint8_t> seen;
-  std::map<int, bool> expected;
+  std::map<int, int> expected;  // level -> the code it brings first, 0 none
   for (int level = 1; level <= kLevels; ++level) {
     LevelFile file;
     ASSERT_TRUE(ReadLevelFile(level, file)) << level;
-    bool fresh = false;
-    for (uint8_t code : file.mBuyers) fresh = fresh || !seen.count(code);
-    for (uint8_t code : file.mBuyers) seen.insert(code);
-    expected[level] = level >= 3 && fresh;
+    std::set<uint8_t> fresh;
+    for (uint8_t code : file.mBuyers)
+      if (code != 0 && !seen.count(code)) fresh.insert(code);
+    EXPECT_LE(fresh.size(), 1u) << "level " << level << " brings " << fresh.size() << " new buyer kinds";
+    expected[level] = fresh.empty() ? 0 : *fresh.begin();
+    seen.insert(fresh.begin(), fresh.end());
   }
+  EXPECT_EQ(seen.size(), 14u) << "every buyer kind comes";
   std::ifstream xml(std::filesystem::path(MEDIA_DIR) / "strings.xml", std::ios::binary);
   const std::string strings((std::istreambuf_iterator<char>(xml)), {});
   Orvik::LuaScript script;
@@ -361,10 +367,11 @@ TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
   script.GetGlobal("MapSettings").ForEachItem([&](int, const Orvik::LuaObject& entry) {
     const int level = ++levels;
     const Orvik::LuaObject character = entry.GetField("newCharacter");
-    EXPECT_EQ(character.IsTable(), expected[level]) << "level " << level;
+    EXPECT_EQ(character.IsTable(), expected[level] != 0) << "level " << level;
     if (!character.IsTable()) return;
     ++introduced;
     const std::string key = character.GetString("description");
+    EXPECT_EQ(key, "NewCharacter" + std::to_string(expected[level])) << "level " << level;
     EXPECT_NE(strings.find("<text>" + key + "</text>"), std::string::npos) << key << " has no text";
     for (const char* name : {"iconRect", "walkTypeRect", "maxStuffRect"}) {
       float rect[4] = {};
@@ -376,9 +383,15 @@ TEST_F(CampaignSettings, SceneryRopeStepsAndNewCharacters) {
       EXPECT_LE(rect[2], 7 * 128.0f) << name;
       EXPECT_LE(rect[3], 4 * 128.0f) << name;
     }
+    // The portrait is the new kind's: cell code - 1.
+    float icon[4] = {};
+    ASSERT_TRUE(character.GetField("iconRect").GetFloats(icon, 4));
+    const int cell = expected[level] - 1;
+    EXPECT_EQ(static_cast<int>(icon[0]), cell % 7 * 128) << "level " << level;
+    EXPECT_EQ(static_cast<int>(icon[1]), cell / 7 * 128) << "level " << level;
   });
   EXPECT_EQ(levels, kLevels);
-  EXPECT_GE(introduced, 1);
+  EXPECT_EQ(introduced, 14) << "every buyer kind is introduced where it first comes";
   EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
       << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
 }
@@ -441,12 +454,69 @@ TEST(CampaignTable, TwoRunsWriteTheSameBytes) {
 
 TEST(CampaignTable, AHandWrittenSourceWinsOverItsRow) {
   TestSupport::TempDir hand;
-  hand.Write("lev03.txt", "buyers 1 2 3 4 5 6 7 8 9\n");
+  hand.Write("lev03.txt", "buyers 3 2 1 3 2 1 3 2 1\n");
   const TestSupport::CommandRun run = RunCampaign("--list --hand '" + hand.Path().string() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("lev03"), std::string::npos);
   EXPECT_NE(run.output.find("lev01\nlev02\nlev04\n"), std::string::npos) << run.output;
   EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 66);
+}
+
+// The generator's copies of the map shop's prices and of the normal cup's
+// bonuses are the game's.
+TEST(CampaignTable, HoldsTheGamesPricesAndBonuses) {
+  const TestSupport::CommandRun run = RunCampaign("--tables");
+  ASSERT_EQ(run.status, 0) << run.output;
+  TableCost costs;
+  if (gLevelStars.empty()) TableCost::InitLevelStars();
+  std::istringstream in(run.output);
+  std::string word;
+  std::set<int> kinds;
+  int bonuses = 0;
+  while (in >> word) {
+    if (word == "bonus") {
+      int level = 0;
+      int32_t bonus = 0;
+      ASSERT_TRUE(in >> level >> bonus);
+      ASSERT_GE(level, 1);
+      ASSERT_LE(level, kLevels);
+      EXPECT_EQ(bonus, gLevelStars[static_cast<std::size_t>(level - 1)].mNormal) << "level " << level;
+      ++bonuses;
+      continue;
+    }
+    ASSERT_EQ(word, "shop") << run.output;
+    int kind = 0;
+    uint16_t unlock = 0;
+    int bought = 0;
+    ASSERT_TRUE(in >> kind >> unlock >> bought);
+    std::string rest;
+    std::getline(in, rest);
+    std::istringstream prices(rest);
+    CostInfo info;
+    ASSERT_TRUE(costs.GetCost(static_cast<uint8_t>(kind), info)) << "kind " << kind;
+    kinds.insert(kind);
+    EXPECT_EQ(unlock, info.mUnlockLevel) << "kind " << kind;
+    EXPECT_EQ(bought, info.mBought) << "kind " << kind;
+    std::vector<int32_t> listed;
+    for (int32_t price = 0; prices >> price;) listed.push_back(price);
+    std::vector<int32_t> game;
+    for (const CostStep& step : info.mSteps) game.push_back(step.mShopPrice);
+    EXPECT_EQ(listed, game) << "kind " << kind;
+  }
+  EXPECT_EQ(bonuses, kLevels);
+  // Every kind the map shop sells.
+  for (const auto& [kind, info] : costs.GetCosts())
+    EXPECT_TRUE(kinds.count(kind)) << "kind " << int(kind) << " is missing";
+}
+
+TEST(CampaignTable, AHandWrittenLevelBringingTwoNewBuyerKindsFailsNamingItsSource) {
+  TestSupport::TempDir hand;
+  hand.Write("lev03.txt", "buyers 3 4 1 3 2 1 3 2 1\n");
+  const TestSupport::CommandRun run = RunCampaign("--list --hand '" + hand.Path().string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("column 'buyers': lev03.txt's buyers 3 and 4 come for the first time on one level"),
+            std::string::npos)
+      << run.output;
 }
 
 struct BrokenRow {
@@ -481,7 +551,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenRow{"SoldTooEarly", 10, 3, "bakery:0", "'buildings': 'bakery' is sold after level 30"},
                     BrokenRow{"ClimbOffItsColumn", 10, 6, "rope@7", "'climbs': 'rope@7': a climb stands in column"},
                     BrokenRow{"UnknownLayout", 10, 2, "tower", "'layout': unknown layout 'tower'"},
-                    BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"}),
+                    BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"},
+                    BrokenRow{"TwoNewBuyerKinds", 10, 10, "9 10 4 7 13 6 5 3 2",
+                              "'buyers': buyers 9 and 10 come for the first time on one level; one a level"},
+                    BrokenRow{"RopeBeforeItsPaid", 3, 15, "1:0",
+                              "'shop': a player who won levels 1..2 with the normal cup has 30, not the 80 the "
+                              "shop asks for by level 3"},
+                    BrokenRow{"SecondStepBeforeItsPaid", 6, 15, "1:1",
+                              "'shop': a player who won levels 1..5 with the normal cup has 95, not the 260 the "
+                              "shop asks for by level 6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

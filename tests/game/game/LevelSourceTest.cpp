@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
          "plot (cell 1,15): plot cells left over"},
         {"WorkerMarkerAstray", "..  ..  ..  W!", "W!  ..  ..  W!", "objects", 15, 1, "marker-69 (cell 0,14)"},
         {"RopeOnAnotherPlank", "g3  an  g0", "g3  67  g0", "ground", 16, 17, "rope-anchor (cell 4,15)"},
-        {"EightBuyers", "buyers 1 2 3 4 5 6 7 8 9", "buyers 1 2 3 4 5 6 7 8", "buyers", 0, 1,
+        {"EightBuyers", "buyers 1 1 1 1 1 1 1 1 1", "buyers 1 1 1 1 1 1 1 1", "buyers", 0, 1,
          "buyers: Нужно добавить 9 покупателей"},
         {"NoShop", "S1  S2", "..  ..", "objects", 0, 1, "shop: На уровне не хватает магазина"},
         {"UnknownToken", "E>  SH  ..", "E>  SH  XY", "objects", 24, 9, "'XY' is neither a number nor in the legend"},

@@ -71,7 +71,9 @@ TEST_F(BuyerPlay, StockedByTheKeysABuyerOfTheStripsKindComesIsServedAndLeaves) {
   EXPECT_GT(buyer.GetFrameIndexDream(), 0) << "its wish in its bubble";
   ASSERT_TRUE(mGame.StepUntil([&] { return !Strip().mMoving; }, 60));
   ASSERT_TRUE(Strip().GetNextKind(next));
-  EXPECT_EQ(next, 140) << "the strip slid on";
+  // Level 1 brings peasants alone.
+  EXPECT_EQ(next, 139);
+  EXPECT_EQ(Strip().mCursor, 1) << "the strip slid on";
   const int32_t money = LevelTaskInfo::Instance()->mMoney;
   ASSERT_TRUE(mGame.StepUntil([&] { return buyer.mCarriedGood != 0; }, 60 * 60));
   ASSERT_TRUE(mGame.StepUntil([&] { return LevelTaskInfo::Instance()->mMoney > money; }, 10 * 60)) << "paid";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/app/InputManager.h"
 #include "engine/file/FileSysManager.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
@@ -33,23 +34,31 @@ const ShowCase kShowCases[] = {
 
 class DialogShow : public ::testing::TestWithParam<ShowCase> {};
 
+// Clicks are locked only while the click that opened the dialog is held:
+// its release unlocks them, and a dialog opened on a release or by a key
+// takes the next click.
 TEST_P(DialogShow, CurrentIdLocksAndWindows) {
   const ShowCase& c = GetParam();
-  Journal journal;
-  GameGuiManager dialogs;
-  delete dialogs.mDialogs[GMT_GAME_MENU];
-  auto* pause = new Probe("pause", journal);
-  dialogs.mDialogs[GMT_GAME_MENU] = pause;
-  gGamePaused = gClickLocked = gSelectLocked = false;
-  for (GameMenuType id : c.shows) dialogs.Show(id);
-  EXPECT_EQ(dialogs.GetCurrentId(), c.current);
-  EXPECT_EQ(gGamePaused, c.locked);
-  EXPECT_EQ(gClickLocked, c.locked);
-  EXPECT_EQ(gSelectLocked, c.locked);
-  EXPECT_EQ(std::count(journal.begin(), journal.end(), "pause:on"), c.enables);
-  // Every dialog stays reachable whatever is shown.
-  for (int id = 0; id < GMT_NONE; ++id) EXPECT_NE(dialogs.Get(static_cast<GameMenuType>(id)), nullptr) << id;
-  gGamePaused = gClickLocked = gSelectLocked = false;
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "opened with the button held" : "opened with the button up");
+    Orvik::InputManager input;
+    input.mLeftButton = held ? 1 : 0;
+    Journal journal;
+    GameGuiManager dialogs;
+    delete dialogs.mDialogs[GMT_GAME_MENU];
+    auto* pause = new Probe("pause", journal);
+    dialogs.mDialogs[GMT_GAME_MENU] = pause;
+    gGamePaused = gClickLocked = gSelectLocked = false;
+    for (GameMenuType id : c.shows) dialogs.Show(id);
+    EXPECT_EQ(dialogs.GetCurrentId(), c.current);
+    EXPECT_EQ(gGamePaused, c.locked);
+    EXPECT_EQ(gClickLocked, c.locked && held);
+    EXPECT_EQ(gSelectLocked, c.locked);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "pause:on"), c.enables);
+    // Every dialog stays reachable whatever is shown.
+    for (int id = 0; id < GMT_NONE; ++id) EXPECT_NE(dialogs.Get(static_cast<GameMenuType>(id)), nullptr) << id;
+    gGamePaused = gClickLocked = gSelectLocked = false;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(GameGuiManager, DialogShow, ::testing::ValuesIn(kShowCases),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "engine/gui/GuiElement.h"
@@ -214,5 +215,55 @@ TEST_F(StoreWindowPlay, TheFirstTipLocksTheRowsOkAndCancel) {
   EXPECT_EQ(Window().mCancelButton->mDisabled, 1);
   EXPECT_TRUE(Window().TutorialShade());
 }
+
+// Opened by the flag or by the HUD's "Goods" button, the window behaves the
+// same: the opening click presses nothing in it, and the next click, on
+// the buy tab, turns the page.
+struct Opening {
+  const char* name;
+  bool byGoodsButton;
+  friend void PrintTo(const Opening& opening, std::ostream* out) { *out << opening.name; }
+};
+
+class StoreWindowOpening : public StoreWindowPlay, public testing::WithParamInterface<Opening> {
+ protected:
+  // A point of the storehouse's picture off its flag: a click there selects it.
+  bool ClickHouse() {
+    const Orvik::Rect& r = House().mRect;
+    for (float fy = 0.9f; fy > 0.1f; fy -= 0.1f)
+      for (float fx = 0.1f; fx < 0.95f; fx += 0.1f) {
+        const float x = r.left + r.Width() * fx;
+        const float y = r.top + r.Height() * fy;
+        if (!House().mFlagRect.Contains(x, y)) return mGame.Click(static_cast<int>(x), static_cast<int>(y));
+      }
+    return false;
+  }
+};
+
+TEST_P(StoreWindowOpening, TheOpeningClickPressesNothingAndTheNextTurnsThePage) {
+  OpenLevelOne(false);
+  Dialogs().Show(GMT_NONE);
+  mGame.Step(2);
+  ASSERT_TRUE(House().mCells.PutItem(kWheat));
+  if (GetParam().byGoodsButton) {
+    ASSERT_TRUE(ClickHouse());
+    mGame.Step(2);
+    ASSERT_TRUE(ClickPanel("STOREHOUSE_SHOP"));
+  } else {
+    ASSERT_TRUE(ClickRect(House().mFlagRect));
+  }
+  mGame.Step(2);
+  ASSERT_EQ(Dialogs().GetCurrentId(), GMT_STORE_HOUSE);
+  EXPECT_EQ(int{Window().mPage}, 0);
+  EXPECT_FALSE(Window().HasPendingSale()) << "the opening click put nothing on the shelf";
+  ASSERT_TRUE(mGame.Click(760, 50));  // the buy tab
+  mGame.Step();
+  EXPECT_EQ(int{Window().mPage}, 1) << "the first click after the opening one turned the page";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoreWindowOpening,
+                         testing::Values(Opening{"ByTheFlag", false}, Opening{"ByTheGoodsButton", true}),
+                         [](const testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,16 +12,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/GuiElement.h"
+#include "engine/gui/Text.h"
+#include "engine/script/LocaleManager.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityWaterwell.h"
+#include "game/entity/FarmPanel.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/Education.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/StoreHouseGUI.h"
+#include "game/gui/TaskLevelGui.h"
+#include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
@@ -75,6 +83,7 @@ class TutorialPlay : public testing::Test {
     return mGame.StepUntil([&] { return Shown() == name; }, cap);
   }
   std::string ReportText() const { return mReports.Count() ? mReports.Reports()[0] : ""; }
+  static Orvik::GuiElement* FarmPanelElement(const std::string& name) { return FarmPanel::Element(name); }
 
   TestSupport::AssertionRecorder mReports;
   TestSupport::GameDriver mGame;
@@ -193,6 +202,127 @@ TEST_F(TutorialPlay, LevelTwoFromThePlotForSaleToTheWell) {
   ASSERT_TRUE(mGame.Click(240, 720));  // a bucket of one portion
   mGame.Step(2);
   EXPECT_EQ(Tutorial().mGroups.at(0).done, 1);
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+// Level 1 as shipped, its storehouse window opened before any harvest and
+// with the first one stored: whenever the window is shaded for the tip,
+// the tip is on screen over the shade, says to click it and then "+1",
+// and points at the first "+1"; its click lifts shade and lock, and the
+// next clicks work.
+class StoreTipPlay : public TutorialPlay, public testing::WithParamInterface<bool> {
+ protected:
+  StoreHouseGUI& Window() {
+    return *dynamic_cast<StoreHouseGUI*>(mGame.TheMain().GetGameGuiManager()->Get(GMT_STORE_HOUSE));
+  }
+  bool ClickElement(const Orvik::GuiElement* e) {
+    if (!e || !e->mVisible) return false;
+    const bool clicked = mGame.Click(static_cast<int>(e->mPos.x + (e->mHitRect.left + e->mHitRect.right) / 2),
+                                     static_cast<int>(e->mPos.y + (e->mHitRect.top + e->mHitRect.bottom) / 2));
+    return clicked && mGame.Step();
+  }
+  // The tip shown now, drawn over whatever is under it.
+  bool TipOnScreen(const std::string& name) {
+    const HintManager::HintEntry* current = Hints().mCurrent;
+    return current && current == Hints().GetByName(name) && HintManager::Opacity(current->wait) > 0.0f;
+  }
+};
+
+TEST_P(StoreTipPlay, TheShadedWindowAlwaysShowsItsTipPointingAtPlusOne) {
+  const bool afterHarvest = GetParam();
+  Play(1);
+  ASSERT_TRUE(WaitForTip("Edu1Welcome", 4 * 60));
+  ASSERT_TRUE(ClickTip());
+  ASSERT_TRUE(WaitForTip("Edu1Garden", 60));
+  auto* garden = dynamic_cast<EntityGarden*>(Object(5));
+  ASSERT_TRUE(ClickOn(*garden));
+  ASSERT_TRUE(WaitForTip("Edu1Seeds", 60));
+  ASSERT_TRUE(ClickElement(FarmPanelElement("GARDEN_TASK1")));
+  ASSERT_FALSE(garden->mOrders.empty()) << "the seeds were ordered";
+  auto* store = dynamic_cast<EntityStorehouse*>(Object(10));
+  if (afterHarvest) ASSERT_TRUE(WaitForTip("Edu1Storehouse", 120 * 60)) << "the harvest came to the storehouse";
+  EXPECT_EQ(!store->mCells.IsEmpty(), afterHarvest);
+
+  // The flag opens the window.
+  const Orvik::Rect& flag = store->mFlagRect;
+  ASSERT_TRUE(mGame.Click(static_cast<int>((flag.left + flag.right) / 2), static_cast<int>((flag.top + flag.bottom) / 2)));
+  ASSERT_EQ(mGame.TheMain().GetGameGuiManager()->GetCurrentId(), GMT_STORE_HOUSE);
+  StoreHouseGUI& window = Window();
+  int shaded = 0;
+  mGame.Step(20);  // the tip fades in
+  mGame.Play([&](TestSupport::GameDriver&) {
+    if (window.TutorialShade()) {
+      ++shaded;
+      EXPECT_TRUE(TipOnScreen("Edu1StoreWindow")) << "frame " << mGame.Frames() << ": shaded, tip " << Shown();
+    }
+    return true;
+  }, 3 * 60);
+  ASSERT_GT(shaded, 0) << "the window is shaded for the tip";
+  EXPECT_TRUE(window.TutorialLocked()) << "its rows wait for the note";
+  const Hint& tip = *Hints().mCurrent->hint;
+  const Orvik::GuiElement& plusOne = *window.mOneButtons[0];
+  const Orvik::Rect plus(plusOne.mPos.x + plusOne.mHitRect.left, plusOne.mPos.y + plusOne.mHitRect.top,
+                         plusOne.mPos.x + plusOne.mHitRect.right, plusOne.mPos.y + plusOne.mHitRect.bottom);
+  EXPECT_TRUE(plus.Contains(tip.mAnchor.x, tip.mAnchor.y))
+      << "the tip points at " << tip.mAnchor.x << "," << tip.mAnchor.y << ", off the first +1";
+  // What the tip reads: its own text, else its caption's string.
+  std::u16string words;
+  for (const auto& [item, text] : tip.mTexts)
+    words += text->mText.empty() ? Orvik::getStringByNameAsUtf16(text->mCaption) : text->mText;
+  EXPECT_NE(words.find(u"+1"), std::u16string::npos) << "it says to press +1";
+  EXPECT_NE(words.find(u"this note"), std::u16string::npos) << "it says to click it first";
+
+  // Its click lifts the shade and the lock, and no more comes.
+  ASSERT_TRUE(ClickTip());
+  mGame.Step(2);
+  EXPECT_FALSE(window.TutorialShade());
+  EXPECT_FALSE(window.TutorialLocked());
+  mGame.Step(60);
+  EXPECT_FALSE(window.TutorialShade()) << "the shade stays away";
+  if (afterHarvest) {
+    ASSERT_TRUE(ClickElement(window.mOneButtons[0]));
+    EXPECT_TRUE(window.HasPendingSale()) << "+1 put the harvest on the shelf";
+  } else {
+    ASSERT_TRUE(mGame.Click(760, 50));  // the buy tab
+    mGame.Step();
+    EXPECT_EQ(int{window.mPage}, 1) << "the buy page opened";
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Level1, StoreTipPlay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithTheHarvestStored" : "BeforeAnyHarvest");
+                         });
+
+// The task window's portraits show their buyers' hints under the mouse,
+// except on a tutorial level's first play, whose tutorial keeps hints away
+// while a window is up.
+TEST_F(TutorialPlay, TheTaskWindowsPortraitHintsShowExceptOnATutorialLevelsFirstPlay) {
+  ASSERT_TRUE(mGame.Start());
+  for (const bool firstPlay : {true, false}) {
+    SCOPED_TRACE(firstPlay ? "first play" : "played again");
+    mGame.TheMain().mGameInfo->mLevelsCompleted = firstPlay ? 1 : 2;
+    ASSERT_TRUE(Game::Instance()->StartLevelUnderTask(2));
+    GameGuiManager& dialogs = *mGame.TheMain().GetGameGuiManager();
+    ASSERT_EQ(dialogs.GetCurrentId(), GMT_TASK_LEVEL);
+    EXPECT_EQ(mGame.TheMain().mEducation->mEducation != nullptr, firstPlay);
+    mGame.Step(60);  // the window has come in
+    auto& task = *dynamic_cast<TaskLevelGui*>(dialogs.Get(GMT_TASK_LEVEL));
+    const LevelTaskInfo& info = *LevelTaskInfo::Instance();
+    ASSERT_FALSE(info.mBuyerKinds.empty());
+    const Orvik::Vector2 q = task.mWindow->mPos;
+    const int32_t x = TaskLevelGui::FirstPortraitX(q.x, info.mBuyerKinds.size(), task.mPortraitWidth);
+    mGame.MoveMouse(x + static_cast<int>(task.mPortraitWidth / 2), static_cast<int>(q.y) + 450);
+    // Drawn, not only chosen: a hint chosen and put away in the next frame
+    // never rises above no opacity.
+    const bool shown = mGame.StepUntil(
+        [&] { return Hints().mCurrent && HintManager::Opacity(Hints().mCurrent->wait) > 0.0f; }, 3 * 60);
+    EXPECT_EQ(shown, !firstPlay) << Shown();
+    mGame.MoveMouse(0, 0);
+    dialogs.Show(GMT_NONE);
+    mGame.Step(2);
+  }
   EXPECT_EQ(mReports.Count(), 0u) << ReportText();
 }
 

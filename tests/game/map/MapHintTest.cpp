@@ -4,6 +4,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/gui/Text.h"
+#include "engine/script/LocaleManager.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/records/GameInfo.h"
@@ -68,21 +69,34 @@ TEST_F(MapHints, ANewPlayerIsPointedAtTheNextLevelUntilOneIsPicked) {
   gMapLevelChosen = 0;
   mGame.MoveMouse(10, 700);
   EXPECT_TRUE(Shows("StartGameHint"));
+  EXPECT_TRUE(mMap->mButtons[0]->Inside(HintNamed("StartGameHint").mAnchor));
+  // After level 1 the pointer is at level 2, in words of its own.
   Progress(1);
-  EXPECT_TRUE(Shows("StartGameHint"));
+  EXPECT_TRUE(Shows("NextLevelHint"));
+  EXPECT_TRUE(mMap->mButtons[1]->Inside(HintNamed("NextLevelHint").mAnchor));
+  // What each reads: its own text, else its caption's string.
+  const auto reads = [&](const std::string& name) {
+    const Orvik::Text& text = *HintNamed(name).mTexts.at("text");
+    return text.mText.empty() ? Orvik::getStringByNameAsUtf16(text.mCaption) : text.mText;
+  };
+  const std::u16string words = reads("NextLevelHint");
+  EXPECT_FALSE(words.empty());
+  EXPECT_NE(words, reads("StartGameHint"));
+  EXPECT_EQ(words.find(u"first"), std::u16string::npos) << "level 2 is not the first level";
   gMapLevelChosen = 1;
   mGame.Step(3);
-  EXPECT_NE(mHints->mCurrent, mHints->GetByName("StartGameHint")) << "gone once a level was picked";
+  EXPECT_NE(mHints->mCurrent, mHints->GetByName("NextLevelHint")) << "gone once a level was picked";
 }
 
 TEST_F(MapHints, AHoveredLevelShowsItsNumberBestTimeAndGoodsWithTheirMarks) {
   gMapLevelChosen = 1;
   Progress(6);
-  gTimeScores[4] = TimeScoreItem(12, 45, u"Ann");
-  Hover(4);
+  // Level 6 asks nothing of the map shop.
+  gTimeScores[5] = TimeScoreItem(12, 45, u"Ann");
+  Hover(5);
   ASSERT_TRUE(Shows("NormalMapHint"));
   Hint& normal = HintNamed("NormalMapHint");
-  EXPECT_EQ(normal.mTexts.at("levelNum")->mText, u"5");
+  EXPECT_EQ(normal.mTexts.at("levelNum")->mText, u"6");
   EXPECT_EQ(normal.mTexts.at("bestTimeValue")->mText, u"12:45");
   EXPECT_EQ(normal.mTexts.at("bestTimeUserName")->mText, u"Ann");
 

@@ -79,7 +79,6 @@ TEST_F(MapPlay, ANewPlayerSeesTheFirstLevelOpenAndTheRestLocked) {
 }
 
 TEST_F(MapPlay, TheThirdLevelComesAfterItsSceneOnceAndACancelLeavesNothingBehind) {
-  TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought = 1;  // the rope level 3 asks for
   Progress(2);
   ClickButton(2);
   auto* start = dynamic_cast<StartNewLevelGui*>(Dialogs().Get(GMT_START_LEVEL));
@@ -100,18 +99,18 @@ TEST_F(MapPlay, TheThirdLevelComesAfterItsSceneOnceAndACancelLeavesNothingBehind
 }
 
 TEST_F(MapPlay, ALevelWantingGoodsOpensTheShopAndASavedLevelTheContinueDialog) {
-  // Level 4 wants the juicer bought.
-  Progress(3);
-  ASSERT_EQ(mMap->mButtons[3]->mLevelState, MapButton::kNeedsShop);
+  // Level 5 wants the rope bought.
+  Progress(4);
+  ASSERT_EQ(mMap->mButtons[4]->mLevelState, MapButton::kNeedsShop);
   gMapLevelChosen = 0;
-  ClickButton(3);
+  ClickButton(4);
   EXPECT_EQ(Dialogs().GetCurrentId(), GMT_NONE) << "the shop, not a dialog";
   EXPECT_EQ(gMapLevelChosen, 1);
   EXPECT_FALSE(mMap->mMenuButtons->GetByName("MAP_SHOP")->mDisabled);
 
-  TableCost::Instance()->GetCostPtr(TE_JUICER)->mBought = 1;
+  TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought = 1;
   mMap->Start();
-  EXPECT_EQ(mMap->mButtons[3]->mLevelState, MapButton::kNext);
+  EXPECT_EQ(mMap->mButtons[4]->mLevelState, MapButton::kNext);
   // A level save of level 2: its head (version, level index, rival
   // counter, layout, records, the optional ones held) is what the map reads.
   gUsersLoaded = true;

@@ -239,14 +239,14 @@ TEST_F(MapShopPlay, HoverHintsAndTheRopesCaption) {
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
-TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
+TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelFive) {
   ASSERT_FALSE(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought);
   Open(2, 1000);
   EducationHolder& tutorials = *mGame.TheMain().mEducation;
   ASSERT_NE(tutorials.mEducation, nullptr);
   EXPECT_EQ(tutorials.mEducation->mFileName, MapShopGui::kTutorialFile);
   EXPECT_TRUE(mShop->TutorialLocked());
-  EXPECT_TRUE(mShop->HasUnmetRequirement()) << "level 3 wants the rope";
+  EXPECT_FALSE(mShop->HasUnmetRequirement()) << "level 3 asks nothing of the shop; level 5 the rope";
   // Dimmed, and its buttons take no clicks.
   mGame.Step(1);
   const TestSupport::Rgba dimmed = mGame.PixelAt(990, 380);
@@ -270,7 +270,6 @@ TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
   EXPECT_TRUE(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought);
   EXPECT_EQ(GameInfo::Instance()->mPlayerMoney, 1000 - 80);
   EXPECT_FALSE(mShop->HasUnmetRequirement());
-  EXPECT_EQ(mMap->mButtons[2]->mLevelState, MapButton::kNeedsShop) << "until the map starts again";
   // OK: the map again, level 3 open.
   auto* ok = mShop->mGui->GetByName("MAP_SHOP_OK");
   ASSERT_NE(ok, nullptr);
@@ -279,6 +278,9 @@ TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelThree) {
   EXPECT_FALSE(mShop->mEnabled);
   EXPECT_EQ(mMap->mButtons[2]->mLevelState, MapButton::kNext);
   EXPECT_EQ(tutorials.mEducation, nullptr) << "the shop's tutorial ends with the shop";
+  GameInfo::Instance()->mLevelsCompleted = 4;
+  mMap->Start();
+  EXPECT_EQ(mMap->mButtons[4]->mLevelState, MapButton::kNext) << "the rope bought, level 5 is open";
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 

@@ -71,7 +71,9 @@ const DialogCase kCases[] = {
     {"AChoiceIsFinalDuringTheFadeOut", true, false, GMT_GAME_MENU, -1,
      {{GMT_GAME_MENU, "GAMEMENU_CONTINUE_BUTTON", false}, {GMT_GAME_MENU, "GAMEMENU_MAPE_BUTTON", true}},
      true, false, false, GMT_NONE, GMT_NONE, 0, 1},
-    {"ContinueLoadsTheSavedLevel", false, true, GMT_CONTINUE_LEVEL, -1, {{GMT_CONTINUE_LEVEL, "CONTINUE_OK", false}},
+    // Levels 1 and 2 each bring a new buyer: his introduction, then the task.
+    {"ContinueLoadsTheSavedLevel", false, true, GMT_CONTINUE_LEVEL, -1,
+     {{GMT_CONTINUE_LEVEL, "CONTINUE_OK", false}, {GMT_NEW_CHARACTER, "NC_OK_BUTTON", false}},
      true, true, false, GMT_TASK_LEVEL, GMT_TASK_LEVEL, 0, 1},
     {"ContinueCancelledDeletesTheSaveAtTheClick", false, true, GMT_CONTINUE_LEVEL, -1,
      {{GMT_CONTINUE_LEVEL, "CONTINUE_CANCEL", false}}, true, false, false, GMT_NONE, GMT_NONE, 2, 0},
@@ -80,9 +82,9 @@ const DialogCase kCases[] = {
     {"StartWithACutSceneShowsItFirst", false, false, GMT_START_LEVEL, 2, {{GMT_START_LEVEL, "STARTNEW_OK", false}},
      true, false, false, GMT_NONE, GMT_NONE, 3, 0},
     {"StartWithoutACutSceneStartsTheLevel", false, false, GMT_START_LEVEL, -1,
-     {{GMT_START_LEVEL, "STARTNEW_OK", false}}, true, false, false, GMT_TASK_LEVEL, GMT_TASK_LEVEL, 0, 2},
+     {{GMT_START_LEVEL, "STARTNEW_OK", false}, {GMT_NEW_CHARACTER, "NC_OK_BUTTON", false}}, true, false, false, GMT_TASK_LEVEL, GMT_TASK_LEVEL, 0, 2},
     {"StartWithAClipThatDoesNotExistStartsTheLevel", false, false, GMT_START_LEVEL, 9,
-     {{GMT_START_LEVEL, "STARTNEW_OK", false}}, true, false, false, GMT_TASK_LEVEL, GMT_TASK_LEVEL, 0, 2},
+     {{GMT_START_LEVEL, "STARTNEW_OK", false}, {GMT_NEW_CHARACTER, "NC_OK_BUTTON", false}}, true, false, false, GMT_TASK_LEVEL, GMT_TASK_LEVEL, 0, 2},
     {"StartCancelledCloses", false, false, GMT_START_LEVEL, 2, {{GMT_START_LEVEL, "STARTNEW_CANCEL", false}},
      true, false, false, GMT_NONE, GMT_NONE, 2, 0},
     // No frame follows to hear the click in.

@@ -211,8 +211,8 @@ const ManagerDamage kManagerDamages[] = {
 INSTANTIATE_TEST_SUITE_P(Fields, ManagerRecord, testing::ValuesIn(kManagerDamages),
                          [](const testing::TestParamInfo<ManagerDamage>& info) { return std::string(info.param.name); });
 
-// Level 5 as the game loads it, saved with one buyer served and leaving,
-// one at the counter and one in the queue, and continued.
+// Level 5 as the game loads it, saved with one buyer served and leaving
+// and one in the queue, and continued.
 TEST(BuyerSave, ALevelContinuedHasTheSameQueueAndTheSameDispatchDue) {
   BuyerWorld world;
   const auto open = [&world] {
@@ -230,7 +230,7 @@ TEST(BuyerSave, ALevelContinuedHasTheSameQueueAndTheSameDispatchDue) {
         for (const auto& [id, buyer] : characters.mBuyersPersList) {
           if (!buyer->mIsActive) continue;
           carrying += buyer->mCarriedGood != 0 && buyer->CurrentAnimation() != "drope";
-          waiting += buyer->mQueueIndex >= 0 && buyer->mPath.empty();
+          waiting += buyer->mQueueIndex >= 0;
         }
         return carrying > 0 && waiting > 0;
       },

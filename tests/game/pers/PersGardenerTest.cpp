@@ -19,6 +19,7 @@
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/entity/EntityWaterwell.h"
 #include "game/entity/Plant.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/Level.h"
@@ -293,6 +294,103 @@ TEST_F(Gardener, WithoutAStorehouseHeStands) {
   RunUntil([] { return false; }, 5.0f);
   EXPECT_EQ(mMan->mCarriedGood, kCarrot);
   entities.insert(std::move(node));
+}
+
+// However long a frame's step, the key frames of his work take effect: a
+// step that passes the sowing or the drawing frame and ends the animation
+// at once still sows the seed and fills the bucket, and the crop grows
+// into the storehouse.
+class GardenerStep : public Gardener, public testing::WithParamInterface<float> {};
+
+TEST_P(GardenerStep, TheSeedIsSownWateredAndHarvested) {
+  const float step = GetParam();
+  ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
+  float t = 0.0f;
+  for (; t < 120.0f && !mStore->mCells.HasItem(kCarrot); t += step) mLevel->Update(step);
+  EXPECT_TRUE(mStore->mCells.HasItem(kCarrot))
+      << "bed " << int(mGarden->Bed(0).Kind()) << "/" << int(mGarden->Bed(0).mSown) << "/"
+      << int(mGarden->Bed(0).mPortions) << ", work " << int(mMan->mWorkState);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, GardenerStep, testing::Values(1.0f / 60.0f, 1.0f / 12.0f, 1.0f / 4.0f),
+                         [](const testing::TestParamInfo<float>& info) {
+                           return "OneIn" + std::to_string(static_cast<int>(std::lround(1.0f / info.param)));
+                         });
+
+// A bucket that finds no crop to water (a thief emptied the bed while he
+// drew it or carried it) comes back as its price, with nothing in his hand.
+TEST_F(Gardener, ABucketWithNothingToPourOnComesBackAsItsPrice) {
+  struct Case {
+    const char* when;
+    std::function<bool(const PersRunGardener&)> at;
+  };
+  const Case cases[] = {
+      {"while he draws it", [](const PersRunGardener& m) { return m.mWorkState == PersRunGardener::kTakingWater; }},
+      {"on his way back", [](const PersRunGardener& m) { return m.mCarriedGood == 126 && !m.mPath.empty(); }},
+  };
+  const uint16_t price = mCosts.GetTaskCost(126 - TableCost::kFirstTaskGood);
+  ASSERT_GT(price, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    mLevel.reset();
+    SetUp();
+    ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
+    ASSERT_GE(RunUntil([&] { return c.at(*mMan); }, 60.0f), 0.0f);
+    Plant& bed = mGarden->Bed(0).Kind() != Plant::kNone ? mGarden->Bed(0) : mGarden->Bed(1);
+    ASSERT_TRUE(mGarden->Steal(0, bed.mCol, bed.mRow));
+    const int32_t money = mLevel->mTaskInfo->mMoney;
+    ASSERT_GE(RunUntil([&] { return mMan->mCarriedGood == 0 && !mMan->IsBusy(); }, 30.0f), 0.0f);
+    EXPECT_EQ(mLevel->mTaskInfo->mMoney, money + price);
+    EXPECT_EQ(mGarden->Bed(0).mPortions + mGarden->Bed(1).mPortions, 0) << "no water went anywhere";
+  }
+}
+
+// Sent away with a bucket he has not poured yet (drawing it, or carrying
+// it to the garden), the gardener leaves its price behind and the well free;
+// once he pours, the water is the bed's and nothing comes back.
+TEST_F(Gardener, FiredBeforePouringHisBucketComesBackAsItsPrice) {
+  struct Case {
+    const char* when;
+    std::function<bool(const PersRunGardener&)> at;
+    bool refunded;
+  };
+  const Case cases[] = {
+      {"while he draws it", [](const PersRunGardener& m) { return m.mWorkState == PersRunGardener::kTakingWater; },
+       true},
+      {"on his way back", [](const PersRunGardener& m) { return m.mCarriedGood == 126 && !m.mPath.empty(); }, true},
+      {"while he pours", [](const PersRunGardener& m) { return m.mWorkState == PersRunGardener::kWatering; }, false},
+  };
+  const uint16_t bucket = mCosts.GetTaskCost(126 - TableCost::kFirstTaskGood);
+  ASSERT_GT(bucket, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    mLevel.reset();
+    SetUp();
+    ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
+    ASSERT_GE(RunUntil([&] { return c.at(*mMan); }, 60.0f), 0.0f);
+    auto* well = dynamic_cast<EntityWaterwell*>(mLevel->mEntityManager->GetByKind(TE_WATERWELL));
+    ASSERT_NE(well, nullptr);
+    const int32_t money = mLevel->mTaskInfo->mMoney;
+    const uint16_t half = static_cast<uint16_t>(mMan->mCost.GetValue(0) >> 1);
+    // Fired: the sale's bar is full on the next frame.
+    ASSERT_TRUE(mGarden->OnPanelElement("CHAR_SALE"));
+    mGarden->mSaleProgress = 1.0f;
+    mLevel->Update(kStep);
+    ASSERT_FALSE(mMan->mIsActive);
+    EXPECT_EQ(mLevel->mTaskInfo->mMoney, money + half + (c.refunded ? bucket : 0));
+    EXPECT_EQ(well->mBusy, 0) << "the well is free for the next gardener";
+  }
+}
+
+// A bed a level was saved with half-sown (its seed in, never sown) is sown
+// once he is free, and grows into the storehouse.
+TEST_F(Gardener, ABedSavedHalfSownIsSownOnceHeIsFree) {
+  ASSERT_GE(RunUntil([&] { return !mMan->mNewlyActive && !mMan->IsBusy(); }, 20.0f), 0.0f);
+  mGarden->Bed(0).SetType(kCarrot);
+  ASSERT_EQ(mGarden->Bed(0).mSown, 0);
+  mMan->mWorkState = PersRunGardener::kSowing;
+  ASSERT_GE(RunUntil([&] { return mStore->mCells.HasItem(kCarrot); }, 120.0f), 0.0f)
+      << "bed " << int(mGarden->Bed(0).Kind()) << "/" << int(mGarden->Bed(0).mSown);
 }
 
 // ---- the record ----
