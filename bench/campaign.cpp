@@ -67,10 +67,14 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("VERDALIA_HEADLESS", "1", 0);
-  // A folder of its own: the demo data beside it, saves under it.
-  const std::filesystem::path room = std::filesystem::temp_directory_path() / "verdalia_bench_campaign";
-  std::filesystem::remove_all(room);
-  std::filesystem::create_directories(room);
+  // A folder of its own, so that runs side by side keep their saves apart:
+  // the demo data beside it, saves under it.
+  std::string pattern = (std::filesystem::temp_directory_path() / "verdalia_bench_campaign-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  const std::filesystem::path room = pattern;
   std::filesystem::create_directory_symlink(MEDIA_DIR, room / "media");
   setenv("XDG_DATA_HOME", (room / "data").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", room.c_str(), 0);

@@ -415,7 +415,9 @@ bool PersRunBuyer::EndAnimation() {
     }
     if (mKind == kProfessor) {
       SetAnimation("extra", kKeepDirection);
-      if (Level* level = Level::Instance()) level->SetSelected(nullptr);
+      // He stops taking clicks: let go of him, and of nothing else the
+      // player has chosen.
+      if (Level* level = Level::Instance(); level && level->mSelected == this) level->SetSelected(nullptr);
       ResetHover();
       ResetClick();
       if (mMonster) {

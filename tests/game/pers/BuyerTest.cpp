@@ -356,6 +356,25 @@ TEST_F(StopScenes, TheProfessorFeedsHisMonsterAndItsParticleComesOncePerObject) 
   EXPECT_TRUE(mWorld.mEffects.mQueue.empty());
 }
 
+// At his scene the professor stops taking clicks and lets go of himself if
+// chosen; what else the player chose stays chosen, its page still answering.
+TEST_F(StopScenes, TheProfessorAtHisSceneLetsGoOfHimselfOnly) {
+  for (const bool himself : {false, true}) {
+    SCOPED_TRACE(himself ? "the professor chosen" : "another object chosen");
+    PersRunBuyer& buyer = AtStop(PersRunBuyer::kProfessor);
+    Level& level = *mWorld.mLevel;
+    Clickable* other = nullptr;
+    for (Clickable* c : level.mClickables)
+      if (c != &buyer && c->mSelectable) other = c;
+    ASSERT_NE(other, nullptr);
+    Clickable* chosen = himself ? static_cast<Clickable*>(&buyer) : other;
+    level.SetSelected(chosen);
+    ASSERT_EQ(level.mSelected, chosen);
+    ASSERT_TRUE(mWorld.Until([&] { return buyer.CurrentAnimation() == "extra"; }, 10.0f));
+    EXPECT_EQ(level.mSelected, himself ? nullptr : other);
+  }
+}
+
 TEST_F(StopScenes, ThePrincessDreamsOfHerCrownAndGetsHerWishBack) {
   PersRunBuyer& buyer = AtStop(PersRunBuyer::kPrincess);
   EXPECT_EQ(buyer.GetFrameIndexDream(), PersRunBuyer::kDreamPrincess);
