@@ -156,19 +156,28 @@ int64_t PlayerBot::MoneyForLevelsAhead() const {
   const GameInfo* info = mGame.TheMain().mGameInfo;
   const TableCost* costs = mGame.TheMain().mTableCost;
   if (!map || !info || !costs) return 0;
-  // What the map's hints show each coming level needs from the shop.
+  // What the map's hints show each coming level needs from the shop: all
+  // of it for the next few levels, and for any level after them the
+  // dearest purchase it asks, which a few levels' earnings may not cover.
   std::map<int32_t, int32_t> needs;
-  for (int i = info->mLevelsCompleted; i < info->mLevelsCompleted + kLevelsAhead; ++i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= map->mSettings.GetItemCount()) break;
-    for (const MapShopUpgrade& need : const_cast<Map*>(map)->mSettings.GetItem(static_cast<unsigned>(i)).shopItems)
-      needs[need.id] = std::max(needs[need.id], need.upgrade);
+  int64_t dearest = 0;
+  const auto count = static_cast<int>(const_cast<Map*>(map)->mSettings.GetItemCount());
+  for (int i = static_cast<int>(info->mLevelsCompleted); i < count; ++i) {
+    for (const MapShopUpgrade& need : const_cast<Map*>(map)->mSettings.GetItem(static_cast<unsigned>(i)).shopItems) {
+      if (i < info->mLevelsCompleted + kLevelsAhead) {
+        needs[need.id] = std::max(needs[need.id], need.upgrade);
+        continue;
+      }
+      CostInfo cost;
+      if (costs->GetCost(static_cast<uint8_t>(need.id), cost)) dearest = std::max(dearest, PriceTo(cost, need.upgrade));
+    }
   }
   int64_t money = 0;
   for (const auto& [kind, upgrade] : needs) {
     CostInfo cost;
     if (costs->GetCost(static_cast<uint8_t>(kind), cost)) money += PriceTo(cost, upgrade);
   }
-  return money;
+  return std::max(money, dearest);
 }
 
 int32_t PlayerBot::UpgradeToBuy() const {
