@@ -15,7 +15,7 @@ FUZZ_TIME ?= 120
 FUZZ_LONG_TIME ?= $(shell echo $$((3 * $(FUZZ_TIME))))
 FUZZ_JOBS ?= $(JOBS)
 
-.PHONY: run test build deps configure fuzz
+.PHONY: run test build deps configure fuzz gallery
 
 run: build
 	cd $(BUILD) && ./verdalia
@@ -25,6 +25,21 @@ test: build
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
+
+# A picture of every screen, window and campaign level's field, with the
+# layout faults seen on each, in $(BUILD)/gallery/; levels shared out over
+# JOBS games at once.
+gallery: configure
+	cmake --build $(BUILD) -j$(JOBS) --target screen_gallery
+	rm -rf $(BUILD)/gallery && mkdir -p $(BUILD)/gallery
+	cd $(BUILD) && status=0; pids=; \
+	for part in $$(seq 0 $$(($(JOBS) - 1))); do \
+	  $(HEADLESS_ENV) ./tests/screen_gallery gallery $$part $(JOBS) & pids="$$pids $$!"; \
+	done; \
+	for pid in $$pids; do wait $$pid || status=1; done; \
+	cat gallery/faults.*.txt > gallery/faults.txt; rm -f gallery/faults.*.txt; \
+	echo "$$(ls gallery/*.png | wc -l) pictures in $(BUILD)/gallery, $$(wc -l < gallery/faults.txt) layout faults in gallery/faults.txt"; \
+	exit $$status
 
 configure: deps
 	cmake -S . -B $(BUILD) -DMEDIA_FROM="$(MEDIA_FROM)" $(CMAKE_FLAGS)

@@ -15,23 +15,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/app/TimerManager.h"
-#include "engine/platform/Window.h"
 #include "engine/render/LayerCache.h"
 #include "engine/render/RenderSystem.h"
 #include "game/game/Level.h"
 #include "game/main/Game.h"
-#include "game/main/GameApplication.h"
-#include "game/main/LogoScreen.h"
-#include "game/profile/Profile.h"
-#include "game/util/ProgressScreen.h"
 #include "tests/support/GameDriver.h"
-#include "tests/support/SteppingTimer.h"
 
 namespace {
 
@@ -55,11 +46,6 @@ double Seconds(clockid_t clock) {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-class QuietScreen : public ProgressScreen {
- public:
-  void DrawProgress(float) override {}
-};
-
 struct Totals {
   double all = 0.0;
   double main = 0.0;
@@ -67,32 +53,25 @@ struct Totals {
   int frames = 0;
 };
 
-class LevelFrameBench : public GameApplication {
+// The real game through the test driver, on simulated time (every frame
+// moves the game one step on, however long it took to draw) and without
+// pacing, each frame drawn onto the window as the game draws it.
+class LevelFrameBench {
  public:
   LevelFrameBench(int level, int frames) : mLevel(level), mFrames(frames) {}
 
-  bool Init() override {
-    // Simulated time, before anything reads the timer: every frame moves the
-    // game one step on, however long it took to draw.
-    mTimerManager.reset();
-    mTimerManager = std::make_unique<TestSupport::SteppingTimer>();
-    GameApplication::Init();
-    mLogoScreen->mActive = false;
-    mWindow->SetFramePacing(false);
-    return true;
+  // The level started after the loading frame, then frames until every way
+  // has drawn its count; false when the level did not run.
+  bool Run() {
+    if (!mGame.Open() || !mGame.Step()) return false;
+    mFailed = !mGame.StartLevel(static_cast<uint16_t>(mLevel));
+    TestSupport::GameDriver::LetTheLevelRun();
+    while (!mFailed && mGame.Step() && AfterFrame()) {
+    }
+    return !mFailed && Done();
   }
 
-  bool Update() override {
-    const bool going = GameApplication::Update();
-    if (!mFirstFrameDone || !going) return going;
-    if (!mStarted) {
-      Game* game = Game::Instance();
-      game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
-      mStarted = true;
-      mFailed = !game->StartLevel(static_cast<uint16_t>(mLevel));
-      TestSupport::GameDriver::LetTheLevelRun();
-      return !mFailed;
-    }
+  bool AfterFrame() {
     if (++mFrame < kWarmUp) return true;
     Game* game = Game::Instance();
     if (!game || !Level::Instance()) return false;
@@ -101,7 +80,7 @@ class LevelFrameBench : public GameApplication {
     if (inTurn == 0) {
       if (mCounting) Stop();
       const Way& way = kWays[mWay];
-      mDrawDirect = way.direct;
+      mGame.mDrawDirect = way.direct;
       game->mLayerCache->mEnabled = way.cached;
     } else if (inTurn == kSettle) {
       Start();
@@ -113,14 +92,14 @@ class LevelFrameBench : public GameApplication {
     mCounting = true;
     mAll = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     mMain = Seconds(CLOCK_THREAD_CPUTIME_ID);
-    mDraws = mRenderSystem->GetDeviceDraws();
+    mDraws = mGame.mRenderSystem->GetDeviceDraws();
   }
   void Stop() {
     mCounting = false;
     Totals& totals = mTotals[mWay];
     totals.all += Seconds(CLOCK_PROCESS_CPUTIME_ID) - mAll;
     totals.main += Seconds(CLOCK_THREAD_CPUTIME_ID) - mMain;
-    totals.draws += mRenderSystem->GetDeviceDraws() - mDraws;
+    totals.draws += mGame.mRenderSystem->GetDeviceDraws() - mDraws;
     totals.frames += kBlock;
     mWay = (mWay + 1) % kWayCount;
   }
@@ -130,9 +109,9 @@ class LevelFrameBench : public GameApplication {
     return true;
   }
 
+  TestSupport::GameDriver mGame{TestSupport::GameDriver::Options{.playerName = "", .window = true}};
   int mLevel;
   int mFrames;
-  bool mStarted = false;
   bool mFailed = false;
   int mFrame = 0;
   int mWay = 0;
@@ -145,10 +124,7 @@ class LevelFrameBench : public GameApplication {
 
 bool RunLevel(int level, int frames) {
   LevelFrameBench app(level, frames);
-  app.Configure();
-  Profile profile;
-  app.Run(app.GetTitle(), true);
-  if (app.mFailed || !app.Done()) {
+  if (!app.Run()) {
     std::fprintf(stderr, "level %d did not run\n", level);
     return false;
   }
@@ -177,17 +153,9 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("VERDALIA_HEADLESS", "1", 0);
-  // A folder of its own: the demo data beside it, saves under it.
-  const std::filesystem::path room = std::filesystem::temp_directory_path() / "verdalia_bench_level_frame";
-  std::filesystem::remove_all(room);
-  std::filesystem::create_directories(room);
-  std::filesystem::create_directory_symlink(MEDIA_DIR, room / "media");
-  setenv("XDG_DATA_HOME", (room / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", room.c_str(), 1);
-  std::filesystem::current_path(room);
+  // The driver gives each run a folder of its own, the demo data beside it
+  // and saves under it.
   bool ok = true;
   for (int level : levels) ok = RunLevel(level, frames) && ok;
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(room);
   return ok ? 0 : 1;
 }

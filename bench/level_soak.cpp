@@ -1,7 +1,8 @@
 // Level 9 left running, headless and paced as the game runs (a frame per
 // display refresh, the render thread sending them): prints the resident
-// memory each minute, what the C library's heaps hold (in use and free,
-// over all arenas), and at the end the growth from minute 2 to the last.
+// memory each minute of play, what the C library's heaps hold (in use and
+// free, over all arenas), and at the end the growth from minute 2 to the
+// last.
 //
 //   build/bench/bench_level_soak [minutes] [seconds per sample]
 //
@@ -9,26 +10,16 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/main/Game.h"
-#include "game/main/GameApplication.h"
-#include "game/main/LogoScreen.h"
-#include "game/profile/Profile.h"
-#include "game/util/ProgressScreen.h"
 #include "tests/support/GameDriver.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");
@@ -61,37 +52,27 @@ void HeapMiB(double& used, double& kept) {
   kept = free / (1024.0 * 1024.0);
 }
 
-class QuietScreen : public ProgressScreen {
+// The real game through the test driver, paced as the game runs; simulated
+// time moves a 60th of a second a frame, so the minutes are the game's.
+class SoakBench {
  public:
-  void DrawProgress(float) override {}
-};
+  static constexpr double kFramesPerSecond = 60.0;
 
-class SoakBench : public GameApplication {
- public:
   SoakBench(double minutes, double sampleSeconds) : mMinutes(minutes), mSample(sampleSeconds) {}
 
-  bool Init() override {
-    GameApplication::Init();
-    mLogoScreen->mActive = false;
-    return true;
-  }
-
-  bool Update() override {
-    const bool going = GameApplication::Update();
-    if (!mFirstFrameDone || !going) return going;
-    if (!mStarted) {
-      mStarted = true;
-      Game* game = Game::Instance();
-      game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
-      if (!game->StartLevel(9)) return false;
-      TestSupport::GameDriver::LetTheLevelRun();
-      mStart = Clock::now();
-      Sample(0.0);
-      return true;
+  // Level 9 started after the loading frame, then frames until the minutes
+  // have passed; false when the level did not start or the game ended.
+  bool Run() {
+    if (!mGame.Open() || !mGame.Step() || !mGame.StartLevel(9)) return false;
+    TestSupport::GameDriver::LetTheLevelRun();
+    const int start = mGame.Frames();
+    Sample(0.0);
+    for (;;) {
+      const double seconds = static_cast<double>(mGame.Frames() - start) / kFramesPerSecond;
+      if (seconds >= mSample * static_cast<double>(mSamples.size())) Sample(seconds);
+      if (seconds >= mMinutes * 60.0) return true;
+      if (!mGame.Step()) return false;
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - mStart).count();
-    if (seconds >= mSample * static_cast<double>(mSamples.size())) Sample(seconds);
-    return seconds < mMinutes * 60.0;
   }
 
   void Sample(double seconds) {
@@ -104,10 +85,10 @@ class SoakBench : public GameApplication {
     std::fflush(stdout);
   }
 
+  TestSupport::GameDriver mGame{TestSupport::GameDriver::Options{
+      .framesPerSecond = static_cast<int>(kFramesPerSecond), .playerName = "", .window = true, .paced = true}};
   double mMinutes;
   double mSample;
-  bool mStarted = false;
-  Clock::time_point mStart;
   std::vector<double> mSamples;
 };
 
@@ -119,23 +100,12 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("VERDALIA_HEADLESS", "1", 0);
-  const std::filesystem::path room = std::filesystem::temp_directory_path() / "verdalia_bench_level_soak";
-  std::filesystem::remove_all(room);
-  std::filesystem::create_directories(room);
-  std::filesystem::create_directory_symlink(MEDIA_DIR, room / "media");
-  setenv("XDG_DATA_HOME", (room / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", room.c_str(), 1);
-  std::filesystem::current_path(room);
   std::vector<double> samples;
   {
     SoakBench app(minutes, sample);
-    app.Configure();
-    Profile profile;
-    app.Run(app.GetTitle(), true);
+    if (!app.Run()) std::printf("level 9 did not run to the end\n");
     samples = app.mSamples;
   }
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(room);
   // From the sample at minute 2 (or the nearest after it) to the last.
   const std::size_t from = std::min(samples.size() - 1, static_cast<std::size_t>(120.0 / sample + 0.5));
   if (samples.size() < 2 || from + 1 >= samples.size()) {

@@ -40,6 +40,7 @@
 #include "game/pers/PersRunBuyer.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
+#include "tests/support/LevelBuild.h"
 
 namespace {
 
@@ -135,9 +136,8 @@ int main(int argc, char** argv) {
     Orvik::Texture* target = render->mTextureManager->CreateRenderTexture("RenderTexture");
     Level level;
     level.Build(1, Field());
+    TestSupport::StartLevel(level, {.objects = false});
     PersManager& characters = *level.mPersManager;
-    characters.Load();
-    level.Begin();
     std::vector<LoopWalker*> walkers;
     for (int k = 0; k < kWalkers; ++k) {
       auto walker = std::make_unique<LoopWalker>(k);

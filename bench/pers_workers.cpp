@@ -42,6 +42,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBoy.h"
 #include "game/records/TableCost.h"
+#include "tests/support/LevelBuild.h"
 
 namespace {
 
@@ -90,9 +91,7 @@ Figures Play(uint16_t number, int frames, Orvik::RenderSystem& render, Orvik::Te
   Figures out;
   Level level;
   if (!level.Load(number)) return out;
-  level.mEntityManager->Load();
-  level.mPersManager->Load();
-  level.Begin();
+  TestSupport::StartLevel(level);
   PersManager& characters = *level.mPersManager;
   EntityManager& entities = *level.mEntityManager;
   std::vector<uint8_t> pixel;

@@ -36,14 +36,8 @@
 #include <vector>
 
 #include "engine/platform/GraphicsDevice.h"
-#include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/sound/SoundManager.h"
-#include "game/main/Game.h"
-#include "game/main/GameApplication.h"
-#include "game/main/LogoScreen.h"
-#include "game/profile/Profile.h"
-#include "game/util/ProgressScreen.h"
 #include "tests/support/GameDriver.h"
 
 namespace {
@@ -151,67 +145,35 @@ Accounts Account() {
   return a;
 }
 
-class QuietScreen : public ProgressScreen {
- public:
-  void DrawProgress(float) override {}
+// The game without its logos through the test driver, on simulated time:
+// the menu for a second, then level 9 for three.
+struct Accounted {
+  bool started = false;
+  Accounts menu;
+  Accounts level;
 };
 
-// The game without its logos: the menu for a second, then level 9 for three.
-class AccountedGame : public GameApplication {
- public:
-  bool Init() override {
-    GameApplication::Init();
-    mLogoScreen->mActive = false;
-    mWindow->SetFramePacing(false);
-    return true;
-  }
-  bool Update() override {
-    const bool going = GameApplication::Update();
-    if (!mFirstFrameDone || !going) return going;
-    ++mFrame;
-    if (mFrame == 60) {
-      mMenu = Account();
-      Game* game = Game::Instance();
-      game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
-      mStarted = game->StartLevel(9);
-      TestSupport::GameDriver::LetTheLevelRun();
-    }
-    if (mFrame == 240) {
-      mLevel = Account();
-      return false;
-    }
-    return going;
-  }
-  int mFrame = 0;
-  bool mStarted = false;
-  Accounts mMenu;
-  Accounts mLevel;
-};
+Accounted AccountGame() {
+  Accounted a;
+  // The menu's name window stays up, as on a first start.
+  TestSupport::GameDriver game(TestSupport::GameDriver::Options{.playerName = "", .window = true});
+  if (!game.Open() || !game.Step(60)) return a;
+  a.menu = Account();
+  a.started = game.StartLevel(9);
+  TestSupport::GameDriver::LetTheLevelRun();
+  if (!game.Step(180)) a.started = false;
+  a.level = Account();
+  return a;
+}
 
 // Runs in a child, so that the game's memory is its own. drawingMiB is the
 // bare program's when it draws a textured quad, 0 when not measured.
 void PrintAccounts(double bareMiB, double drawingMiB) {
-  const std::filesystem::path room = std::filesystem::temp_directory_path() /
-                                     ("verdalia_bench_start_up_" + std::to_string(getpid()));
-  std::filesystem::remove_all(room);
-  std::filesystem::create_directories(room);
-  std::filesystem::create_directory_symlink(MEDIA_DIR, room / "media");
-  setenv("XDG_DATA_HOME", (room / "data").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", room.c_str(), 1);
-  std::filesystem::current_path(room);
-  Accounts menu, level;
-  bool started = false;
-  {
-    AccountedGame game;
-    game.Configure();
-    Profile profile;
-    game.Run(game.GetTitle(), true);
-    menu = game.mMenu;
-    level = game.mLevel;
-    started = game.mStarted;
-  }
-  std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(room);
+  // In a folder of the driver's own, the demo data beside it, saves under it.
+  const Accounted game = AccountGame();
+  const Accounts& menu = game.menu;
+  const Accounts& level = game.level;
+  const bool started = game.started;
   if (!started) {
     std::printf("level 9 did not start\n");
     return;

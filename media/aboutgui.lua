@@ -6,8 +6,9 @@ AboutGui = {
   Pos = {192, 104},
   Title = { Type = "Text", Name = "ABOUT_TITLE", Font = "font04.fnt", Caption = "about_title",
     TextArea = {20, 20, 620, 60}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = "center", VAlign = "center" },
-  Slider = { Type = "Slider", Name = "ABOUT_SLIDER", Image = "gui_controls.png", Pos = {208, 436},
-    Track = {0, 80, 200, 96}, Full = {0, 96, 200, 112}, Thumb = {200, 80, 224, 104} },
+  -- Upright beside the page, in the achievements' look.
+  Slider = { Type = "Slider", Name = "ABOUT_SLIDER", Image = "achiev_parts.png", Pos = {600, 62}, Horizontal = 0,
+    Track = {600, 0, 616, 414}, Full = {620, 0, 636, 414}, Thumb = {640, 0, 664, 24} },
   Ok = { Type = "Button", Name = "ABOUT_OK_BUTTON", Image = "dialog.png", Pos = {224, 478},
     Normal = {0, 96, 192, 144}, Over = {0, 144, 192, 192}, Pressed = {0, 192, 192, 240}, Disabled = {0, 240, 192, 288},
     Caption = "about_ok",
@@ -58,5 +59,5 @@ AboutViewData = {
   { Type = "Sprite", Pos = {60, 648}, Data = { Image = "menu_rewards.png", SrcRect = {48, 0, 96, 48} } },
 }
 -- The view on the screen, and the page's length past it (the scroll span).
-ViewClipArea = {216, 174, 808, 530}
-ObjectsArea = {0, 0, 640, 282}
+ViewClipArea = {216, 166, 784, 580}
+ObjectsArea = {0, 0, 640, 240}

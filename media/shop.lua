@@ -51,9 +51,10 @@ ShopOffset2 = { -13, -180 }
 ShopOffset3 = { -13, -180 }
 ShopOffset4 = { -13, -180 }
 ShopOffset5 = { -13, -180 }
-BackOffset2 = { -28, -200 }
-BackOffset3 = { -28, -200 }
-BackOffset4 = { -28, -200 }
-BackOffset5 = { -28, -200 }
+-- The awning behind the stall, its top just under the floor overhead.
+BackOffset2 = { -28, -150 }
+BackOffset3 = { -28, -150 }
+BackOffset4 = { -28, -150 }
+BackOffset5 = { -28, -150 }
 MainBoxOffsetL = { -132, -122 }
 MainBoxOffsetR = { 94, -122 }

@@ -12,7 +12,7 @@ endif()
 foreach(image IN LISTS BUILDING_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${image}
     COMMAND ${BUILDING_ART_PYTHON} ${BUILDING_ART_SCRIPT} ${MEDIA_DIR} ${image}
-    DEPENDS ${BUILDING_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${BUILDING_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${GOODS_TABLE}
     COMMENT "Drawing ${image}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${image})
 endforeach()

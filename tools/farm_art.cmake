@@ -12,7 +12,7 @@ endif()
 foreach(image IN LISTS FARM_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${image}
     COMMAND ${FARM_ART_PYTHON} ${FARM_ART_SCRIPT} ${MEDIA_DIR} ${image}
-    DEPENDS ${FARM_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${FARM_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${GOODS_TABLE}
     COMMENT "Drawing ${image}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${image})
 endforeach()

@@ -12,7 +12,7 @@ endif()
 foreach(image IN LISTS GARDEN_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${image}
     COMMAND ${GARDEN_ART_PYTHON} ${GARDEN_ART_SCRIPT} ${MEDIA_DIR} ${image}
-    DEPENDS ${GARDEN_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${GARDEN_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${GOODS_TABLE}
     COMMENT "Drawing ${image}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${image})
 endforeach()

@@ -13,7 +13,7 @@ endif()
 foreach(image IN LISTS HUD_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${image}
     COMMAND ${HUD_ART_PYTHON} ${HUD_ART_SCRIPT} ${MEDIA_DIR} ${image}
-    DEPENDS ${HUD_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${HUD_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${SHOP_ITEMS_TABLE}
     COMMENT "Drawing ${image}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${image})
 endforeach()

@@ -13,8 +13,8 @@ endif()
 foreach(image IN LISTS PERS_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${image}
     COMMAND ${PERS_ART_PYTHON} ${PERS_ART_SCRIPT} ${MEDIA_DIR} ${image}
-    DEPENDS ${PERS_ART_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/pers/make_pers_data.py
-            ${CMAKE_CURRENT_SOURCE_DIR}/shop/make_shop_art.py ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${PERS_ART_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/pers/make_pers_data.py ${GOODS_TABLE}
+            ${CMAKE_SOURCE_DIR}/tools/imagegen.py
     COMMENT "Drawing ${image}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${image})
 endforeach()

@@ -15,6 +15,6 @@ foreach(name IN LISTS PERS_DATA_NAMES)
 endforeach()
 add_custom_command(OUTPUT ${PERS_DATA_FILES}
   COMMAND /usr/bin/python3 ${PERS_DATA_SCRIPT} ${MEDIA_DIR}
-  DEPENDS ${PERS_DATA_SCRIPT} ${CMAKE_CURRENT_SOURCE_DIR}/shop/make_shop_art.py
+  DEPENDS ${PERS_DATA_SCRIPT} ${GOODS_TABLE}
   COMMENT "Writing the characters' data" VERBATIM)
 list(APPEND MEDIA_OUTPUTS ${PERS_DATA_FILES})

@@ -13,7 +13,7 @@ endif()
 foreach(sheet IN LISTS SHELL_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${sheet}
     COMMAND ${SHELL_ART_PYTHON} ${SHELL_ART_SCRIPT} ${MEDIA_DIR} ${sheet}
-    DEPENDS ${SHELL_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${SHELL_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${GOODS_TABLE}
     COMMENT "Drawing ${sheet}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${sheet})
 endforeach()

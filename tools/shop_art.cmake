@@ -13,7 +13,7 @@ endif()
 foreach(image IN LISTS SHOP_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${image}
     COMMAND ${SHOP_ART_PYTHON} ${SHOP_ART_SCRIPT} ${MEDIA_DIR} ${image}
-    DEPENDS ${SHOP_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${SHOP_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${GOODS_TABLE}
     COMMENT "Drawing ${image}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${image})
 endforeach()

@@ -12,7 +12,7 @@ endif()
 foreach(sheet IN LISTS STATS_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${sheet}
     COMMAND ${STATS_ART_PYTHON} ${STATS_ART_SCRIPT} ${MEDIA_DIR} ${sheet}
-    DEPENDS ${STATS_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${STATS_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${GOODS_TABLE}
     COMMENT "Drawing ${sheet}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${sheet})
 endforeach()

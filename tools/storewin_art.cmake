@@ -12,7 +12,7 @@ endif()
 foreach(sheet IN LISTS STOREWIN_ART_NAMES)
   add_custom_command(OUTPUT ${MEDIA_DIR}/${sheet}
     COMMAND ${STOREWIN_ART_PYTHON} ${STOREWIN_ART_SCRIPT} ${MEDIA_DIR} ${sheet}
-    DEPENDS ${STOREWIN_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/shop/make_shop_art.py ${CMAKE_SOURCE_DIR}/tools/imagegen.py
+    DEPENDS ${STOREWIN_ART_SCRIPT} ${CMAKE_SOURCE_DIR}/tools/imagegen.py ${GOODS_TABLE}
     COMMENT "Drawing ${sheet}" VERBATIM)
   list(APPEND MEDIA_OUTPUTS ${MEDIA_DIR}/${sheet})
 endforeach()

@@ -1,6 +1,7 @@
 #include "engine/log/LogManager.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,33 @@ namespace {
 // mutex keeps the main and loader threads from writing it together.
 std::mutex gBufferMutex;
 char gBuffer[LogManager::kMessageBufferSize];
+
+// The line last written and how often it has come again since. One run of
+// lines for the log manager and the stderr echo before and after it.
+struct RepeatedLine {
+  std::string text;
+  uint64_t repeats = 0;
+};
+RepeatedLine gRepeated;
+
+std::string RepeatsLine(const RepeatedLine& line) {
+  return "message repeated " + std::to_string(line.repeats) + (line.repeats == 1 ? " time: [" : " times: [") +
+         line.text + "]";
+}
+
+// True when the text only repeats the last line (it is then counted); the
+// count of a run that ends goes out first through write.
+template <class Write>
+bool Collapse(const std::string& text, Write&& write) {
+  if (text == gRepeated.text && !text.empty()) {
+    ++gRepeated.repeats;
+    return true;
+  }
+  if (gRepeated.repeats > 0) write(RepeatsLine(gRepeated));
+  gRepeated.text = text;
+  gRepeated.repeats = 0;
+  return false;
+}
 
 std::string TimeStamp() {
   std::time_t now = std::time(nullptr);
@@ -38,6 +66,11 @@ std::string WatchWindow::GetText() const {
 LogManager::LogManager() = default;
 
 LogManager::~LogManager() {
+  {
+    std::lock_guard lock(gBufferMutex);
+    if (gRepeated.repeats > 0) WriteSinks(RepeatsLine(gRepeated));
+    gRepeated = RepeatedLine{};
+  }
   delete mDebugWindow;
   delete mWatchWindow;
   mStreams.clear();
@@ -59,6 +92,13 @@ void LogManager::Log(const char* format, ...) {
 
 void LogManager::Write(const std::string& text) {
   std::lock_guard lock(gBufferMutex);
+  // A line that reaches nobody is no line of the run.
+  if (!mDebugWindow && !mStreams.count("log.log") && !EchoToStderr()) return;
+  if (Collapse(text, [this](const std::string& line) { WriteSinks(line); })) return;
+  WriteSinks(text);
+}
+
+void LogManager::WriteSinks(const std::string& text) {
   auto stream = mStreams.find("log.log");
   if (mDebugWindow) {
     mDebugWindow->mText += text + "\n";
@@ -78,7 +118,8 @@ void LogManager::LogAlways(const char* format, ...) {
     // A line nobody reads costs no string.
     if (log->mDebugWindow || !log->mStreams.empty() || EchoToStderr()) log->Write(text);
   } else if (EchoToStderr()) {
-    WriteStderr(text);
+    std::lock_guard lock(gBufferMutex);
+    if (!Collapse(text, &WriteStderr)) WriteStderr(text);
   }
 }
 

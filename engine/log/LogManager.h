@@ -1,7 +1,9 @@
 #pragma once
 // The sink of diagnostic messages. Lines go to the "log.log" stream and the
 // debug window when a developer opens them; with VERDALIA_LOG=1 they also go
-// to stderr, so that a user can see them.
+// to stderr, so that a user can see them. A line that comes again in a row
+// is written once; its repeats become one line with their count, written
+// when another line comes or the log closes (as system loggers do).
 #include <fstream>
 #include <map>
 #include <memory>
@@ -59,6 +61,8 @@ class LogManager : public Singleton<LogManager> {
  private:
   static bool EchoToStderr();
   static void WriteStderr(const std::string& text);
+  // To every sink open now; the caller holds the buffer's lock.
+  void WriteSinks(const std::string& text);
   std::string FormatV(const char* format, va_list args);
 };
 

@@ -2,7 +2,11 @@
 // The assertion report: how every broken invariant is announced. It writes
 // "Assert.txt" into the current folder, logs one line and asks whether to go
 // on. Cancel ends the process with -1 at once; OK returns and the check site
-// continues, so every path after a failed check must stay safe.
+// continues, so every path after a failed check must stay safe. Each report
+// (its text and place) is shown once a run: a repeat answers OK at once and
+// is only counted, the count logged at 2, 4, 8, ... times. Once a thousand
+// texts have been shown, a new text from a place already shown counts as a
+// repeat of it, so that texts built from damaged data cannot flood either.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,15 +24,17 @@ int ReportAssertion(std::string_view module, const char* file,
                     std::string_view description, int line);
 
 // How a report reaches the user: the question box and the debugger break.
-// The application installs the platform's at start-up; without them a
-// report answers OK and nothing stops.
+// The application installs the platform's at start-up (a run begins: the
+// reports shown so far are forgotten); without them a report answers OK and
+// nothing stops.
 using AssertionPrompt = int (*)(const std::string& caption, const std::string& text);
 using DebugBreakHook = void (*)();
 void SetAssertionPrompt(AssertionPrompt prompt, DebugBreakHook breakHook);
 
 // Replaces the question to the user (the OK/Cancel box); tests record
 // reports through it. The handler gets the report text and returns
-// kAssertOk or kAssertCancel. An empty handler restores the box.
+// kAssertOk or kAssertCancel. An empty handler restores the box. Either way
+// the reports shown so far are forgotten: the next of each is shown again.
 using AssertionHandler = std::function<int(const std::string& text)>;
 void SetAssertionHandler(AssertionHandler handler);
 

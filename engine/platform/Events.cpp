@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <utf8.h>
 
+#include <atomic>
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "engine/platform/InputState.h"
 #include "engine/platform/Window.h"
@@ -14,6 +16,15 @@ namespace Orvik::Platform {
 namespace {
 
 std::deque<Message> gPosted;
+std::atomic<bool> gCloseRequested{false};
+std::atomic<std::thread::id> gEventThread{};
+
+// Runs as an event enters SDL's queue, on the thread that puts it there.
+int NoteClose(void*, SDL_Event* e) {
+  if (e->type == SDL_QUIT || (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_CLOSE))
+    gCloseRequested = true;
+  return 0;
+}
 
 std::u16string Utf8ToUtf16(const char* text) {
   return utf8::utf8to16(utf8::replace_invalid(std::string(text)));
@@ -108,6 +119,25 @@ void Events::Post(const Message& message) { gPosted.push_back(message); }
 
 void Events::PostQuit(int code) { Queue(WM_QUIT, static_cast<uintptr_t>(code)); }
 
-void Events::Clear() { gPosted.clear(); }
+void Events::Clear() {
+  gPosted.clear();
+  gCloseRequested = false;
+}
+
+bool Events::CloseRequested() { return gCloseRequested; }
+
+void Events::WatchForClose() {
+  gEventThread = std::this_thread::get_id();
+  // SDL forgets its watchers when it shuts down; a second window must not
+  // add this one twice.
+  SDL_DelEventWatch(&NoteClose, nullptr);
+  SDL_AddEventWatch(&NoteClose, nullptr);
+}
+
+bool Events::PumpSystem() {
+  if (gEventThread.load() != std::this_thread::get_id() || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  SDL_PumpEvents();
+  return true;
+}
 
 }  // namespace Orvik::Platform

@@ -1,10 +1,15 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+
+#include "engine/platform/Events.h"
 
 namespace Orvik::Platform {
 
@@ -20,6 +25,49 @@ bool InitVideo() {
     return false;
   }
   return true;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A connection of our own to the X server, for questions about our window:
+// SDL's is used by the render thread at the same time.
+Display* OwnDisplay(Display* sdls) {
+  static std::mutex lock;
+  static Display* own = nullptr;
+  static bool tried = false;
+  const std::lock_guard<std::mutex> hold(lock);
+  if (!tried) {
+    tried = true;
+    own = XOpenDisplay(DisplayString(sdls));
+  }
+  return own;
+}
+#endif
+
+std::atomic<Window::SizeSource> gSizeSource{nullptr};
+
+// The window's size as the window system has it, where SDL may not know it:
+// on X, SDL takes a window switched to full screen for the desktop's size
+// even when no window manager made it so.
+bool ServerSize(SDL_Window* window, int& width, int& height) {
+  if (const Window::SizeSource source = gSizeSource.load(std::memory_order_relaxed)) return source(width, height);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = OwnDisplay(info.info.x11.display);
+  if (!display) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
+  if (attributes.width <= 0 || attributes.height <= 0) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+#else
+  (void)window;
+  (void)width;
+  (void)height;
+  return false;
+#endif
 }
 }  // namespace
 
@@ -41,6 +89,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     return nullptr;
   }
   SDL_SetWindowData(window->mWindow, kWindowData, window.get());
+  // A report box up on this thread still hears the window's close.
+  Events::WatchForClose();
   window->mContext = SDL_GL_CreateContext(window->mWindow);
   if (!window->mContext) {
     gLastError = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
@@ -67,8 +117,13 @@ Window* Window::FromId(unsigned id) {
   return window ? static_cast<Window*>(SDL_GetWindowData(window, kWindowData)) : nullptr;
 }
 
-void Window::Show() {
+void Window::Settle() {
   LosePicture();
+  mSettlingSwaps.store(kSettlingSwaps, std::memory_order_relaxed);
+}
+
+void Window::Show() {
+  Settle();
   SDL_ShowWindow(mWindow);
 }
 
@@ -80,7 +135,7 @@ void Window::Hide() {
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(mWindow, title.c_str()); }
 
 void Window::PlaceWindowed(int x, int y, int width, int height) {
-  LosePicture();
+  Settle();
   SDL_SetWindowFullscreen(mWindow, 0);
   SDL_SetWindowBordered(mWindow, SDL_TRUE);
   SDL_SetWindowSize(mWindow, width, height);
@@ -90,7 +145,7 @@ void Window::PlaceWindowed(int x, int y, int width, int height) {
 }
 
 void Window::PlaceFullscreen() {
-  LosePicture();
+  Settle();
   // A borderless window over the desktop; the display mode never changes.
   SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(mWindow);
@@ -102,10 +157,27 @@ void Window::Minimise() {
   SDL_MinimizeWindow(mWindow);
 }
 
-void Window::GetClientSize(int& width, int& height) const { SDL_GetWindowSize(mWindow, &width, &height); }
+void Window::SetSizeSource(SizeSource source) { gSizeSource.store(source, std::memory_order_relaxed); }
+
+bool Window::RealSize(int& width, int& height) const {
+  const std::lock_guard<std::mutex> hold(mSizeLock);
+  if (!mSizeKnown.load(std::memory_order_relaxed) || mSettlingSwaps.load(std::memory_order_relaxed) > 0) {
+    // Asked again while the window settles: nothing may tell when it is done.
+    if (!ServerSize(mWindow, mKnownWidth, mKnownHeight)) mKnownWidth = mKnownHeight = 0;
+    mSizeKnown.store(true, std::memory_order_relaxed);
+  }
+  width = mKnownWidth;
+  height = mKnownHeight;
+  return width > 0 && height > 0;
+}
+
+void Window::GetClientSize(int& width, int& height) const {
+  if (!RealSize(width, height)) SDL_GetWindowSize(mWindow, &width, &height);
+}
 
 void Window::GetDrawableSize(int& width, int& height) const {
-  SDL_GL_GetDrawableSize(mWindow, &width, &height);
+  // X draws a window pixel for pixel: its drawable is its real size.
+  if (!RealSize(width, height)) SDL_GL_GetDrawableSize(mWindow, &width, &height);
 }
 
 bool Window::GetDisplaySize(int& width, int& height) {
@@ -155,6 +227,7 @@ void Window::Swap() {
   SDL_GL_SwapWindow(mWindow);
   WaitForSwappedFrame();
   mPictureKept.store(true, std::memory_order_relaxed);
+  if (mSettlingSwaps.load(std::memory_order_relaxed) > 0) mSettlingSwaps.fetch_sub(1, std::memory_order_relaxed);
   const double wait = mPacer.AfterSwap(start, now());
   if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
 }
@@ -231,7 +304,7 @@ void Window::SetIcon(int width, int height, const uint8_t* rgba) {
 
 void Window::Raise() {
   if (!mWindow) return;
-  LosePicture();
+  Settle();
   if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(mWindow);
   SDL_RaiseWindow(mWindow);
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/platform/FramePacer.h"
@@ -44,7 +45,15 @@ class Window {
   void PlaceFullscreen();
   void Minimise();
 
+  // The client area's size as the window system has it, which after a
+  // switch to full screen need not be the desktop's (no window manager made
+  // it so, or one left room for a panel).
   void GetClientSize(int& width, int& height) const;
+  // Where that size comes from: the window system (the X server on X), or
+  // a stand-in a test installs for one that leaves a full-screen window
+  // smaller than the desktop. Null puts the window system back.
+  using SizeSource = bool (*)(int& width, int& height);
+  static void SetSizeSource(SizeSource source);
   // The drawable size in pixels (differs from the client size on HiDPI).
   void GetDrawableSize(int& width, int& height) const;
   // The display's size and the usable work area (without panels).
@@ -61,9 +70,19 @@ class Window {
   void SkipSwap();
   // True while the screen still shows the last swapped picture: it was
   // swapped, and since then the window has not been exposed, shown, resized
-  // or moved between modes (any of which may need a fresh picture).
-  bool KeepsPicture() const { return mPictureKept.load(std::memory_order_relaxed); }
-  void LosePicture() { mPictureKept.store(false, std::memory_order_relaxed); }
+  // or moved between modes (any of which may need a fresh picture), nor is
+  // it still settling after it was shown or placed.
+  bool KeepsPicture() const {
+    return mPictureKept.load(std::memory_order_relaxed) && mSettlingSwaps.load(std::memory_order_relaxed) == 0;
+  }
+  void LosePicture() {
+    mPictureKept.store(false, std::memory_order_relaxed);
+    mSizeKnown.store(false, std::memory_order_relaxed);
+  }
+  // Swaps after the window is shown or placed that draw afresh even when
+  // the picture repeats: a window manager maps, moves and resizes the
+  // window when it likes, and may tell nobody.
+  static constexpr int kSettlingSwaps = 30;
   // The window an SDL window id belongs to, or null.
   static Window* FromId(unsigned id);
 
@@ -94,6 +113,15 @@ class Window {
   void* mContext = nullptr;
   FramePacer mPacer;
   std::atomic<bool> mPictureKept{false};  // the loader thread swaps too
+  std::atomic<int> mSettlingSwaps{0};
+  void Settle();
+  // The size the window system gives the window, asked for again after
+  // anything that may change it.
+  mutable std::atomic<bool> mSizeKnown{false};
+  mutable std::mutex mSizeLock;
+  mutable int mKnownWidth = 0;
+  mutable int mKnownHeight = 0;
+  bool RealSize(int& width, int& height) const;
   // The GL fence after the last swapped frame (a GLsync), on whichever
   // thread holds the context; it goes with the context.
   void* mSwappedFence = nullptr;

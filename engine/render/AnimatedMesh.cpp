@@ -15,6 +15,12 @@ AnimatedMesh::AnimatedMesh(const std::string& scriptFile, const std::string& tab
   });
 }
 
+AnimatedMesh::AnimatedMesh(const LuaObject& table) {
+  if (!table.IsTable()) return;
+  Mesh::LoadData(table);
+  LoadData(table);
+}
+
 AnimatedMesh::~AnimatedMesh() = default;
 
 void AnimatedMesh::LoadData(const LuaObject& table) {

@@ -21,6 +21,9 @@ class AnimatedMesh : public Mesh {
   static constexpr std::size_t kMaxFramePoints = std::size_t{1} << 21;
 
   AnimatedMesh(const std::string& scriptFile, const std::string& tableName);
+  // From a table already read; anything but a table leaves the mesh empty,
+  // as a missing table does.
+  explicit AnimatedMesh(const LuaObject& table);
   ~AnimatedMesh() override;
 
   // "Animation" / "FramesList": {time, x1, y1, ..., xN, yN} per key frame.

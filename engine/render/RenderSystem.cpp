@@ -64,10 +64,15 @@ void RenderSystem::Reset(bool windowed) {
       LogManager::LogAlways("Error GetAdapterDisplayMode");
       return;
     }
-    screenWidth = static_cast<unsigned>(w);
-    screenHeight = static_cast<unsigned>(h);
     LogManager::LogAlways("fdshfj %i x %i", std::max(w, static_cast<int>(mWidth)),
                           std::max(h, static_cast<int>(mHeight)));
+    // The window's own size, which the desktop's need not be: without a
+    // window manager a window switched to full screen keeps its size.
+    int windowWidth = 0, windowHeight = 0;
+    if (mWindow) mWindow->GetDrawableSize(windowWidth, windowHeight);
+    const bool known = windowWidth > 0 && windowHeight > 0;
+    screenWidth = static_cast<unsigned>(known ? windowWidth : w);
+    screenHeight = static_cast<unsigned>(known ? windowHeight : h);
   }
   ComputeLetterbox(screenWidth, screenHeight);
 

@@ -59,6 +59,10 @@ AnimatedMesh* SpriteManager::CreateAnimatedMeshFromScript(const std::string& scr
   return Keep(std::make_unique<AnimatedMesh>(scriptFile, tableName));
 }
 
+AnimatedMesh* SpriteManager::CreateAnimatedMeshFromTable(const LuaObject& table) {
+  return Keep(std::make_unique<AnimatedMesh>(table));
+}
+
 void SpriteManager::DeleteSprite(NullSprite* sprite) {
   auto place = mPlaces.find(sprite);
   if (place == mPlaces.end()) return;

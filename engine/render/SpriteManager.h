@@ -37,6 +37,9 @@ class SpriteManager : public Singleton<SpriteManager> {
   Mesh* CreateMesh(const std::string& imageFile, uint16_t width, uint16_t height);
   Mesh* CreateMeshFromScript(const std::string& scriptFile, const std::string& tableName);
   AnimatedMesh* CreateAnimatedMeshFromScript(const std::string& scriptFile, const std::string& tableName);
+  // From a table of a file already run (a mesh list names many of one
+  // file); anything but a table makes an empty mesh.
+  AnimatedMesh* CreateAnimatedMeshFromTable(const LuaObject& table);
 
   // Deletes a listed sprite; anything else (null, already deleted) is ignored.
   void DeleteSprite(NullSprite* sprite);

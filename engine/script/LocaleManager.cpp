@@ -14,10 +14,20 @@ bool LocaleManager::Load(const std::string& fileName) {
   FileData file;
   FileSysManager* files = _GetFileSysManager();
   if (!files || !files->FindFileData(fileName, file, "rb")) {
+    {
+      std::lock_guard lock(mMissingMutex);
+      mMissingReported = true;
+    }
     Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", "File not load: " + fileName, 32);
     return false;
   }
 
+  // An empty file was reported as it was read: the look-ups would only
+  // repeat the news.
+  if (file.Size() == 0) {
+    std::lock_guard lock(mMissingMutex);
+    mMissingReported = true;
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed =
       document.load_buffer(file.Text(), static_cast<std::size_t>(file.Size()));
@@ -57,9 +67,7 @@ void LocaleManager::getStringByNameAsUtf16(const std::string& key, std::u16strin
   if (key.empty()) return;
   const auto found = mStrings.find(key);
   if (found == mStrings.end()) {
-    const std::string message = "Don't find getStringByNameAsUtf16: " + key;
-    LogManager::LogAlways("%s", message.c_str());
-    Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", message, 73);
+    NoteMissing(key);
     return;
   }
   const std::string& text = found->second;
@@ -68,6 +76,26 @@ void LocaleManager::getStringByNameAsUtf16(const std::string& key, std::u16strin
     return;
   }
   utf8::utf8to16(text.begin(), text.end(), std::back_inserter(out));
+}
+
+void LocaleManager::NoteMissing(const std::string& key) const {
+  // Keys come from the program and its data; a bound keeps a hostile data
+  // file from growing the set without end.
+  constexpr std::size_t kMaxLoggedKeys = 1024;
+  bool report = false;
+  {
+    std::lock_guard lock(mMissingMutex);
+    if (mMissingLogged.size() >= kMaxLoggedKeys || !mMissingLogged.insert(key).second) return;
+    report = !mMissingReported;
+    mMissingReported = true;
+  }
+  const std::string message = "Don't find getStringByNameAsUtf16: " + key;
+  if (report) {
+    // The report logs its own line.
+    Verify(false, "Orvik.dll", "Source\\Script\\locale_manager", message, 73);
+  } else {
+    LogManager::LogAlways("%s", message.c_str());
+  }
 }
 
 std::u16string getStringByNameAsUtf16(const std::string& key) {

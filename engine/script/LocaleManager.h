@@ -10,6 +10,8 @@
 // Every child of "root" is one entry whatever its name; a later entry with
 // the same key replaces the earlier one.
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "engine/util/Singleton.h"
@@ -27,8 +29,11 @@ class LocaleManager : public Singleton<LocaleManager> {
   bool Load(const std::string& fileName);
 
   // The text of key as UTF-16. An empty key gives an empty text; an
-  // unknown key or a text that is not valid UTF-8 is reported and gives an
-  // empty text.
+  // unknown key or a text that is not valid UTF-8 gives an empty text and is
+  // reported. Of the unknown keys only the first is reported, and none
+  // after a missing file was: a damaged table asks for one answer, not one
+  // per text on the screen; each unknown key is logged once. An empty file
+  // counts as reported (the file system reports it).
   std::u16string getStringByNameAsUtf16(const std::string& key) const;
   // The same into out, whose capacity is reused: per-frame draws allocate
   // nothing once it has grown.
@@ -38,7 +43,13 @@ class LocaleManager : public Singleton<LocaleManager> {
   const std::map<std::string, std::string>& GetStrings() const { return mStrings; }
 
  private:
+  void NoteMissing(const std::string& key) const;
+
   std::map<std::string, std::string> mStrings;
+  // Look-ups come from the loader threads too.
+  mutable std::mutex mMissingMutex;
+  mutable bool mMissingReported = false;
+  mutable std::set<std::string> mMissingLogged;
 };
 
 inline LocaleManager* _GetLocaleManager() {

@@ -578,6 +578,8 @@ void EntityGarden::ShowGardenerPage() {
   const int32_t level = mWorker ? mWorker->mUpgrade : 0;
   panel->mPanelParam = level;
   panel->mUpgradeLevel = level;
+  // The gardener's own steps, one dot each; the bed's count would linger.
+  panel->mUpgradeCount = static_cast<int32_t>(std::size(PersRunGardener::kSpeeds));
   panel->mTabOwner = this;
   WorkerPage::Fill(mWorker, mSaleProgress, LevelMoney(),
                    WorkerPage::Look{.hirePicture = kGardenerPicture, .firstFireLevel = kFirstSaleLevel,

@@ -12,36 +12,41 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
+#include "game/util/GameFlags.h"
 
 AniMeshContainer::~AniMeshContainer() { Clear(); }
 
 void AniMeshContainer::Load(bool useImageList, const std::string& file) {
   Clear();
   mUseImageList = useImageList ? 1 : 0;
-  std::vector<std::string> names;
-  {
-    Orvik::LuaScript script;
-    script.DoFile(file);
-    Orvik::LuaStackGuard guard(script);
-    const Orvik::LuaObject list = script.GetGlobal("MeshList");
-    if (list.IsTable()) {
-      list.ForEachPair([&names](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
-        // Numbers read as text too; only real strings name meshes.
-        if (value.IsString() && !value.IsNumber()) names.push_back(value.ToString());
-      });
-    }
+  // One run of the file: every mesh is read from the tables it left.
+  Orvik::ScriptFileCache::Read(file, true, [&](Orvik::LuaScript& script) {
+    std::vector<std::string> names;
+    std::size_t listed = 0;
+    script.GetGlobal("MeshList").ForEachPair([&](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
+      // Numbers read as text too; only real strings name meshes.
+      if (!value.IsString() || value.IsNumber()) return;
+      if (++listed <= kMaxMeshes) names.push_back(value.ToString());
+    });
+    if (listed > kMaxMeshes)
+      Orvik::LogManager::LogAlways("%s: %zu meshes listed, the first %zu kept", file.c_str(), listed, kMaxMeshes);
     if (mUseImageList) {
       std::vector<std::string> images;
       script.GetGlobal("ImageList").GetStringList(images);
+      if (images.size() > kMaxMeshes) images.resize(kMaxMeshes);
       Orvik::TextureManager* textures = Orvik::TextureManager::Instance();
       for (const std::string& image : images) mImages.push_back(textures ? textures->Load(image) : nullptr);
     }
-  }
-  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
-  for (const std::string& name : names) {
-    auto* entity = new Entity{name, sprites ? sprites->CreateAnimatedMeshFromScript(file, name) : nullptr, 1};
-    mEntities.push_back(entity);
-  }
+    Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
+    for (const std::string& name : names) {
+      // Asked to quit while loading: the rest would never be shown.
+      if (gQuit) break;
+      Orvik::LuaStackGuard guard(script);
+      Orvik::AnimatedMesh* mesh = sprites ? sprites->CreateAnimatedMeshFromTable(script.GetGlobal(name)) : nullptr;
+      mEntities.push_back(new Entity{name, mesh, 1});
+    }
+  });
   mLoop = 0;
 }
 

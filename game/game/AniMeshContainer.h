@@ -2,6 +2,7 @@
 // A named set of animated grid meshes read from one mesh-list file
 // ("MeshList": names of the file's mesh tables), optionally with an image
 // list ("ImageList") that the meshes can be drawn with in turn.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,12 @@ class Texture;
 
 class AniMeshContainer {
  public:
+  // The meshes (and images) kept of a list. Every mesh of a container is
+  // drawn every frame, one over another: the busiest scene shows 25, and a
+  // thousand layers of the 1024 x 768 picture would not draw at a frame's
+  // pace. The rest of a longer list is left out, with a log line.
+  static constexpr std::size_t kMaxMeshes = 256;
+
   struct Entity {
     std::string mName;
     Orvik::AnimatedMesh* mMesh = nullptr;  // kept in the sprite manager's list
@@ -29,6 +36,7 @@ class AniMeshContainer {
   AniMeshContainer(const AniMeshContainer&) = delete;
   AniMeshContainer& operator=(const AniMeshContainer&) = delete;
 
+  // Runs the file once; stops between meshes once the game is asked to quit.
   void Load(bool useImageList, const std::string& file);
   void Clear();
   // True when any mesh has a later key frame to reach.

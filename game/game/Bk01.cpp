@@ -11,9 +11,10 @@ struct SailShape {
   int x, y;                                                   // where it is drawn
 };
 
-// In load order: first, second, third.
+// In load order: first, second, third; each turns about its tower's top in
+// "bk1.jpg" (x + 32, y + 32).
 const SailShape kSails[3] = {
-    {{5, -5}, {-10, 5}, {5, 5}, {-10, -5}, 236, 65},
+    {{5, -5}, {-10, 5}, {5, 5}, {-10, -5}, 398, 78},
     {{10, 10}, {-10, 15}, {10, -10}, {-10, -15}, 148, 95},
     {{15, 10}, {-15, 15}, {15, -10}, {-15, -15}, 268, 85},
 };
@@ -35,6 +36,11 @@ void Bend(Orvik::Mesh& sail, const SailShape& shape) {
 }
 
 }  // namespace
+
+Orvik::Vector2 Bk01::SailHub(int i) {
+  const SailShape& sail = kSails[i < 0 ? 0 : i > 2 ? 2 : i];
+  return Orvik::Vector2(static_cast<float>(sail.x + kSailSize / 2), static_cast<float>(sail.y + kSailSize / 2));
+}
 
 Bk01::~Bk01() { Orvik::LogManager::LogAlways("Bk01::~Bk01()"); }
 

@@ -111,6 +111,7 @@ void GamePanel::Load() {
   }
   if (Orvik::FontManager* fonts = Orvik::FontManager::Instance()) mFont = fonts->GetFont("font01.fnt");
   if (mPersPanel) mPersPanel->Load();
+  if (!mGoalPlate) mGoalPlate = std::make_unique<Orvik::GuiContainer>(kLayout, "GoalPlate");
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance()) {
     if (!mClosingRod) mClosingRod = sprites->CreateAnimatedSpriteFromScript(kLayout, "ClosingRod");
     if (!mCheck) mCheck = sprites->CreateAnimatedSpriteFromScript(kLayout, "CheckSprite");
@@ -288,6 +289,12 @@ void GamePanel::DrawTasks() {
   if (!info || info->mGoals.empty()) return;
   const bool moneyFirst = IsMoneyGoal(info->mGoals[0]);
   const float offset = moneyFirst ? 80.0f : 0.0f;
+  // The numbers are dark: over the sky they need their plate.
+  if (const Orvik::Rect plate = GoalTableRect(); mGoalPlate && mGoalPlate->mBackground && !plate.IsEmpty()) {
+    mGoalPlate->mPos = Orvik::Vector2(plate.left, plate.top);
+    mGoalPlate->SetWinSize(Orvik::Vector2(plate.Width(), plate.Height()), mGoalPlate->mFrame.AngleScrSize);
+    mGoalPlate->Draw();
+  }
   if (moneyFirst && mClosingRod)
     mClosingRod->DrawFrame(0, static_cast<int>(mClosingRod->mPos.x), static_cast<int>(mClosingRod->mPos.y));
   if (mGoalTexts.size() < info->mGoals.size()) mGoalTexts.resize(info->mGoals.size());
@@ -326,6 +333,16 @@ void GamePanel::DrawTasks() {
     mFont->DrawTextAligned(target, texts.targetText, kRightMiddle, kTargetInk, kGoalSpacing);
     mFont->DrawTextAligned(reached, texts.doneText, kLeftMiddle, kDoneInk, kGoalSpacing);
   }
+}
+
+Orvik::Rect GamePanel::GoalTableRect() {
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  if (!info || info->mGoals.empty()) return {};
+  // A goods cell ends 82 to the right of its start; the money cell, first
+  // when there is one, is 80 wider and pushes the others along.
+  const float offset = IsMoneyGoal(info->mGoals[0]) ? 80.0f : 0.0f;
+  const float right = kGoalX + kGoalStep * static_cast<float>(info->mGoals.size() - 1) + 82.0f + offset;
+  return Orvik::Rect(0.0f, 0.0f, right + 8.0f, kGoalPlateBottom);
 }
 
 Orvik::GuiContainer* GamePanel::CurrentPanel() const {

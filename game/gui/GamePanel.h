@@ -66,8 +66,12 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   // clock, the late-level achievement and the bonus time and medal into
   // "TopInfo".
   void UpdateInfo(Real eltime = 0.0f);
-  // The goal table: per goal its icon and target / done, or a check mark.
+  // The goal table: on its plate, per goal its icon and target / done, or
+  // a check mark.
   void DrawTasks();
+  // Where the goal table's plate lies for the level's goals; empty without
+  // goals. Field objects stay out of it.
+  static Orvik::Rect GoalTableRect();
   // The cup the elapsed whole seconds still earn: 0 gold, 1 silver, 2 none.
   static int BonusCup(int64_t elapsed, int64_t gold, int64_t silver);
   // The HUD's own pixels, as drawn at the left of the strip.
@@ -80,6 +84,7 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   static constexpr float kGoalX = 10.0f;
   static constexpr float kGoalStep = 87.0f;
   static constexpr float kGoalY = 4.0f;
+  static constexpr float kGoalPlateBottom = 32.0f;
   // "%02d:%02d" of whole seconds; the hours are dropped.
   static std::string FormatClock(float seconds);
 
@@ -102,6 +107,8 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   Orvik::AnimatedSprite* mCheck = nullptr;
   Orvik::Sprite* mTabHighlight = nullptr;
   Orvik::Font* mFont = nullptr;
+  // "GoalPlate": the goal table's framed backing, sized to its goals.
+  std::unique_ptr<Orvik::GuiContainer> mGoalPlate;
 
  private:
   void ClearShown();

@@ -11,9 +11,10 @@
 #include "game/util/HintManager.h"
 
 // Where the front portrait leaves to, the next three buyers, and the fourth
-// waiting unseen.
+// waiting unseen: along the top edge left of the money and the clock, above
+// the top floor's roofs and clear of the goal table.
 const GamePanelPers::Slot GamePanelPers::kSlotTable[kSlots] = {
-    {86, 0, 1.5f, 1.5f}, {86, 52, 1.0f, 1.0f}, {49, 50, 0.8f, 0.8f}, {18, 48, 0.7f, 0.7f}, {-10, 45, 0.5f, 0.5f},
+    {584, -10, 1.5f, 1.5f}, {584, 22, 1.0f, 1.0f}, {542, 22, 0.8f, 0.8f}, {508, 22, 0.7f, 0.7f}, {480, 22, 0.5f, 0.5f},
 };
 
 int32_t GamePanelPers::sPointedSlot = 0;

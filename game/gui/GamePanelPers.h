@@ -1,6 +1,7 @@
 #pragma once
 // The buyers' portrait strip of the HUD: the level's buyer kinds in file
-// order, the next three shown at the top left, the next buyer's largest.
+// order, the next three shown along the top edge left of the money, the
+// next buyer's largest.
 // The character manager reads the kind at the cursor as the next buyer to
 // send and starts a slide when it has sent him; the slide's end moves the
 // cursor on, round to the first kind after the last. Resting the pointer

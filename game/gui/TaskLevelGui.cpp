@@ -12,6 +12,7 @@
 #include "engine/gui/Text.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaScript.h"
@@ -56,6 +57,7 @@ void TaskLevelGui::Load() {
     mGoods = sprites->CreateAnimatedSpriteFromScript(kFile, "TaskItemSprites");
     mPortraits = sprites->CreateAnimatedSpriteFromScript("Panel.gui", "PersPanelAnimSprite");
     mMounts = sprites->CreateAnimatedSpriteFromScript(kFile, "SaleMounts");
+    mCoin = sprites->CreateSpriteFromScript(kFile, "GoalCoin");
   }
   GameDialog::Load();
   if (!mGoalText) mGoalText = std::make_unique<Orvik::Text>(kFile, "TextList");
@@ -67,6 +69,7 @@ void TaskLevelGui::Load() {
 void TaskLevelGui::SetSpriteAlpha(float alpha) {
   for (Orvik::AnimatedSprite* sprite : {mMounts, mGoods, mPortraits})
     if (sprite) sprite->SetColour(1.0f, 1.0f, 1.0f, alpha);
+  if (mCoin) mCoin->SetColour(1.0f, 1.0f, 1.0f, alpha);
 }
 
 void TaskLevelGui::Start() {
@@ -213,43 +216,70 @@ void TaskLevelGui::Draw() {
     return;
   }
   const bool hasGoals = !task->mGoals.empty();
-  const bool money = HasMoneyGoal();
-  if (Orvik::GuiElement* caption = mWindow->GetByName("TASKLEVEL_GETMONEY_TASK_CAPTION")) caption->mVisible = money;
-  // The money caption takes the goals' heading's place.
-  if (Orvik::GuiElement* heading = mWindow->GetByName("TASKLEVEL_GOALS_TEXT")) heading->mVisible = hasGoals && !money;
+  bool goods = false;
+  for (const LevelTaskInfo::Obj* goal : task->mGoals) goods = goods || (goal && goal->good != GOOD_MONEY);
+  // Money alone has the coin's plate under its caption; goods, with or
+  // without money, the rows' plate under the goals' heading.
+  const bool moneyPlate = HasMoneyGoal() && !goods;
+  if (Orvik::GuiElement* caption = mWindow->GetByName("TASKLEVEL_GETMONEY_TASK_CAPTION")) caption->mVisible = moneyPlate;
+  if (Orvik::GuiElement* heading = mWindow->GetByName("TASKLEVEL_GOALS_TEXT")) heading->mVisible = hasGoals && !moneyPlate;
   mWindow->Draw();
   const Orvik::Vector2 q = mWindow->mPos;
+  mGoalRows.clear();
+  mPlateFrame = -1;
   // No goals: no plate and no rows.
-  if (hasGoals) DrawGoals(*task, money, q);
+  if (hasGoals) DrawGoals(*task, moneyPlate, q);
   DrawPortraits(*task, q);
 }
 
-void TaskLevelGui::DrawGoals(const LevelTaskInfo& task, bool money, const Orvik::Vector2& q) {
-  DrawClamped(mMounts, money ? 0 : 1, static_cast<int>(q.x + 43.0f), static_cast<int>(q.y + 133.0f));
-  const int x = static_cast<int>(q.x + 85.0f);
-  int y = static_cast<int>(q.y + 147.0f + (money ? -5.0f : 5.0f)) + 60;
-  char digits[24];
-  for (const LevelTaskInfo::Obj* goal : task.mGoals) {
-    if (!goal || goal->good == GOOD_MONEY) continue;
-    DrawClamped(mGoods, GetGoodImageIndex(goal->good), x, y - 60);
-    if (mGoalText) {
-      Orvik::Colour colour = mGoalText->mColour;
-      colour.a = mWindow->mAlpha;
-      mGoalText->SetColour(colour);
-      mGoalText->mTextArea = Orvik::Rect(static_cast<float>(x + 45), static_cast<float>(y - 55),
-                                         static_cast<float>(x + 125), static_cast<float>(y));
-      std::snprintf(digits, sizeof digits, "x %d", static_cast<int>(goal->target));
-      mGoalText->mText.clear();
-      Append(mGoalText->mText, digits);
-      mGoalText->Draw();
-    }
-    y += 39;
+void TaskLevelGui::DrawRow(const Orvik::Rect& picture, const std::u16string& number) {
+  const Orvik::Rect area(picture.right + 5.0f, picture.top, picture.right + 85.0f, picture.bottom);
+  mGoalRows.push_back({picture, area});
+  if (!mGoalText) return;
+  Orvik::Colour colour = mGoalText->mColour;
+  colour.a = mWindow->mAlpha;
+  mGoalText->SetColour(colour);
+  mGoalText->mTextArea = area;
+  mGoalText->mText = number;
+  mGoalText->Draw();
+}
+
+void TaskLevelGui::DrawGoals(const LevelTaskInfo& task, bool moneyPlate, const Orvik::Vector2& q) {
+  mPlateFrame = moneyPlate ? 0 : 1;
+  const int plateX = static_cast<int>(q.x + 43.0f);
+  const int plateY = static_cast<int>(q.y + 133.0f);
+  DrawClamped(mMounts, mPlateFrame, plateX, plateY);
+  if (mMounts && !mMounts->mFrames.empty()) {
+    const Orvik::Rect& frame = mMounts->mFrames[0];
+    mPlateRect = Orvik::Rect(static_cast<float>(plateX), static_cast<float>(plateY),
+                             static_cast<float>(plateX) + frame.Width(), static_cast<float>(plateY) + frame.Height());
   }
-  if (money && mFont) {
+  char digits[24];
+  if (moneyPlate) {
     std::snprintf(digits, sizeof digits, "%d", static_cast<int>(task.mGoals[0]->target));
     mBuffer.clear();
     Append(mBuffer, digits);
-    mFont->DrawText(Orvik::Vector2(q.x + 125.0f, q.y + 367.0f), mBuffer, 0.9f, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
+    if (mFont)
+      mFont->DrawText(Orvik::Vector2(q.x + 125.0f, q.y + 367.0f), mBuffer, 0.9f, Orvik::Colour(1.0f, 1.0f, 1.0f, 1.0f));
+    return;
+  }
+  const int x = static_cast<int>(q.x + 85.0f);
+  int y = static_cast<int>(q.y + 152.0f);
+  for (const LevelTaskInfo::Obj* goal : task.mGoals) {
+    if (!goal) continue;
+    const Orvik::Rect picture(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 40),
+                              static_cast<float>(y + 40));
+    if (goal->good == GOOD_MONEY) {
+      if (mCoin) mCoin->DrawStretched(x, y, 40, 40);
+      std::snprintf(digits, sizeof digits, "%d", static_cast<int>(goal->target));
+    } else {
+      DrawClamped(mGoods, GetGoodImageIndex(goal->good), x, y);
+      std::snprintf(digits, sizeof digits, "x %d", static_cast<int>(goal->target));
+    }
+    mBuffer.clear();
+    Append(mBuffer, digits);
+    DrawRow(picture, mBuffer);
+    y += 39;
   }
 }
 

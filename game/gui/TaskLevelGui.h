@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/util/Rect.h"
 #include "game/gui/GameDialog.h"
 
 namespace Orvik {
 class AnimatedSprite;
 class Font;
 class GuiElement;
+class Sprite;
 class Text;
 struct Vector2;
 }  // namespace Orvik
@@ -39,7 +42,18 @@ class TaskLevelGui : public GameDialog {
   // Whether goal 0 is the money goal; false without goals.
   static bool HasMoneyGoal();
 
+  // What the last draw put on the goal plate: the plate's frame (0 the
+  // coin's, 1 the rows'), where it lies, and each row's picture and number.
+  struct GoalRow {
+    Orvik::Rect picture;
+    Orvik::Rect number;
+  };
+  int mPlateFrame = -1;
+  Orvik::Rect mPlateRect;
+  std::vector<GoalRow> mGoalRows;
+
   Orvik::AnimatedSprite* mMounts = nullptr;     // the sprite manager owns the sprites
+  Orvik::Sprite* mCoin = nullptr;               // "GoalCoin": the money's row
   Orvik::AnimatedSprite* mGoods = nullptr;
   Orvik::AnimatedSprite* mPortraits = nullptr;
   std::u16string mLevelWord;
@@ -53,7 +67,10 @@ class TaskLevelGui : public GameDialog {
   void WriteTexts();
   void HintPortraits();
   void SetSpriteAlpha(float alpha);
-  void DrawGoals(const LevelTaskInfo& task, bool money, const Orvik::Vector2& q);
+  // The coin's plate when money is the only goal, else the rows' plate
+  // with a row per goal, the money's first.
+  void DrawGoals(const LevelTaskInfo& task, bool moneyPlate, const Orvik::Vector2& q);
+  void DrawRow(const Orvik::Rect& picture, const std::u16string& number);
   void DrawPortraits(const LevelTaskInfo& task, const Orvik::Vector2& q);
   void SetText(const char* name, const std::u16string& text);
   std::u16string mBuffer;

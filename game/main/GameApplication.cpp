@@ -29,6 +29,7 @@
 #include "game/scene/ScriptMoview.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
+#include "game/util/LoaderThread.h"
 
 GameApplication::GameApplication() { gApplication = this; }
 
@@ -305,8 +306,11 @@ intptr_t GameApplication::WndProc(Orvik::Platform::Window* window, uint32_t mess
                                   intptr_t lparam) {
   // Closed while a loader runs (the window's button, a signal): the window
   // goes from sight at once, the loader is asked to stop, and the frame
-  // that called it ends the program once it has returned.
-  if (message == Orvik::WM_CLOSE && gLoading) {
+  // that called it ends the program once it has returned. A close taken
+  // while the main thread still waits for a loader that has just ended (a
+  // window manager's close is two messages) waits for that frame too: the
+  // screens the waiting caller is filling must not go under it.
+  if (message == Orvik::WM_CLOSE && (gLoading || LoaderThread::IsWaiting())) {
     gQuit = 1;
     if (mWindow) mWindow->Hide();
     return 0;

@@ -1,11 +1,14 @@
 #include <memory>
 
 #include "engine/platform/CrashHandler.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/SingleInstance.h"
 #include "game/main/GameApplication.h"
 #include "game/profile/Profile.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // The assertion report's box runs as this program started again.
+  if (int status = 0; Orvik::Platform::MessageBox::ServeBox(argc, argv, status)) return status;
   Orvik::Platform::CrashHandler::Install(GameApplication::kCrashRecord);
   auto app = std::make_unique<GameApplication>();
   app->Configure();

@@ -23,7 +23,8 @@ class MapHintData {
 
   Orvik::SafeVector<Orvik::Rect> mStuffIcons{"Rect"};
   Orvik::SafeVector<Orvik::Vector2> mStuffOffsets{"Vector2"};
-  Orvik::SafeVector<std::string> mStuffTitles{"string"};
+  // Named in parentheses: braces would make the name the first title.
+  Orvik::SafeVector<std::string> mStuffTitles = Orvik::SafeVector<std::string>(std::string("string"));
   Orvik::Rect mStuffMarkRect;
   std::map<int32_t, Orvik::SafeVector<Orvik::Rect>> mUpgradeRects;
 };

@@ -16,6 +16,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/sound/SoundManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
@@ -103,13 +104,13 @@ void Pers::Load() {
   }
   mObjRightBone = mCurAnimated ? mCurAnimated->FindBone("obj_right") : -1;
   if (mCurAnimated && mCurAnimated->mSkeleton) {
-    Orvik::LuaScript script;
-    script.DoFile(mCurAnimated->mSkeleton->mFile, false);
-    Orvik::LuaStackGuard guard(script);
-    const Orvik::LuaObject x = script.GetGlobal("OffsetCenterHeadX");
-    const Orvik::LuaObject y = script.GetGlobal("OffsetCenterHeadY");
-    if (x.IsNumber()) mHeadOffset.x = x.ToNumber();
-    if (y.IsNumber()) mHeadOffset.y = y.ToNumber();
+    // The skeleton's file, run once for every character of a load.
+    Orvik::ScriptFileCache::Read(mCurAnimated->mSkeleton->mFile, false, [this](Orvik::LuaScript& script) {
+      const Orvik::LuaObject x = script.GetGlobal("OffsetCenterHeadX");
+      const Orvik::LuaObject y = script.GetGlobal("OffsetCenterHeadY");
+      if (x.IsNumber()) mHeadOffset.x = x.ToNumber();
+      if (y.IsNumber()) mHeadOffset.y = y.ToNumber();
+    });
   }
   if (mTypeCode == TE_GARDENER || mTypeCode == TE_WORKER_BOY || mTypeCode == TE_FAIRY)
     mUpgradePS = MakeOwnEffect("UpgradeUpPersPS.particle", "UpgradeUpPersPS");

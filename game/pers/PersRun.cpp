@@ -9,6 +9,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityRope.h"
@@ -68,11 +69,10 @@ void PersRun::Load() {
   Pers::Load();
   mOffsetUp = kDefaultOffsetUp;
   if (!mCurAnimated || !mCurAnimated->mSkeleton) return;
-  Orvik::LuaScript script;
-  script.DoFile(mCurAnimated->mSkeleton->mFile, false);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject offset = script.GetGlobal("OffsetUp");
-  if (offset.IsNumber()) mOffsetUp = offset.ToNumber();
+  Orvik::ScriptFileCache::Read(mCurAnimated->mSkeleton->mFile, false, [this](Orvik::LuaScript& script) {
+    const Orvik::LuaObject offset = script.GetGlobal("OffsetUp");
+    if (offset.IsNumber()) mOffsetUp = offset.ToNumber();
+  });
 }
 
 void PersRun::SetActive(bool active) {

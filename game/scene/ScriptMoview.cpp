@@ -13,6 +13,7 @@
 #include "game/scene/ClipScene5.h"
 #include "game/scene/ClipScene6.h"
 #include "game/scene/SceneExit.h"
+#include "game/util/GameFlags.h"
 #include "game/util/GuiClick.h"
 
 ScriptMoview::~ScriptMoview() {
@@ -59,7 +60,21 @@ void ScriptMoview::Play(int32_t clip) {
   }
   ShowGui(true);
   mScene = MakeScene(clip);
-  if (mScene) mScene->Init();
+  if (mScene) {
+    ClipScene* scene = mScene.get();
+    mLoader.Run([scene] {
+      LoaderThread::AcquireDevice();
+      scene->Init();
+      LoaderThread::ReleaseDevice();
+    });
+  }
+  if (gQuit) {
+    // Closed while it loaded: never shown.
+    if (mScene) mScene->Release();
+    mScene.reset();
+    ShowGui(false);
+    return;
+  }
   if (clip != 6) return;
   // The menu's music plays under the ending and goes on in the menu.
   Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();

@@ -8,6 +8,7 @@
 #include "engine/util/Singleton.h"
 #include "game/scene/ClipScene.h"
 #include "game/util/Blank.h"
+#include "game/util/LoaderThread.h"
 
 namespace Orvik {
 class GuiContainer;
@@ -30,7 +31,9 @@ class ScriptMoview : public Blank, public Orvik::Singleton<ScriptMoview> {
   void Draw() override;
   void SetEnabled(bool en) override;
 
-  // Clips 1 to 6; any other number plays nothing.
+  // Clips 1 to 6; any other number plays nothing. The scene loads on a
+  // loader thread while the window keeps answering; closed meanwhile, the
+  // scene is dropped unplayed and the frame ends the game.
   void Play(int32_t clip);
   // Ends the scene and moves on; nothing without a scene.
   void Finish();
@@ -45,4 +48,6 @@ class ScriptMoview : public Blank, public Orvik::Singleton<ScriptMoview> {
 
  private:
   void ShowGui(bool shown);
+
+  LoaderThread mLoader;
 };

@@ -22,6 +22,10 @@ bool PumpMessages() {
 void LoaderThread::Run(std::function<void()> work) {
   Orvik::Application* app = Orvik::Application::mInstance;
   if (app) app->ReleaseGraphics();
+  struct Waiting {
+    Waiting() { ++sWaiting; }
+    ~Waiting() { --sWaiting; }
+  } waiting;
   gLoading = 1;
   mThread = std::thread([work = std::move(work)] {
     // A fault on the loader is recorded like one on the main thread.
@@ -34,10 +38,12 @@ void LoaderThread::Run(std::function<void()> work) {
     }
     gLoading = 0;
   });
-  while (gLoading) {
+  // Messages waiting from before are taken here too, however short the
+  // load: a close the player asked for comes before what the load leads to.
+  do {
     PumpMessages();
-    Pause();
-  }
+    if (gLoading) Pause();
+  } while (gLoading);
   if (mThread.joinable()) mThread.join();
   // What loading needed and no longer does goes back to the system.
   Orvik::Platform::HugePageHeap::GiveBack();

@@ -15,6 +15,9 @@ class LoaderThread {
   // True when there was one.
   bool Finish();
   bool IsRunning() const { return mThread.joinable(); }
+  // True on the main thread while some Run waits for its loader: whatever
+  // a message handled then would delete may be in use by the waiting caller.
+  static bool IsWaiting() { return sWaiting > 0; }
 
   // On the loader: waits until no other loader uses the render device,
   // takes it and the GL context.
@@ -24,6 +27,7 @@ class LoaderThread {
 
  private:
   std::thread mThread;
+  static inline int sWaiting = 0;
 };
 
 // Removes and dispatches every pending window message; returns false.

@@ -17,6 +17,7 @@
 #include "game/game/LevelValidator.h"
 #include "game/gui/Education.h"
 #include "game/pers/PersManager.h"
+#include "tests/support/LevelBuild.h"
 
 namespace Fuzz::DemoLevels {
 
@@ -56,10 +57,7 @@ inline const Entry* Find(uint16_t number) {
 inline std::unique_ptr<Level> Build(const Entry& entry) {
   static std::unique_ptr<Education> tutorial;
   tutorial.reset();
-  auto level = std::make_unique<Level>();
-  level->Build(entry.number, entry.file);
-  level->mPersManager->Load();
-  level->Begin();
+  auto level = TestSupport::BuildLevel(entry.file, entry.number, {.objects = false});
   if (entry.number == 1) {
     tutorial = std::make_unique<Education>("Education1.lua", level->mSaveLoadManager.get());
     tutorial->Load();

@@ -9,6 +9,12 @@
 #include "game/main/GameShell.h"
 #include "tests/fuzz/FuzzDevice.h"
 
+// A smaller quarantine of freed memory, as in the tests: with the default
+// 256 MiB each input's blocks land on fresh pages the kernel must fault in
+// and clear, which took a level target a third of its time; 32 MiB still
+// holds what the last inputs freed, where use after free is found.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 namespace Fuzz {
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 // What every fuzz target runs in, made once per process: the log (quiet),
 // a file system over a scratch data folder searched before the demo data set,
-// a render system on a device that draws nothing, and the sprite and
-// locale managers. Assertion reports are answered OK; "Assert.txt" lands in
-// the current folder, which scripts/fuzz makes a scratch folder of its own.
+// a render system on a device that draws nothing, and the sprite manager
+// (a target that draws texts brings its string table). Assertion reports
+// are answered OK, each text and place once; "Assert.txt" lands in the
+// current folder, which scripts/fuzz makes a scratch folder of its own.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

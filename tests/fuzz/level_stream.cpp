@@ -45,6 +45,7 @@
 #include "game/records/TableCost.h"
 #include "tests/fuzz/DemoLevels.h"
 #include "tests/fuzz/FuzzWorld.h"
+#include "tests/fuzz/FuzzLevel.h"
 #include "tests/fuzz/StreamLevel.h"
 #include "tests/game/entity/FixtureLevel.h"
 
@@ -68,11 +69,7 @@ std::unique_ptr<Level> Built(Choice choice) {
   if (choice >= 2) return Fuzz::DemoLevels::Build(Fuzz::DemoLevels::All()[choice - 2]);
   static const LevelFile small = Fuzz::StreamLevel();
   static const LevelFile fixtureLevel = FixtureLevel::File();
-  auto level = std::make_unique<Level>();
-  level->Build(1, choice == 1 ? fixtureLevel : small);
-  level->mPersManager->Load();
-  level->Begin();
-  return level;
+  return TestSupport::BuildLevel(choice == 1 ? fixtureLevel : small, 1, {.objects = false});
 }
 
 std::vector<uint8_t> SaveAll(Level& level) {
@@ -176,6 +173,8 @@ void LoadAll(Choice choice, const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld::Get();
+  // What every level reads and never changes is read once per process.
+  Fuzz::FuzzLevel::Get();
   static TableCost costs;
   static GamePanel panel;
   // The characters' sets and skeletons stay loaded from one input to the next.

@@ -35,6 +35,7 @@
 #include "game/util/GameFlags.h"
 #include "tests/fuzz/DemoLevels.h"
 #include "tests/fuzz/FuzzWorld.h"
+#include "tests/fuzz/FuzzLevel.h"
 
 namespace {
 
@@ -133,6 +134,8 @@ void ContinueLevel(SaveWorld& world, const uint8_t* content, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // What every level reads and never changes is read once per process.
+  Fuzz::FuzzLevel::Get();
   static SaveWorld world;
   if (size == 0) return 0;
   static const char* const kFiles[] = {"Users.dat",   "Save0_1.dat", "Save0_2.dat", "Save0_3.dat",

@@ -41,8 +41,21 @@ class BlankLoadScreen : public ProgressScreen {
 
 }  // namespace
 
-GameSandbox::GameSandbox() : mPrevious(std::filesystem::current_path()), mFlags(ReadFlags()) {
-  std::filesystem::create_directory_symlink(MediaDir(), mDir.Path() / "media");
+GameSandbox::GameSandbox(const DataFiles& dataFiles)
+    : mPrevious(std::filesystem::current_path()), mFlags(ReadFlags()) {
+  const std::filesystem::path media = mDir.Path() / "media";
+  if (dataFiles.empty()) {
+    std::filesystem::create_directory_symlink(MediaDir(), media);
+  } else {
+    // A folder of links to the demo data, but for the files given.
+    std::filesystem::create_directory(media);
+    for (const auto& entry : std::filesystem::directory_iterator(MediaDir())) {
+      const std::string name = entry.path().filename().string();
+      if (!dataFiles.count(name)) std::filesystem::create_symlink(entry.path(), media / name);
+    }
+    for (const auto& [name, file] : dataFiles)
+      if (!file.empty()) std::filesystem::copy_file(file, media / name);
+  }
   if (const char* home = std::getenv(kDataHome)) mDataHome = home;
   setenv(kDataHome, (mDir.Path() / "data").c_str(), 1);
   std::filesystem::current_path(mDir.Path());
@@ -75,7 +88,7 @@ GameSandbox::Flags GameSandbox::ReadFlags() {
 
 GameDriver::GameDriver() : GameDriver(Options{}) {}
 
-GameDriver::GameDriver(const Options& options) : mOptions(options) {
+GameDriver::GameDriver(const Options& options) : GameSandbox(options.dataFiles), mOptions(options) {
   // The input state outlives applications: nothing held or typed before
   // this game reaches it.
   ScriptedInput::Reset();
@@ -98,7 +111,7 @@ bool GameDriver::Open() {
     return false;
   }
   // Simulated time needs no pacing: frames run as fast as they are drawn.
-  mWindow->SetFramePacing(false);
+  if (!mOptions.paced) mWindow->SetFramePacing(false);
   return true;
 }
 
@@ -111,7 +124,7 @@ bool GameDriver::Init() {
   // Every picture goes through the render texture, so that PixelAt reads it
   // without the cursor in any window (a 1024 x 768 one would otherwise get
   // it drawn straight in).
-  mDrawDirect = false;
+  if (!mOptions.window) mDrawDirect = false;
   if (!mOptions.levelLoadScreen) {
     Game::Instance()->mMakeLevelLoadScreen = [] { return std::make_unique<BlankLoadScreen>(); };
   }
@@ -297,7 +310,7 @@ void GameDriver::Render() {
     mRenderSystem->BeginScene(GetRenderTexture());
     mPicture();
     PresentScreen(true);
-  } else if (mWindowRead) {
+  } else if (mWindowRead || mOptions.window) {
     GameApplication::Render();
   } else {
     // Nothing reads the window this frame: the picture stays in the render

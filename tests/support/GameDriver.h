@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +39,11 @@ class SteppingTimer;
 // flags and the input state.
 class GameSandbox {
  public:
-  GameSandbox();
+  // Data files standing in for the demo data's of the same name; a name
+  // given an empty path is left out, as if missing.
+  using DataFiles = std::map<std::string, std::filesystem::path>;
+
+  explicit GameSandbox(const DataFiles& dataFiles = {});
   ~GameSandbox();
   const std::filesystem::path& Path() const { return mDir.Path(); }
 
@@ -84,6 +89,15 @@ class GameDriver : private GameSandbox, public GameApplication {
     // once its faded window was drawn, the map shop sets its buttons as it
     // draws them), so they still draw.
     bool drawLevelOnlyWhenRead = false;
+    // Every frame drawn as the game draws it onto the window: straight in
+    // while mDrawDirect holds (the game's default) and the window is the
+    // picture's size, else through the render texture and its full-screen
+    // copy; the cursor over it. Off, frames stay in the render texture
+    // where PixelAt reads them.
+    bool window = false;
+    // Frames wait for the display, as the game's do.
+    bool paced = false;
+    GameSandbox::DataFiles dataFiles = {};
   };
 
   GameDriver();

@@ -10,17 +10,23 @@ and four 48 x 48 working frames from x 64 on.
 building_door.png: five 44 x 82 frames, the door from shut to open.
 s_table01.png, s_table02.png: the work tables (64 x 48).
 progressbar.png: the progress panel (40 x 156) and its filling (x 40..62,
-100 high). progressicons.png: 43 icons of 23 x 23, eleven to a row, each
-with the number of the good it stands for.
-buybuilding.png: the sale board (200 x 148) and eleven 80 x 50 pictures
-in a column at x 200.
+100 high). progressicons.png: 43 icons of 23 x 23, eleven to a row, the
+pictures of the goods the progress panel shows (PROGRESS_GOODS).
+buybuilding.png: the sale board (200 x 148) and, in a column at x 200, a
+picture of 80 x 40 for each kind (50 apart): its product over its name.
+The houses' emblems and the boards' pictures come from the table of goods
+(tools/goods/goods.py), the names from media/strings.xml.
 """
 import os
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
@@ -28,8 +34,11 @@ KINDS = [("Mill", (230, 220, 190)), ("Juicer", (250, 170, 60)), ("TomatoB", (220
          ("Roaster", (130, 80, 50)), ("Confectionery", (240, 160, 210)), ("Bakery", (210, 150, 80)),
          ("OilB", (220, 200, 60)), ("SandwichB", (210, 180, 130)), ("DoughB", (245, 230, 190)),
          ("Packing", (170, 130, 90)), ("FriedPotatoesB", (240, 200, 90))]
-# The goods the 43 progress icons stand for.
-ICON_GOODS = list(range(84, 113)) + [115, 116, 117, 119, 120, 121, 122, 123, 124, 115, 101, 114, 113, 118]
+# The goods the 43 progress icons stand for, as the buildings number them:
+# the crops the boys fetch (the oil press's sunflower before the packing
+# house's potatoes), the products by units, then the other inputs.
+PROGRESS_GOODS = ([84, 85, 87, 86, 88] + list(range(89, 113)) + [115, 116, 117, 119, 120, 121, 122, 123, 124]
+                  + [115, 101, 114, 113, 118])
 
 
 def font(size):
@@ -58,7 +67,11 @@ def house(name, colour, hired):
     # A sign with the house's emblem and no words: a house on the other
     # side of the field is drawn mirrored, and a word would read backwards.
     d.rounded_rectangle([104, 62, 152, 90], radius=6, fill=(245, 235, 205, 255), outline=(40, 30, 20, 255), width=2)
-    emblem(d, name, hired)
+    sign = goods.picture(goods.BUILDING_BY_NAME[name].product, 26, 26)
+    if not hired:
+        sign = greyed(sign)
+    image.alpha_composite(sign, (115, 63))
+    d = ImageDraw.Draw(image)
     # The moving parts.
     for k in range(0, 64, 8):
         d.rectangle([k, 192, k + 3, 255], fill=(200, 120, 30, 255) if hired else (120, 120, 120, 255))
@@ -70,53 +83,12 @@ def house(name, colour, hired):
     return image
 
 
-def emblem(d, name, hired):
-    """Each kind's picture on its sign, centred on (128, 76), reading the
-    same either way round."""
-    def c(rgb):
-        return (rgb if hired else grey(rgb)) + (255,)
-    ink = (40, 30, 20, 255)
-    x, y = 128, 76
-    if name == "Mill":  # a sack of flour
-        d.polygon([(x - 9, y + 11), (x - 7, y - 6), (x, y - 10), (x + 7, y - 6), (x + 9, y + 11)],
-                  fill=c((235, 225, 200)), outline=ink)
-        d.line([(x - 4, y - 6), (x + 4, y - 6)], fill=ink, width=2)
-    elif name == "Juicer":  # a glass of juice
-        d.polygon([(x - 8, y - 10), (x + 8, y - 10), (x + 6, y + 11), (x - 6, y + 11)], fill=(250, 250, 250, 255),
-                  outline=ink)
-        d.polygon([(x - 7, y - 3), (x + 7, y - 3), (x + 6, y + 10), (x - 6, y + 10)], fill=c((250, 160, 40)))
-    elif name == "TomatoB":  # a tomato
-        d.ellipse([x - 11, y - 8, x + 11, y + 11], fill=c((220, 50, 40)), outline=ink)
-        d.polygon([(x - 6, y - 9), (x, y - 5), (x + 6, y - 9), (x, y - 12)], fill=c((60, 150, 60)))
-    elif name == "Roaster":  # a coffee bean
-        d.ellipse([x - 8, y - 11, x + 8, y + 11], fill=c((110, 65, 35)), outline=ink)
-        d.line([(x, y - 9), (x, y + 9)], fill=(60, 35, 20, 255), width=2)
-    elif name == "Confectionery":  # a cake with a cherry
-        d.rectangle([x - 11, y - 2, x + 11, y + 10], fill=c((240, 170, 200)), outline=ink)
-        d.rectangle([x - 11, y - 2, x + 11, y + 1], fill=(255, 250, 245, 255))
-        d.ellipse([x - 3, y - 10, x + 3, y - 4], fill=c((200, 30, 40)))
-    elif name == "Bakery":  # a loaf
-        d.ellipse([x - 13, y - 8, x + 13, y + 9], fill=c((200, 140, 70)), outline=ink)
-        for k in (-6, 0, 6):
-            d.line([(x + k - 2, y - 4), (x + k + 2, y + 4)], fill=(150, 95, 45, 255), width=2)
-    elif name == "OilB":  # a bottle of oil
-        d.rectangle([x - 2, y - 12, x + 2, y - 5], fill=c((200, 180, 50)), outline=ink)
-        d.rounded_rectangle([x - 7, y - 5, x + 7, y + 11], radius=3, fill=c((230, 200, 50)), outline=ink)
-    elif name == "SandwichB":  # a sandwich
-        d.polygon([(x - 12, y + 8), (x, y - 10), (x + 12, y + 8)], fill=c((235, 205, 150)), outline=ink)
-        d.line([(x - 8, y + 3), (x + 8, y + 3)], fill=c((90, 170, 70)), width=3)
-    elif name == "DoughB":  # a ball of dough
-        d.ellipse([x - 11, y - 9, x + 11, y + 10], fill=c((250, 240, 215)), outline=ink)
-        d.arc([x - 6, y - 4, x + 6, y + 5], 200, 340, fill=(190, 170, 140, 255), width=2)
-    elif name == "Packing":  # a tied box
-        d.rectangle([x - 11, y - 9, x + 11, y + 10], fill=c((190, 150, 100)), outline=ink)
-        d.line([(x, y - 9), (x, y + 10)], fill=c((200, 40, 40)), width=3)
-        d.line([(x - 11, y), (x + 11, y)], fill=c((200, 40, 40)), width=3)
-    else:  # fried potatoes in their cone
-        for k in (-6, -2, 2, 6):
-            d.rectangle([x + k - 1, y - 11 + abs(k) // 2, x + k + 1, y], fill=c((250, 210, 80)))
-        d.polygon([(x - 10, y - 2), (x + 10, y - 2), (x + 6, y + 11), (x - 6, y + 11)], fill=c((210, 50, 40)),
-                  outline=ink)
+def greyed(picture):
+    """The picture in greys, its alpha kept."""
+    alpha = picture.getchannel("A")
+    grey_picture = picture.convert("L").convert("RGBA")
+    grey_picture.putalpha(alpha)
+    return grey_picture
 
 
 def door():
@@ -148,13 +120,14 @@ def progressbar():
 
 
 def progressicons():
-    image = Image.new("RGBA", (23 * 11, 23 * 4), (0, 0, 0, 0))
-    d = ImageDraw.Draw(image)
-    for frame, good in enumerate(ICON_GOODS):
-        x, y = (frame % 11) * 23, (frame // 11) * 23
-        d.ellipse([x + 1, y + 1, x + 21, y + 21], fill=(250, 200, 120, 255), outline=(60, 40, 20, 255))
-        d.text((x + 11, y + 11), str(good), font=font(8), fill=(0, 0, 0, 255), anchor="mm")
-    return image
+    return goods.sheet(dict(enumerate(PROGRESS_GOODS)), 23, 23, 11, 4, inset=(1, 1))
+
+
+def fitted_text(d, box, text, size, fill):
+    """The text centred in the box, its font made smaller until it fits."""
+    while size > 6 and d.textbbox((0, 0), text, font=font(size))[2] > box[2] - box[0]:
+        size -= 1
+    d.text(((box[0] + box[2]) / 2, (box[1] + box[3]) / 2), text, font=font(size), fill=fill, anchor="mm")
 
 
 def buybuilding():
@@ -166,8 +139,11 @@ def buybuilding():
     d.rectangle([69, 61, 125, 83], fill=(250, 240, 210, 255), outline=(80, 50, 20, 255))
     for k, (name, colour) in enumerate(KINDS):
         y = 50 * k
-        d.rectangle([200, y, 279, y + 39], fill=colour + (255,), outline=(40, 30, 20, 255))
-        d.text((240, y + 20), name[:8], font=font(10), fill=(20, 20, 20, 255), anchor="mm")
+        building = goods.BUILDING_BY_NAME[name]
+        d.rounded_rectangle([200, y, 279, y + 39], radius=5, fill=(250, 240, 210, 255), outline=(40, 30, 20, 255))
+        d.rectangle([202, y + 2, 277, y + 5], fill=colour + (255,))
+        image.alpha_composite(goods.picture(building.product, 24, 24), (228, y + 4))
+        fitted_text(d, (203, y + 28, 277, y + 38), goods.name(building.title), 10, (40, 30, 20, 255))
     return image
 
 

@@ -8,18 +8,22 @@ points right, and the game mirrors it where it must point left.
 buildingtasklist.png: the icons of the production queues, 43 frames of
 23 x 23, eleven to a row: 0 an open slot, 1 a closed slot, 2..4 the water
 buckets of one to three portions, then the ordered goods in the order the
-game numbers them (84..112, 115..117, 119..124), each a coloured disc with
-the good's short name and, for the larger orders, its count of units.
+game numbers them (84..112, 115..117, 119..124), each the good's picture
+from the table of goods (tools/goods/goods.py), two or three of it for the
+larger orders.
 """
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
 
-DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 
 ARROW_W, ARROW_H = 64, 48
 # Wood and paint of the four backgrounds' signs.
@@ -34,34 +38,13 @@ ICON = 23
 ICON_COLS = 11
 ICON_FRAMES = 43
 
-# The ordered goods: (first good, short name, colour); a product's two
-# larger orders follow it with 2 and 3 units.
-CROPS = [(84, "CAR", (240, 130, 30)), (85, "TOM", (220, 40, 40)), (86, "POT", (190, 150, 90)),
-         (87, "SUN", (250, 210, 30)), (88, "WHT", (230, 200, 110))]
-PRODUCTS = [(89, "JUI", (250, 160, 40)), (92, "KET", (190, 30, 40)), (95, "OIL", (210, 190, 40)),
-            (98, "FLR", (240, 240, 230)), (101, "PCK", (170, 130, 80)), (104, "BRD", (200, 140, 70)),
-            (107, "CHP", (240, 200, 80)), (110, "DGH", (245, 225, 180)), (115, "COF", (120, 70, 40)),
-            (119, "SAN", (220, 180, 120)), (122, "CAK", (240, 150, 200))]
 
-
-def icon_labels():
-    """The label, unit count and colour of every frame from 2 on."""
-    frames = {}
-    for portions in (1, 2, 3):
-        frames[1 + portions] = ("H2O", portions, (70, 140, 230))
-    goods = {}
-    for good, name, colour in CROPS:
-        goods[good] = (name, 1, colour)
-    for good, name, colour in PRODUCTS:
-        for units in (1, 2, 3):
-            goods[good + units - 1] = (name, units, colour)
-    for good, label in goods.items():
-        if 84 <= good <= 112:
-            frames[good - 79] = label
-        elif 115 <= good <= 117:
-            frames[good - 81] = label
-        elif 119 <= good <= 124:
-            frames[good - 82] = label
+def icon_goods():
+    """The good each frame from 2 on shows."""
+    frames = {1 + portions: 125 + portions for portions in (1, 2, 3)}
+    for good in list(range(84, 113)) + [115, 116, 117] + list(range(119, 125)):
+        frame = good - 79 if good <= 112 else good - 81 if good <= 117 else good - 82
+        frames[frame] = good
     return frames
 
 
@@ -82,8 +65,7 @@ def draw_buyers_arrow():
 def draw_task_icons():
     image = Image.new("RGBA", (ICON * ICON_COLS, ICON * ((ICON_FRAMES + ICON_COLS - 1) // ICON_COLS)), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    font = ImageFont.truetype(DEJAVU + "DejaVuSans-Bold.ttf", 8)
-    labels = icon_labels()
+    shown = icon_goods()
     for frame in range(ICON_FRAMES):
         x, y = (frame % ICON_COLS) * ICON, (frame // ICON_COLS) * ICON
         box = [x, y, x + ICON - 1, y + ICON - 1]
@@ -95,12 +77,8 @@ def draw_task_icons():
             draw.line([(x + 5, y + 5), (x + 17, y + 17)], fill=(30, 20, 10, 255), width=2)
             draw.line([(x + 17, y + 5), (x + 5, y + 17)], fill=(30, 20, 10, 255), width=2)
             continue
-        name, units, colour = labels[frame]
         draw.rectangle(box, fill=(250, 240, 210, 230), outline=(120, 90, 50, 255))
-        draw.ellipse([x + 2, y + 1, x + 20, y + 15], fill=colour + (255,), outline=(40, 30, 20, 255))
-        draw.text((x + 11, y + 8), name, font=font, fill=(0, 0, 0, 255), anchor="mm")
-        if units > 1:
-            draw.text((x + 11, y + 19), "x%d" % units, font=font, fill=(120, 20, 20, 255), anchor="mm")
+        image.alpha_composite(goods.picture(shown[frame], ICON - 2, ICON - 2), (x + 1, y + 1))
     return image
 
 

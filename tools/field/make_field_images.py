@@ -56,6 +56,10 @@ RIVERS = {
 HORIZONS = [300, 290, 286, 300]
 
 
+# The mills' sails turn about these points of the first background (hub x,
+# hub y, the tower's foot); the field draws the sails, the picture the towers.
+MILL_HUBS = [(180, 127, 300), (300, 117, 340), (430, 110, 345)]
+
 def shade(colour, factor):
     return tuple(max(0, min(255, int(c * factor))) for c in colour)
 
@@ -235,10 +239,14 @@ def picture(background):
         d.rectangle([tx - 3, ty, tx + 3, ty + 26], fill=(96, 66, 40, 255))
         d.ellipse([tx - 18, ty - 30, tx + 18, ty + 6], fill=shade(palette["hill"], 0.65) + (255,))
     if background == 0:
-        # The mill's tower under the sails.
-        d.polygon([(250, 340), (276, 120), (300, 120), (326, 340)], fill=(220, 210, 190, 255))
-        d.polygon([(268, 124), (288, 96), (308, 124)], fill=(150, 70, 50, 255))
-        d.rectangle([278, 290, 298, 340], fill=(110, 70, 40, 255))
+        # A tower under each set of sails the field turns (their hubs are
+        # in game/game/Bk01.cpp): a far one on the left, two nearer.
+        for hub_x, hub_y, foot in MILL_HUBS:
+            half = (foot - hub_y) * 0.17
+            d.polygon([(hub_x - half, foot), (hub_x - 12, hub_y + 3), (hub_x + 12, hub_y + 3), (hub_x + half, foot)],
+                      fill=(220, 210, 190, 255))
+            d.polygon([(hub_x - 20, hub_y + 7), (hub_x, hub_y - 21), (hub_x + 20, hub_y + 7)], fill=(150, 70, 50, 255))
+            d.rectangle([hub_x - 10, foot - 50, hub_x + 10, foot], fill=(110, 70, 40, 255))
     if background == 2:
         # The mill house beside the wheel.
         d.rectangle([380, 300, 520, 420], fill=(200, 180, 150, 255))

@@ -20,8 +20,9 @@ then the sale board (130 x 90) and its price plate (74 x 60), and the
 ropetable.png: the price board of a rope point, 74 x 90.
 
 garden_icons.png: the order buttons' pictures, 48 x 40 in a row: 0 a
-padlock, 1..5 the seeds of carrot to wheat, 6..8 buckets of one to three
-portions.
+padlock, 1..5 the seed packets of carrot to wheat (the crop's picture on
+each), 6..8 one to three buckets of water. The pictures come from the table
+of goods (tools/goods/goods.py).
 """
 import math
 import os
@@ -29,7 +30,11 @@ import sys
 
 from PIL import Image, ImageDraw
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
 
 CELL_W, CELL_H, PER_ROW = 48, 72, 13
@@ -202,14 +207,16 @@ def draw_icons():
     ink = (50, 32, 16, 255)
     draw.arc([15, 3, 33, 25], 180, 360, fill=ink, width=4)
     draw.rounded_rectangle([11, 15, 37, 37], radius=4, fill=(200, 160, 60, 255), outline=ink, width=2)
-    for k, colour in enumerate(SEED_COLOURS):
+    for k, crop in enumerate(goods.CROPS):
+        # A paper packet, folded at the top, with the crop on it.
         x = 48 * (k + 1)
-        draw.rounded_rectangle([x + 3, 3, x + 44, 36], radius=7, fill=(250, 240, 210, 255), outline=ink, width=2)
-        draw.ellipse([x + 12, 8, x + 36, 32], fill=colour + (255,), outline=ink)
+        draw.polygon([(x + 9, 6), (x + 39, 6), (x + 41, 38), (x + 7, 38)], fill=(250, 240, 210, 255), outline=ink)
+        draw.line([(x + 9, 11), (x + 39, 11)], fill=ink, width=1)
+        for s in range(3):
+            draw.ellipse([x + 12 + 9 * s, 7, x + 15 + 9 * s, 10], fill=SEED_COLOURS[k] + (255,))
+        image.alpha_composite(goods.picture(crop, 26, 26), (x + 11, 12))
     for portions in range(1, 4):
-        x = 48 * (5 + portions)
-        draw.rectangle([x + 12, 8, x + 36, 34], fill=(150, 110, 60, 255), outline=ink)
-        draw.rectangle([x + 14, 34 - 8 * portions, x + 34, 33], fill=(70, 140, 230, 255))
+        image.alpha_composite(goods.picture(125 + portions, 44, 38), (48 * (5 + portions) + 2, 1))
     return image
 
 

@@ -3,13 +3,14 @@
 
 mapshop_icons.png: the object icons the HUD shows at the left of its strip
 and the map shop beside its items, frames of 112 x 80, ten to a row, in the
-order of ICONS below (frame n is ICONS[n]); "media/mapshop.lua" cuts them
-with NumFrames = len(ICONS). New icons are appended to ICONS: the sheet
-grows by rows and the frames before keep their places.
+order of the map shop's table (tools/goods/shopitems.py): each thing's
+picture a step, with its name from media/strings.xml and the step; a
+building's house shows its product. "mapshop.lua" cuts them as that table
+counts them.
 
 hud_goals.png: the goal table's goods icons, 28 frames of 22 x 24, seven to
 a row, numbered as the game numbers goods pictures (the crops first, money
-27): a coloured token with the good's code.
+27): the good's picture from the table of goods (tools/goods/goods.py).
 
 hud_marks.png, 384 x 96: the medal (three frames of 32 x 32 at y 0: gold,
 silver, none), the check mark of a met goal (24 x 24 at 0, 32), the closing
@@ -22,43 +23,24 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 sys.dont_write_bytecode = True  # nothing generated lands in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
+import shopitems  # noqa: E402
 
 BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 INK = (50, 32, 16, 255)
 ICON_W, ICON_H, ICON_COLUMNS = 112, 80, 10
 
-# (label, colour, shape) per frame. Shapes: "pers", "shelf", "barn",
-# "house", "bed", "stall", "well", "rope".
-BUILDINGS = {16: ("Mill", (235, 235, 255)), 19: ("Oil", (240, 200, 40)), 22: ("Packing", (160, 110, 60)),
-             25: ("Juicer", (250, 150, 40)), 28: ("Sweets", (250, 170, 200)), 31: ("Tomato", (200, 40, 40)),
-             34: ("Bakery", (220, 170, 100)), 37: ("Roaster", (110, 70, 40)), 40: ("Sandwich", (200, 120, 80)),
-             43: ("Fries", (250, 210, 90)), 46: ("Dough", (240, 220, 170))}
-ICONS = []
-for name, colour in (("Gardener", (80, 130, 60)), ("Boy", (70, 110, 200)), ("Fairy", (200, 120, 220))):
-    for level in range(3):
-        ICONS.append(("%s %d" % (name, level + 1), colour, "pers"))
-for level in range(3):
-    ICONS.append(("Shelves %d" % (level + 1), (190, 140, 80), "shelf"))
-for level in range(4):
-    ICONS.append(("Store %d" % (level + 1), (170, 60, 40), "barn"))
-for base in sorted(BUILDINGS):
-    name, colour = BUILDINGS[base]
-    for level in range(3):
-        ICONS.append(("%s %d" % (name, level + 1), colour, "house"))
-for level in range(5):
-    ICONS.append(("Garden %d" % (level + 1), (120, 80, 40), "bed"))
-for level in range(5):
-    ICONS.append(("Stall %d" % (level + 1), (220, 90, 70), "stall"))
-for level in range(3):
-    ICONS.append(("Well %d" % (level + 1), (90, 150, 240), "well"))
-for name in ("Rope", "Rope ladder", "Ladder", "Teleport"):
-    ICONS.append((name, (160, 120, 70), "rope"))
-# The thieves' cage, one frame a step of cost kind 138.
-for level in range(3):
-    ICONS.append(("Cage %d" % (level + 1), (90, 90, 100), "cage"))
-assert len(ICONS) == 69
+
+
+def icon_label(item, step):
+    """The thing's name, with its step unless each step has a name."""
+    if len(item.titles) > 1:
+        return goods.name(item.titles[step])
+    return "%s %d" % (goods.name(item.titles[0]), step + 1)
 
 
 def draw_shape(draw, left, top, shape, colour, level):
@@ -111,48 +93,36 @@ def draw_shape(draw, left, top, shape, colour, level):
 
 
 def draw_icons():
-    rows = (len(ICONS) + ICON_COLUMNS - 1) // ICON_COLUMNS
+    shown = shopitems.icons()
+    rows = (len(shown) + ICON_COLUMNS - 1) // ICON_COLUMNS
     image = Image.new("RGBA", (ICON_W * ICON_COLUMNS, ICON_H * rows), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    font = ImageFont.truetype(BOLD, 11)
-    for frame, (label, colour, shape) in enumerate(ICONS):
+    for frame, (item, step) in enumerate(shown):
         left, top = (frame % ICON_COLUMNS) * ICON_W, (frame // ICON_COLUMNS) * ICON_H
         draw.rounded_rectangle([left + 1, top + 1, left + ICON_W - 2, top + ICON_H - 2], radius=10,
                                fill=(246, 232, 196, 255), outline=INK, width=2)
-        level = int(label.split()[-1]) - 1 if label.split()[-1].isdigit() else 0
-        draw_shape(draw, left, top, shape, colour, level)
-        draw.text((left + ICON_W // 2, top + 70), label, font=font, fill=INK, anchor="mm")
+        if item.product:
+            draw_shape(draw, left, top, "house", (236, 222, 190), step)
+            image.alpha_composite(goods.picture(item.product, 30, 30), (left + ICON_W // 2 - 15, top + 28))
+            # The level's stars above the door.
+            for k in range(step + 1):
+                cx = left + ICON_W // 2 + (k - step / 2) * 9
+                draw.ellipse([cx - 3, top + 18, cx + 3, top + 24], fill=(250, 210, 60, 255), outline=INK)
+        else:
+            draw_shape(draw, left, top, item.shape, item.colour, step)
+        label = icon_label(item, step)
+        size = 11
+        while size > 7 and draw.textbbox((0, 0), label, font=ImageFont.truetype(BOLD, size))[2] > ICON_W - 10:
+            size -= 1
+        draw.text((left + ICON_W // 2, top + 70), label, font=ImageFont.truetype(BOLD, size), fill=INK, anchor="mm")
     return image
 
 
-# Goods picture frame -> (code, colour), as the store cells colour them.
-GOODS = {
-    0: (84, (240, 130, 30)), 1: (85, (220, 40, 40)), 2: (86, (160, 110, 60)), 3: (87, (250, 210, 40)),
-    4: (88, (220, 190, 100)), 5: (89, (250, 250, 240)), 6: (92, (200, 160, 90)), 7: (95, (140, 200, 90)),
-    8: (98, (235, 235, 255)), 9: (101, (180, 90, 160)), 10: (104, (230, 200, 150)), 11: (107, (120, 170, 230)),
-    12: (110, (250, 170, 200)), 13: (113, (110, 80, 50)), 14: (114, (90, 160, 90)), 15: (115, (255, 225, 120)),
-    16: (118, (170, 170, 170)), 17: (119, (200, 120, 80)), 18: (122, (255, 240, 180)), 19: (126, (90, 150, 240)),
-    20: (127, (60, 120, 230)), 21: (128, (30, 90, 220)), 27: (125, (236, 184, 40)),
-}
 GOAL_W, GOAL_H, GOAL_COLUMNS = 22, 24, 7
 
 
 def draw_goals():
-    image = Image.new("RGBA", (GOAL_W * GOAL_COLUMNS, GOAL_H * 4), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    font = ImageFont.truetype(BOLD, 8)
-    for frame, (code, colour) in GOODS.items():
-        left, top = (frame % GOAL_COLUMNS) * GOAL_W, (frame // GOAL_COLUMNS) * GOAL_H
-        if code == 125:
-            draw.ellipse([left + 1, top + 2, left + 20, top + 21], fill=colour + (255,), outline=INK, width=2)
-            draw.text((left + 11, top + 12), "$", font=ImageFont.truetype(BOLD, 12), fill=INK, anchor="mm")
-            continue
-        draw.rounded_rectangle([left + 1, top + 2, left + 20, top + 21], radius=5, fill=colour + (255,),
-                               outline=INK, width=2)
-        light = sum(colour) / 3 > 140
-        draw.text((left + 11, top + 12), str(code), font=font,
-                  fill=(20, 20, 20, 255) if light else (250, 250, 250, 255), anchor="mm")
-    return image
+    return goods.sheet(goods.FRAMES, GOAL_W, GOAL_H, GOAL_COLUMNS, 4)
 
 
 def draw_marks():

@@ -494,17 +494,27 @@ def lua_layout():
     out.append("-- which goes. Effect 0 blinks, 1 wipes, 2 fades.")
     out.append("items = {")
     for i, (x, y) in enumerate(ITEMS):
-        extra = ""
-        if i == MILL_ITEM:
-            extra = ", AddFunctional = 2"
-        elif i == 28:
-            extra = ", AddFunctional = 4"
-        elif i == 29:
-            extra = ", AddFunctional = 5"
         out.append("  { Pos = {%d, %d}, Z = %d, Effect = %d, TimeEffect = 1.5%s }, -- %d"
-                   % (x, y, 1000 - y, i % 3, extra, i))
+                   % (x, y, 1000 - y, item_effect(i), item_extra(i), i))
     out.append("}")
     return "\n".join(out) + "\n"
+
+
+def item_effect(i):
+    """Blink, wipe and fade by turns; but a wipe ends with nothing drawn, so
+    only the going item wipes and the others of its turn fade in."""
+    effect = i % 3
+    return 2 if effect == 1 and i < 28 else effect
+
+
+def item_extra(i):
+    if i == MILL_ITEM:
+        return ", AddFunctional = 2"
+    if i == 28:
+        return ", AddFunctional = 4"
+    if i == 29:
+        return ", AddFunctional = 5"
+    return ""
 
 
 def lua_fly():

@@ -9,9 +9,9 @@ has its own clothes, skin and headwear, so the gardener, the worker boy,
 the fairy, the thief and every buyer are told apart at a glance.
 
 chardream.png: the thought bubble, 38 frames of 96 x 64 (8 a row): the
-wished goods as the storehouse shows them (the shop's goods tokens), an
+wished goods' pictures (from the table of goods, tools/goods/goods.py), an
 angry face (6), a full storehouse (7), no water (8), each building's missing
-inputs with its name (22..32), no way (33), a crown (34) and fear of
+inputs with a question mark (22..32), no way (33), a crown (34) and fear of
 climbing, one to three marks (35..37).
 
 mark.png: the ring under a character the player points at, 78 x 45.
@@ -48,10 +48,10 @@ from PIL import Image, ImageDraw, ImageFont
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "shop"))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
 import make_pers_data as data  # noqa: E402
-import make_shop_art as shop  # noqa: E402
 
 S = 4  # drawn larger and reduced, for smooth edges
 BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -262,11 +262,10 @@ W, H = data.DREAM_W, data.DREAM_H
 # Bubble frame -> wished good, as the buyers number them.
 DREAM_GOODS = {0: 84, 1: 85, 2: 86, 3: 88, 4: 98, 5: 104, 9: 122, 10: 110, 11: 113, 12: 118, 13: 107, 14: 92,
                15: 87, 16: 89, 17: 115, 18: 95, 19: 101, 20: 119, 21: 114}
-# Frame -> (building, its inputs), as the buildings' table names them.
-DREAM_INPUTS = {22: ("OilB", [87]), 23: ("TomatoB", [85]), 24: ("Juicer", [84]), 25: ("Mill", [88]),
-                26: ("Bakery", [110]), 27: ("Packing", [86]), 28: ("SandwichB", [115, 104]),
-                29: ("FriedPotatoes", [101, 95]), 30: ("Roaster", [114, 95]), 31: ("Confectionery", [110, 118]),
-                32: ("DoughB", [98, 113])}
+# Frame -> the building whose worker misses its inputs, as the buildings
+# number their thoughts.
+DREAM_INPUTS = {22: "OilB", 23: "TomatoB", 24: "Juicer", 25: "Mill", 26: "Bakery", 27: "Packing", 28: "SandwichB",
+                29: "FriedPotatoesB", 30: "Roaster", 31: "Confectionery", 32: "DoughB"}
 RED = (210, 30, 30, 255)
 
 
@@ -274,18 +273,9 @@ def font(size):
     return ImageFont.truetype(BOLD, size * S)
 
 
-def token(code, scale):
-    """The goods token the storehouse shows (a rounded tile of the good's
-    colour with its code), drawn at the scale."""
-    colour = next(c for good, c in shop.GOODS.values() if good == code)
-    w, h = int(31 * scale), int(25 * scale)
-    img = Image.new("RGBA", (w * S, h * S), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    d.rounded_rectangle([S, S, (w - 1) * S, (h - 1) * S], radius=int(7 * scale) * S, fill=rgba(colour),
-                        outline=(40, 30, 20, 255), width=max(1, int(2 * scale)) * S)
-    ink = (20, 20, 20, 255) if sum(colour) / 3 > 140 else (250, 250, 250, 255)
-    centred_text(d, str(code), w / 2, h / 2, int((12 if code < 100 else 10) * scale), ink)
-    return img
+def good_picture(code, side):
+    """The good's picture, side x side pixels of the bubble."""
+    return goods.picture(code, side * S, side * S)
 
 
 def centred_text(d, text, cx, cy, size, fill):
@@ -311,17 +301,14 @@ def dream_frame(frame):
     d = ImageDraw.Draw(img)
     bubble(d)
     if frame in DREAM_GOODS:
-        t = token(DREAM_GOODS[frame], 1.5)
-        img.alpha_composite(t, ((48 - 23) * S, (27 - 18) * S))
+        img.alpha_composite(good_picture(DREAM_GOODS[frame], 40), ((48 - 20) * S, (27 - 20) * S))
     elif frame in DREAM_INPUTS:
-        name, goods = DREAM_INPUTS[frame]
-        centred_text(d, name, 48, 12, 9, INK)
-        scale = 1.0 if len(goods) == 1 else 0.8
-        width = int(31 * scale) + 2
-        left = 44 - width * len(goods) // 2
-        for k, code in enumerate(goods):
-            img.alpha_composite(token(code, scale), ((left + width * k) * S, 21 * S))
-        centred_text(d, "?", left + width * len(goods) + 5, 31, 15, RED)
+        inputs = goods.BUILDING_BY_NAME[DREAM_INPUTS[frame]].inputs
+        side = 36 if len(inputs) == 1 else 30
+        left = 43 - (side + 2) * len(inputs) // 2
+        for k, code in enumerate(inputs):
+            img.alpha_composite(good_picture(code, side), ((left + (side + 2) * k) * S, (27 - side // 2) * S))
+        centred_text(d, "?", left + (side + 2) * len(inputs) + 6, 27, 18, RED)
     elif frame == 6:
         d.ellipse([32 * S, 8 * S, 64 * S, 42 * S], fill=(240, 90, 60, 255), outline=INK, width=S)
         d.line([(38 * S, 17 * S), (45 * S, 21 * S)], fill=INK, width=2 * S)

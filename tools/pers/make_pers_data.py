@@ -31,10 +31,10 @@ import math
 import os
 import sys
 
-# The shop's goods table is read, not compiled into the source tree.
+# The table of goods is read, not compiled into the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shop"))
-import make_shop_art as shop  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "goods"))
+import goods  # noqa: E402
 
 # family -> (set ids, list file). Buyers 144 and 149 share one list.
 FAMILIES = [
@@ -480,7 +480,7 @@ WING_ROWS = ["normal"] + [name for _, name, _, _, _, _ in FAIRY_KINDS]
 
 def hand_frame(good):
     """The frame of "pers_obj.lua" that shows the good: its goods picture + 1."""
-    return next(index for index, (code, _) in shop.GOODS.items() if code == good) + 1
+    return goods.FRAME_OF[good] + 1
 
 
 def hold(pose, frame, arm=FAIRY_CARRY_ARM):

@@ -10,7 +10,11 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 sys.dont_write_bytecode = True  # nothing generated lands in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -198,18 +202,11 @@ def panel_sheet():
     return image
 
 
-# The product each building makes, in the order of the building kinds
-# (Mill first), with the colour of its goods token.
-PRODUCTS = [("flour", (235, 235, 255)), ("juice", (250, 150, 40)), ("sauce", (200, 40, 40)),
-            ("coffee", (110, 70, 40)), ("cake", (250, 170, 200)), ("bread", (220, 170, 100)),
-            ("oil", (240, 200, 40)), ("snack", (200, 120, 80)), ("dough", (240, 220, 170)),
-            ("pack", (160, 110, 60)), ("fries", (250, 210, 90))]
-
-
 def panel_icons():
     """The pictures on the HUD's buttons, 512 x 512, frames 48 x 40:
     order icons {0, 0, 480, 160} (10 columns, 34 frames: 0 a padlock, then
-    three per building kind from frame 1, its product with x1, x2, x3);
+    three per building kind from frame 1, in the order of the product codes:
+    its product's picture, one, two and three of it, with its count);
     characters {0, 160, 192, 200} (4 frames: none, worker boy, fairy,
     gardener);
     upgrade {0, 200, 96, 240} (2 frames: an arrow up, a padlock); the
@@ -229,15 +226,14 @@ def panel_icons():
         return (frame % columns) * 48, top + (frame // columns) * 40
 
     padlock(*cell(0))
-    for kind, (name, colour) in enumerate(PRODUCTS):
+    for kind, building in enumerate(goods.BUILDINGS):
         for units in range(3):
             left, top = cell(1 + kind * 3 + units)
-            draw.rounded_rectangle([left + 3, top + 3, left + 44, top + 36], radius=7, fill=colour + (255,),
-                                   outline=ink, width=2)
-            light = sum(colour) / 3 > 140
-            text_ink = (20, 20, 20, 255) if light else (250, 250, 250, 255)
-            centred_text(draw, (left + 3, top + 4, left + 45, top + 20), name, 11, text_ink)
-            centred_text(draw, (left + 3, top + 19, left + 45, top + 35), "x" + str(units + 1), 12, text_ink)
+            image.alpha_composite(goods.picture(building.product + units, 35, 38), (left, top + 1))
+            # The count on a small plate at the lower right, beside the picture.
+            draw.rounded_rectangle([left + 35, top + 24, left + 47, top + 39], radius=3, fill=(250, 240, 210, 255),
+                                   outline=ink, width=1)
+            centred_text(draw, (left + 35, top + 24, left + 48, top + 40), "x%d" % (units + 1), 9, ink)
     # Characters: nobody (a question), the boy in blue, the fairy in violet.
     left, top = cell(0, top=160)
     centred_text(draw, (left, top, left + 48, top + 40), "?", 26, ink)

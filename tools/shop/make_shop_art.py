@@ -4,8 +4,9 @@
 shopgoods.png: the goods pictures of the store cells, 28 frames of 44 x 28
 (7 columns, 4 rows) in the order the game numbers them: the five crops,
 the eleven products, the three bought goods, three water buckets, five
-unused frames and money last. Each shows a coloured token with its good's
-code, drawn where a cell shows it (x 7..37, y 0..26 of the frame).
+unused frames and money last. Each is the good's picture from the table of
+goods (tools/goods/goods.py), 28 x 28 in the middle of its frame, where a
+cell shows it.
 
 moneycoin.png: the coin that rises where money is paid, eight 32 x 32
 frames in one row, turning once about its upright axis: frame 0 shows the
@@ -33,9 +34,13 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.dont_write_bytecode = True  # nothing generated lands in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
 
 COIN = 32
@@ -78,38 +83,10 @@ def draw_money_coin():
 
 GOODS_W, GOODS_H = 44, 28
 GOODS_COLUMNS, GOODS_ROWS = 7, 4
-BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-
-# Frame -> (good code, token colour); frames 22..26 are unused.
-GOODS = {
-    0: (84, (240, 130, 30)), 1: (85, (220, 40, 40)), 2: (86, (160, 110, 60)), 3: (87, (250, 210, 40)),
-    4: (88, (220, 190, 100)), 5: (89, (250, 250, 240)), 6: (92, (200, 160, 90)), 7: (95, (140, 200, 90)),
-    8: (98, (235, 235, 255)), 9: (101, (180, 90, 160)), 10: (104, (230, 200, 150)), 11: (107, (120, 170, 230)),
-    12: (110, (250, 170, 200)), 13: (113, (110, 80, 50)), 14: (114, (90, 160, 90)), 15: (115, (255, 225, 120)),
-    16: (118, (170, 170, 170)), 17: (119, (200, 120, 80)), 18: (122, (255, 240, 180)), 19: (126, (90, 150, 240)),
-    20: (127, (60, 120, 230)), 21: (128, (30, 90, 220)), 27: (125, (236, 184, 40)),
-}
 
 
 def draw_goods():
-    sheet = Image.new("RGBA", (GOODS_W * GOODS_COLUMNS, GOODS_H * GOODS_ROWS), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(sheet)
-    fonts = {2: ImageFont.truetype(BOLD, 12), 3: ImageFont.truetype(BOLD, 10)}
-    for frame, (code, colour) in GOODS.items():
-        left = (frame % GOODS_COLUMNS) * GOODS_W
-        top = (frame // GOODS_COLUMNS) * GOODS_H
-        draw.rounded_rectangle([left + 7, top + 1, left + 37, top + 25], radius=7, fill=colour + (255,),
-                               outline=(40, 30, 20, 255), width=2)
-        text = str(code)
-        font = fonts[len(text)]
-        # Dark figures on light tokens, light on dark.
-        light = sum(colour) / 3 > 140
-        ink = (20, 20, 20, 255) if light else (250, 250, 250, 255)
-        box = draw.textbbox((0, 0), text, font=font)
-        x = left + 22 - (box[2] - box[0]) / 2 - box[0]
-        y = top + 13 - (box[3] - box[1]) / 2 - box[1]
-        draw.text((x, y), text, font=font, fill=ink)
-    return sheet
+    return goods.sheet(goods.FRAMES, GOODS_W, GOODS_H, GOODS_COLUMNS, GOODS_ROWS)
 
 
 def draw_back_door():
@@ -217,14 +194,15 @@ def draw_shop():
     for k in range(5):
         left = k * w
         colour = STALL_COLOURS[k] + (255,)
-        # Posts, a striped roof and the counter.
-        d.rectangle([left + 6, 40, left + 14, 189], fill=WOOD_DARK)
-        d.rectangle([left + 126, 40, left + 134, 189], fill=WOOD_DARK)
+        # Posts, a striped roof and the counter. The roof starts 38 down the
+        # frame: above it lies the floor overhead and its buildings' cells.
+        d.rectangle([left + 6, 66, left + 14, 189], fill=WOOD_DARK)
+        d.rectangle([left + 126, 66, left + 134, 189], fill=WOOD_DARK)
         for i in range(7):
             stripe = colour if i % 2 == 0 else (250, 245, 235, 255)
-            d.polygon([(left + i * 20, 10), (left + i * 20 + 20, 10), (left + i * 20 + 20, 46),
-                       (left + i * 20, 46)], fill=stripe)
-        d.rectangle([left, 4, left + 139, 12], fill=colour, outline=(60, 20, 20, 255))
+            d.polygon([(left + i * 20, 44), (left + i * 20 + 20, 44), (left + i * 20 + 20, 70),
+                       (left + i * 20, 70)], fill=stripe)
+        d.rectangle([left, 38, left + 139, 46], fill=colour, outline=(60, 20, 20, 255))
         d.rectangle([left + 4, 140, left + 135, 189], fill=WOOD, outline=WOOD_DARK, width=2)
         d.rectangle([left + 4, 136, left + 135, 144], fill=WOOD_LIGHT, outline=WOOD_DARK)
         for star in range(k + 1):
@@ -294,12 +272,12 @@ def draw_vosk_parts():
 
 
 def draw_vosk_obj():
-    goods = draw_goods()
+    sheet = draw_goods()
     img = Image.new("RGBA", (GOODS_W * 29, GOODS_H), (0, 0, 0, 0))
     for frame in range(28):
         left = (frame % GOODS_COLUMNS) * GOODS_W
         top = (frame // GOODS_COLUMNS) * GOODS_H
-        img.paste(goods.crop((left, top, left + GOODS_W, top + GOODS_H)), ((frame + 1) * GOODS_W, 0))
+        img.paste(sheet.crop((left, top, left + GOODS_W, top + GOODS_H)), ((frame + 1) * GOODS_W, 0))
     return img
 
 

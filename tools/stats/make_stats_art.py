@@ -13,7 +13,10 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFilter
 sys.dont_write_bytecode = True  # nothing generated lands in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
 
 INK = (60, 40, 20, 255)
@@ -163,12 +166,13 @@ def achiev_tabs():
     return image
 
 
-# One picture per achievement: its colour and its sign.
+# One picture per achievement, in id order, showing what it counts: its
+# colour and its sign, a good's picture where it counts sales of a crop.
 BADGES = [
-    ((200, 150, 40), "coins"), ((214, 180, 60), "wheat"), ((200, 60, 50), "tomato"), ((150, 90, 40), "bread"),
-    ((90, 140, 60), "basket"), ((230, 190, 50), "coin"), ((70, 120, 190), "flag"), ((170, 90, 150), "heart"),
-    ((90, 160, 160), "drop"), ((80, 80, 160), "clock"), ((200, 120, 60), "cart"), ((110, 110, 110), "cage"),
-    ((240, 200, 60), "cup"), ((60, 150, 90), "leaf"), ((160, 60, 90), "star"),
+    ((200, 150, 40), "cart"), ((214, 180, 60), 88), ((110, 110, 110), "cage"), ((150, 190, 60), 87),
+    ((90, 140, 60), "basket"), ((230, 190, 50), "coins"), ((70, 120, 190), "flag"), ((170, 90, 150), 84),
+    ((90, 160, 160), 85), ((80, 80, 160), "star"), ((200, 120, 60), 86), ((160, 110, 60), "bag"),
+    ((240, 200, 60), "cup"), ((60, 150, 90), "heart"), ((160, 60, 90), "clock"),
 ]
 
 
@@ -222,6 +226,12 @@ def sign(d, kind, c, s, ink):
         d.pieslice(r(-18, -30, 18, 10), 0, 180, fill=white, outline=ink, width=2 * s)
         d.rectangle(r(-3, 10, 3, 18), fill=white)
         d.rectangle(r(-12, 18, 12, 22), fill=white, outline=ink)
+    elif kind == "bag":
+        d.polygon([(c - 18 * s, c + 20 * s), (c - 14 * s, c - 6 * s), (c + 14 * s, c - 6 * s), (c + 18 * s, c + 20 * s)],
+                  fill=(200, 160, 90, 255), outline=ink)
+        d.polygon([(c - 8 * s, c - 6 * s), (c - 12 * s, c - 20 * s), (c + 12 * s, c - 20 * s), (c + 8 * s, c - 6 * s)],
+                  fill=(200, 160, 90, 255), outline=ink)
+        d.line([c - 9 * s, c - 6 * s, c + 9 * s, c - 6 * s], fill=ink, width=3 * s)
     elif kind == "leaf":
         d.ellipse(r(-20, -10, 20, 10), fill=(140, 210, 100, 255), outline=ink, width=2 * s)
         d.line([c - 20 * s, c, c + 20 * s, c], fill=ink, width=2 * s)
@@ -242,7 +252,10 @@ def badge(colour, kind):
     dark = tuple(int(v * 0.6) for v in colour) + (255,)
     d.ellipse([4 * s, 4 * s, 92 * s, 92 * s], fill=colour + (255,), outline=dark, width=4 * s)
     d.ellipse([14 * s, 14 * s, 82 * s, 82 * s], outline=tuple(min(255, v + 60) for v in colour) + (255,), width=2 * s)
-    sign(d, kind, c, s, (50, 34, 18, 255))
+    if isinstance(kind, int):
+        image.alpha_composite(goods.picture(kind, 56 * s, 56 * s), (20 * s, 20 * s))
+    else:
+        sign(d, kind, c, s, (50, 34, 18, 255))
     return shrink(image, 96, 96)
 
 

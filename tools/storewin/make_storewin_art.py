@@ -26,8 +26,7 @@ a light rim for goods waiting to be committed.
 tasklevel.png: the task window's two goal plates (250 x 280: money, goods)
 and its cups.
 
-The goods are the shop's tokens (tools/shop/make_shop_art.py) with their
-codes, larger.
+The goods are their pictures from the table of goods (tools/goods/goods.py).
 """
 import os
 import sys
@@ -37,9 +36,9 @@ from PIL import Image, ImageDraw, ImageFont
 sys.dont_write_bytecode = True  # nothing generated lands in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "shop"))
+sys.path.insert(0, os.path.join(HERE, "..", "goods"))
+import goods  # noqa: E402
 import imagegen  # noqa: E402
-from make_shop_art import GOODS  # noqa: E402
 
 BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 WOOD = (150, 96, 52, 255)
@@ -61,25 +60,18 @@ def centred(draw, box, text, size, fill):
     draw.text((x, y), text, font=f, fill=fill)
 
 
-def token(draw, box, frame, rim=False):
-    """The good of a picture frame as a rounded token with its code."""
-    if frame not in GOODS:
-        return
-    code, colour = GOODS[frame]
-    left, top, right, bottom = box
-    if rim:
-        draw.rounded_rectangle([left - 2, top - 2, right + 2, bottom + 2], radius=10, fill=(255, 250, 190, 255))
-    draw.rounded_rectangle(box, radius=9, fill=colour + (255,), outline=(40, 30, 20, 255), width=2)
-    ink = (20, 20, 20, 255) if sum(colour) / 3 > 140 else (250, 250, 250, 255)
-    centred(draw, box, str(code), max(10, (bottom - top) // 2), ink)
-
-
 def goods_grid(image, left, top, w, h, columns, inset, rim=False):
+    """The 22 goods pictures a frame each, inside the frame less the inset;
+    the rimmed ones, for goods waiting to be committed, on a light plate."""
     draw = ImageDraw.Draw(image)
     for frame in range(22):
         x = left + (frame % columns) * w
         y = top + (frame // columns) * h
-        token(draw, [x + inset[0], y + inset[1], x + w - 1 - inset[0], y + h - 1 - inset[1]], frame, rim)
+        if rim:
+            draw.rounded_rectangle([x + 1, y + 1, x + w - 2, y + h - 2], radius=3, fill=(214, 236, 255, 220),
+                                   outline=(250, 210, 70, 255), width=2)
+        image.alpha_composite(goods.picture(goods.FRAMES[frame], w - 2 * inset[0], h - 2 * inset[1]),
+                              (x + inset[0], y + inset[1]))
 
 
 # ---- the window sheet ----
@@ -127,7 +119,7 @@ def storeshop_sheet():
     # The price column's coin.
     draw.ellipse([882, 2, 911, 31], fill=(236, 184, 40, 255), outline=(120, 80, 10, 255), width=2)
     centred(draw, (882, 2, 912, 32), "$", 18, (120, 80, 10, 255))
-    goods_grid(image, 880, 40, 40, 40, 3, (2, 6))
+    goods_grid(image, 880, 40, 40, 40, 3, (1, 1))
     row_button(draw, 880, "+1")
     row_button(draw, 920, "all")
     # The buy tab's padlock.
@@ -244,10 +236,10 @@ def store_sheet():
     draw.rectangle([345, 0, 355, 90], fill=(130, 90, 50, 255))
     draw.polygon([(335, 90), (365, 90), (360, 119), (340, 119)], fill=(150, 150, 160, 255), outline=(60, 60, 70, 255))
     draw.ellipse([380, 0, 449, 49], fill=(140, 140, 135, 255), outline=(80, 80, 80, 255), width=3)
-    goods_grid(image, 0, 560, 60, 60, 8, (4, 10))
-    goods_grid(image, 0, 760, 60, 60, 8, (4, 10), rim=True)
-    goods_grid(image, 600, 0, 56, 48, 7, (4, 6))
-    goods_grid(image, 600, 200, 56, 48, 7, (4, 6), rim=True)
+    goods_grid(image, 0, 560, 60, 60, 8, (5, 5))
+    goods_grid(image, 0, 760, 60, 60, 8, (5, 5), rim=True)
+    goods_grid(image, 600, 0, 56, 48, 7, (4, 4))
+    goods_grid(image, 600, 200, 56, 48, 7, (4, 4), rim=True)
     return image
 
 

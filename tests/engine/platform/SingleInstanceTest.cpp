@@ -1,32 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "engine/platform/SingleInstance.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// Waits for a child for at most `seconds`; -1 when it is still running
-// (then it is killed).
-int WaitExit(pid_t pid, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+// The child's exit status, or 128 + the signal that ended it. A second
+// game that never ends fails at the suite's timeout. Its call to come
+// forward may interrupt the wait.
+int WaitExit(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  pid_t done = 0;
+  while ((done = waitpid(pid, &status, 0)) == -1 && errno == EINTR) {
   }
+  if (done != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -45,7 +39,7 @@ TEST(SingleInstance, ASecondGameExitsWithZeroAndAsksTheFirstToComeForward) {
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  EXPECT_EQ(WaitExit(pid, 20), 0);
+  EXPECT_EQ(WaitExit(pid), 0);
   EXPECT_TRUE(Orvik::Platform::SingleInstance::TakeRaiseRequest());
   EXPECT_FALSE(Orvik::Platform::SingleInstance::TakeRaiseRequest());
 

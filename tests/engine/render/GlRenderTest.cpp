@@ -319,6 +319,71 @@ TEST_F(GlRender, FullScreenLetterboxFollowsTheRealBackBuffer) {
   mContext.Window().PlaceWindowed(0, 0, 1024, 768);
 }
 
+// Without a window manager a window switched to full screen keeps its size,
+// smaller than the desktop's, while SDL takes it for the desktop's; the
+// picture fits the window it is really in from the switch on, and its first
+// frame is shown whole.
+namespace {
+bool WindowLeftAt800x600(int& width, int& height) {
+  width = 800;
+  height = 600;
+  return true;
+}
+}  // namespace
+
+TEST_F(GlRender, FullScreenInAWindowSmallerThanTheDesktopFitsItFromTheFirstFrame) {
+  int desktopWidth = 0, desktopHeight = 0;
+  ASSERT_TRUE(Orvik::Platform::Window::GetDisplaySize(desktopWidth, desktopHeight));
+  ASSERT_GT(desktopWidth, 800);
+  mContext.Window().PlaceWindowed(0, 0, 800, 600);
+  Orvik::Platform::Window::SetSizeSource(WindowLeftAt800x600);
+  mContext.Window().PlaceFullscreen();
+  int width = 0, height = 0;
+  mContext.Window().GetClientSize(width, height);
+  EXPECT_EQ(width, 800) << "the platform reports the window, not the desktop";
+  EXPECT_EQ(height, 600);
+  mContext.Window().GetDrawableSize(width, height);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 600);
+  Render().Reset(false);
+  EXPECT_EQ(Render().mOutputWidth, 800u);
+  EXPECT_EQ(Render().mOutputHeight, 600u);
+  EXPECT_FLOAT_EQ(Render().mLetterboxX, 0.0f);
+  EXPECT_FLOAT_EQ(Render().mLetterboxY, 0.0f);
+  // The picture's corners land in the window's, nothing cut off or zoomed.
+  BeginPicture();
+  DrawQuad(Render(), {0, 0, 64, 64, 0xFF00FF00u});
+  DrawQuad(Render(), {1024 - 64, 768 - 64, 64, 64, 0xFFFF0000u});
+  Orvik::LetterboxPresenter::Present(Render(), mTarget);
+  EXPECT_TRUE(Render().mDevice->FinishFrame(mContext.Window().KeepsPicture())) << "the first frame is drawn";
+  ExpectColour(mContext.PixelAt(nullptr, 10, 10), 0, 255, 0);
+  ExpectColour(mContext.PixelAt(nullptr, 800 - 10, 600 - 10), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(nullptr, 800 - 80, 600 - 80), 51, 102, 153);
+  mContext.Window().SwapBuffers();
+  // Back to the window and full screen again: the same fit.
+  Render().Reset(true);
+  mContext.Window().PlaceWindowed(0, 0, 800, 600);
+  mContext.Window().PlaceFullscreen();
+  Render().Reset(false);
+  EXPECT_EQ(Render().mOutputWidth, 800u);
+  EXPECT_EQ(Render().mOutputHeight, 600u);
+  Orvik::Platform::Window::SetSizeSource(nullptr);
+  Render().Reset(true);
+  mContext.Window().PlaceWindowed(0, 0, 1024, 768);
+}
+
+// A window just placed keeps presenting, whatever it is told: a window
+// manager maps and resizes it when it likes, and may not say so. Repeated
+// pictures are dropped again once it has settled.
+TEST_F(GlRender, APlacedWindowPresentsRepeatedPicturesUntilItSettles) {
+  mContext.Window().PlaceWindowed(0, 0, 1024, 768);
+  for (int swap = 0; swap < Orvik::Platform::Window::kSettlingSwaps; ++swap) {
+    EXPECT_FALSE(mContext.Window().KeepsPicture()) << "swap " << swap;
+    mContext.Window().SwapBuffers();
+  }
+  EXPECT_TRUE(mContext.Window().KeepsPicture());
+}
+
 TEST(SystemReport, DescribesTheMachineAndTheDriverInTheLog) {
   Orvik::LogManager log;
   log.OpenDebugWindow();

@@ -132,6 +132,8 @@ TEST_F(RenderThreadFrames, TexturesMadeAndFreedWhileAFrameIsInFlight) {
 }
 
 TEST_F(RenderThreadFrames, RepeatedFramesAreStillDropped) {
+  // A window placed by an earlier case has settled first.
+  for (int swap = 0; swap < Orvik::Platform::Window::kSettlingSwaps; ++swap) Window().SwapBuffers();
   ASSERT_TRUE(Window().StartRenderThread());
   int drawn = 0;
   for (int i = 0; i < 5; ++i) {

@@ -72,6 +72,43 @@ TEST_F(LocaleManagerTest, UnknownKeyIsLoggedReportedAndEmpty) {
   EXPECT_TRUE(mReports.Saw("Don't find getStringByNameAsUtf16: nope"));
 }
 
+// A table short of texts asks once: the first unknown key is reported, the
+// others are logged, each once however often it is asked for.
+TEST_F(LocaleManagerTest, OnlyTheFirstUnknownKeyIsReportedAndEachIsLoggedOnce) {
+  ASSERT_TRUE(LoadEntries("<s><text>game_name</text><translate>Verdalia</translate></s>"));
+  for (int frame = 0; frame < 60; ++frame)
+    for (const char* key : {"mainmenu_play", "mainmenu_options", "mainmenu_exit"})
+      EXPECT_EQ(mLocale.getStringByNameAsUtf16(key), u"");
+  ASSERT_EQ(mReports.Count(), 1u);
+  EXPECT_TRUE(mReports.Saw("Don't find getStringByNameAsUtf16: mainmenu_play"));
+  const std::string& log = mLog.mDebugWindow->mText;
+  for (const char* key : {"mainmenu_options", "mainmenu_exit"}) {
+    const std::string line = std::string("Don't find getStringByNameAsUtf16: ") + key;
+    const std::size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << key;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << key << " logged twice";
+  }
+  EXPECT_EQ(mLocale.getStringByNameAsUtf16("game_name"), u"Verdalia");
+}
+
+// The missing or empty file was reported as it was read: the texts it
+// lacks are only logged.
+class ReportedFileTest : public LocaleManagerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReportedFileTest, HasNoKeyReported) {
+  const bool empty = GetParam();
+  if (empty) mDir.Write("media/strings.xml", "");
+  EXPECT_FALSE(mLocale.Load("strings.xml"));
+  const std::size_t atLoad = mReports.Count();
+  EXPECT_TRUE(mReports.Saw(empty ? "size==0" : "File not load: strings.xml"));
+  EXPECT_EQ(mLocale.getStringByNameAsUtf16("game_name"), u"");
+  EXPECT_EQ(mReports.Count(), atLoad);
+  EXPECT_TRUE(Logged("Don't find getStringByNameAsUtf16: game_name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReportedFileTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Empty" : "Missing"; });
+
 // Texts that are not UTF-8: named at load, reported and empty at look-up,
 // and the other entries stay usable.
 struct BadUtf8Case {

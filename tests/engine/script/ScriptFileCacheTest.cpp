@@ -62,7 +62,7 @@ TEST_F(ScriptFileCacheTest, InAPhaseAFileRunsOnceForAllItsTablesAndAfreshOutside
   EXPECT_EQ(ScriptFileCache::GetRuns(file), before + 3);
 }
 
-TEST_F(ScriptFileCacheTest, AFailingFileRunsAndIsReportedOnEveryRead) {
+TEST_F(ScriptFileCacheTest, AFailingFileRunsOnEveryReadAndIsReportedOnce) {
   Write("cache_half.lua", "A = { N = 1 }\nerror('stop')");
   ScriptFileCache::Phase phase;
   for (int i = 0; i < 2; ++i) {
@@ -71,7 +71,9 @@ TEST_F(ScriptFileCacheTest, AFailingFileRunsAndIsReportedOnEveryRead) {
     EXPECT_EQ(ReadN("cache_missing.lua", "A"), -1);
   }
   EXPECT_EQ(ScriptFileCache::GetRuns("cache_half.lua"), 2u);
-  EXPECT_EQ(mReports.Count(), 2u);
+  EXPECT_EQ(ScriptFileCache::GetRuns("cache_missing.lua"), 2u);
+  // The second read's report repeats the first: it is only counted.
+  EXPECT_EQ(mReports.Count(), 1u);
   EXPECT_TRUE(mReports.Saw("File not load: cache_missing.lua"));
 }
 

@@ -40,8 +40,8 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -51,9 +51,10 @@ constexpr uint8_t kJuice = 89;
 
 // The fixture level with its press at level 0 (or the level asked for),
 // its worker hired, and the demo data loaded.
-class BuildingWorld : public testing::Test {
+class BuildingWorld : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  BuildingWorld() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
+  BuildingWorld() : LevelWorld(Options{.step = kStep}) {}
+  using LevelWorld::Run;
 
   void Build(uint16_t upgrade = 0, bool hired = true, int32_t money = 500, uint8_t kind = TE_JUICER) {
     LevelFile file = FixtureLevel::File();
@@ -65,17 +66,9 @@ class BuildingWorld : public testing::Test {
     // The storehouse on the press's floor, so that the worker has a way.
     FixtureLevel::Put(file.mObjects, 2, 10, 0);
     FixtureLevel::Put(file.mObjects, 1, 14, TE_STOREHOUSE);
-    mLevel = std::make_unique<Level>();
-    if (!mSets) {
-      mSkeletons = std::make_unique<Orvik::SkeletonManager>();
-      mSets = std::make_unique<PersAnimationManager>();
-    }
-    mLevel->Build(1, file);
-    mLevel->mEntityManager->Load();
-    // Workers walk and fly with their animations, loaded after the
-    // building placed them as in the game.
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
+    // Workers walk and fly with their animations; with them the shop's
+    // seller plays too.
+    LevelWorld::Build(file);
     mPress = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
     mStore = mLevel->GetStorehouse();
     ASSERT_NE(mPress, nullptr);
@@ -83,33 +76,6 @@ class BuildingWorld : public testing::Test {
     ASSERT_NE(mPress->mWorker, nullptr);
   }
 
-  void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) mLevel->Update(kStep);
-  }
-  // Steps until the condition holds; the time it took, or -1.
-  template <class F>
-  float RunUntil(F done, float limit = 120.0f) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mLevel->Update(kStep);
-      t += kStep;
-    }
-    return t;
-  }
-  int Stored(uint8_t good) const {
-    const auto counts = mStore->mCells.GetItemCounts();
-    const auto found = counts.find(good);
-    return found == counts.end() ? 0 : found->second;
-  }
-
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  // The workers' sets; with them the shop's seller plays too.
-  std::unique_ptr<Orvik::SkeletonManager> mSkeletons;
-  std::unique_ptr<PersAnimationManager> mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityBuilding* mPress = nullptr;
   EntityStorehouse* mStore = nullptr;
 };
@@ -128,8 +94,7 @@ TEST_F(BuildingWorld, TheDemoPressLoadsItsArtWithoutReports) {
   EXPECT_EQ(mPress->mProductCode, 2);
   EXPECT_EQ(mPress->mDoorSide, 0) << "column 7 faces right";
   EXPECT_EQ(mPress->mCapacity, 1);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 TEST_F(BuildingWorld, TheFirstDecisionComesInTheFifthFrame) {
@@ -654,18 +619,13 @@ namespace {
 // The demo press drawn: its wall in colour once the worker is hired, grey
 // before; the door shut while no product is made.
 TEST(BuildingPixels, TheHiredPressShowsItsColouredWall) {
-  TestSupport::DrawableWorld world(true);
+  TestSupport::LevelWorld levelWorld(TestSupport::LevelWorld::Options{.gl = true});
+  TestSupport::DrawableWorld& world = levelWorld.Drawables();
   ASSERT_TRUE(world.Gl().Ok()) << world.Gl().Error();
-  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  Orvik::ParticleManager particles;
-  TableCost costs;
   LevelFile file = FixtureLevel::File();
   for (int column = 4; column < 8; ++column) FixtureLevel::Put(file.mObjects, column, 14, TE_JUICER);
   FixtureLevel::Put(file.mObjects, 7, 13, TE_WORKER_ACTIVE);
-  Level level;
-  level.Build(1, file);
-  level.mEntityManager->Load();
-  level.Begin();
+  Level& level = levelWorld.Build(file, 1, {.characters = false});
   auto* press = dynamic_cast<EntityBuilding*>(level.mEntityManager->GetByKind(TE_JUICER));
   ASSERT_NE(press, nullptr);
   Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("target");

@@ -1,23 +1,19 @@
 #pragma once
 // A small level built in memory: both buyers' arrows, the storehouse, the
 // shop, a juice press at level 1, a garden, a well, nine buyers and the five
-// queue places on a floor row; 1000 coins. Built and started as a continued
-// level is before its save is read. Used by the save round trip and the
-// level-stream fuzz target.
-#include <memory>
-
-#include "game/entity/EntityManager.h"
+// queue places on a floor row; 1000 coins. The farm objects' tests draw
+// their cases over it; the save round trip and the level-stream fuzz
+// target read streams into it.
 #include "game/game/FieldGrid.h"
-#include "game/game/Level.h"
 #include "game/game/LevelFile.h"
-#include "game/pers/PersManager.h"
 #include "game/records/TypeEntity.h"
+#include "tests/support/LevelBuild.h"
 
 namespace FixtureLevel {
 
 constexpr int kFloorRow = 11;
 
-inline void Put(LevelFile::Grid& grid, int column, int row, uint16_t code) { grid[CellIndex(column, row)] = code; }
+using TestSupport::Put;
 
 inline LevelFile File() {
   LevelFile file;
@@ -42,17 +38,6 @@ inline LevelFile File() {
   Put(objects, 9, 18, TE_GARDEN);
   Put(objects, 2, 18, TE_WATERWELL);
   return file;
-}
-
-// Builds and starts the level; the caller keeps it while it plays. With
-// its characters loaded (as the game and the level-stream fuzz target
-// load them) their records are in its save.
-inline std::unique_ptr<Level> Build(bool loadCharacters = false) {
-  auto level = std::make_unique<Level>();
-  level->Build(1, File());
-  if (loadCharacters) level->mPersManager->Load();
-  level->Begin();
-  return level;
 }
 
 }  // namespace FixtureLevel

@@ -33,8 +33,8 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -63,24 +63,16 @@ LevelFile GardenFile(const std::vector<std::pair<int, int>>& wells, bool hired =
   return file;
 }
 
-class GardenWorld : public testing::Test {
+class GardenWorld : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  GardenWorld() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
-  }
-  ~GardenWorld() override { FreeFrameSequences(); }
+  GardenWorld() : LevelWorld(Options{.step = kStep, .limit = 60.0f}) {}
+  using LevelWorld::Run;
 
+  // The gardener walks with his animations.
   void Build(const LevelFile& file, uint16_t number = 1) {
     mGarden = nullptr;
     mWells.clear();
-    mLevel.reset();
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(number, file);
-    mLevel->mEntityManager->Load();
-    // The gardener walks with his animations.
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
+    LevelWorld::Build(file, number);
     EntityManager& manager = *mLevel->mEntityManager;
     // The bought garden, where a plot for sale comes first.
     const auto [gardens, end] = manager.mEntities.equal_range(TE_GARDEN);
@@ -93,32 +85,8 @@ class GardenWorld : public testing::Test {
     ASSERT_NE(mGarden, nullptr);
     ASSERT_NE(mGarden->mWorker, nullptr);
   }
-  void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) mLevel->Update(kStep);
-  }
-  float RunUntil(const std::function<bool()>& done, float limit = 60.0f) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mLevel->Update(kStep);
-      t += kStep;
-    }
-    return t;
-  }
-  int Stored(uint8_t good) const {
-    const auto counts = mStore->mCells.GetItemCounts();
-    const auto found = counts.find(good);
-    return found == counts.end() ? 0 : found->second;
-  }
-  int32_t Money() const { return LevelTaskInfo::Instance()->mMoney; }
   Pers& Gardener() { return *mGarden->mWorker; }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  Orvik::SkeletonManager mSkeletons;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityGarden* mGarden = nullptr;
   EntityStorehouse* mStore = nullptr;
   std::vector<EntityWaterwell*> mWells;
@@ -126,8 +94,7 @@ class GardenWorld : public testing::Test {
 
 TEST_F(GardenWorld, CarrotSeedsAreSownWateredGrownAndHarvestedIntoTheStorehouse) {
   Build(GardenFile({{9, kFloor}}));
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
   const int32_t money = Money();
   ASSERT_TRUE(mGarden->OnPanelElement("GARDEN_TASK1"));
   ASSERT_EQ(mGarden->mOrders.size(), 1u);
@@ -368,8 +335,7 @@ std::vector<uint8_t> SaveLevel(Level& level) {
 TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   const LevelFile file = DemoLevel();
   Build(file, 9);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
   EXPECT_TRUE(Gardener().mIsActive) << "the bought garden's gardener is hired";
   auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(TE_ROPE));
   ASSERT_NE(rope, nullptr);
@@ -391,12 +357,7 @@ TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   const std::vector<uint8_t> saved = SaveLevel(*mLevel);
   const auto growth = tomato.mProgress;
 
-  mLevel.reset();
-  mLevel = std::make_unique<Level>();
-  mLevel->Build(9, file);
-  mLevel->mEntityManager->Load();
-  mLevel->mPersManager->Load();
-  mLevel->Begin();
+  LevelWorld::Build(file, 9);
   Orvik::BinaryReader reader(saved.data(), saved.size());
   ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(reader));
   EXPECT_TRUE(reader.AtEnd());
@@ -404,12 +365,7 @@ TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   // continued, the level gives the same bytes.
   const std::vector<uint8_t> second = SaveLevel(*mLevel);
   ASSERT_EQ(second.size(), saved.size());
-  mLevel.reset();
-  mLevel = std::make_unique<Level>();
-  mLevel->Build(9, file);
-  mLevel->mEntityManager->Load();
-  mLevel->mPersManager->Load();
-  mLevel->Begin();
+  LevelWorld::Build(file, 9);
   Orvik::BinaryReader again(second.data(), second.size());
   ASSERT_TRUE(mLevel->mSaveLoadManager->LoadAll(again));
   EXPECT_EQ(SaveLevel(*mLevel), second);

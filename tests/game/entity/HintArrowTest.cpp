@@ -28,8 +28,8 @@
 #include "game/game/Level.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -54,17 +54,15 @@ void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
 
 // The fixture level and a rope run hanging from a plank at row 2; the
 // demo data, with the probe beside it.
-class HintArrows : public testing::TestWithParam<ArrowCase> {
+class HintArrows : public testing::TestWithParam<ArrowCase>, protected TestSupport::LevelWorld {
  protected:
   HintArrows() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    mFonts.mWorld.Write("arrowprobe.png",
+    Drawables().Write("arrowprobe.png",
                         TestSupport::EncodePng(4, 4, TestSupport::SolidPixels(4, 4, {255, 255, 255, 255})));
-    mFonts.mWorld.Write("arrowprobe.mesh",
+    Drawables().Write("arrowprobe.mesh",
                         "MeshList = { \"Probe\" }\nImageList = { \"arrowprobe.png\" }\n"
                         "Probe = { Image = \"arrowprobe.png\", NumsCell = {1, 1}, MeshSize = {8, 8}, "
                         "SrcRect = {0, 0, 4, 4} }\n");
-    InitFrameSequences();
     LevelFile file = FixtureLevel::File();
     for (int column = 10; column < kFieldColumns; ++column) {
       FixtureLevel::Put(file.mGround, column, kRopeTop, 2);
@@ -72,12 +70,8 @@ class HintArrows : public testing::TestWithParam<ArrowCase> {
     }
     FixtureLevel::Put(file.mGround, kRopeColumn, kRopeTop, 66);
     for (int row = kRopeTop; row <= kRopeBottom; ++row) FixtureLevel::Put(file.mObjects, kRopeColumn, row, TE_ROPE);
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(1, file);
-    mLevel->mEntityManager->Load();
-    mLevel->Begin();
+    Build(file, 1, {.characters = false});
   }
-  ~HintArrows() override { FreeFrameSequences(); }
 
   Entity* Get(uint8_t kind) const { return mLevel->mEntityManager->GetByKind(kind); }
 
@@ -87,11 +81,11 @@ class HintArrows : public testing::TestWithParam<ArrowCase> {
   std::vector<Orvik::Vector2> ProbeCorners(AniMeshContainer*& arrow, Body body) {
     arrow->Load(true, "arrowprobe.mesh");
     const unsigned probe = arrow->mImages.at(0)->GetDeviceTexture();
-    auto& device = mFonts.mWorld.Device();
+    auto& device = Drawables().Device();
     device.mDraws.clear();
-    mFonts.mWorld.Render().BeginScene(nullptr);
+    Drawables().Render().BeginScene(nullptr);
     body();
-    mFonts.mWorld.Render().EndScene();
+    Drawables().Render().EndScene();
     std::vector<Orvik::Vector2> corners;
     for (const auto& call : device.mDraws) {
       if (call.mTexture != probe || call.mVertices.empty()) continue;
@@ -102,11 +96,6 @@ class HintArrows : public testing::TestWithParam<ArrowCase> {
     }
     return corners;
   }
-
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
 };
 
 TEST_P(HintArrows, StandWhereTheyPoint) {

@@ -12,20 +12,19 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
-#include "engine/particle/ParticleManager.h"
-#include "engine/render/SkeletonManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelTaskInfo.h"
-#include "game/pers/PersAnimationManager.h"
 #include "game/records/SaveLoadManager.h"
-#include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
 #include "tests/game/entity/FixtureLevel.h"
-#include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
+
+// Built and begun as a continued level is before its save is read.
+constexpr TestSupport::LevelLoads kContinued{.objects = false, .characters = false};
 
 std::vector<uint8_t> Save(Level& level) {
   Orvik::BinaryWriter writer;
@@ -36,8 +35,10 @@ std::vector<uint8_t> Save(Level& level) {
 // The fixture level played a little: two orders at the press, a seed
 // ordered in the garden, the press's worker at its door, and goods in the
 // storehouse: one at rest, one arriving, one leaving.
-std::vector<uint8_t> PlayedStream(bool loadCharacters = false) {
-  std::unique_ptr<Level> level = FixtureLevel::Build(loadCharacters);
+// With its characters loaded (as the game and the level-stream fuzz target
+// load them) their records are in its save.
+std::vector<uint8_t> PlayedStream(TestSupport::LevelWorld& world, bool loadCharacters = false) {
+  Level* level = &world.Build(FixtureLevel::File(), 1, {.objects = false, .characters = loadCharacters});
   Entity* press = level->mEntityManager->GetByKind(TE_JUICER);
   Entity* garden = level->mEntityManager->GetByKind(TE_GARDEN);
   EXPECT_NE(press, nullptr);
@@ -68,12 +69,11 @@ const std::filesystem::path kSeed =
 constexpr uint8_t kSeedOnTheFixtureLevel = 2;
 
 TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
-  TestSupport::DrawableWorld world;
-  const auto& reports = world.mReports;
-  TableCost costs;
-  const std::vector<uint8_t> saved = PlayedStream();
+  TestSupport::LevelWorld world;
+  const auto& reports = world.Reports();
+  const std::vector<uint8_t> saved = PlayedStream(world);
   ASSERT_FALSE(saved.empty());
-  std::unique_ptr<Level> level = FixtureLevel::Build();
+  Level* level = &world.Build(FixtureLevel::File(), 1, kContinued);
   Orvik::BinaryReader reader(saved.data(), saved.size());
   EXPECT_TRUE(level->mSaveLoadManager->LoadAll(reader));
   EXPECT_TRUE(reader.AtEnd());
@@ -92,14 +92,9 @@ TEST(FarmLevelSave, RoundTripThroughARebuiltLevel) {
 // it would refuse the stream at the first of them); a change of layout
 // makes it stale, and VERDALIA_WRITE_SEEDS=1 writes it afresh.
 TEST(FarmLevelSave, TheFuzzSeedIsTheRoundTripsStream) {
-  TestSupport::DrawableWorld world;
-  world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  const auto& reports = world.mReports;
-  TableCost costs;
-  Orvik::SkeletonManager skeletons;
-  Orvik::ParticleManager particles;
-  PersAnimationManager sets;
-  std::vector<uint8_t> saved = PlayedStream(true);
+  TestSupport::LevelWorld world;
+  const auto& reports = world.Reports();
+  std::vector<uint8_t> saved = PlayedStream(world, true);
   saved.insert(saved.begin(), kSeedOnTheFixtureLevel);
   if (const char* write = std::getenv("VERDALIA_WRITE_SEEDS"); write && std::string(write) == "1") {
     std::filesystem::create_directories(kSeed.parent_path());
@@ -115,14 +110,9 @@ TEST(FarmLevelSave, TheFuzzSeedIsTheRoundTripsStream) {
 // A record damaged inside the stream stops the load at its object: the
 // press's base record, the storehouse's cell record.
 TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
-  TestSupport::DrawableWorld world;
-  const auto& reports = world.mReports;
-  TableCost costs;
-  std::vector<uint8_t> saved;
-  {
-    std::unique_ptr<Level> level = FixtureLevel::Build();
-    saved = Save(*level);
-  }
+  TestSupport::LevelWorld world;
+  const auto& reports = world.Reports();
+  const std::vector<uint8_t> saved = Save(world.Build(FixtureLevel::File(), 1, kContinued));
   // The press's record: selectable 1, type 30, no orders; then capacity 0.
   std::vector<uint8_t> press = saved;
   const std::vector<uint8_t> head = {1, TE_JUICER, 0, 0, 0, 0};
@@ -136,7 +126,7 @@ TEST(FarmLevelSave, ADamagedEntityRecordIsAMismatch) {
   ASSERT_NE(at, house.end());
   at[0] = 4;
   for (const std::vector<uint8_t>* stream : {&press, &house}) {
-    std::unique_ptr<Level> level = FixtureLevel::Build();
+    Level* level = &world.Build(FixtureLevel::File(), 1, kContinued);
     Orvik::BinaryReader reader(stream->data(), stream->size());
     EXPECT_FALSE(level->mSaveLoadManager->LoadAll(reader));
     EXPECT_EQ(level->mEntityManager->GetByKind(TE_JUICER)->mCapacity, 3);

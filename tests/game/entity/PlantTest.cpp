@@ -12,6 +12,7 @@
 #include "game/entity/Plant.h"
 #include "game/game/FrameSequences.h"
 #include "game/records/SaveLoadManager.h"
+#include "tests/support/FixedStep.h"
 
 namespace {
 
@@ -31,22 +32,13 @@ class PlantBed : public testing::Test {
     Run(kWatered + kStep);
     ASSERT_EQ(mPlant.mDelay, 0.0f);
   }
-  void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-5f; t += kStep) mPlant.Update(kStep);
-  }
+  void Run(float seconds) { mTime.Run(seconds); }
   // Steps until the condition holds; the time it took, or -1.
-  float RunUntil(const std::function<bool()>& done, float limit = 60.0f) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mPlant.Update(kStep);
-      t += kStep;
-    }
-    return t;
-  }
+  float RunUntil(const std::function<bool()>& done, float limit = 60.0f) { return mTime.RunUntil(done, limit); }
 
   SaveLoadManager mRegistry;
   Plant mPlant;
+  TestSupport::FixedStep mTime{kStep, [this](float step) { mPlant.Update(step); }};
 };
 
 // ---- one table per crop: when the later units appear ----

@@ -28,7 +28,7 @@
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/TableCost.h"
-#include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/support/LevelWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
 
 namespace {
@@ -56,12 +56,6 @@ LevelFile File() {
   return file;
 }
 
-std::unique_ptr<Level> Build() {
-  auto level = std::make_unique<Level>();
-  level->Build(1, File());
-  level->Begin();
-  return level;
-}
 
 template <class T>
 T& Get(Level& level, uint8_t kind) {
@@ -367,20 +361,21 @@ std::vector<Damage> Damages() {
 
 class DamagedRecord : public testing::TestWithParam<Damage> {
  protected:
-  TestSupport::DrawableWorld mWorld;
-  TableCost mCosts;
+  // The level begun as a continued one is before its save is read.
+  Level& Build() { return mWorld.Build(File(), 1, {.objects = false, .characters = false}); }
+
+  TestSupport::LevelWorld mWorld;
 };
 
 TEST_P(DamagedRecord, FailsTheLoadAndTheObjectSavesAsBefore) {
   const Damage& damage = GetParam();
   Bytes played;
   {
-    std::unique_ptr<Level> level = Build();
-    Play(*level);
-    played = Record(Find(*level, damage.kind));
+    Level& level = Build();
+    Play(level);
+    played = Record(Find(level, damage.kind));
   }
-  std::unique_ptr<Level> level = Build();
-  SaveLoadObject& object = Find(*level, damage.kind);
+  SaveLoadObject& object = Find(Build(), damage.kind);
   const Bytes before = Record(object);
   ASSERT_NE(played, before);
 
@@ -398,7 +393,7 @@ TEST_P(DamagedRecord, FailsTheLoadAndTheObjectSavesAsBefore) {
   object.Load(whole);
   EXPECT_TRUE(whole.Ok() && whole.AtEnd()) << "the played record undamaged";
   EXPECT_EQ(Record(object), played);
-  EXPECT_EQ(mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(mWorld.Reports().Count(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedRecord, testing::ValuesIn(Damages()),

@@ -20,8 +20,8 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -43,17 +43,11 @@ LevelFile RopeFile(int cells) {
   return file;
 }
 
-class RopeWorld : public testing::Test {
+class RopeWorld : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  RopeWorld() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
-
   void Build(int cells) {
     mCells = cells;
-    mLevel.reset();
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(1, RopeFile(cells));
-    mLevel->mEntityManager->Load();
-    mLevel->Begin();
+    LevelWorld::Build(RopeFile(cells), 1, {.characters = false});
     mRope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(TE_ROPE));
     mField = dynamic_cast<GameField*>(mLevel->Find("GameField"));
     ASSERT_NE(mRope, nullptr);
@@ -75,17 +69,12 @@ class RopeWorld : public testing::Test {
     mField->FindPath(path, IJ{11, kTop}, IJ{11, kTop + mCells - 1});
     return !path.empty();
   }
-  int32_t Money() const { return LevelTaskInfo::Instance()->mMoney; }
   std::vector<uint8_t> Record() {
     Orvik::BinaryWriter writer;
     mRope->Save(writer);
     return writer.Bytes();
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityRope* mRope = nullptr;
   GameField* mField = nullptr;
   int mCells = 0;

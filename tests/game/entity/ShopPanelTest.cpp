@@ -17,23 +17,21 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanel.h"
-#include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
 class FarmPanels : public testing::Test {
  protected:
   FarmPanels() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    mLevel = FixtureLevel::Build();
+    Level* level = &mWorld.Build(FixtureLevel::File(), 1, {.objects = false, .characters = false});
     mPanel.Load();
     mPanel.Start();
     mPanel.SetEnabled(true);
-    mHouse = mLevel->GetStorehouse();
-    mShop = mLevel->GetShop();
+    mHouse = level->GetStorehouse();
+    mShop = level->GetShop();
   }
   Orvik::GuiButton* Button(const char* name) const {
     return dynamic_cast<Orvik::GuiButton*>(mPanel.GetElement(name));
@@ -46,9 +44,7 @@ class FarmPanels : public testing::Test {
     return Button(name)->mStateAnimations[Orvik::GuiButton::kNormal].mSprite->mFrame;
   }
 
-  TestSupport::FontWorld mFonts;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
+  TestSupport::LevelWorld mWorld;
   Orvik::GuiManager mGui;
   Orvik::SoundManager mSounds{std::make_unique<Orvik::Platform::AudioDevice>(), nullptr};
   GamePanel mPanel;
@@ -86,9 +82,9 @@ TEST_F(FarmPanels, TheStorehousePageOffersTheNextRowAtItsPrice) {
   EXPECT_EQ(Button("STOREHOUSE_UPGRADE")->mDisabled, 1);
 
   // The window button leaves nothing selected.
-  mLevel->SetSelected(mHouse);
+  mWorld.mLevel->SetSelected(mHouse);
   EXPECT_TRUE(mHouse->OnPanelElement("STOREHOUSE_SHOP"));
-  EXPECT_EQ(mLevel->mSelected, nullptr);
+  EXPECT_EQ(mWorld.mLevel->mSelected, nullptr);
 }
 
 TEST_F(FarmPanels, TheStallAndEachHalfHaveTheirOwnPage) {

@@ -35,6 +35,7 @@
 #include "game/records/TypeEntity.h"
 #include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -289,9 +290,8 @@ TEST_F(Shop, SidesCountReadyPromisedUnitsAndTiesGoLeft) {
 // In the fixture level: buyers re-reserve around a unit the counter took,
 // and a stolen promised unit is replaced where one is free.
 TEST(ShopBuyers, TheCounterFallbackAndATheftMakeTheOthersReReserve) {
-  TestSupport::DrawableWorld world;
-  TableCost costs;
-  std::unique_ptr<Level> level = FixtureLevel::Build();
+  TestSupport::LevelWorld world;
+  Level* level = &world.Build(FixtureLevel::File(), 1, {.objects = false, .characters = false});
   auto* shop = level->GetShop();
   PersManager* characters = PersManager::Instance();
   ASSERT_NE(shop, nullptr);
@@ -521,14 +521,9 @@ TEST_F(Shop, TheDemoShopLoadsAndDraws) {
 class Seller : public testing::Test {
  protected:
   Seller() {
-    mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
     LevelFile file = FixtureLevel::File();
     file.mGoals[1] = LevelFile::Goal{2, 10};  // ten tomatoes
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(1, file);
-    mLevel->mEntityManager->Load();
-    mLevel->Begin();
-    mShop = mLevel->GetShop();
+    mShop = mWorld.Build(file, 1, {.characters = false}).GetShop();
     mShop->mRightCost.mBought = 1;
     mShop->mLeftShelfLevel = 2;
     mShop->mRightShelfLevel = 2;
@@ -540,7 +535,11 @@ class Seller : public testing::Test {
       mAchievements.AddAchievement(id, std::move(achievement));
     }
   }
-  ~Seller() override { gRivalCounter = 0; }
+  ~Seller() override {
+    gRivalCounter = 0;
+    // The level goes before the achievements its sales count in.
+    mWorld.mLevel.reset();
+  }
 
   // A buyer wanting count units, with its wish and units promised.
   PersRunBuyer& Buyer(uint32_t count) {
@@ -576,12 +575,8 @@ class Seller : public testing::Test {
     return -1;
   }
 
-  TestSupport::DrawableWorld mWorld;
-  TableCost mCosts;
-  Orvik::SkeletonManager mSkeletons;
-  PersAnimationManager mSets;
+  TestSupport::LevelWorld mWorld;
   AchievementSystem mAchievements;
-  std::unique_ptr<Level> mLevel;
   EntityShop* mShop = nullptr;
   std::vector<PersRunBuyer*> mBuyers;
   std::size_t mNextBuyer = 0;
@@ -602,7 +597,7 @@ TEST_F(Seller, TheDemoSellerIdlesWithItsHandBone) {
   EXPECT_EQ((std::vector<std::string>(seen.begin(), seen.begin() + 12)),
             (std::vector<std::string>{"idle1", "idle0", "idle1", "idle2", "idle3", "idle4", "idle5", "idle6", "idle7",
                                       "idle8", "idle9", "idle0"}));
-  EXPECT_EQ(mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(mWorld.Reports().Count(), 0u);
 }
 
 TEST_F(Seller, OneUnitOnEachHalfIsFetchedInTurnAndPaidOnTheHandOver) {
@@ -615,7 +610,7 @@ TEST_F(Seller, OneUnitOnEachHalfIsFetchedInTurnAndPaidOnTheHandOver) {
   std::vector<std::string> seen;
   Serve(buyer, seen);
   EXPECT_EQ(seen, (std::vector<std::string>{"left", "left3", "right2", "right3", "drop", "idle0"}));
-  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mCosts.GetSalePrice(kTomato));
+  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mWorld.mCosts->GetSalePrice(kTomato));
   EXPECT_EQ(TomatoesLeft(), tomatoes - 2);
   EXPECT_TRUE(HandedOver(buyer));
   EXPECT_EQ(buyer.mCarriedGood, kTomato);
@@ -666,7 +661,7 @@ TEST_F(Seller, ABuyerWhileAnotherIsServedLeavesAndTheSaleGoesOn) {
   PersRunBuyer& second = Buyer(1);
   mShop->GoVosk(&first, static_cast<uint8_t>(first.mBuyerId));
   EXPECT_TRUE(mShop->GoVosk(&second, static_cast<uint8_t>(second.mBuyerId)));
-  EXPECT_EQ(mWorld.mReports.Count(), 1u);
+  EXPECT_EQ(mWorld.Reports().Count(), 1u);
   EXPECT_TRUE(SentAway(second));
   EXPECT_EQ(mShop->mServedBuyer, &first);
   std::vector<std::string> seen = {mShop->GetSellerAnimation()};

@@ -18,43 +18,30 @@
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/entity/FixtureLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
 constexpr float kStep = 0.05f;
 constexpr int32_t kMoney = 1000;
 
-class WellWorld : public testing::Test {
+class WellWorld : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  WellWorld() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
+  WellWorld() : LevelWorld(Options{.step = kStep}) {
     LevelFile file = FixtureLevel::File();
     file.mMoney = kMoney;
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(1, file);
-    mLevel->mEntityManager->Load();
-    mLevel->Begin();
+    Build(file, 1, {.characters = false});
     mWell = dynamic_cast<EntityWaterwell*>(mLevel->mEntityManager->GetByKind(TE_WATERWELL));
   }
-  ~WellWorld() override { FreeFrameSequences(); }
+  using LevelWorld::Run;
 
-  void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-4f; t += kStep) mLevel->Update(kStep);
-  }
-  int32_t Money() const { return LevelTaskInfo::Instance()->mMoney; }
   std::vector<uint8_t> Record() {
     Orvik::BinaryWriter writer;
     mWell->Save(writer);
     return writer.Bytes();
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityWaterwell* mWell = nullptr;
 };
 
@@ -64,8 +51,7 @@ TEST_F(WellWorld, ALevelStartsWithThreeFreeOnePortionBuckets) {
   for (uint8_t good : mWell->mOrders) EXPECT_EQ(good, EntityWaterwell::kWater1);
   EXPECT_EQ(Money(), kMoney);
   EXPECT_EQ(mWell->mCapacity, 3);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 TEST_F(WellWorld, AFourthBucketWaitsForEachUpgrade) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/AnimatedMesh.h"
 #include "engine/render/TextureManager.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/main/LevelLoadScreen.h"
 #include "engine/util/Random.h"
@@ -116,6 +117,25 @@ TEST_P(MeshListDraw, PixelsOfBothMeshes) {
 
 INSTANTIATE_TEST_SUITE_P(AniMeshContainer, MeshListDraw, ::testing::ValuesIn(kDrawCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each mesh of a list once ran the whole file again: two thousand names
+// took seconds, a hundred thousand never ended.
+TEST(LongMeshList, RunsItsFileOnceAndKeepsWhatAScreenDraws) {
+  DrawableWorld world;
+  world.mFiles.AddSearchPath(std::string(FIXTURES_DIR) + "/scenes");
+  world.mFiles.AddSearchPath(MEDIA_DIR);
+  const uint64_t before = Orvik::ScriptFileCache::GetRuns("long_mesh_list.anim");
+  AniMeshContainer list;
+  list.Load(false, "long_mesh_list.anim");
+  EXPECT_EQ(Orvik::ScriptFileCache::GetRuns("long_mesh_list.anim"), before + 1);
+  ASSERT_EQ(list.mEntities.size(), AniMeshContainer::kMaxMeshes);
+  for (const AniMeshContainer::Entity* entity : list.mEntities) {
+    ASSERT_NE(entity->mMesh, nullptr);
+    EXPECT_EQ(entity->mMesh->mMeshFrames.size(), 1u) << "read from the one run";
+  }
+  EXPECT_TRUE(world.Logged("long_mesh_list.anim: 2000 meshes listed, the first 256 kept"));
+  EXPECT_EQ(world.mReports.Count(), 0u) << world.mReports.Reports()[0];
+}
 
 TEST_F(MeshLists, EndingAnimationsFinishAndAMeshWithoutKeysCountsAsFinished) {
   AniMeshContainer list;

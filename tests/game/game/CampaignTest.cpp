@@ -36,6 +36,7 @@
 #include "game/pers/PersManager.h"
 #include "game/records/TableCost.h"
 #include "tests/engine/gui/FontWorld.h"
+#include "tests/support/LevelWorld.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/CommandRun.h"
 #include "tests/support/TempDir.h"
@@ -87,7 +88,6 @@ struct Named {
 
 class Campaign : public testing::TestWithParam<int> {
  protected:
-  Campaign() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
 
   static void SetUpTestSuite() {
     if (gLevelStars.empty()) TableCost::InitLevelStars();
@@ -95,22 +95,18 @@ class Campaign : public testing::TestWithParam<int> {
 
   std::string Where() const { return "level " + std::to_string(GetParam()) + ": "; }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  TableCost mCosts;
+  TestSupport::LevelWorld mWorld;
+  const TableCost& mCosts = *mWorld.mCosts;
 };
 
 TEST_P(Campaign, KeepsTheCampaignRules) {
   const int number = GetParam();
   LevelFile file;
   ASSERT_TRUE(ReadLevelFile(number, file)) << Where() << "its file";
-  Level level;
-  level.Build(1, file);
-  level.mEntityManager->Load();
-  level.Begin();
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
+  Level& level = mWorld.Build(file, 1, {.characters = false});
+  EXPECT_EQ(mWorld.Reports().Count(), 0u)
       << Where() << "begins with a report: "
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+      << mWorld.FirstReport();
 
   // What the level grows, is offered and makes.
   std::set<uint8_t> offered;

@@ -24,17 +24,14 @@
 #include "game/game/LevelFile.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
 class DemoLevels : public testing::TestWithParam<std::string> {
  protected:
-  DemoLevels() { mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string()); }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::ParticleManager mParticles;
-  TableCost mCosts;
+  TestSupport::LevelWorld mWorld;
 };
 
 TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
@@ -44,10 +41,7 @@ TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
   Orvik::BinaryReader reader(bytes.data(), bytes.size());
   LevelFile file;
   ASSERT_TRUE(file.Read(reader));
-  Level level;
-  level.Build(1, file);
-  level.mEntityManager->Load();
-  level.Begin();
+  Level& level = mWorld.Build(file, 1, {.characters = false});
   auto* field = dynamic_cast<GameField*>(level.Find("GameField"));
   auto* storehouse = level.mEntityManager->GetByKind(TE_STOREHOUSE);
   ASSERT_TRUE(field && storehouse);
@@ -80,8 +74,8 @@ TEST_P(DemoLevels, OnceItsRopesAreBoughtEveryWorkplaceReachesTheStorehouse) {
     ++workplaces;
   }
   EXPECT_GT(workplaces, 0) << GetParam();
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(mWorld.Reports().Count(), 0u)
+      << mWorld.FirstReport();
 }
 
 std::vector<std::string> AllLevels() {

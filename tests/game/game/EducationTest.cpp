@@ -43,8 +43,8 @@
 #include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
-#include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/game/game/LevelSketch.h"
+#include "tests/support/LevelWorld.h"
 #include "tests/support/ScopedCurrentDir.h"
 #include "tests/support/ScriptedInput.h"
 
@@ -57,7 +57,6 @@ constexpr float kStep = 1.0f / 60.0f;
 class Tutorial : public testing::Test {
  protected:
   Tutorial() {
-    mWorld.mFiles.AddSearchPath(MEDIA_DIR);
     TestSupport::ScriptedInput::Reset();
     mLocale.Load("strings.xml");
   }
@@ -71,9 +70,7 @@ class Tutorial : public testing::Test {
   // A level of that number, on its first play: its tutorial starts.
   std::unique_ptr<Level> Build(LevelSketch& sketch, uint16_t number) {
     mMain.mGameInfo->mLevelsCompleted = static_cast<uint16_t>(number - 1);
-    auto level = std::make_unique<Level>();
-    level->Build(number, sketch.file);
-    return level;
+    return TestSupport::BuildLevel(sketch.file, number, {.objects = false, .characters = false, .begin = false});
   }
   Education& Current() { return *mMain.mEducation->mEducation; }
   int32_t Tip() { return Current().mGroups.at(Current().mIGroup).mILocal; }
@@ -87,7 +84,9 @@ class Tutorial : public testing::Test {
   std::string ReportText() const { return mWorld.mReports.Count() ? mWorld.mReports.Reports()[0] : ""; }
 
   TestSupport::ScopedCurrentDir mHere;
-  TestSupport::DrawableWorld mWorld;
+  // Bare: the demo data's own strings and the game's shell come with the case.
+  TestSupport::LevelWorld mLevelWorld{TestSupport::LevelWorld::Options{.managers = false}};
+  TestSupport::DrawableWorld& mWorld = mLevelWorld.Drawables();
   Orvik::FontManager mFonts;  // the tips' windows
   Orvik::LocaleManager mLocale;
   GamePanel mPanel;

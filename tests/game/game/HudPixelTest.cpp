@@ -125,10 +125,10 @@ TEST_F(HudPixels, TopInfoShowsMoneyAndClockAtTheTopRight) {
   mWorld.Frame();
   panel.Update(0.0f);
   Draw(panel);
-  EXPECT_GT(Painted(612, 4, 1016, 56), 404 * 52 * 9 / 10) << "the block's frame";
-  EXPECT_GT(Ink(628, 14, 724, 46), 40) << "the money";
-  EXPECT_GT(Ink(740, 14, 796, 46), 40) << "the clock";
-  EXPECT_GT(Ink(840, 14, 908, 46), 40) << "the gold time";
+  EXPECT_GT(Painted(612, 2, 1016, 40), 404 * 38 * 9 / 10) << "the block's frame";
+  EXPECT_GT(Ink(628, 6, 724, 36), 40) << "the money";
+  EXPECT_GT(Ink(740, 6, 796, 36), 40) << "the clock";
+  EXPECT_GT(Ink(840, 6, 908, 36), 40) << "the gold time";
   EXPECT_EQ(Painted(0, 100, 700, 675), 0) << "the field is left clear";
   EXPECT_GT(Painted(0, 676, 1024, 768), 1024 * 92 * 9 / 10) << "the empty strip";
   EXPECT_EQ(mWorld.mDrawables.mReports.Count(), 0u)
@@ -314,7 +314,7 @@ TEST_F(HudPixels, BonusTimeAndMedalOfTheBestCupStillInReach) {
     task.mTime = time;
     panel.Update(0.0f);
     Draw(panel);
-    const Rgb centre = PixelAt(612 + 192 + 16, 4 + 10 + 20);
+    const Rgb centre = PixelAt(612 + 192 + 16, 2 + 3 + 20);
     EXPECT_NEAR(centre.r, r, 12) << time;
     EXPECT_NEAR(centre.g, g, 12) << time;
   }
@@ -381,7 +381,8 @@ TEST_F(HudPixels, GoalCellsShowIconNumbersCheckMarkAndClosingRod) {
   EXPECT_GT(coin.g, 120);
   EXPECT_LT(coin.b, 100);
   EXPECT_GT(Painted(91, 4, 91 + 24, 28), 20) << "the money goal's check mark";
-  EXPECT_EQ(Painted(46, 4, 90, 28), 0) << "no numbers for a met goal";
+  // The cells lie on their light plate, so a dark pixel is a number.
+  EXPECT_EQ(Ink(46, 12, 90, 20), 0) << "no numbers for a met goal";
   // The rod closes the wider money cell.
   EXPECT_GT(Painted(172, 2, 180, 30), 60);
   // Goal 84 (x 97, cell 177): icon at 186, target then "/" and the amount
@@ -391,14 +392,15 @@ TEST_F(HudPixels, GoalCellsShowIconNumbersCheckMarkAndClosingRod) {
   EXPECT_GT(Painted(229, 6, 259, 26), 8) << "'/' and the amount done";
   // Goal 113, met (x 184, cell 264): its check mark at c + 40.
   EXPECT_GT(Painted(304, 4, 328, 28), 20);
-  EXPECT_EQ(Painted(332, 0, 600, 40), 0) << "nothing past the last cell";
+  EXPECT_EQ(Painted(360, 0, 600, 40), 0) << "nothing past the last cell's plate";
+  EXPECT_GT(Painted(2, 2, 350, 30), 340 * 28 * 9 / 10) << "the plate under the whole table";
 
   // Without a money goal first there is no rod and no offset.
   LevelTaskInfo::Obj* money = task.mGoals[0];
   task.mGoals.erase(task.mGoals.begin());
   delete money;
   Draw(panel);
-  EXPECT_EQ(Painted(172, 2, 180, 30), 0);
+  EXPECT_EQ(Painted(190, 0, 600, 40), 0) << "the plate ends after the two goods cells, with no rod";
   EXPECT_GT(Painted(19, 4, 41, 28), 200) << "the first goal's icon at x + 9";
   EXPECT_EQ(mWorld.mDrawables.mReports.Count(), 0u) << ReportText();
 }

@@ -39,9 +39,9 @@
 #include "game/records/TypeEntity.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
-#include "tests/engine/drawables/DrawableWorld.h"
 #include "tests/game/game/LevelSketch.h"
 #include "tests/support/ScopedCurrentDir.h"
+#include "tests/support/LevelWorld.h"
 #include "tests/support/ScriptedInput.h"
 
 namespace {
@@ -50,23 +50,21 @@ using LevelTest::Cell;
 using LevelTest::LevelSketch;
 using Journal = std::vector<std::string>;
 
-// What a level needs around it: files, a render system and sprites, the
-// HUD, the mouse; every assertion report recorded.
-struct LevelWorld {
-  LevelWorld() {
-    world.mFiles.AddSearchPath(MEDIA_DIR);
-    TestSupport::ScriptedInput::Reset();
-  }
-  ~LevelWorld() {
+// What a level needs around it here: the shared world bare (files over the
+// demo data, a render system and sprites, no managers: the cases see the
+// level's own rules, and some bring the game's shell), the HUD, the mouse;
+// every assertion report recorded. The case owns the level it builds, so
+// that it goes before the shell the case made after the world.
+struct HudWorld {
+  HudWorld() { TestSupport::ScriptedInput::Reset(); }
+  ~HudWorld() {
     gSelectLocked = false;
     gClickLocked = false;
     gGamePaused = false;
     TestSupport::ScriptedInput::Reset();
   }
   std::unique_ptr<Level> Build(const LevelFile& file, uint16_t number = 1) {
-    auto level = std::make_unique<Level>();
-    level->Build(number, file);
-    return level;
+    return TestSupport::BuildLevel(file, number, {.objects = false, .characters = false, .begin = false});
   }
   // Two polls, so the second frame's press is fresh or held.
   void Mouse(float x, float y, bool wasDown, bool down) {
@@ -78,7 +76,8 @@ struct LevelWorld {
   }
 
   TestSupport::ScopedCurrentDir here;
-  TestSupport::DrawableWorld world;
+  TestSupport::LevelWorld bare{TestSupport::LevelWorld::Options{.managers = false}};
+  TestSupport::DrawableWorld& world = bare.Drawables();
   GamePanel panel;
   Orvik::InputManager input;
 };
@@ -120,7 +119,7 @@ class LevelScan : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(LevelScan, BuildsWhatTheCellsSay) {
   const ScanCase& c = GetParam();
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.Objects(c.cells);
   for (const Cell& g : c.ground) sketch.Ground(g.i, g.j, g.code);
@@ -184,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Level, MarkersTheScanUsesAreCleared) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.Objects(With(Plot(2, 3, {26, 26, 26, 26}), {{5, 2, 69}}));
   auto level = w.Build(sketch.file);
@@ -201,7 +200,7 @@ std::string Queue(const Level& level) {
 }
 
 TEST(Level, QueuePlacesGoByCodeThenRowAndStepOntoTheFloor) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.ClearQueue();
   // 80 above 79 is still the second place; 82 stands over the floor of row
@@ -213,7 +212,7 @@ TEST(Level, QueuePlacesGoByCodeThenRowAndStepOntoTheFloor) {
 }
 
 TEST(Level, AQueueCodeBesideNoFloorGivesNoPlace) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.Object(12, 12, 0);
   sketch.Object(12, 5, 83);
@@ -223,7 +222,7 @@ TEST(Level, AQueueCodeBesideNoFloorGivesNoPlace) {
 }
 
 TEST(Level, AThiefStartsWhereItsRecordSaysWithItsBush) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.file.mThieves = {LevelFile::Thief{3, 7, 4, 6}};
   sketch.Object(4, 7, 78);
@@ -250,7 +249,7 @@ TEST(Level, AThiefStartsWhereItsRecordSaysWithItsBush) {
 }
 
 TEST(Level, GoalsCupTimesMoneyBuyersAndBackgroundReachTheGoals) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.file.mBackground = 7;
   sketch.file.mGoals[3] = LevelFile::Goal{1, 12};
@@ -272,7 +271,7 @@ TEST(Level, GoalsCupTimesMoneyBuyersAndBackgroundReachTheGoals) {
 }
 
 TEST(Level, AFirstPlayStartsTheLevelsTutorialLastInTheSaveAndOffersTheGoods) {
-  LevelWorld w;
+  HudWorld w;
   Orvik::FontManager fonts;  // the tips' windows
   Main main;
   LevelSketch sketch;
@@ -287,7 +286,7 @@ TEST(Level, AFirstPlayStartsTheLevelsTutorialLastInTheSaveAndOffersTheGoods) {
 }
 
 TEST(Level, ALevelPlayedBeforeDropsTheTutorial) {
-  LevelWorld w;
+  HudWorld w;
   Main main;
   main.mGameInfo->mLevelsCompleted = 3;
   main.mEducation->Start(true, "Education1.lua", 0);
@@ -300,7 +299,7 @@ TEST(Level, ALevelPlayedBeforeDropsTheTutorial) {
 // progress says: a played level is given its tutorial and a first play's
 // taken away; a level with no tutorial has none to give.
 TEST(Level, ASaveGivesTheLevelItsTutorialOrTakesItAway) {
-  LevelWorld w;
+  HudWorld w;
   Orvik::FontManager fonts;
   Main main;
   main.mGameInfo->mLevelsCompleted = 3;
@@ -324,7 +323,7 @@ TEST(Level, ASaveGivesTheLevelItsTutorialOrTakesItAway) {
 
 // The children and the draw list, as the level's owners find them.
 TEST(Level, ChildrenInUpdateOrderAndTheLayeredDrawList) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
   const char* names[] = {"Background", "EntityTaskManager", "GameField", "EntityManager",
@@ -337,7 +336,7 @@ TEST(Level, ChildrenInUpdateOrderAndTheLayeredDrawList) {
 // The save registry holds the level's objects in the order the level built
 // them, and the entity ids follow the entity manager's insertions.
 TEST(Level, RegistrationOrderAndIds) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.file.mThieves = {LevelFile::Thief{1, 0, 12, 2}};
   sketch.Objects(With(Plot(2, 2, {5, 5}), With(Plot(2, 3, {26, 26, 26, 26}), {{8, 4, 14}})));
@@ -384,7 +383,7 @@ class LevelPointer : public testing::TestWithParam<PointerCase> {};
 // and the shop reaches into the HUD's strip; the HUD shows sub-panel 4.
 TEST_P(LevelPointer, HoverAndSelection) {
   const PointerCase& c = GetParam();
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
   Entity* house = level->mEntityManager->GetByKind(TE_STOREHOUSE);
@@ -429,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(Level, ASelectionThatIsNoLongerSelectableIsDropped) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
   level->Begin();
@@ -451,7 +450,7 @@ TEST(Level, ASelectionThatIsNoLongerSelectableIsDropped) {
 }
 
 TEST(Level, TheStatisticsWindowOpensASecondOfUnlockedPlayAfterTheWin) {
-  LevelWorld w;
+  HudWorld w;
   Main main;
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
@@ -471,7 +470,7 @@ TEST(Level, TheStatisticsWindowOpensASecondOfUnlockedPlayAfterTheWin) {
 }
 
 TEST(Level, PausedClockStandsStill) {
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
   level->Begin();
@@ -493,7 +492,7 @@ class RecordingScreen : public ProgressScreen {
 };
 
 TEST(Level, LoadListReportsEachChildOnTheLoaderThread) {
-  LevelWorld w;
+  HudWorld w;
   Orvik::FontManager fonts;  // the coins' amounts
   LevelSketch sketch;
   auto level = w.Build(sketch.file);
@@ -522,7 +521,7 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
   sketch.Objects(With(Plot(2, 2, {5, 5}), With(Plot(2, 3, {26, 26, 26, 27}), {{8, 4, 14}})));
   std::vector<uint8_t> saved;
   {
-    LevelWorld w;
+    HudWorld w;
     auto level = w.Build(sketch.file);
     level->Begin();
     level->Update(12.5f);
@@ -534,7 +533,7 @@ TEST(Level, SaveContinueSaveGivesTheSameBytes) {
     level->mPersManager->mBuyersQue[1].occupied = 1;
     saved = SaveAll(*level);
   }
-  LevelWorld w;
+  HudWorld w;
   auto level = w.Build(sketch.file);
   level->Begin();
   Orvik::BinaryReader reader(saved.data(), saved.size());
@@ -550,11 +549,11 @@ TEST(Level, ASaveOfAnotherLevelIsAMismatch) {
   other.Objects(Plot(2, 2, {5, 5}));
   std::vector<uint8_t> saved;
   {
-    LevelWorld w;
+    HudWorld w;
     auto level = w.Build(other.file);
     saved = SaveAll(*level);
   }
-  LevelWorld w;
+  HudWorld w;
   LevelSketch sketch;
   sketch.Objects(Plot(2, 3, {26, 26, 26, 26}));
   auto level = w.Build(sketch.file);
@@ -578,7 +577,7 @@ class LevelRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(LevelRefusal, LeavesAnEmptyLevel) {
   const RefusalCase& c = GetParam();
-  LevelWorld w;
+  HudWorld w;
   if (!c.bytes.empty()) w.world.Write("lev98.lev", c.bytes);
   Level level;
   EXPECT_FALSE(level.Load(98));
@@ -607,7 +606,7 @@ INSTANTIATE_TEST_SUITE_P(Level, LevelRefusal, testing::ValuesIn(RefusalCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Level, AGoodFileLoads) {
-  LevelWorld w;
+  HudWorld w;
   w.world.Write("lev03.lev", Bytes(LevelSketch().file));
   Level level;
   EXPECT_TRUE(level.Load(3));
@@ -623,7 +622,7 @@ class ShippedLevel : public testing::TestWithParam<int> {};
 
 // Every shipped level loads without a report and has what a level needs.
 TEST_P(ShippedLevel, LoadsWhole) {
-  LevelWorld w;
+  HudWorld w;
   Level level;
   ASSERT_TRUE(level.Load(static_cast<uint16_t>(GetParam())));
   EXPECT_EQ(w.world.mReports.Count(), 0u) << w.world.mReports.Reports()[0];

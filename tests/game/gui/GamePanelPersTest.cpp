@@ -58,8 +58,8 @@ TEST(BuyerStrip, NineKindsComeRoundAfterNineSlides) {
   }
   EXPECT_EQ(Shown(strip), (std::vector<uint32_t>{0, 1, 2}));
   EXPECT_EQ(strip.mFade, 1.0f);
-  EXPECT_EQ(strip.mPortraits[0].x, 86.0f);
-  EXPECT_EQ(strip.mPortraits[0].y, 52.0f);
+  EXPECT_EQ(strip.mPortraits[0].x, 584.0f);
+  EXPECT_EQ(strip.mPortraits[0].y, 22.0f);
 }
 
 TEST(BuyerStrip, AQuarterSecondIntoASlideTheFrontPortraitIsHalfwayUp) {
@@ -69,12 +69,12 @@ TEST(BuyerStrip, AQuarterSecondIntoASlideTheFrontPortraitIsHalfwayUp) {
   strip.Update(0.125f, nullptr);
   strip.Update(0.125f, nullptr);
   const GamePanelPers::Portrait& front = strip.mPortraits[0];
-  EXPECT_FLOAT_EQ(front.x, 86.0f);
-  EXPECT_FLOAT_EQ(front.y, 26.0f);
+  EXPECT_FLOAT_EQ(front.x, 584.0f);
+  EXPECT_FLOAT_EQ(front.y, 6.0f);
   EXPECT_FLOAT_EQ(front.scaleX, 1.25f);
   EXPECT_FLOAT_EQ(front.scaleY, 1.25f);
   EXPECT_FLOAT_EQ(strip.mFade, 0.5f);
-  EXPECT_FLOAT_EQ(strip.mPortraits[3].x, 4.0f) << "the fourth comes in from its slot";
+  EXPECT_FLOAT_EQ(strip.mPortraits[3].x, 494.0f) << "the fourth comes in from its slot";
   strip.Update(0.25f, nullptr);
   EXPECT_TRUE(strip.mMoving) << "exactly half a second is not past it";
   strip.Update(0.01f, nullptr);
@@ -135,31 +135,31 @@ class StripHints : public testing::Test {
 };
 
 TEST_F(StripHints, TheBoxesEdgesInAndTheHintDropsAtOnceForAnotherPortrait) {
-  Point(105.0f, 70.0f);
-  Point(105.0f, 70.0f);
+  Point(603.0f, 40.0f);
+  Point(603.0f, 40.0f);
   EXPECT_EQ(Current(), nullptr) << "just outside the next buyer's box";
   EXPECT_EQ(GamePanelPers::sPointedSlot, 0);
-  Point(104.0f, 70.0f);
-  Point(104.0f, 70.0f);
+  Point(602.0f, 40.0f);
+  Point(602.0f, 40.0f);
   EXPECT_EQ(Current(), Entry("K0"));
   EXPECT_EQ(GamePanelPers::sPointedSlot, 1);
-  Point(49.0f, 50.0f);
-  Point(49.0f, 50.0f);
+  Point(542.0f, 22.0f);
+  Point(542.0f, 22.0f);
   EXPECT_EQ(Current(), Entry("K1"));
   // To the third: the second's hint is gone in the same frame.
-  mInput.mMouseX = 18.0f;
-  mInput.mMouseY = 48.0f;
+  mInput.mMouseX = 508.0f;
+  mInput.mMouseY = 22.0f;
   mHints.Update(kStep);
   ASSERT_EQ(Current(), Entry("K1"));
   mStrip.Update(kStep, &mHints);
   EXPECT_EQ(Current(), nullptr);
   EXPECT_EQ(GamePanelPers::sPointedSlot, 3);
-  Point(18.0f, 48.0f);
+  Point(508.0f, 22.0f);
   EXPECT_EQ(Current(), Entry("K2"));
   // A kind past the hint names asks for none.
   mStrip.mPortraits[0].kind = 13;
-  Point(86.0f, 52.0f);
-  Point(86.0f, 52.0f);
+  Point(584.0f, 22.0f);
+  Point(584.0f, 22.0f);
   EXPECT_EQ(Current(), nullptr);
 }
 
@@ -196,16 +196,16 @@ class StripPixels : public testing::Test {
 
 TEST_F(StripPixels, AtRestTheFrontIsFullAndTheFourthUnseenMidSlideBothHalf) {
   Draw();
-  EXPECT_TRUE(TestSupport::NearRgb(At(86, 52), TestSupport::Rgba{255, 0, 0, 255}, 2)) << "the next buyer";
-  EXPECT_TRUE(TestSupport::NearRgb(At(49, 50), TestSupport::Rgba{0, 255, 0, 255}, 2));
-  EXPECT_TRUE(TestSupport::NearRgb(At(18, 48), TestSupport::Rgba{0, 0, 255, 255}, 2));
-  EXPECT_TRUE(TestSupport::NearRgb(At(2, 45), TestSupport::Rgba{0, 0, 0, 255}, 2)) << "the fourth waits unseen";
+  EXPECT_TRUE(TestSupport::NearRgb(At(584, 22), TestSupport::Rgba{255, 0, 0, 255}, 2)) << "the next buyer";
+  EXPECT_TRUE(TestSupport::NearRgb(At(542, 22), TestSupport::Rgba{0, 255, 0, 255}, 2));
+  EXPECT_TRUE(TestSupport::NearRgb(At(508, 22), TestSupport::Rgba{0, 0, 255, 255}, 2));
+  EXPECT_TRUE(TestSupport::NearRgb(At(480, 22), TestSupport::Rgba{0, 0, 0, 255}, 2)) << "the fourth waits unseen";
   mStrip.mMoving = true;
   mStrip.Update(0.25f, nullptr);
   Draw();
   // Half the colour at half the alpha over black, and the fourth at half.
-  EXPECT_TRUE(TestSupport::NearRgb(At(86, 26), TestSupport::Rgba{64, 0, 0, 255}, 3));
-  EXPECT_TRUE(TestSupport::NearRgb(At(4, 46), TestSupport::Rgba{128, 128, 128, 255}, 3));
+  EXPECT_TRUE(TestSupport::NearRgb(At(584, 6), TestSupport::Rgba{64, 0, 0, 255}, 3));
+  EXPECT_TRUE(TestSupport::NearRgb(At(494, 22), TestSupport::Rgba{128, 128, 128, 255}, 3));
   const Orvik::Colour kept = mStrip.mSprite->mColour;
   EXPECT_EQ(kept.a, 1.0f) << "the sprite's own colour is given back";
 }

@@ -9,20 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/app/TimerManager.h"
-#include "engine/platform/EventInjector.h"
-#include "engine/platform/GraphicsDevice.h"
-#include "engine/platform/Window.h"
 #include "engine/render/LayerCache.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/util/Random.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityRope.h"
@@ -30,78 +25,25 @@
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/main/Game.h"
-#include "game/main/GameApplication.h"
-#include "game/main/LogoScreen.h"
-#include "game/profile/Profile.h"
-#include "game/util/GameFlags.h"
-#include "game/util/ProgressScreen.h"
 #include "tests/support/AssertionRecorder.h"
-#include "tests/support/ScopedCurrentDir.h"
+#include "tests/support/GameDriver.h"
 
 namespace {
 
 using Picture = std::vector<uint8_t>;
 
-class QuietScreen : public ProgressScreen {
- public:
-  void DrawProgress(float) override {}
+// How a run draws: straight into the window or through the render texture,
+// with the level's layer cache or without it, promoted after that many
+// frames still (soon enough to be seen in the looks).
+struct Way {
+  bool direct;
+  bool cached;
+  uint32_t promoteAfter = 4;
 };
 
-// The game on a fixed step of 0.1 s: level `level` (0 for the menu) from
-// the second frame on, its picture read back at each frame of `looks`; the
-// script, if any, runs each frame after the update.
-class PictureGame : public GameApplication {
- public:
-  PictureGame(int level, std::vector<int> looks, bool direct, bool cached)
-      : mLevel(level), mLooks(std::move(looks)), mDirect(direct), mCached(cached) {}
-
-  std::function<void(PictureGame&, int)> mScript;
-  uint32_t mPromoteAfter = 4;  // promoted soon enough to be seen in the looks
-
-  bool Init() override {
-    GameApplication::Init();
-    mLogoScreen->mActive = false;
-    mWindow->SetFramePacing(false);
-    mDrawDirect = mDirect;
-    return true;
-  }
-  bool Update() override {
-    Orvik::_GetTimerManager()->mDeltaTime = 0.1f;
-    const bool going = GameApplication::Update();
-    if (!mFirstFrameDone) return going;
-    ++mFrame;
-    if (mFrame == 2 && mLevel > 0) {
-      Game* game = Game::Instance();
-      game->mMakeLevelLoadScreen = [] { return std::make_unique<QuietScreen>(); };
-      mStarted = game->StartLevel(static_cast<uint16_t>(mLevel));
-      game->mLayerCache->mEnabled = mCached;
-      game->mLayerCache->mPromoteAfter = mPromoteAfter;
-      // Over the field, so that what the mouse hovers glows.
-      Orvik::Platform::EventInjector::MouseMotion(600, 560);
-    }
-    if (mScript) mScript(*this, mFrame);
-    return going && mFrame <= mLooks.back();
-  }
-  void Render() override {
-    GameApplication::Render();
-    if (std::find(mLooks.begin(), mLooks.end(), mFrame) == mLooks.end()) return;
-    Game* game = Game::Instance();
-    mCacheUsed.push_back(game && game->mLayerCache->mUsedLastFrame);
-    mCompositions.push_back(game ? game->mLayerCache->mCompositions : 0u);
-    mPictures.emplace_back();
-    mRenderSystem->mDevice->ReadPixels(0, 0, 0, 1024, 768, mPictures.back());
-  }
-
-  int mLevel;
-  std::vector<int> mLooks;
-  bool mDirect;
-  bool mCached;
-  int mFrame = 0;
-  bool mStarted = false;
-  std::vector<Picture> mPictures;
-  std::vector<bool> mCacheUsed;
-  std::vector<unsigned> mCompositions;
-};
+// Acts on the game after each frame from the level's start on, given the
+// frame's number.
+using Script = std::function<void(TestSupport::GameDriver&, int)>;
 
 // Where two pictures first differ, for the failure message.
 std::string FirstDifference(const Picture& a, const Picture& b) {
@@ -146,15 +88,7 @@ std::vector<int> DemoLevels() {
 
 class LevelPicture : public testing::TestWithParam<int> {
  protected:
-  LevelPicture() {
-    std::filesystem::create_directory_symlink(MEDIA_DIR, mHere.Dir().Path() / "media");
-    setenv("XDG_DATA_HOME", (mHere.Dir().Path() / "data").c_str(), 1);
-  }
-  ~LevelPicture() override {
-    unsetenv("XDG_DATA_HOME");
-    Orvik::FixRandClock(-1);
-    gGamePaused = gClickLocked = gSelectLocked = false;
-  }
+  ~LevelPicture() override { Orvik::FixRandClock(-1); }
 
   // The same seeds for every run, and the storehouse flag's swing (one for
   // the whole process) at rest.
@@ -174,26 +108,51 @@ class LevelPicture : public testing::TestWithParam<int> {
   // Frame 30: a few steps in, past the wells' first winding; frame 46: past
   // the sky's first change of frame (4 s), so the picture was composed again.
   static constexpr int kLooks[] = {30, 46};
-  static Seen Play(int level, bool direct, bool cached, std::vector<int> looks = {std::begin(kLooks), std::end(kLooks)},
-                   const std::function<void(PictureGame&)>& setUp = {}) {
+  // The game on a fixed step of 0.1 s, each frame drawn onto the window as
+  // the game draws it: level `level` (0 for the menu) from the second frame
+  // on, the window read back at each frame of `looks`. The menu's name
+  // window is left up, as a first start shows it.
+  static Seen Play(int level, Way way, std::vector<int> looks = {std::begin(kLooks), std::end(kLooks)},
+                   const Script& script = {}) {
     Seed();
-    PictureGame game(level, std::move(looks), direct, cached);
-    if (setUp) setUp(game);
-    game.Configure();
-    Profile profile;
-    EXPECT_EQ(game.Run(game.GetTitle(), true), 0);
-    return Seen{game.mStarted, std::move(game.mPictures), std::move(game.mCacheUsed), std::move(game.mCompositions)};
+    TestSupport::GameDriver game(TestSupport::GameDriver::Options{.framesPerSecond = 10, .playerName = "", .window = true});
+    Seen seen;
+    if (!game.Open()) {
+      ADD_FAILURE() << "the game did not open";
+      return seen;
+    }
+    game.mDrawDirect = way.direct;
+    game.Step(2);
+    if (level > 0) {
+      seen.started = game.StartLevel(static_cast<uint16_t>(level));
+      Game* started = Game::Instance();
+      started->mLayerCache->mEnabled = way.cached;
+      started->mLayerCache->mPromoteAfter = way.promoteAfter;
+      // Over the field, so that what the mouse hovers glows.
+      game.MoveMouse(600, 560);
+    }
+    while (game.Frames() < looks.back() && !game.Ended()) {
+      if (std::find(looks.begin(), looks.end(), game.Frames() + 1) != looks.end()) {
+        seen.pictures.push_back(game.ReadWindow(0, 0, 1024, 768));
+        const Game* played = Game::Instance();
+        seen.cacheUsed.push_back(played && played->mLayerCache->mUsedLastFrame);
+        seen.compositions.push_back(played ? played->mLayerCache->mCompositions : 0u);
+      } else {
+        game.Step();
+      }
+      if (script) script(game, game.Frames());
+    }
+    return seen;
   }
 
-  TestSupport::ScopedCurrentDir mHere;
   TestSupport::AssertionRecorder mReports;
 };
 
 TEST_P(LevelPicture, IsTheSameFromTheCacheAndStraightIntoTheWindow) {
   const int level = GetParam();
-  const Seen before = Play(level, false, false);
-  const Seen uncached = Play(level, true, false);
-  const Seen cached = Play(level, true, true);
+  const Seen before = Play(level, {.direct = false, .cached = false});
+  const Seen uncached = Play(level, {.direct = true, .cached = false});
+  const Seen cached = Play(level, {.direct = true, .cached = true});
   if (level > 0) {
     ASSERT_TRUE(before.started && uncached.started && cached.started);
   }
@@ -222,24 +181,23 @@ TEST_P(LevelPicture, IsTheSameFromTheCacheAndStraightIntoTheWindow) {
 // the cache.
 TEST_F(LevelPicture, IsComposedAgainWhenARopeIsBoughtAndWhenTheModeSwitches) {
   bool bought = false;
-  const auto setUp = [&bought](PictureGame& game) {
-    game.mPromoteAfter = 1u << 30;
-    game.mScript = [&bought](PictureGame& app, int frame) {
-      if (frame == 20) {
-        auto* rope = dynamic_cast<EntityRope*>(Level::Instance()->mEntityManager->GetByKind(TE_ROPE));
-        if (rope && !rope->mPoints.empty()) {
-          rope->mClicked = 1;
-          bought = rope->OnPanelElement("TABROPE_BUY");
-        }
+  const Script script = [&bought](TestSupport::GameDriver& game, int frame) {
+    if (frame == 20) {
+      auto* rope = dynamic_cast<EntityRope*>(Level::Instance()->mEntityManager->GetByKind(TE_ROPE));
+      if (rope && !rope->mPoints.empty()) {
+        rope->mClicked = 1;
+        bought = rope->OnPanelElement("TABROPE_BUY");
       }
-      if (frame == 34) app.ResetDevice(false);
-    };
+    }
+    if (frame == 34) game.ResetDevice(false);
   };
+  // Never promoted: nothing is learnt as still here.
+  constexpr uint32_t kNever = 1u << 30;
   const std::vector<int> looks = {16, 30, 40};
-  const Seen uncached = Play(9, true, false, looks, setUp);
+  const Seen uncached = Play(9, {.direct = true, .cached = false, .promoteAfter = kNever}, looks, script);
   ASSERT_TRUE(bought);
   bought = false;
-  const Seen cached = Play(9, true, true, looks, setUp);
+  const Seen cached = Play(9, {.direct = true, .cached = true, .promoteAfter = kNever}, looks, script);
   ASSERT_TRUE(bought);
   ASSERT_EQ(cached.pictures.size(), looks.size());
   ASSERT_EQ(uncached.pictures.size(), looks.size());

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/platform/EventInjector.h"
+#include "engine/platform/Message.h"
 #include "game/game/Level.h"
 #include "game/gui/ExitGui.h"
 #include "game/gui/GameDialog.h"
@@ -101,6 +102,43 @@ INSTANTIATE_TEST_SUITE_P(Points, QuitWhileLoading, testing::Values(0, 1, 2, 5, 9
                          [](const testing::TestParamInfo<int>& info) {
                            return info.param < 0 ? std::string("Last") : "Progress" + std::to_string(info.param);
                          });
+
+// A window manager's close comes as two messages: the window's close, then
+// the quit SDL sends once its last window has closed. Hiding the window on
+// the first waits for the window manager, long enough here for the loader
+// to end before the second is taken, still inside the wait for the loader.
+class ManagerClosedGame : public EndingGame {
+ public:
+  intptr_t WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
+    const bool close = message == Orvik::WM_CLOSE;
+    const bool first = close && gLoading && mClosesSeen == 0;
+    if (close) ++mClosesSeen;
+    const intptr_t result = EndingGame::WndProc(window, message, wparam, lparam);
+    if (first)
+      while (gLoading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return result;
+  }
+  int mClosesSeen = 0;
+};
+
+TEST_F(QuitWhileLoading, AWindowManagersCloseEndsTheGameWithItsFilesWritten) {
+  ManagerClosedGame game;
+  ASSERT_TRUE(game.Start());
+  BecomeUser(game);
+  _GetGame()->mMakeLevelLoadScreen = [&] {
+    return std::make_unique<ClosingScreen>(2, [] {
+      Injector::Window(Injector::WindowChange::Close);
+      Injector::Quit();
+    });
+  };
+  EXPECT_FALSE(game.StartLevel(1)) << "a level closed while it loaded is never begun";
+  EXPECT_TRUE(game.StepUntil([&] { return game.Ended(); }, kFrameCap)) << "the game went on";
+  EXPECT_GE(game.mClosesSeen, 2) << "both of the window manager's messages were taken";
+  EXPECT_TRUE(game.mDestroyed);
+  EXPECT_TRUE(std::filesystem::exists(game.SaveFolder() / "Save7_5.dat")) << "the player's progress";
+  EXPECT_FALSE(std::filesystem::exists(game.SaveFolder() / "Save7_4.dat")) << "no save of a level never begun";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
 
 TEST_F(QuitWhileLoading, TheExitDialogsYesWritesThePlayersFiles) {
   EndingGame game;

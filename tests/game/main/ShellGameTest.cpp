@@ -1,26 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/platform/EventInjector.h"
 #include "engine/sound/Sound.h"
 #include "game/gui/GameGuiManager.h"
-#include "game/main/GameApplication.h"
-#include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
 #include "game/main/MainLoadScreen.h"
-#include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 #include "game/util/ProgressScreen.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
-#include "tests/support/ScopedCurrentDir.h"
 
 namespace {
 
@@ -113,44 +107,24 @@ class ClosingScreen : public ProgressScreen {
   bool mSent = false;
 };
 
-// The game's own loop, not the driver's: the close must end the program
-// from inside it.
-class ClosedWhileLoading : public GameApplication {
- public:
-  int frames = 0;
-  bool Init() override {
-    GameApplication::Init();
-    mMain->mMakeLoadScreen = [] { return std::make_unique<ClosingScreen>(); };
-    mLogoScreen->mActive = false;
-    return true;
-  }
-  bool Update() override { return GameApplication::Update() && ++frames < 300; }
-};
-
-TEST(ShellGame, ClosingTheWindowWhileLoadingExitsWithZeroAndSavesNothing) {
-  TestSupport::ScopedCurrentDir here;
-  std::filesystem::create_directory_symlink(MEDIA_DIR, here.Dir().Path() / "media");
-  const std::filesystem::path data = here.Dir().Path() / "data";
-  const pid_t pid = fork();
-  ASSERT_NE(pid, -1);
-  if (pid == 0) {
-    setenv("XDG_DATA_HOME", data.c_str(), 1);
-    TestSupport::AssertionRecorder recorder;
-    ClosedWhileLoading game;
-    game.Configure();
-    Profile profile;
-    const int code = game.Run(game.GetTitle(), true);
-    // A run that went on past the close started the screens.
-    _exit(game.frames == 0 ? code : 3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+// Closed from the main screens' loader: the frame that loads ends the game
+// and its window, and nothing is saved over the player's files.
+TEST(ShellGame, ClosingTheWindowWhileLoadingEndsTheGameAndSavesNothing) {
+  TestSupport::AssertionRecorder recorder;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Open());
+  game.TheMain().mMakeLoadScreen = [] { return std::make_unique<ClosingScreen>(); };
+  EXPECT_FALSE(game.Step()) << "the loading frame went on";
+  EXPECT_TRUE(game.Ended());
+  EXPECT_EQ(game.Frames(), 0) << "a run that went on past the close started the screens";
+  EXPECT_FALSE(game.Step());
+  EXPECT_TRUE(game.mWindowDestroyed);
+  const std::filesystem::path data = game.Folder() / "data";
   std::size_t saved = 0;
   if (std::filesystem::exists(data))
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) saved += entry.is_regular_file();
   EXPECT_EQ(saved, 0u);
+  EXPECT_EQ(recorder.Count(), 0u) << (recorder.Count() ? recorder.Reports()[0] : "");
 }
 
 }  // namespace

@@ -1,32 +1,47 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 
 #include "tests/support/TempDir.h"
 
 namespace {
 
+// Reads the game's log into `seen` until it holds `text` (true), or to its
+// end, when the game has gone (false); an empty text reads to the end.
+bool ReadLog(int log, const std::string& text, std::string& seen) {
+  char buffer[4096];
+  while (text.empty() || seen.find(text) == std::string::npos) {
+    const ssize_t got = read(log, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    seen.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
 // Starts the real game headless, lets it run frames, then asks it to close
-// the way a window manager does; it must end by itself with status 0.
+// the way a window manager does; it must end by itself with status 0. Its
+// log tells each step: the test waits on it, not on the clock.
 TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
   const std::filesystem::path binary = VERDALIA_BINARY;
   // Its own lock and save folders, so that games of parallel tests never
   // meet in the single-instance lock or in each other's saves.
   TestSupport::TempDir folders;
-  const std::filesystem::path logFile = folders.Path() / "log.txt";
+  int log[2];
+  ASSERT_EQ(pipe(log), 0);
   const pid_t pid = fork();
   ASSERT_NE(pid, -1);
   if (pid == 0) {
+    close(log[0]);
     chdir(binary.parent_path().c_str());
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -37,41 +52,89 @@ TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
     // In a sanitizer build the system's libraries leave a few unnamed bytes
     // behind at exit that no suppression can match.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    // The log tells the test when the window is up.
     setenv("VERDALIA_LOG", "1", 1);
-    const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (log >= 0) dup2(log, 2);
+    dup2(log[1], 2);
+    close(log[1]);
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(log[1]);
   // SIGTERM closes the game only once SDL has taken it over, which is done
-  // when the graphics device is made; a busy machine may take a while.
-  const auto upBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  auto windowUp = [&] {
-    std::ifstream in(logFile);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return text.find("Creating OpenGL device") != std::string::npos;
-  };
-  while (!windowUp() && std::chrono::steady_clock::now() < upBy) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // when the graphics device is made; the game's sound list is read once
+  // its first frame is on the screen.
+  std::string seen;
+  const bool running = ReadLog(log[0], "audiolist1.audio,audiolist1", seen);
+  if (running) {
+    // SDL turns SIGTERM into a quit event, which closes the window.
+    kill(pid, SIGTERM);
+    ReadLog(log[0], "", seen);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  close(log[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(running) << "the game ended before its first frame:\n" << seen;
+  ASSERT_TRUE(WIFEXITED(status)) << seen;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << seen;
+}
+
+// A strings file short of texts: the report of the first missing one is up
+// (a stand-in box that waits for an answer) while the screens load, and
+// SIGTERM still ends the game, at once and with status 0.
+TEST(Verdalia, EndsOnSigtermWhileAReportWaitsForItsAnswer) {
+  const std::filesystem::path binary = VERDALIA_BINARY;
+  TestSupport::TempDir folders;
+  const std::filesystem::path media = folders.Path() / "media";
+  std::filesystem::create_directory(media);
+  for (const auto& entry : std::filesystem::directory_iterator(MEDIA_DIR))
+    if (entry.path().filename() != "strings.xml") std::filesystem::create_symlink(entry.path(), media / entry.path().filename());
+  std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "damaged" / "strings_without_menu.xml",
+                             media / "strings.xml");
+  // The stand-in box notes itself in a pipe the test reads: the test waits
+  // on what the box says, not on the clock. The test's own writer keeps a
+  // read from seeing an end before the box has opened it.
+  const std::filesystem::path notes = folders.Path() / "notes";
+  ASSERT_EQ(mkfifo(notes.c_str(), 0600), 0);
+  const int reader = open(notes.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_NE(reader, -1);
+  const int keepOpen = open(notes.c_str(), O_WRONLY);
+  ASSERT_NE(keepOpen, -1);
+  ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+  const pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    close(reader);
+    close(keepOpen);
+    chdir(folders.Path().c_str());
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("VERDALIA_HEADLESS", "1", 1);
+    setenv("XDG_RUNTIME_DIR", folders.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", (folders.Path() / "data").c_str(), 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    setenv("VERDALIA_REPORT_BOX", (std::string(FIXTURES_DIR) + "/report_box/fake_box.sh").c_str(), 1);
+    setenv("REPORT_BOX_NOTES", notes.c_str(), 1);
+    setenv("REPORT_BOX_ANSWER", "wait", 1);
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string seen;
+  // A game that never puts its report up fails at the suite's timeout.
+  ASSERT_TRUE(ReadLog(reader, "box: ", seen));
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended on its own";
-  // SDL turns SIGTERM into a quit event, which closes the window.
   kill(pid, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  pid_t done = 0;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (done == 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "the game did not close";
-  }
+  // The box waits for ever: only the game's own answer to SIGTERM ends it.
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_EQ(fcntl(reader, F_SETFL, O_NONBLOCK), 0);
+  char buffer[4096];
+  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(got));
+  close(reader);
+  close(keepOpen);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::size_t boxes = 0;
+  for (std::size_t at = seen.find("box: "); at != std::string::npos; at = seen.find("box: ", at + 1)) ++boxes;
+  EXPECT_EQ(boxes, 1u) << "a box on the way out:\n" << seen;
 }
 
 }  // namespace

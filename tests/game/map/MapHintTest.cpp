@@ -6,7 +6,10 @@
 #include "engine/gui/Text.h"
 #include "engine/script/LocaleManager.h"
 #include "game/main/Main.h"
+#include "engine/script/LocaleManager.h"
+#include "game/entity/BuildingKind.h"
 #include "game/map/Map.h"
+#include "game/map/MapShopGui.h"
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/records/TableCost.h"
@@ -113,6 +116,48 @@ TEST_F(MapHints, AHoveredLevelShowsItsNumberBestTimeAndGoodsWithTheirMarks) {
   EXPECT_EQ(goods.mImages.at("stuffMark2")->mSrcRect.Width(), 0.0f);
   EXPECT_EQ(goods.mImages.at("stuffMark3")->mSrcRect.Width(), 0.0f);
   EXPECT_FALSE(goods.mTexts.at("stuffname3")->mText.empty());
+}
+
+// Every thing the map shop sells, as a level's requirement: the map's hint
+// names it by its own name and shows the picture the map shop shows for it
+// (a building's also on the HUD).
+TEST_F(MapHints, EveryShopItemIsNamedAndPicturedAsTheShopShowsIt) {
+  const std::map<int32_t, std::string> names = {
+      {132, "mht_gardener"}, {133, "mht_worker"}, {134, "mht_fairy"}, {130, "mht_stand1"},
+      {131, "mht_stand2"}, {10, "mht_storehouse"}, {26, "mht_mill"}, {50, "mht_oil"},
+      {62, "mht_packing"}, {30, "mht_juicer"}, {42, "mht_confectionery"}, {34, "mht_tomato"},
+      {46, "mht_bakery"}, {38, "mht_roaster"}, {54, "mht_sandwich"}, {66, "mht_fried"},
+      {58, "mht_dough"}, {5, "mht_garden"}, {17, "mht_shop"}, {14, "mht_well"}, {138, "mht_cage"}};
+  // The rope by the level that wants it, each step a name of its own.
+  const std::map<unsigned, std::string> ropes = {
+      {2, "mht_rope1"}, {8, "mht_rope2"}, {13, "mht_rope3"}, {23, "mht_rope4"}};
+  ASSERT_NE(mMap->mShop, nullptr);
+  Hint& hint = HintNamed("BuyStuffMapHint1");
+  for (int slot = 0; slot < MapShopGui::kSlots; ++slot) {
+    const int32_t kind = MapShopGui::IndexToType(slot);
+    const MapShopItem& item = *mMap->mShop->mItems[static_cast<std::size_t>(slot)];
+    std::vector<std::pair<unsigned, std::string>> wanted;
+    if (kind == 1) {
+      wanted.assign(ropes.begin(), ropes.end());
+    } else {
+      ASSERT_EQ(names.count(kind), 1u) << "kind " << kind;
+      wanted.push_back({40, names.at(kind)});
+    }
+    for (std::size_t step = 0; step < wanted.size(); ++step) {
+      const auto& [level, name] = wanted[step];
+      const int32_t upgrade = static_cast<int32_t>(step);
+      mMap->mSettings.GetItem(level).shopItems = {{kind, upgrade}};
+      mMap->FillHint("BuyStuffMapHint1", level, true);
+      const std::u16string title = Orvik::getStringByNameAsUtf16(name);
+      EXPECT_FALSE(title.empty()) << name << " is in strings.xml";
+      EXPECT_EQ(hint.mTexts.at("stuffname1")->mText, title) << "kind " << kind << " on level " << level + 1;
+      const Orvik::Rect& shown = hint.mImages.at("stuff1")->mSrcRect;
+      const Orvik::Rect& shop = mMap->mHintData.mStuffIcons[static_cast<std::size_t>(item.mIndex + upgrade)];
+      EXPECT_EQ(shown, shop) << "kind " << kind << " step " << step << ": the map shop's picture";
+    }
+    if (const BuildingKind* building = BuildingKind::Find(static_cast<uint8_t>(kind)))
+      EXPECT_EQ(building->panelIconBase, item.mIndex) << building->name << " on the HUD";
+  }
 }
 
 TEST_F(MapHints, TheThirdLevelWaitingForTheShopPointsAtTheShop) {

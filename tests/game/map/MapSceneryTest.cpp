@@ -3,6 +3,7 @@
 // as the player sees it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "game/util/FlyBody.h"
 #include "game/map/Map.h"
 #include "game/map/MapItem.h"
+#include "game/records/Achievement.h"
+#include "game/records/AchievementSystem.h"
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "tests/support/AssertionRecorder.h"
@@ -64,30 +67,141 @@ TEST_F(MapScenery, ResetRestoreAndTheToggleOfAWonLevel) {
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
+// The picture of a scenery item in a frame: its rectangle on the map.
+struct ItemArea {
+  int x, y, width, height;
+};
+
+ItemArea AreaOf(Map& map, const MapItem& item) {
+  const Orvik::Rect& rect = map.mItemIcons->GetFrameRect(static_cast<uint16_t>(item.mIndex));
+  return {static_cast<int>(item.mPos.x), static_cast<int>(item.mPos.y), static_cast<int>(rect.Width()),
+          static_cast<int>(rect.Height())};
+}
+
+int Apart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, std::size_t i) {
+  return std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+}
+
 TEST_F(MapScenery, AHalfDoneWipeShowsOnlyTheLowerHalf) {
-  MapItem& item = *mMap->mItems[1];
+  // The first scenery, which goes, wipes.
+  MapItem& item = *mMap->mItems[Map::kFirstSceneryItem];
   ASSERT_EQ(item.mEffect, MapItem::kWipe);
+  DeleteFlyBodies(mMap->mFlock);
   for (MapItem* each : mMap->mItems) each->mDraw = each->mEffectOn = 0;
   mGame.Step(2);
-  const int x = static_cast<int>(item.mPos.x), y = static_cast<int>(item.mPos.y);
-  // The house of item 1: its roof in the top half, its wall in the lower.
-  const std::string roofBare = Colour(mGame.PixelAt(x + 32, y + 24));
-  const std::string wallBare = Colour(mGame.PixelAt(x + 20, y + 50));
+  const ItemArea area = AreaOf(*mMap, item);
+  const std::vector<uint8_t> bare = mGame.ReadPicture(area.x, area.y, area.width, area.height);
   item.mDraw = 1;
   item.mEffectOn = 0;
   item.mEffectTime = 0.0f;
   mGame.Step(2);
-  const std::string roofWhole = Colour(mGame.PixelAt(x + 32, y + 24));
-  const std::string wallWhole = Colour(mGame.PixelAt(x + 20, y + 50));
-  ASSERT_NE(roofWhole, roofBare) << "the whole picture shows after a reset";
-  ASSERT_NE(wallWhole, wallBare);
+  const std::vector<uint8_t> whole = mGame.ReadPicture(area.x, area.y, area.width, area.height);
+  // A pixel of the picture in its top half and one in its lower half.
+  int top = -1, low = -1, topBest = 0, lowBest = 0;
+  for (std::size_t i = 0; i + 3 < whole.size(); i += 4) {
+    const int row = static_cast<int>(i / 4) / area.width;
+    if (row == area.height / 2) continue;
+    const int d = Apart(whole, bare, i);
+    int& best = row < area.height / 2 ? topBest : lowBest;
+    if (d > best) {
+      best = d;
+      (row < area.height / 2 ? top : low) = static_cast<int>(i / 4);
+    }
+  }
+  ASSERT_GT(topBest, 90) << "the whole picture shows after a reset";
+  ASSERT_GT(lowBest, 90);
+  const auto at = [&](int pixel) {
+    return Colour(mGame.PixelAt(area.x + pixel % area.width, area.y + pixel / area.width));
+  };
+  const std::string topWhole = at(top), lowWhole = at(low);
   item.mEffectOn = 1;
   item.mEffectTime = item.mEffectLength / 2.0f;
   mGame.Step(1);
-  EXPECT_EQ(Colour(mGame.PixelAt(x + 32, y + 24)), roofBare) << "the top half is wiped";
-  EXPECT_EQ(Colour(mGame.PixelAt(x + 20, y + 50)), wallWhole) << "the lower half still shows";
+  const std::string topBare = Colour({bare[top * 4], bare[top * 4 + 1], bare[top * 4 + 2], 255});
+  const std::string lowBare = Colour({bare[low * 4], bare[low * 4 + 1], bare[low * 4 + 2], 255});
+  EXPECT_EQ(at(top), topBare) << "the top half is wiped";
+  EXPECT_EQ(at(low), lowWhole) << "the lower half still shows";
   mGame.Step(static_cast<int>(item.mEffectLength * 60.0f));
-  EXPECT_EQ(Colour(mGame.PixelAt(x + 20, y + 50)), wallBare) << "a finished wipe shows nothing";
+  EXPECT_EQ(at(low), lowBare) << "a finished wipe shows nothing";
+  EXPECT_NE(topWhole, topBare);
+}
+
+// Winning every level brings its scenery as the game's end of a level does;
+// once the effects are over, each item's picture is what the map shows of
+// it after a restart (which draws the won levels' items plainly): the
+// items that come whole, those that go gone.
+TEST_F(MapScenery, AWonLevelsItemsShowAsAfterARestartOnceTheirEffectsEnd) {
+  DeleteFlyBodies(mMap->mFlock);
+  mMap->ResetSceneryItems();
+  GameInfo::Instance()->mLevelsCompleted = 0;
+  // Every achievement is done and taken: no reward window opens over the map.
+  for (const auto& [id, achievement] : AchievementSystem::Instance()->GetAll())
+    if (achievement) achievement->mFlags |= Achievement::kCompleted | Achievement::kRewardTaken;
+  for (uint16_t level = 1; level <= GameInfo::kLevelCount; ++level) _GetGame()->LevelFinished(level, 0, kGoldCup);
+  mMap->Start();
+  DeleteFlyBodies(mMap->mFlock);
+  float longest = 0.0f;
+  for (MapItem* item : mMap->mItems) longest = std::max(longest, item->mEffectLength);
+  mGame.Step(static_cast<int>(longest * 60.0f) + 2);
+  std::vector<std::vector<uint8_t>> won;
+  for (MapItem* item : mMap->mItems) {
+    EXPECT_EQ(item->mEffectOn, 0);
+    const ItemArea area = AreaOf(*mMap, *item);
+    won.push_back(mGame.ReadPicture(area.x, area.y, area.width, area.height));
+  }
+  mMap->ResetSceneryItems();
+  mMap->RestoreSceneryItems();
+  std::vector<uint8_t> shown;
+  for (MapItem* item : mMap->mItems) shown.push_back(item->mDraw);
+  mGame.Step(2);
+  std::vector<std::vector<uint8_t>> restarted;
+  for (MapItem* item : mMap->mItems) {
+    const ItemArea area = AreaOf(*mMap, *item);
+    restarted.push_back(mGame.ReadPicture(area.x, area.y, area.width, area.height));
+  }
+  // Each item's own pixels: where it alone, drawn plainly, differs from the
+  // map without scenery.
+  for (MapItem* each : mMap->mItems) each->mDraw = each->mEffectOn = 0;
+  mGame.Step(2);
+  std::vector<std::vector<uint8_t>> bare;
+  for (MapItem* item : mMap->mItems) {
+    const ItemArea area = AreaOf(*mMap, *item);
+    bare.push_back(mGame.ReadPicture(area.x, area.y, area.width, area.height));
+  }
+  int coming = 0;
+  for (std::size_t i = 0; i < mMap->mItems.size(); ++i) {
+    MapItem& item = *mMap->mItems[i];
+    item.mDraw = 1;
+    mGame.Step(2);
+    const ItemArea area = AreaOf(*mMap, item);
+    const std::vector<uint8_t> alone = mGame.ReadPicture(area.x, area.y, area.width, area.height);
+    // What moves (the mill's sails) is left out: where it differs later on.
+    std::vector<bool> moves(alone.size() / 4);
+    for (int look = 0; look < (item.mFunction ? 12 : 1); ++look) {
+      mGame.Step(5);
+      const std::vector<uint8_t> later = mGame.ReadPicture(area.x, area.y, area.width, area.height);
+      for (std::size_t p = 0; p + 3 < alone.size(); p += 4) moves[p / 4] = moves[p / 4] || Apart(alone, later, p) > 30;
+    }
+    item.mDraw = 0;
+    int own = 0, changed = 0, seen = 0;
+    for (std::size_t p = 0; p + 3 < alone.size(); p += 4) {
+      if (Apart(alone, bare[i], p) <= 90 || moves[p / 4]) continue;
+      ++own;
+      changed += Apart(won[i], restarted[i], p) > 30;
+      seen += Apart(restarted[i], bare[i], p) > 30;
+    }
+    ASSERT_GT(own, 50) << "item " << i << " has a picture";
+    coming += shown[i];
+    EXPECT_LT(changed, own / 20) << "item " << i << " looks the same once its effect ends as after a restart";
+    // Neighbours overlap some items a little.
+    if (shown[i]) {
+      EXPECT_GT(seen, own * 3 / 4) << "item " << i << " shows whole";
+    } else {
+      EXPECT_LT(seen, own / 20) << "item " << i << " is gone";
+    }
+  }
+  EXPECT_EQ(coming, 28) << "every level's item came and the first scenery went";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
 // Blink and fade as the player sees them: a pixel of the picture that

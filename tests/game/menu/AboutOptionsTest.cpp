@@ -47,6 +47,35 @@ TEST_F(AboutOptions, AboutScrollsByItsSliderKeepsItAndClosesToTheMenu) {
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
+// The slider stands upright beside the page, as on the achievements
+// screen: a click low on its track brings the page's end up, one at its top
+// takes it back.
+TEST_F(AboutOptions, AboutScrollsUpAndDownByAnUprightSliderBesideThePage) {
+  ASSERT_TRUE(mGame.Start());
+  MenuTest::Dialogs(mGame).Show(GMT_ABOUT);
+  auto* about = static_cast<AboutGui*>(MenuTest::Dialogs(mGame).Get(GMT_ABOUT));
+  mGame.Step(60);
+  auto* slider = dynamic_cast<Orvik::GuiSlider*>(about->mWindow->GetByName("ABOUT_SLIDER"));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->mHorizontal, 0);
+  const Orvik::Rect track(slider->mPos.x + slider->mHitRect.left, slider->mPos.y + slider->mHitRect.top,
+                          slider->mPos.x + slider->mHitRect.right, slider->mPos.y + slider->mHitRect.bottom);
+  EXPECT_GT(track.Height(), 4.0f * track.Width()) << "taller than wide";
+  EXPECT_GE(track.left, about->mViewClipArea.right) << "beside the page, not over it";
+  EXPECT_GE(track.Height(), 0.8f * about->mViewClipArea.Height()) << "as tall as the view, near enough";
+  const float top = about->PageOffset().y;
+  const int x = static_cast<int>((track.left + track.right) / 2.0f);
+  ASSERT_TRUE(mGame.Click(x, static_cast<int>(track.bottom) - 3));
+  mGame.Step();
+  EXPECT_GT(slider->mValue, 0.95f);
+  EXPECT_NEAR(about->PageOffset().y, top - about->mSpan, 0.05f * about->mSpan) << "the page's end is up";
+  ASSERT_TRUE(mGame.Click(x, static_cast<int>(track.top) + 3));
+  mGame.Step();
+  EXPECT_LT(slider->mValue, 0.05f);
+  EXPECT_NEAR(about->PageOffset().y, top, 0.05f * about->mSpan) << "back at its start";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
 // Each kind of item alone on the page, its middle on the view's top edge
 // at the slider's top and on its bottom edge at the slider's end: beside
 // the picture without it, it changes pixels inside the view and none

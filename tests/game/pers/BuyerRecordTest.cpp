@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ManagerRecord, testing::ValuesIn(kManagerDamage
 TEST(BuyerSave, ALevelContinuedHasTheSameQueueAndTheSameDispatchDue) {
   BuyerWorld world;
   const auto open = [&world] {
-    world.Open(5);
+    ASSERT_NE(world.Open(5), nullptr);
     world.Stock({kTomato, kTomato, kTomato, kTomato, kCarrot, kCarrot, kTomato, kTomato});
   };
   open();

@@ -136,7 +136,7 @@ TEST(BuyerQueue, PlacesAndTheirBusyBytesOutOfRangeAnswerNothing) {
 class Lev01 : public testing::Test {
  protected:
   void SetUp() override {
-    mWorld.Open(1);
+    ASSERT_NE(mWorld.Open(1), nullptr);
     mWorld.Stock({kTomato, kTomato, kCarrot});
   }
   // The first buyer sent: the peasant, wanting two.
@@ -185,7 +185,7 @@ TEST_F(Lev01, ToTheLastPlaceUpTheQueueWaitingForTheCounterServedAndOut) {
   EXPECT_EQ(characters.mCounterBusy, 0);
   EXPECT_EQ(buyer.GetFrameIndexDream(), -1);
   ASSERT_TRUE(mWorld.Until([&] { return buyer.mIsActive == 0; }, 30.0f));
-  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mWorld.mCosts.GetSalePrice(kTomato));
+  EXPECT_EQ(LevelTaskInfo::Instance()->mMoney, money + 2 * mWorld.mCosts->GetSalePrice(kTomato));
   EXPECT_EQ(CellOf(buyer), (IJ{15, 23})) << "out at the exit arrow";
   EXPECT_EQ(characters.mBuyersOut, 0);
 }

@@ -4,29 +4,21 @@
 // game, and the level steps on a fixed time step.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "engine/particle/ParticleManager.h"
-#include "engine/render/SkeletonManager.h"
 #include "engine/util/Random.h"
-#include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
-#include "game/game/FrameSequences.h"
 #include "game/game/GameParticleManager.h"
 #include "game/game/Level.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GamePanelPers.h"
-#include "game/pers/PersAnimationManager.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/pers/PersWorld.h"
+#include "tests/support/LevelWorld.h"
 
 namespace BuyerTests {
 
@@ -57,26 +49,22 @@ class StripShell : public LevelShell {
 
 // A level of the demo data or one built in memory, loaded with its
 // characters, its clock for the stops fixed.
-class BuyerWorld {
+class BuyerWorld : public TestSupport::LevelWorld {
  public:
   BuyerWorld() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
     Orvik::FixRandClock(1000);
     mEffects.Load();
   }
   ~BuyerWorld() {
     mLevel.reset();
     Orvik::FixRandClock(-1);
-    FreeFrameSequences();
   }
 
-  Level& Open(uint16_t number) {
-    mLevel.reset();
-    mLevel = std::make_unique<Level>();
-    EXPECT_TRUE(mLevel->Load(number));
-    Start();
-    return *mLevel;
+  // Null when the level does not load.
+  Level* Open(uint16_t number) {
+    Level* level = LevelWorld::Open(number);
+    mShell.mStrip.Reset();
+    return level;
   }
   // The demo field; with a kind, all nine buyers are of it.
   Level& Build(uint8_t kind) {
@@ -85,14 +73,11 @@ class BuyerWorld {
     return Build(file);
   }
   Level& Build(const LevelFile& file = PersTests::File()) {
-    mLevel.reset();
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(1, file);
-    Start();
+    LevelWorld::Build(file);
+    mShell.mStrip.Reset();
     return *mLevel;
   }
 
-  PersManager& Characters() { return *mLevel->mPersManager; }
   EntityShop& Shop() { return *mLevel->GetShop(); }
   PersRunBuyer& Buyer(uint16_t id) { return *Characters().mBuyersPersList.at(id); }
   // Opens every shelf cell and puts the goods on them.
@@ -105,33 +90,10 @@ class BuyerWorld {
     for (uint8_t good : goods) EXPECT_TRUE(shop.mCells.PutItem(good));
   }
   // Steps the level until the test holds; false after the seconds.
-  bool Until(const std::function<bool()>& done, float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds / kStep); ++frame) {
-      if (done()) return true;
-      mLevel->Update(kStep);
-    }
-    return done();
-  }
-  void Run(float seconds) {
-    for (int frame = 0; frame < static_cast<int>(seconds / kStep); ++frame) mLevel->Update(kStep);
-  }
+  bool Until(const std::function<bool()>& done, float seconds) { return RunUntil(done, seconds) >= 0.0f; }
 
   StripShell mShell;
-  TestSupport::FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
   GameParticleManager mEffects;
-  std::unique_ptr<Level> mLevel;
-
- private:
-  void Start() {
-    mLevel->mEntityManager->Load();
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
-    mShell.mStrip.Reset();
-  }
 };
 
 inline IJ CellOf(const Pers& pers) {

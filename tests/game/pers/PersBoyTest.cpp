@@ -33,29 +33,19 @@
 #include "game/pers/PersRunBoy.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/pers/PersWorld.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
-constexpr float kStep = 1.0f / 60.0f;
 // The plot on the upper floor, its right end; its door is its left cell.
 constexpr int kPlotLeft = 7;
 constexpr int kPlotRight = 10;
 constexpr uint16_t kHired = 69;
 
-class BoyLevel : public testing::Test {
+class BoyLevel : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  BoyLevel() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
-  }
-  ~BoyLevel() override {
-    mLevel.reset();
-    FreeFrameSequences();
-  }
-
   // The small walking field with a built plot of the kind on the upper
   // floor, its boy hired.
   void Open(uint8_t kind) {
@@ -63,12 +53,7 @@ class BoyLevel : public testing::Test {
     for (int column = kPlotLeft; column <= kPlotRight; ++column)
       PersTests::Put(file.mObjects, column, PersTests::kUpper, kind);
     PersTests::Put(file.mObjects, kPlotRight, PersTests::kUpper - 1, kHired);
-    mLevel.reset();
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(1, file);
-    mLevel->mEntityManager->Load();
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
+    Build(file);
     mLevel->mTaskInfo->mMoney = 3000;
     mHouse = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(kind));
     ASSERT_NE(mHouse, nullptr);
@@ -80,18 +65,13 @@ class BoyLevel : public testing::Test {
   // Steps until done holds, noting every animation played; the simulated
   // seconds it took, or -1.
   float RunUntil(const std::function<bool()>& done, float limit = 120.0f) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mLevel->Update(kStep);
-      t += kStep;
+    return LevelWorld::RunUntil(done, limit, [this](float) {
       const std::string name(mBoy->CurrentAnimation());
       if (name != mLast) {
         ++mStarts[name];
         mLast = name;
       }
-    }
-    return t;
+    });
   }
   int Played(const std::string& name) const {
     const auto found = mStarts.find(name);
@@ -104,12 +84,6 @@ class BoyLevel : public testing::Test {
     return writer.TakeBytes();
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityBuilding* mHouse = nullptr;
   PersRunBoy* mBoy = nullptr;
   EntityStorehouse* mStore = nullptr;
@@ -156,8 +130,7 @@ TEST_P(BoyKinds, AnOrderGoesFromTheStorehouseInAndOutAndBack) {
   EXPECT_EQ(Played("magic"), 1) << "he shows up once";
   EXPECT_EQ(mBoy->mCarriedGood, 0);
   EXPECT_EQ(mHouse->mWorkerInside, 0);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boys, BoyKinds,

@@ -34,7 +34,7 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -68,25 +68,9 @@ const Moment kMoments[] = {
      [](const Pers& p) { return p.mTypeCode == TE_GARDENER && p.mCarriedGood != 0 && p.IsBusy(); }},
 };
 
-class ErrandSave : public testing::TestWithParam<Moment> {
+class ErrandSave : public testing::TestWithParam<Moment>, protected TestSupport::LevelWorld {
  protected:
-  ErrandSave() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
-  }
-  ~ErrandSave() override {
-    mLevel.reset();
-    FreeFrameSequences();
-  }
-
-  void Open(uint16_t number) {
-    mLevel.reset();
-    mLevel = std::make_unique<Level>();
-    ASSERT_TRUE(mLevel->Load(number));
-    mLevel->mEntityManager->Load();
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
-  }
+  void Open(uint16_t number) { ASSERT_NE(LevelWorld::Open(number), nullptr); }
 
   // What a busy player does: hires every worker, keeps an order at every
   // workplace and buys each boy's input when the storehouse has none. The
@@ -130,12 +114,6 @@ class ErrandSave : public testing::TestWithParam<Moment> {
     EXPECT_TRUE(reader.AtEnd());
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
 };
 
 TEST_P(ErrandSave, ContinuedFromTheSaveTheLevelSavesTheSameBytes) {
@@ -158,8 +136,7 @@ TEST_P(ErrandSave, ContinuedFromTheSaveTheLevelSavesTheSameBytes) {
   Continue(moment.level, second);
   EXPECT_NE(Caught(moment), nullptr) << "the continued level has its worker " << moment.name;
   EXPECT_EQ(Save(), second);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }

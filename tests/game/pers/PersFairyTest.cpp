@@ -31,8 +31,8 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/fuzz/StreamLevel.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -210,30 +210,12 @@ TEST_F(Fairy, WithoutAHomeOrAStorehouseItsErrandsAreSkipped) {
 
 // ---- level 6's roaster ----
 
-class Roaster : public testing::Test {
+class Roaster : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  Roaster() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
-  }
-  ~Roaster() override {
-    mLevel.reset();
-    FreeFrameSequences();
-  }
-
   // Level 6 as the game loads it: its objects, then its characters.
-  std::unique_ptr<Level> Open() {
-    auto level = std::make_unique<Level>();
-    if (!level->Load(6)) return nullptr;
-    level->mEntityManager->Load();
-    level->mPersManager->Load();
-    level->Begin();
-    level->mTaskInfo->mMoney = 2000;
-    return level;
-  }
   void SetUp() override {
-    mLevel = Open();
-    ASSERT_NE(mLevel, nullptr);
+    ASSERT_NE(Open(6), nullptr);
+    mLevel->mTaskInfo->mMoney = 2000;
     mHouse = dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(TE_ROASTER));
     ASSERT_NE(mHouse, nullptr);
     mFairy = dynamic_cast<PersFairy*>(mHouse->mWorker);
@@ -242,24 +224,6 @@ class Roaster : public testing::Test {
     ASSERT_NE(mStore, nullptr);
   }
 
-  // Steps until the condition holds, calling watch after every frame; the
-  // simulated seconds it took, or -1.
-  float RunUntil(const std::function<bool()>& done, float limit = 120.0f,
-                 const std::function<void(float)>& watch = {}) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mLevel->Update(kStep);
-      t += kStep;
-      if (watch) watch(t);
-    }
-    return t;
-  }
-  int Stored(uint8_t good) const {
-    const auto counts = mStore->mCells.GetItemCounts();
-    const auto found = counts.find(good);
-    return found == counts.end() ? 0 : found->second;
-  }
   bool Resting() const { return !mFairy->IsBusy() && mFairy->CurrentAnimation() != "magic"; }
   Bytes Record(PersFairy& fairy) {
     Orvik::BinaryWriter writer;
@@ -267,12 +231,6 @@ class Roaster : public testing::Test {
     return writer.TakeBytes();
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityBuilding* mHouse = nullptr;
   PersFairy* mFairy = nullptr;
   EntityStorehouse* mStore = nullptr;
@@ -520,25 +478,15 @@ const std::filesystem::path kFlyingSeed = std::filesystem::path(FIXTURES_DIR) / 
 // storehouse with a roast; a change of layout makes the seed stale, and
 // VERDALIA_WRITE_SEEDS=1 writes it afresh.
 TEST(FairyStream, TheFuzzSeedIsTheSmallLevelWithItsFairyInFlight) {
-  TestSupport::FontWorld fonts;
-  fonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  Orvik::SkeletonManager skeletons;
-  Orvik::ParticleManager particles;
-  PersAnimationManager sets;
-  TableCost costs;
-  auto build = [] {
-    auto level = std::make_unique<Level>();
-    level->Build(1, Fuzz::StreamLevel());
-    level->mPersManager->Load();
-    level->Begin();
-    return level;
-  };
+  TestSupport::LevelWorld world;
+  // As the target builds it: its characters loaded, not its objects' art.
+  auto build = [&world] { return &world.Build(Fuzz::StreamLevel(), 1, {.objects = false}); };
   auto save = [](Level& level) {
     Orvik::BinaryWriter writer;
     level.mSaveLoadManager->SaveAll(writer);
     return writer.TakeBytes();
   };
-  std::unique_ptr<Level> level = build();
+  Level* level = build();
   auto* house = dynamic_cast<EntityBuilding*>(level->mEntityManager->GetByKind(TE_ROASTER));
   ASSERT_NE(house, nullptr);
   auto* fairy = dynamic_cast<PersFairy*>(house->mWorker);
@@ -554,13 +502,11 @@ TEST(FairyStream, TheFuzzSeedIsTheSmallLevelWithItsFairyInFlight) {
   Bytes saved = save(*level);
 
   // The target reads it whole and writes it back equal.
-  level.reset();
   level = build();
   Orvik::BinaryReader reader(saved.data(), saved.size());
   ASSERT_TRUE(level->mSaveLoadManager->LoadAll(reader));
   EXPECT_TRUE(reader.AtEnd());
   const Bytes again = save(*level);
-  level.reset();
   level = build();
   Orvik::BinaryReader back(again.data(), again.size());
   ASSERT_TRUE(level->mSaveLoadManager->LoadAll(back));

@@ -36,8 +36,8 @@
 #include "engine/render/Skeleton.h"
 #include "engine/render/TextureManager.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
@@ -70,22 +70,11 @@ TEST(GardenerPicks, TheTableByCropAndPortionsLeft) {
   EXPECT_EQ(PersRunGardener::PickOf(89, 3).animation, nullptr);
 }
 
-class Gardener : public testing::Test {
+class Gardener : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  explicit Gardener(bool gl = false) : mFonts(gl) {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
-  }
-  ~Gardener() override {
-    mLevel.reset();
-    FreeFrameSequences();
-  }
+  explicit Gardener(bool gl = false) : LevelWorld(Options{.gl = gl}) {}
   void SetUp() override {
-    mLevel = std::make_unique<Level>();
-    ASSERT_TRUE(mLevel->Load(2));
-    mLevel->mEntityManager->Load();
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
+    ASSERT_NE(Open(2), nullptr);
     mLevel->mTaskInfo->mMoney = 1000;
     mGarden = dynamic_cast<EntityGarden*>(mLevel->mEntityManager->GetByKind(TE_GARDEN));
     ASSERT_NE(mGarden, nullptr);
@@ -97,15 +86,6 @@ class Gardener : public testing::Test {
     ASSERT_NE(mMan, nullptr);
     mStore = mLevel->GetStorehouse();
     ASSERT_NE(mStore, nullptr);
-  }
-  float RunUntil(const std::function<bool()>& done, float limit = 120.0f) {
-    float t = 0.0f;
-    while (!done()) {
-      if (t > limit) return -1.0f;
-      mLevel->Update(kStep);
-      t += kStep;
-    }
-    return t;
   }
   bool Picking() const { return mMan->mWorkState == PersRunGardener::kPicking; }
   // Carrot seeds ordered, run until he starts picking.
@@ -120,12 +100,6 @@ class Gardener : public testing::Test {
     return writer.TakeBytes();
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
   EntityGarden* mGarden = nullptr;
   PersRunGardener* mMan = nullptr;
   EntityStorehouse* mStore = nullptr;
@@ -152,8 +126,7 @@ TEST_F(Gardener, APickTakesTheCropPastItsFrame) {
   EXPECT_EQ(PickedBed().mPortions, portions - 1);
   EXPECT_EQ(mMan->mPlantInFront, 0);
   ASSERT_GE(RunUntil([&] { return mStore->mCells.HasItem(kCarrot); }, 30.0f), 0.0f) << "and stores it";
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 // On his way to the storehouse the carrot is in his hand: its orange shows
@@ -164,7 +137,7 @@ class GardenerHand : public Gardener {
   // Him drawn alone, the pose of this instant, and the pixels of a box
   // round a bone.
   std::vector<uint8_t> AroundBone(int32_t bone, int half) {
-    TestSupport::GlTestContext& gl = mFonts.mWorld.Gl();
+    TestSupport::GlTestContext& gl = Drawables().Gl();
     Orvik::Texture* target = Orvik::_GetTextureManager()->CreateRenderTexture("hand");
     if (!target) return {};
     Orvik::RenderSystem& render = gl.Render();
@@ -188,7 +161,7 @@ class GardenerHand : public Gardener {
 };
 
 TEST_F(GardenerHand, TheCarrotShowsInHisHandOnTheWayToTheStorehouse) {
-  ASSERT_TRUE(mFonts.mWorld.Gl().Ok()) << mFonts.mWorld.Gl().Error();
+  ASSERT_TRUE(Drawables().Gl().Ok()) << Drawables().Gl().Error();
   UntilPicking();
   ASSERT_GE(RunUntil([&] { return !Picking() && mMan->mCarriedGood == kCarrot && mMan->IsBusy(); }, 10.0f), 0.0f);
   RunUntil([&] { return false; }, 0.2f);
@@ -204,7 +177,7 @@ TEST_F(GardenerHand, TheCarrotShowsInHisHandOnTheWayToTheStorehouse) {
 // Just hired, before he has appeared, he wears the fresh hat: the crown's
 // third frame and the brim's second, brighter than the worn one.
 TEST_F(GardenerHand, AWorkerJustHiredWearsTheFreshHat) {
-  ASSERT_TRUE(mFonts.mWorld.Gl().Ok()) << mFonts.mWorld.Gl().Error();
+  ASSERT_TRUE(Drawables().Gl().Ok()) << Drawables().Gl().Error();
   Orvik::Skeleton& skeleton = *mMan->mCurAnimated->mSkeleton;
   ASSERT_GT(mMan->mHat01Bone, 0);
   ASSERT_GT(mMan->mHat02Bone, 0);
@@ -414,8 +387,7 @@ TEST_F(Gardener, AnErrandContinuedFromASaveIsDoneOnArrival) {
   ASSERT_GE(RunUntil([&] { return mMan->mPath.empty(); }, 20.0f), 0.0f);
   EXPECT_EQ(mMan->mWorkState, PersRunGardener::kTakingWater) << "the seeds want water first";
   EXPECT_EQ(mMan->CurrentAnimation(), "getwater");
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 TEST_F(Gardener, TheRecordIsTheWalkersThenTwentyOneBytes) {

@@ -34,34 +34,18 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/gui/FontWorld.h"
 #include "tests/game/pers/PersWorld.h"
+#include "tests/support/LevelWorld.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 constexpr uint8_t kCarrot = 84;
 
-class PersLevel : public testing::Test {
+class PersLevel : public testing::Test, protected TestSupport::LevelWorld {
  protected:
-  PersLevel() {
-    mFonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-    InitFrameSequences();
-  }
-  ~PersLevel() override {
-    mLevel.reset();
-    FreeFrameSequences();
-  }
-
   // Level 2 as the game loads it.
-  void Open() {
-    mLevel.reset();
-    mLevel = std::make_unique<Level>();
-    ASSERT_TRUE(mLevel->Load(2));
-    mLevel->mEntityManager->Load();
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
-  }
+  void Open() { ASSERT_NE(LevelWorld::Open(2), nullptr); }
   EntityBuilding& Press() { return *dynamic_cast<EntityBuilding*>(mLevel->mEntityManager->GetByKind(TE_JUICER)); }
   PersRunBoy& Worker() { return *dynamic_cast<PersRunBoy*>(Press().mWorker); }
   Bytes Save() {
@@ -95,12 +79,6 @@ class PersLevel : public testing::Test {
     return time;
   }
 
-  TestSupport::FontWorld mFonts;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
 };
 
 TEST_F(PersLevel, SavedOnTheRopeContinuedAndTheWorkerArrives) {
@@ -141,8 +119,7 @@ TEST_F(PersLevel, SavedOnTheRopeContinuedAndTheWorkerArrives) {
   EXPECT_EQ(Worker().mCarriedGood, kCarrot) << "it reached the storehouse and took the carrot";
   for (; frames < 60 * 60 && Press().mProgress != 100.0f; ++frames) mLevel->Update(1.0f / 60.0f);
   EXPECT_EQ(Press().mProgress, 100.0f) << "and brought it back into the press";
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 // The plot bought and its gardener hired, carrot seeds ordered: the
@@ -191,8 +168,7 @@ TEST_F(PersLevel, TheGardenerWalksToTheBedTheWellAndTheStorehouse) {
   EXPECT_TRUE(played.count("carrot01") || played.count("carrot02") || played.count("carrot03")) << "picking";
   EXPECT_EQ(wetMarks, waterings) << "one wet mark each time he watered";
   EXPECT_GT(waterings, 0);
-  EXPECT_EQ(mFonts.mWorld.mReports.Count(), 0u)
-      << (mFonts.mWorld.mReports.Count() ? mFonts.mWorld.mReports.Reports()[0] : "");
+  EXPECT_EQ(Reports().Count(), 0u) << FirstReport();
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(PersRecord, LaidFieldByFieldAndWrittenBackEqual) {
   Bytes expected = laid;
   std::memset(expected.data() + 35 + 58, 0, 4);
   EXPECT_EQ(again, expected);
-  EXPECT_EQ(mWorld.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(mWorld.Reports().Count(), 0u);
 }
 
 TEST_F(PersRecord, WithoutAPlayerNothingIsWrittenOrRead) {
@@ -255,7 +255,7 @@ TEST(PersBase, HitsOnItsEdgesClicksAndSwitchesAnimations) {
   EXPECT_EQ(walker.mClicked, 1);
   EXPECT_EQ(world.Characters().mLastClicked, &walker);
   world.Characters().mLastClicked = nullptr;
-  EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 TEST(PersBase, HiringUpgradesAndPrices) {
@@ -290,7 +290,7 @@ TEST(PersBase, AMissingAnimationIsReportedOnce) {
   world.Build();
   Walker walker;
   for (int k = 0; k < 5; ++k) walker.SetAnimation("fly", Pers::kKeepDirection);
-  EXPECT_EQ(world.mWorld.mReports.Count(), 1u);
+  EXPECT_EQ(world.Reports().Count(), 1u);
   EXPECT_EQ(walker.CurrentAnimation(), "");
 }
 
@@ -300,22 +300,22 @@ class PersBubble : public testing::Test {
  protected:
   PersBubble() : mWorld(true) {}
   void SetUp() override {
-    ASSERT_TRUE(mWorld.mWorld.Gl().Ok()) << mWorld.mWorld.Gl().Error();
+    ASSERT_TRUE(mWorld.Drawables().Gl().Ok()) << mWorld.Drawables().Gl().Error();
     mWorld.Build(File(), true);
     mTarget = Orvik::_GetTextureManager()->CreateRenderTexture("target");
     ASSERT_NE(mTarget, nullptr);
-    mWorld.mWorld.Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
+    mWorld.Drawables().Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
   }
   // Stands the walker with its root at (x, y) and draws its bubble alone.
   TestSupport::Rgba Bubble(Walker& walker, float x, float y, int dx, int dy) {
     walker.mPos = Orvik::Vector2(x, y);
     walker.mCurAnimated->Update(0.0f, walker.mDirection);
-    auto& render = mWorld.mWorld.Render();
+    auto& render = mWorld.Drawables().Render();
     render.BeginFrame();
     render.BeginScene(mTarget);
     walker.DrawDream();
     render.EndScene();
-    return mWorld.mWorld.Gl().PixelAt(mTarget, static_cast<int>(std::lround(walker.mDreamPos.x)) + dx,
+    return mWorld.Drawables().Gl().PixelAt(mTarget, static_cast<int>(std::lround(walker.mDreamPos.x)) + dx,
                                       static_cast<int>(std::lround(walker.mDreamPos.y)) + dy);
   }
 
@@ -350,7 +350,7 @@ TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
   walker.mDreamFrame = -1;
   const TestSupport::Rgba none = Bubble(walker, 512.0f, y, 32, 27);
   EXPECT_LT(none.r + none.g + none.b, 30);
-  EXPECT_EQ(mWorld.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(mWorld.Reports().Count(), 0u);
 }
 
 // Within 50 of the storehouse's sides no bubble shows; the storehouse's

@@ -58,7 +58,7 @@ TEST_P(PersClimb, TheDeviceDecidesTheClimb) {
   EXPECT_FLOAT_EQ(walker.mAnimSpeed, walker.mSpeed * c.factor);
   EXPECT_EQ(walker.mDirection, c.up ? Pers::kUp : Pers::kDown);
   EXPECT_EQ(walker.mCurAnimated->mMirror, 0) << "a climb is never mirrored";
-  EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 std::vector<ClimbCase> ClimbCases() {
@@ -107,7 +107,7 @@ TEST(PersTeleport, ThreePointsCrossedInOneUpdate) {
   stops.Update(kStep);
   EXPECT_EQ(stops.Cell(), (IJ{kTeleportColumn, 18})) << "the way ended inside the column";
   EXPECT_EQ(stops.mArrivals, 1);
-  EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 // From the left of the upper floor to its right part: down the rope, along
@@ -140,7 +140,7 @@ TEST(PersWalk, DownARopeAndUpALadderEndsOnceAtTheGoal) {
   walker.SetAnimation("stand", Pers::kKeepDirection);
   for (int k = 0; k < 120; ++k) walker.Update(kStep);
   EXPECT_EQ(walker.mArrivals, 1) << "arrived once";
-  EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 TEST(PersWalk, OwnCellNoWayAndTheStorehouseFromTheRight) {
@@ -190,7 +190,7 @@ TEST(PersWalk, OwnCellNoWayAndTheStorehouseFromTheRight) {
   ASSERT_TRUE(left.GoTo(TargetCell{2, kLower, store}, 0));
   EXPECT_EQ(left.mPath.back(), (IJ{2, kLower}));
   EXPECT_EQ(left.mDirection, Pers::kRight);
-  EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 // The way to a cell across the rope not yet bought: its points turn the
@@ -234,7 +234,7 @@ TEST(PersShowPath, PointsForTwoRowChangesAndArrowsOnUnbuiltRopes) {
   }
   EXPECT_LT(frames, 120);
   EXPECT_EQ(walker.mParticles[1]->GetBaseParticleSystem(0)->mPos.x, 864.0f);
-  EXPECT_EQ(world.mWorld.mReports.Count(), 0u);
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 }  // namespace

@@ -8,22 +8,15 @@
 // shop at (4, 19) and (5, 19), the queue and both arrows on row 19.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "engine/particle/ParticleManager.h"
-#include "engine/render/SkeletonManager.h"
 #include "game/entity/EntityManager.h"
 #include "game/game/FieldGrid.h"
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
-#include "game/pers/PersAnimationManager.h"
-#include "game/pers/PersManager.h"
+#include "game/pers/PersAnimatedManager.h"
 #include "game/pers/PersRun.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/records/TableCost.h"
 #include "game/records/TypeEntity.h"
-#include "tests/engine/drawables/DrawableWorld.h"
+#include "tests/support/LevelWorld.h"
 
 namespace PersTests {
 
@@ -38,7 +31,7 @@ constexpr int kRopeLadderColumn = 12;
 constexpr int kUnbuiltColumn = 14;
 constexpr int kUnbuiltTop = 17;
 
-inline void Put(LevelFile::Grid& grid, int column, int row, uint16_t code) { grid[CellIndex(column, row)] = code; }
+using TestSupport::Put;
 
 // A climbing column from its top to its bottom: code 1 on every cell, the
 // top's ground, the cells between, the bottom's ground.
@@ -78,31 +71,16 @@ inline LevelFile File() {
   return file;
 }
 
-class PersWorld {
+// The field's level with its characters loaded; its farm objects' art
+// only when asked.
+class PersWorld : public TestSupport::LevelWorld {
  public:
-  explicit PersWorld(bool gl = false) : mWorld(gl) {
-    mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  }
+  explicit PersWorld(bool gl = false) : LevelWorld(Options{.gl = gl}) {}
 
-  // Builds the level, loads its characters (and its farm objects when
-  // asked) and starts it.
   Level& Build(const LevelFile& file = File(), bool loadEntities = false) {
-    mLevel = std::make_unique<Level>();
-    mLevel->Build(1, file);
-    if (loadEntities) mLevel->mEntityManager->Load();
-    mLevel->mPersManager->Load();
-    mLevel->Begin();
-    return *mLevel;
+    return LevelWorld::Build(file, 1, {.objects = loadEntities});
   }
-  PersManager& Characters() { return *mLevel->mPersManager; }
   Entity* Storehouse() { return mLevel->mEntityManager->GetByKind(TE_STOREHOUSE); }
-
-  TestSupport::DrawableWorld mWorld;
-  Orvik::SkeletonManager mSkeletons;
-  Orvik::ParticleManager mParticles;
-  PersAnimationManager mSets;
-  TableCost mCosts;
-  std::unique_ptr<Level> mLevel;
 };
 
 // A walker of the demo peasant's set that notes where its walks end.

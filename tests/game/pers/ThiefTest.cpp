@@ -103,7 +103,7 @@ class Thieves : public testing::Test {
     Release();
     return taken;
   }
-  void BuyCage(uint16_t step) { mWorld.mCosts.GetCostPtr(TE_CAGE)->mBoughtStep = step; }
+  void BuyCage(uint16_t step) { mWorld.mCosts->GetCostPtr(TE_CAGE)->mBoughtStep = step; }
 
   TestSupport::SteppingTimer mTimer;
   Orvik::InputManager mInput;
@@ -718,25 +718,23 @@ class ThiefPixels : public testing::Test {
  protected:
   ThiefPixels() : mWorld(true) {}
   void SetUp() override {
-    ASSERT_TRUE(mWorld.mWorld.Gl().Ok()) << mWorld.mWorld.Gl().Error();
-    InitFrameSequences();
+    ASSERT_TRUE(mWorld.Drawables().Gl().Ok()) << mWorld.Drawables().Gl().Error();
     mWorld.Build(ThiefFile({{0, 10}}));
     mBags = dynamic_cast<ThiefBagList*>(mWorld.mLevel->Find("ThiefBagList"));
     mBags->Load();
     mTarget = Orvik::_GetTextureManager()->CreateRenderTexture("target");
     ASSERT_NE(mTarget, nullptr);
-    mWorld.mWorld.Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
+    mWorld.Drawables().Render().mClearColour = Orvik::Colour(0, 0, 0, 1);
   }
-  void TearDown() override { FreeFrameSequences(); }
   void Frame(const std::function<void()>& draw) {
-    auto& render = mWorld.mWorld.Render();
+    auto& render = mWorld.Drawables().Render();
     render.BeginFrame();
     render.BeginScene(mTarget);
     draw();
     render.EndScene();
   }
   TestSupport::Rgba At(float x, float y) {
-    return mWorld.mWorld.Gl().PixelAt(mTarget, static_cast<int>(x), static_cast<int>(y));
+    return mWorld.Drawables().Gl().PixelAt(mTarget, static_cast<int>(x), static_cast<int>(y));
   }
 
   PersTests::PersWorld mWorld;
@@ -788,7 +786,7 @@ TEST_F(ThiefPixels, TheBagIsDrawnAndBlinksBeforeItGoes) {
 // The demo level's thieves come out at 0:21 by the entry arrow and at 0:51
 // on the upper floor.
 TEST_F(Thieves, Lev05ThievesComeOutOnTheClock) {
-  mWorld.Open(5);
+  ASSERT_NE(mWorld.Open(5), nullptr);
   std::vector<std::pair<int, IJ>> starts;
   uint32_t started = 0;
   for (int frame = 0; frame < 52 * 60; ++frame) {
@@ -807,7 +805,8 @@ TEST_F(Thieves, Lev05ThievesComeOutOnTheClock) {
 // rising: read back it writes the same bytes, and played on from there it
 // goes the same way as the level it was saved from.
 TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
-  Level* level = &mWorld.Open(5);
+  Level* level = mWorld.Open(5);
+  ASSERT_NE(level, nullptr);
   ASSERT_EQ(Manager().mThieves.size(), 2u);
   const auto saveAll = [&] {
     Orvik::BinaryWriter writer;
@@ -839,7 +838,8 @@ TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
   EXPECT_LT(Bags().mBags.back().speed, 0.0f);
   const Bytes first = saveAll();
   const auto open = [&](const Bytes& save) {
-    level = &mWorld.Open(5);
+    level = mWorld.Open(5);
+    ASSERT_NE(level, nullptr);
     Orvik::BinaryReader reader(save.data(), save.size());
     EXPECT_TRUE(level->mSaveLoadManager->LoadAll(reader));
     EXPECT_TRUE(reader.AtEnd());
@@ -870,21 +870,10 @@ TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
 // bag falling; a change of layout makes the seed stale, and
 // VERDALIA_WRITE_SEEDS=1 writes it afresh.
 TEST(ThiefStream, TheFuzzSeedIsTheSmallLevelWithAThiefAndBags) {
-  TestSupport::FontWorld fonts;
-  fonts.mWorld.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
-  Orvik::SkeletonManager skeletons;
-  Orvik::ParticleManager particles;
-  PersAnimationManager sets;
-  TableCost costs;
-  // A stream whose thief is on his way when the save is taken.
-  Orvik::SeedRand(2);
-  auto build = [] {
-    auto level = std::make_unique<Level>();
-    level->Build(1, Fuzz::StreamLevel());
-    level->mPersManager->Load();
-    level->Begin();
-    return level;
-  };
+  TestSupport::LevelWorld world;
+  Orvik::SeedRand(5);
+  // As the target builds it: the characters' sets, not the objects' art.
+  auto build = [] { return TestSupport::BuildLevel(Fuzz::StreamLevel(), 1, {.objects = false}); };
   auto save = [](Level& level) {
     Orvik::BinaryWriter writer;
     level.mSaveLoadManager->SaveAll(writer);

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "engine/platform/EventInjector.h"
+#include "engine/platform/Message.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/scene/ClipScene.h"
 #include "game/scene/ClipScene3.h"
 #include "game/scene/ScriptMoview.h"
+#include "game/profile/Profile.h"
+#include "game/util/GameFlags.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
 
@@ -108,6 +113,42 @@ TEST_P(ClipFinish, MovesOnAsTheClipAndThePendingLevelSay) {
 
 INSTANTIATE_TEST_SUITE_P(ScriptMoview, ClipFinish, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real game, noting whether the window's close came while a loader ran.
+class ClosingGame : public GameDriver {
+ public:
+  using GameDriver::GameDriver;
+  intptr_t WndProc(Orvik::Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam) override {
+    if (message == Orvik::WM_CLOSE && !mCloseTaken) {
+      mCloseTaken = true;
+      mTakenWhileLoading = gLoading != 0;
+    }
+    return GameDriver::WndProc(window, message, wparam, lparam);
+  }
+  bool mCloseTaken = false;
+  bool mTakenWhileLoading = false;
+};
+
+// A close that comes as a scene starts loading (a long mesh list) is taken
+// while it loads: the scene is dropped unplayed, and the game ends with the
+// player's files written.
+TEST(SceneLoad, AWindowClosedAsASceneLoadsEndsTheGameWithTheSceneUnplayed) {
+  TestSupport::AssertionRecorder reports;
+  GameDriver::Options options;
+  options.dataFiles["scene_3.anim"] = std::filesystem::path(FIXTURES_DIR) / "scenes" / "long_mesh_list.anim";
+  ClosingGame game(options);
+  ASSERT_TRUE(MenuTest::StartHeld(game));
+  gUsersLoaded = true;
+  game.TheProfile().mUserId = 7;
+  ScriptMoview& player = *ScriptMoview::Instance();
+  Orvik::Platform::EventInjector::Window(Orvik::Platform::EventInjector::WindowChange::Close);
+  player.Play(3);
+  EXPECT_TRUE(game.mCloseTaken && game.mTakenWhileLoading) << "the close waited for the scene's load";
+  EXPECT_EQ(player.mScene, nullptr);
+  EXPECT_TRUE(game.StepUntil([&] { return game.Ended(); }, 300));
+  EXPECT_TRUE(std::filesystem::exists(game.Folder() / "data" / "verdalia" / "Save7_5.dat"));
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
 
 TEST(FirstPlay, ANewPlayersPlayShowsTheIntroductionAndSkipLeadsIntoLevelOne) {
   TestSupport::AssertionRecorder reports;

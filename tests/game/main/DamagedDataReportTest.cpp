@@ -1,0 +1,169 @@
+// Damaged data files in the real game: whatever fails every frame is
+// reported once a run; the game goes on with the answer OK, and a close
+// while the report waits for its answer still ends the game.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "engine/platform/EventInjector.h"
+#include "game/main/Main.h"
+#include "game/map/Map.h"
+#include "game/profile/Profile.h"
+#include "game/records/GameInfo.h"
+#include "game/util/GameFlags.h"
+#include "game/util/HintManager.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+
+namespace {
+
+using Injector = Orvik::Platform::EventInjector;
+
+std::filesystem::path Damaged(const char* name) { return std::filesystem::path(FIXTURES_DIR) / "damaged" / name; }
+
+std::string All(const TestSupport::AssertionRecorder& reports) {
+  std::string text;
+  for (const std::string& report : reports.Reports()) text += report + "\n--\n";
+  return text;
+}
+
+// No report twice.
+bool AllDistinct(const TestSupport::AssertionRecorder& reports) {
+  const auto& all = reports.Reports();
+  return std::set<std::string>(all.begin(), all.end()).size() == all.size();
+}
+
+struct StringsCase {
+  const char* label;
+  const char* fixture;  // empty: the file is missing
+  std::size_t reports;
+  const char* first;
+};
+
+class DamagedStrings : public testing::TestWithParam<StringsCase> {};
+
+// Five seconds on the main menu, which asks for its texts every frame.
+TEST_P(DamagedStrings, AreReportedOnceWhileTheMenuShows) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  const std::string fixture = GetParam().fixture;
+  options.dataFiles["strings.xml"] = fixture.empty() ? std::filesystem::path() : Damaged(GetParam().fixture);
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.Step(300));
+  EXPECT_TRUE(game.AtMenu());
+  ASSERT_EQ(reports.Count(), GetParam().reports) << All(reports);
+  EXPECT_TRUE(reports.Saw(GetParam().first)) << All(reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStrings,
+    testing::Values(
+        // The file system reports an empty file (its size, then its buffer);
+        // its missing texts add nothing.
+        StringsCase{"Empty", "empty_strings.xml", 2, "Problem getting file size: media/strings.xml"},
+        StringsCase{"Missing", "", 1, "File not load: strings.xml"},
+        StringsCase{"WithoutTheMenusKeys", "strings_without_menu.xml", 1, "Don't find getStringByNameAsUtf16"}),
+    [](const testing::TestParamInfo<StringsCase>& info) { return std::string(info.param.label); });
+
+TestSupport::GameDriver::Options MapSettingsStepOutOfRange() {
+  TestSupport::GameDriver::Options options;
+  options.dataFiles["mapsettings.lua"] = Damaged("mapsettings_step_out_of_range.lua");
+  return options;
+}
+
+// On the map after two levels, the mouse on level 3's sign.
+void HoverLevelThree(TestSupport::GameDriver& game) {
+  _GetProfile()->mPendingClip = 0;
+  gMapLevelChosen = 1;
+  game.TheMain().SetCurrent(Map::kMapScreen);
+  Map* map = Map::Instance();
+  ASSERT_TRUE(map);
+  GameInfo::Instance()->mLevelsCompleted = 2;
+  for (unsigned i = 0; i < 2; ++i) GameInfo::Instance()->mLevelPass[i] = kPassed;
+  map->Start();
+  const Orvik::Vector2 sign = map->mButtons[2]->mPos;
+  game.MoveMouse(static_cast<int>(sign.x) + 17, static_cast<int>(sign.y) + 25);
+}
+
+// Level 3 wants the rope at a step it does not have: its hint on the map is
+// filled every frame the sign is under the mouse.
+TEST(DamagedMapSettings, AStepOutOfRangeIsReportedOnceWhileItsLevelIsHovered) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game(MapSettingsStepOutOfRange());
+  ASSERT_TRUE(game.Start());
+  HoverLevelThree(game);
+  HintManager* hints = game.TheMain().mHintManager;
+  ASSERT_TRUE(game.StepUntil([&] { return hints->mCurrent != nullptr; }, 90));
+  ASSERT_TRUE(game.Step(300));
+  EXPECT_NE(hints->mCurrent, nullptr) << "the hint stayed up";
+  // The step picks the goods' picture, its offset and the step's mark.
+  EXPECT_EQ(reports.Count(), 3u) << All(reports);
+  EXPECT_TRUE(AllDistinct(reports)) << All(reports);
+  EXPECT_TRUE(reports.Saw("index>size index=99")) << All(reports);
+}
+
+// The report's box (a stand-in that waits for an answer) is up over the
+// map when the window is closed or the process told to end: the game ends
+// as it would without the box, saving the player's files, and shows no
+// other box on its way out.
+struct BoxCloseCase {
+  const char* label;
+  std::function<void()> close;
+};
+
+class ReportBoxUp : public testing::TestWithParam<BoxCloseCase> {};
+
+TEST_P(ReportBoxUp, AClosedWindowOrSigtermEndsTheGameWithItsFiles) {
+  TestSupport::TempDir notes;
+  setenv("VERDALIA_REPORT_BOX", (std::string(FIXTURES_DIR) + "/report_box/fake_box.sh").c_str(), 1);
+  setenv("REPORT_BOX_NOTES", (notes.Path() / "notes").c_str(), 1);
+  setenv("REPORT_BOX_ANSWER", "wait", 1);
+  auto boxes = [&] {
+    std::ifstream in(notes.Path() / "notes");
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.rfind("box: ", 0) == 0;
+    return count;
+  };
+  {
+    TestSupport::GameDriver game(MapSettingsStepOutOfRange());
+    ASSERT_TRUE(game.Start());
+    gUsersLoaded = true;
+    game.TheProfile().mUserId = 7;
+    HoverLevelThree(game);
+    std::atomic<bool> ended{false};
+    std::thread closer([&] {
+      while (!ended && boxes() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!ended) GetParam().close();
+    });
+    const bool endedInTime = game.StepUntil([&] { return game.Ended(); }, 300);
+    ended = true;
+    closer.join();
+    EXPECT_TRUE(endedInTime);
+    EXPECT_EQ(boxes(), 1);
+    EXPECT_TRUE(std::filesystem::exists(game.Folder() / "data" / "verdalia" / "Save7_5.dat"));
+  }
+  unsetenv("VERDALIA_REPORT_BOX");
+  unsetenv("REPORT_BOX_NOTES");
+  unsetenv("REPORT_BOX_ANSWER");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ReportBoxUp,
+    testing::Values(BoxCloseCase{"WindowClosed",
+                                 [] { Injector::Window(Injector::WindowChange::Close); }},
+                    // SDL turns the signal into a quit, as for the game's process.
+                    BoxCloseCase{"Sigterm", [] { kill(getpid(), SIGTERM); }}),
+    [](const testing::TestParamInfo<BoxCloseCase>& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Every screen and window the player meets, each looked at whole: no text
+// runs out of its box, no picture lies partly over another of its window
+// or over a text, no field object reaches into the HUD. One case per level
+// walks its map hint, its task window and its HUD in one game.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/gui/GuiContainer.h"
+#include "engine/render/JpegImage.h"
+#include "game/game/Bk01.h"
+#include "engine/gui/GuiText.h"
+#include "game/entity/EntityGarden.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityStorehouse.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/game/Level.h"
+#include "game/gui/GamePanel.h"
+#include "game/records/TypeEntity.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameDriver.h"
+#include "game/gui/EducationHolder.h"
+#include "game/main/Main.h"
+#include "tests/support/GameScreens.h"
+#include "tests/support/LayoutWalk.h"
+#include "tests/support/ScreenLayout.h"
+
+namespace {
+
+void ExpectTidy(TestSupport::GameDriver& game, const std::string& name) {
+  for (const std::string& fault : TestSupport::LayoutFaults(game)) ADD_FAILURE() << name << ": " << fault;
+}
+
+TEST(ScreenLayout, ScreensWithoutALevel) {
+  TestSupport::AssertionRecorder reports;
+  std::vector<std::string> seen;
+  const std::vector<std::string> missed = TestSupport::WalkFixedScreens([&](TestSupport::GameDriver& game, const std::string& name) {
+    seen.push_back(name);
+    ExpectTidy(game, name);
+  });
+  EXPECT_TRUE(missed.empty()) << missed.size() << " not reached, the first " << missed.front();
+  EXPECT_EQ(seen.size(), TestSupport::FixedScreens().size());
+}
+
+class LevelLayout : public testing::TestWithParam<int> {};
+
+TEST_P(LevelLayout, MapHintTaskWindowAndHud) {
+  TestSupport::AssertionRecorder reports;
+  int seen = 0;
+  const std::vector<std::string> missed =
+      TestSupport::WalkLevel(GetParam(), [&](TestSupport::GameDriver& game, const std::string& name) {
+        ++seen;
+        ExpectTidy(game, name);
+      });
+  for (const std::string& name : missed) ADD_FAILURE() << name << " not reached";
+  EXPECT_EQ(seen, 3);
+}
+
+// The gardener's tab after the bed's: as many upgrade dots as he has steps,
+// drawn as the HUD draws three, not the bed's five.
+TEST(ScreenLayout, TheGardenersTabShowsHisOwnUpgradeDots) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.TheMain().mEducation->mEnabled = 0;
+  ASSERT_TRUE(TestSupport::ToLevel(game, 1));
+  const auto found = Level::Instance()->mEntityManager->mEntities.find(TE_GARDEN);
+  ASSERT_NE(found, Level::Instance()->mEntityManager->mEntities.end());
+  auto* garden = dynamic_cast<EntityGarden*>(found->second);
+  ASSERT_NE(garden, nullptr);
+  GamePanel& panel = *GamePanel::Instance();
+  // The bed's tab, then the gardener's, as the tabs' clicks show them.
+  garden->mPanelTab = 0;
+  garden->ChangeGui();
+  ASSERT_TRUE(game.Step(2));
+  garden->mPanelTab = 1;
+  garden->ChangeGui();
+  ASSERT_TRUE(game.Step(2));
+  const int x = GamePanel::kDotsX;
+  const int y = GamePanel::kDotsY;
+  const std::vector<uint8_t> shown = game.ReadPicture(x, y, 16, 80);
+  panel.mUpgradeCount = 3;
+  ASSERT_TRUE(game.Step(2));
+  EXPECT_EQ(shown, game.ReadPicture(x, y, 16, 80)) << "three dots for the gardener's three steps";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Each farm object's sub-panel, as laid out: tidy, and every tab its picture
+// has carries a name (the one-tab plank of the well and the rope too).
+TEST(ScreenLayout, EverySubPanelIsTidyAndNamesItsTabs) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  game.TheMain().mEducation->mEnabled = 0;
+  ASSERT_TRUE(TestSupport::ToLevel(game, 1));
+  GamePanel& panel = *GamePanel::Instance();
+  // The tabs of the two planks in "panel.png", from the panel's corner.
+  const Orvik::Rect kFirstTab(0, 0, 186, 40);
+  const Orvik::Rect kSecondTab(190, 0, 358, 40);
+  for (uint16_t index = 1; index < GamePanel::kSubPanels; ++index) {
+    panel.ShowPanel(index);
+    ASSERT_TRUE(game.Step(2));
+    Orvik::GuiContainer* shown = panel.CurrentPanel();
+    ASSERT_NE(shown, nullptr) << index;
+    SCOPED_TRACE("sub-panel " + std::to_string(index) + " " + shown->mName);
+    ExpectTidy(game, shown->mName);
+    std::vector<Orvik::Rect> tabs;
+    if (shown->mSrcRect.top == 0.0f) tabs = {kFirstTab};
+    if (shown->mSrcRect.top == 136.0f) tabs = {kFirstTab, kSecondTab};
+    for (const Orvik::Rect& tab : tabs) {
+      const Orvik::Rect on(tab.left + shown->mPos.x, tab.top + shown->mPos.y, tab.right + shown->mPos.x,
+                           tab.bottom + shown->mPos.y);
+      bool named = false;
+      for (const Orvik::GuiElement* child : shown->mChildren) {
+        const auto* text = dynamic_cast<const Orvik::GuiText*>(child);
+        if (!text || !text->mVisible) continue;
+        const Orvik::Rect glyphs = TestSupport::GlyphBounds(*text);
+        named = named || (!glyphs.IsEmpty() && glyphs.left >= on.left && glyphs.right <= on.right &&
+                          glyphs.top >= on.top && glyphs.bottom <= on.bottom);
+      }
+      EXPECT_TRUE(named) << "the tab at " << tab.left << " has no name on it";
+    }
+  }
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Sails turn on mills: under each hub the first farm's picture shows a
+// tower, not sky.
+TEST(ScreenLayout, EverySetOfMillSailsTurnsOnATower) {
+  std::ifstream file(std::filesystem::path(MEDIA_DIR) / "bk1.jpg", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::unique_ptr<Orvik::JpegImage> picture = Orvik::DecodeJpeg(bytes.data(), bytes.size());
+  ASSERT_TRUE(picture);
+  for (int i = 0; i < 3; ++i) {
+    const Orvik::Vector2 hub = Bk01::SailHub(i);
+    const int x = static_cast<int>(hub.x);
+    const int y = static_cast<int>(hub.y) + 20;
+    ASSERT_TRUE(x >= 0 && x < picture->mWidth && y >= 0 && y < picture->mHeight) << i;
+    const uint32_t pixel = picture->mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->mWidth) + static_cast<std::size_t>(x)];
+    const int r = static_cast<int>(pixel & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF), b = static_cast<int>(pixel >> 16 & 0xFF);
+    EXPECT_TRUE(std::abs(r - 220) < 16 && std::abs(g - 210) < 16 && std::abs(b - 190) < 16)
+        << "sail " << i << " at " << x << "," << y << " turns over " << r << "," << g << "," << b;
+  }
+}
+
+// The storehouse lights up under the mouse and while its window is open;
+// once the window is closed and the mouse has gone, it looks as before.
+TEST(ScreenLayout, TheStorehouseGoesDarkOnceItsWindowHasClosed) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(TestSupport::ScreenNamed("StorehouseShop")->reach(game));
+  const EntityStorehouse& house = *Level::Instance()->GetStorehouse();
+  const Orvik::Rect& r = house.mRect;
+  ASSERT_TRUE(TestSupport::ClickElement(game, "StoreShop_Cancel"));
+  ASSERT_TRUE(game.StepUntil([&] { return game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_NONE; }, 120));
+  game.MoveMouse(900, 250);
+  ASSERT_TRUE(game.Step(30));
+  EXPECT_NE(house.mHover, 1);
+  EXPECT_NE(house.mHover, 2);
+  EXPECT_NE(house.mClicked, 1);
+  const std::vector<uint8_t> after = game.ReadPicture(static_cast<int>(r.left), static_cast<int>(r.top),
+                                                      static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+  // Lit, the house draws itself a second time added over itself.
+  game.MoveMouse(static_cast<int>((r.left + r.right) / 2), static_cast<int>((r.top + r.bottom) / 2));
+  ASSERT_TRUE(game.Step(3));
+  EXPECT_NE(after, game.ReadPicture(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.Width()),
+                                    static_cast<int>(r.Height())))
+      << "under the mouse it lights up";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, LevelLayout, testing::Range(1, TestSupport::kCampaignLevels + 1),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace

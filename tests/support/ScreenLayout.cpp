@@ -1,0 +1,306 @@
+#include "tests/support/ScreenLayout.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <utility>
+
+#include "engine/gui/Font.h"
+#include "engine/gui/GuiButton.h"
+#include "engine/gui/GuiContainer.h"
+#include "engine/gui/GuiImage.h"
+#include "engine/gui/GuiText.h"
+#include "engine/gui/TextLayout.h"
+#include "engine/render/AnimatedSprite.h"
+#include "engine/script/LocaleManager.h"
+#include "game/entity/Entity.h"
+#include "game/entity/EntityManager.h"
+#include "game/entity/EntityShop.h"
+#include "game/entity/EntityTaskManager.h"
+#include "game/game/Level.h"
+#include "game/game/LevelCodes.h"
+#include "game/game/LevelTaskInfo.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/GamePanel.h"
+#include "game/gui/GamePanelPers.h"
+#include "game/gui/TaskLevelGui.h"
+#include "game/main/Main.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GameScreens.h"
+
+namespace TestSupport {
+
+namespace {
+
+constexpr uint16_t kGameScreen = 0;
+// Glyph cells carry a little air around the ink; a text may reach this far
+// past its box before a player sees it out of place.
+constexpr float kGlyphAir = 3.0f;
+// Edges that meet or overlap by this much are drawn side by side.
+constexpr float kTouch = 2.0f;
+
+// Pictures drawn over each other on purpose, by element name (lower case,
+// as the layouts compare them).
+const std::pair<const char*, const char*> kMeantToOverlap[] = {
+    {"", ""},
+};
+
+struct Picture {
+  std::string name;
+  Orvik::Rect rect;
+  int order;
+};
+
+struct Words {
+  std::string name;
+  Orvik::Rect glyphs;
+  int order;
+};
+
+std::string Where(const Orvik::Rect& r) {
+  std::ostringstream out;
+  out << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+  return out.str();
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool Meant(const std::string& a, const std::string& b) {
+  const std::string x = Lower(a);
+  const std::string y = Lower(b);
+  for (const auto& [p, q] : kMeantToOverlap)
+    if ((x == p && y == q) || (x == q && y == p)) return true;
+  return false;
+}
+
+float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
+
+bool Crosses(const Orvik::Rect& p, const Orvik::Rect& q) {
+  return Overlap(p.left, p.right, q.left, q.right) > kTouch && Overlap(p.top, p.bottom, q.top, q.bottom) > kTouch;
+}
+
+bool Inside(const Orvik::Rect& inner, const Orvik::Rect& outer) {
+  return inner.left >= outer.left - 1.0f && inner.right <= outer.right + 1.0f && inner.top >= outer.top - 1.0f &&
+         inner.bottom <= outer.bottom + 1.0f;
+}
+
+std::u16string Shown(const Orvik::Text& text) {
+  if (!text.mText.empty()) return text.mText;
+  if (text.mCaption.empty()) return {};
+  return Orvik::getStringByNameAsUtf16(text.mCaption);
+}
+
+// The visible pictures and texts of a container and those inside it, in
+// the order they are drawn.
+void Collect(const Orvik::GuiContainer& container, std::vector<Picture>& pictures, std::vector<Words>& words,
+             int& order) {
+  for (const Orvik::GuiElement* child : container.mDrawList) {
+    if (!child || !child->mVisible) continue;
+    ++order;
+    if (const auto* box = dynamic_cast<const Orvik::GuiContainer*>(child)) {
+      if (box->mBackground) pictures.push_back({box->mName, DrawnRect(*box), order});
+      Collect(*box, pictures, words, order);
+    } else if (const auto* text = dynamic_cast<const Orvik::GuiText*>(child)) {
+      const Orvik::Rect glyphs = GlyphBounds(*text);
+      if (!glyphs.IsEmpty()) words.push_back({text->mName, glyphs, order});
+    } else if (const auto* image = dynamic_cast<const Orvik::GuiImage*>(child)) {
+      if (image->mSprite) pictures.push_back({image->mName, DrawnRect(*image), order});
+    } else if (dynamic_cast<const Orvik::GuiButton*>(child)) {
+      pictures.push_back({child->mName, DrawnRect(*child), order});
+    }
+  }
+}
+
+void CheckTexts(const Orvik::GuiContainer& container, const std::string& window, std::vector<std::string>& faults) {
+  for (const Orvik::GuiElement* child : container.mDrawList) {
+    if (!child || !child->mVisible) continue;
+    if (const auto* box = dynamic_cast<const Orvik::GuiContainer*>(child)) {
+      CheckTexts(*box, window, faults);
+      continue;
+    }
+    const auto* text = dynamic_cast<const Orvik::GuiText*>(child);
+    if (!text) continue;
+    const Orvik::Rect glyphs = GlyphBounds(*text);
+    if (glyphs.IsEmpty()) continue;
+    const Orvik::Rect& area = text->mText.mTextArea;
+    const bool wide = glyphs.left < area.left - kGlyphAir || glyphs.right > area.right + kGlyphAir;
+    const bool tall = glyphs.top < area.top - kGlyphAir || glyphs.bottom > area.bottom + kGlyphAir;
+    if (wide || tall)
+      faults.push_back(window + ": text " + text->mName + " is " + (wide ? "wider" : "taller") + " than its box: " +
+                       Where(glyphs) + " in " + Where(area));
+  }
+}
+
+void CheckWindow(Orvik::GuiContainer& container, std::vector<std::string>& faults) {
+  const std::string window = container.mName;
+  CheckTexts(container, window, faults);
+  std::vector<Picture> pictures;
+  std::vector<Words> words;
+  int order = 0;
+  Collect(container, pictures, words, order);
+  for (std::size_t a = 0; a < pictures.size(); ++a)
+    for (std::size_t b = a + 1; b < pictures.size(); ++b) {
+      const Picture& p = pictures[a];
+      const Picture& q = pictures[b];
+      // A picture on a plate lies within it; one over part of another is
+      // what a player sees as a mistake.
+      if (!Crosses(p.rect, q.rect) || Inside(p.rect, q.rect) || Inside(q.rect, p.rect)) continue;
+      if (Meant(p.name, q.name)) continue;
+      faults.push_back(window + ": pictures " + p.name + " " + Where(p.rect) + " and " + q.name + " " +
+                       Where(q.rect) + " overlap");
+    }
+  for (const Words& w : words)
+    for (const Picture& p : pictures) {
+      // Drawn after the text and over its letters.
+      if (p.order < w.order || !Crosses(p.rect, w.glyphs) || Meant(p.name, w.name)) continue;
+      faults.push_back(window + ": picture " + p.name + " " + Where(p.rect) + " covers text " + w.name + " " +
+                       Where(w.glyphs));
+    }
+}
+
+// The task window's goal plate, which the window draws itself: the coin's
+// plate carries the money alone; on the rows' plate every row lies on the
+// plate, clear of the others.
+void CheckTaskPlate(GameDriver& game, std::vector<std::string>& faults) {
+  const auto* task = dynamic_cast<TaskLevelGui*>(game.TheMain().GetGameGuiManager()->Get(GMT_TASK_LEVEL));
+  if (!task || task->mPlateFrame < 0) return;
+  if (task->mPlateFrame == 0 && !task->mGoalRows.empty())
+    faults.push_back("task window: goods rows drawn over the coin's plate");
+  std::vector<Picture> parts;
+  for (const TaskLevelGui::GoalRow& row : task->mGoalRows) {
+    parts.push_back({"goal picture", row.picture, 0});
+    parts.push_back({"goal number", row.number, 0});
+  }
+  for (std::size_t a = 0; a < parts.size(); ++a) {
+    if (!Inside(parts[a].rect, task->mPlateRect))
+      faults.push_back("task window: " + parts[a].name + " " + Where(parts[a].rect) + " off its plate " +
+                       Where(task->mPlateRect));
+    for (std::size_t b = a + 1; b < parts.size(); ++b)
+      if (Crosses(parts[a].rect, parts[b].rect))
+        faults.push_back("task window: " + parts[a].name + " " + Where(parts[a].rect) + " and " + parts[b].name +
+                         " " + Where(parts[b].rect) + " overlap");
+  }
+}
+
+void CheckField(GameDriver& game, std::vector<std::string>& faults) {
+  const Level* level = Level::Instance();
+  if (!level || !level->mEntityManager) return;
+  const std::vector<Orvik::Rect> hud = HudAreas(game);
+  // The shop's stall draws its roof 38 pixels down its picture, and the
+  // awning behind it from its upgrade on: neither may cover an order row
+  // that hangs under the floor overhead.
+  if (const EntityShop* shop = level->GetShop()) {
+    std::vector<std::pair<std::string, Orvik::Rect>> parts;
+    const std::size_t step = std::min<std::size_t>(shop->mUpgrade, shop->mShopOffsets.size() - 1);
+    const Orvik::Vector2 stall = shop->mPos + shop->mShopOffsets[step];
+    parts.emplace_back("stall's roof", Orvik::Rect(stall.x, stall.y + 38.0f, stall.x + 140.0f, stall.y + 190.0f));
+    for (std::size_t back = 1; back < shop->mBackOffsets.size(); ++back) {
+      const Orvik::Vector2 at = shop->mPos + shop->mBackOffsets[back];
+      parts.emplace_back("awning " + std::to_string(back), Orvik::Rect(at.x, at.y, at.x + 170.0f, at.y + 40.0f));
+    }
+    for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
+      if (!entity || entity == shop || entity->mCapacity == 0) continue;
+      const Orvik::Vector2& at = entity->mIconPos;
+      if (at.x == 0.0f && at.y == 0.0f) continue;
+      const Orvik::Rect row(at.x, at.y, at.x + EntityTaskManager::kSlotWidth * (EntityTaskManager::kSlots - 1) + 22.0f,
+                            at.y + 23.0f);
+      for (const auto& [name, part] : parts)
+        if (Crosses(part, row))
+          faults.push_back("field: the shop's " + name + " " + Where(part) + " covers the order row of kind " +
+                           std::to_string(kind) + " " + Where(row));
+    }
+  }
+  for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
+    if (!entity || entity->mRect.IsEmpty()) continue;
+    for (const Orvik::Rect& area : hud)
+      if (Crosses(entity->mRect, area))
+        faults.push_back("field: object of kind " + std::to_string(kind) + " at " + std::to_string(entity->mCol) +
+                         "," + std::to_string(entity->mRow) + " " + Where(entity->mRect) + " enters the HUD's " +
+                         Where(area));
+  }
+}
+
+}  // namespace
+
+Orvik::Rect GlyphBounds(const Orvik::GuiText& text) {
+  const Orvik::Text& t = text.mText;
+  if (!t.mFont) return {};
+  const std::u16string shown = Shown(t);
+  if (shown.empty()) return {};
+  bool any = false;
+  Orvik::Rect bounds;
+  auto add = [&](const Orvik::GlyphQuad& q) {
+    if (!q.glyph || q.w <= 0.0f || q.h <= 0.0f) return;
+    const Orvik::Rect cell(q.x, q.y, q.x + q.w, q.y + q.h);
+    if (!any) {
+      bounds = cell;
+      any = true;
+      return;
+    }
+    bounds = Orvik::Rect(std::min(bounds.left, cell.left), std::min(bounds.top, cell.top),
+                         std::max(bounds.right, cell.right), std::max(bounds.bottom, cell.bottom));
+  };
+  // Spaces carry no ink: a trailing one may run past the box.
+  std::u16string trimmed = shown;
+  while (!trimmed.empty() && (trimmed.back() == u' ' || trimmed.back() == u'\n')) trimmed.pop_back();
+  if (trimmed.empty()) return {};
+  if (!t.mClipRect.IsEmpty()) {
+    Orvik::TextLayout::PlaceAreaClipped(*t.mFont, t.mTextArea, trimmed, t.mAlign, t.mSRatio, t.mHRatio, add);
+  } else {
+    Orvik::TextLayout::PlaceArea(*t.mFont, t.mTextArea, trimmed, t.mSizeW, t.mSizeH, t.mAlign, t.mSRatio,
+                                 t.mHRatio, add);
+  }
+  return any ? bounds : Orvik::Rect();
+}
+
+std::vector<Orvik::Rect> HudAreas(GameDriver& game) {
+  std::vector<Orvik::Rect> areas;
+  GamePanel* panel = GamePanel::Instance();
+  if (game.TheMain().mCurrent != kGameScreen || !panel) return areas;
+  // The strip under the field.
+  areas.emplace_back(0.0f, 675.0f, 1024.0f, 768.0f);
+  for (Orvik::GuiContainer* top : panel->mTopInfo)
+    if (top && top->mVisible) areas.push_back(DrawnRect(*top));
+  if (const Orvik::Rect goals = GamePanel::GoalTableRect(); !goals.IsEmpty()) areas.push_back(goals);
+  // The buyers' portraits under it, each drawn about its point.
+  const GamePanelPers* strip = panel->mPersPanel.get();
+  if (strip && strip->mSprite && !strip->mSprite->mFrames.empty() && strip->mPortraits.size() >= GamePanelPers::kPortraits)
+    for (std::size_t i = 0; i + 1 < GamePanelPers::kPortraits; ++i) {
+      const GamePanelPers::Portrait& portrait = strip->mPortraits[i];
+      const float w = strip->mSprite->mFrames[0].Width() * portrait.scaleX / 2.0f;
+      const float h = strip->mSprite->mFrames[0].Height() * portrait.scaleY / 2.0f;
+      areas.emplace_back(portrait.x - w, portrait.y - h, portrait.x + w, portrait.y + h);
+    }
+  return areas;
+}
+
+std::vector<std::string> LayoutFaults(GameDriver& game) {
+  std::vector<std::string> faults;
+  for (Orvik::GuiContainer* container : ShownContainers(game)) CheckWindow(*container, faults);
+  if (game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_TASK_LEVEL) CheckTaskPlate(game, faults);
+  // The field once it is in play, not under its opening windows.
+  if (game.TheMain().mCurrent == kGameScreen && game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_NONE)
+    CheckField(game, faults);
+  return faults;
+}
+
+bool WritePicture(GameDriver& game, const std::string& path) {
+  constexpr int kWidth = 1024;
+  constexpr int kHeight = 768;
+  std::vector<uint8_t> rgba = game.ReadPicture(0, 0, kWidth, kHeight);
+  if (rgba.size() < static_cast<std::size_t>(kWidth) * kHeight * 4) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = kWidth;
+  image.height = kHeight;
+  image.format = PNG_FORMAT_RGBA;
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), kWidth * 4, nullptr) != 0;
+}
+
+}  // namespace TestSupport
