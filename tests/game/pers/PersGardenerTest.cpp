@@ -301,7 +301,7 @@ TEST_F(Gardener, ABucketWithNothingToPourOnComesBackAsItsPrice) {
       {"while he draws it", [](const PersRunGardener& m) { return m.mWorkState == PersRunGardener::kTakingWater; }},
       {"on his way back", [](const PersRunGardener& m) { return m.mCarriedGood == 126 && !m.mPath.empty(); }},
   };
-  const uint16_t price = mCosts.GetTaskCost(126 - TableCost::kFirstTaskGood);
+  const uint16_t price = mCosts->GetTaskCost(126 - TableCost::kFirstTaskGood);
   ASSERT_GT(price, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
@@ -333,7 +333,7 @@ TEST_F(Gardener, FiredBeforePouringHisBucketComesBackAsItsPrice) {
       {"on his way back", [](const PersRunGardener& m) { return m.mCarriedGood == 126 && !m.mPath.empty(); }, true},
       {"while he pours", [](const PersRunGardener& m) { return m.mWorkState == PersRunGardener::kWatering; }, false},
   };
-  const uint16_t bucket = mCosts.GetTaskCost(126 - TableCost::kFirstTaskGood);
+  const uint16_t bucket = mCosts->GetTaskCost(126 - TableCost::kFirstTaskGood);
   ASSERT_GT(bucket, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
