@@ -312,6 +312,8 @@ intptr_t GameApplication::WndProc(Orvik::Platform::Window* window, uint32_t mess
   // screens the waiting caller is filling must not go under it.
   if (message == Orvik::WM_CLOSE && (gLoading || LoaderThread::IsWaiting())) {
     gQuit = 1;
+    // The loader's thread may be waiting to hear it.
+    gQuit.notify_all();
     if (mWindow) mWindow->Hide();
     return 0;
   }

@@ -48,10 +48,35 @@ constexpr int kUserSlots = 5;
 
 // ---- "Users.dat" ----
 
+// One player of the list: name, id.
+template <class Stream>
+void IoUser(Stream& s, UserList::Item& user) {
+  s.template IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
+  s.Io(user.mId);
+}
+
+// The list's body, before its checksum: version, next id, count, selected,
+// the players.
 struct UsersData {
   uint32_t mNextId = 0;
   uint32_t mSelected = 0;
   std::vector<UserList::Item> mUsers;
+
+  template <class Stream>
+  void ReadWrite(Stream& s) {
+    uint32_t version = gSaveVersion;
+    s.Io(version);
+    s.Check(version == gSaveVersion);
+    s.Io(mNextId);
+    auto count = static_cast<uint32_t>(mUsers.size());
+    s.Io(count);
+    s.Io(mSelected);
+    if constexpr (Stream::kReading) {
+      if (!s.Check(count <= s.Remaining() / kMinUserBytes)) return;
+      mUsers.assign(count, UserList::Item());
+    }
+    for (UserList::Item& user : mUsers) IoUser(s, user);
+  }
 };
 
 uint64_t ByteSum(const unsigned char* bytes, std::size_t count) {
@@ -69,30 +94,14 @@ bool ParseUsers(BinaryReader& file, UsersData& out) {
   if (trailer.ReadU64() != ByteSum(file.Data(), bodySize)) return false;
 
   BinaryReader body(file.Data(), bodySize);
-  if (body.ReadU32() != gSaveVersion) return false;
-  out.mNextId = body.ReadU32();
-  const uint32_t count = body.ReadU32();
-  out.mSelected = body.ReadU32();
-  if (!body.Check(count <= body.Remaining() / kMinUserBytes)) return false;
-  for (uint32_t i = 0; i < count && body.Ok(); ++i) {
-    UserList::Item user;
-    body.IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
-    user.mId = body.ReadU32();
-    out.mUsers.push_back(std::move(user));
-  }
+  out.ReadWrite(body);
   return body.Ok() && body.AtEnd();
 }
 
 std::vector<unsigned char> WriteUsers(const UsersData& data, bool& ok) {
   BinaryWriter writer;
-  writer.WriteU32(gSaveVersion);
-  writer.WriteU32(data.mNextId);
-  writer.WriteU32(static_cast<uint32_t>(data.mUsers.size()));
-  writer.WriteU32(data.mSelected);
-  for (UserList::Item user : data.mUsers) {
-    writer.IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
-    writer.WriteU32(user.mId);
-  }
+  UsersData written = data;
+  written.ReadWrite(writer);
   writer.WriteU64(ByteSum(writer.Bytes().data(), writer.Size()));
   ok = writer.Ok();
   return writer.TakeBytes();
@@ -375,8 +384,7 @@ std::vector<UserList::Item> ReadableUsers(const std::vector<unsigned char>& byte
   std::vector<UserList::Item> users;
   for (uint32_t i = 0; i < count && file.Remaining() >= kMinUserBytes; ++i) {
     UserList::Item user;
-    file.IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
-    user.mId = file.ReadU32();
+    IoUser(file, user);
     if (file.Failed() || !IsPlainName(user.mName)) break;
     users.push_back(std::move(user));
   }

@@ -37,6 +37,7 @@ void LoaderThread::Run(std::function<void()> work) {
       work();
     }
     gLoading = 0;
+    gLoading.notify_all();
   });
   // Messages waiting from before are taken here too, however short the
   // load: a close the player asked for comes before what the load leads to.

@@ -7,11 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +18,7 @@
 #include "engine/platform/Message.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/Window.h"
+#include "tests/support/BoxNotes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -34,10 +32,10 @@ constexpr const char* kText = "DLL Name:\n  Orvik.dll\n\nDeSrciption:\n  boom";
 
 class ReportBox : public testing::Test {
  protected:
-  ReportBox() : mWindow(Orvik::Platform::Window::Create("box", 64, 64)) {
+  ReportBox() : mNotes(mDir.Path() / "notes"), mWindow(Orvik::Platform::Window::Create("box", 64, 64)) {
     Events::Clear();
     setenv("VERDALIA_REPORT_BOX", (std::string(FIXTURES_DIR) + "/report_box/fake_box.sh").c_str(), 1);
-    setenv("REPORT_BOX_NOTES", (mDir.Path() / "notes").c_str(), 1);
+    setenv("REPORT_BOX_NOTES", mNotes.Path().c_str(), 1);
   }
   ~ReportBox() override {
     unsetenv("VERDALIA_REPORT_BOX");
@@ -46,16 +44,6 @@ class ReportBox : public testing::Test {
     Events::Clear();
   }
 
-  std::string Notes() const {
-    std::ifstream in(mDir.Path() / "notes");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  int BoxesShown() const {
-    const std::string notes = Notes();
-    int count = 0;
-    for (std::size_t at = notes.find("box: "); at != std::string::npos; at = notes.find("box: ", at + 1)) ++count;
-    return count;
-  }
 
   // Whether the messages waiting hold the window's close. SDL ends a poll
   // at a mark it leaves in its queue, which a poll that stopped early
@@ -75,18 +63,17 @@ class ReportBox : public testing::Test {
   // Asks on this thread; once the box is up, close() runs on another.
   int AskAndCloseWhileUp(const std::function<void()>& close) {
     setenv("REPORT_BOX_ANSWER", "wait", 1);
-    std::atomic<bool> answered{false};
     std::thread closer([&] {
-      while (!answered && BoxesShown() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (!answered) close();
+      if (mNotes.WaitForBox()) close();
     });
     const int answer = MessageBox::AskOkCancel(kCaption, kText);
-    answered = true;
+    mNotes.Stop();
     closer.join();
     return answer;
   }
 
   TestSupport::TempDir mDir;
+  TestSupport::BoxNotes mNotes;
   std::unique_ptr<Orvik::Platform::Window> mWindow;
 };
 
@@ -100,8 +87,9 @@ TEST_F(ReportBox, OkAndCancelKeepTheirMeaning) {
     setenv("REPORT_BOX_ANSWER", c.answer, 1);
     EXPECT_EQ(MessageBox::AskOkCancel(kCaption, kText), c.expected) << c.answer;
   }
-  EXPECT_EQ(BoxesShown(), 2);
-  EXPECT_NE(Notes().find(std::string("box: ") + kCaption + "\n" + kText + "\n"), std::string::npos) << Notes();
+  EXPECT_EQ(mNotes.Count(), 2);
+  EXPECT_NE(mNotes.Text().find(std::string("box: ") + kCaption + "\n" + kText + "\n"), std::string::npos)
+      << mNotes.Text();
 }
 
 struct CloseCase {
@@ -114,13 +102,13 @@ class ReportBoxClosed : public ReportBox, public testing::WithParamInterface<Clo
 TEST_P(ReportBoxClosed, TakesTheBoxAwayAnswersOkAndLeavesTheCloseToTheProgram) {
   ASSERT_TRUE(mWindow) << Orvik::Platform::Window::LastError();
   EXPECT_EQ(AskAndCloseWhileUp(GetParam().close), 1);
-  EXPECT_EQ(BoxesShown(), 1);
+  EXPECT_EQ(mNotes.Count(), 1);
   // The program gets the close as its window's message, and ends its way.
   EXPECT_TRUE(CloseQueued());
   // On its way out it asks nothing more.
   setenv("REPORT_BOX_ANSWER", "cancel", 1);
   EXPECT_EQ(MessageBox::AskOkCancel(kCaption, kText), 1);
-  EXPECT_EQ(BoxesShown(), 1);
+  EXPECT_EQ(mNotes.Count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,15 +125,15 @@ TEST_F(ReportBox, OnAnotherThreadEndsWithTheCloseTheWindowsThreadTakes) {
   setenv("REPORT_BOX_ANSWER", "wait", 1);
   std::atomic<int> answer{0};
   std::thread loader([&] { answer = MessageBox::AskOkCancel(kCaption, kText); });
-  while (BoxesShown() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(mNotes.WaitForBox());
   kill(getpid(), SIGTERM);
+  // The box ends once this thread takes the close; nothing else to wait on.
   Orvik::Message message;
-  bool closed = false;
-  while (!closed) {
+  for (bool closed = false; !closed;) {
     if (Events::Peek(message)) {
       closed = message.message == Orvik::WM_CLOSE;
     } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::yield();
     }
   }
   loader.join();

@@ -116,7 +116,8 @@ TEST_F(Manager, EntryWithoutNameOrFileIsReportedAndLeftOut) {
   EXPECT_EQ(manager->GetSoundCount(), 1u);
   EXPECT_TRUE(mReports.Saw("Name='' (SoundManager::ReadScript)"));
   EXPECT_TRUE(mReports.Saw("file='' (SoundManager::ReadScript)"));
-  EXPECT_EQ(mReports.Count(), 3u);
+  // The two nameless entries are one fault, reported once.
+  EXPECT_EQ(mReports.Count(), 2u);
 }
 
 TEST_F(Manager, FileThatDoesNotDecodeIsLoggedAndSkipped) {

@@ -62,7 +62,8 @@ TEST(SafeVector, BadIndexIsReportedAndGetsAFreshScratchElement) {
   EXPECT_EQ(ids[1], 0u);
   EXPECT_EQ(ids.size(), 1u);
   EXPECT_EQ(ids[0], 7u);
-  ASSERT_EQ(recorder.Count(), 2u);
+  // The write and the read past the end are one fault, reported once.
+  ASSERT_EQ(recorder.Count(), 1u);
   EXPECT_TRUE(recorder.Saw("index>size index=1size=1 unsigned int,ids"));
 
   // A 64-bit index is not cut down to one that happens to be in range.

@@ -35,8 +35,9 @@ TEST_F(LevelCodes, EveryGoodCodeAndNoneBeyond) {
 
   EXPECT_EQ(GoodFromLevelCode(21), 0);
   EXPECT_EQ(Occurrences(Logged(), kNoSuchType), 1);
+  // The same fault again is not reported again.
   EXPECT_EQ(GoodFromLevelCode(255), 0);
-  EXPECT_EQ(Occurrences(Logged(), kNoSuchType), 2);
+  EXPECT_EQ(Occurrences(Logged(), kNoSuchType), 1);
 }
 
 TEST_F(LevelCodes, PlotsOfFourGiveEveryFourthKind) {

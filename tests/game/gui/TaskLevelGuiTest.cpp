@@ -101,7 +101,8 @@ TEST_F(TaskWindow, PlateCaptionAndRowsFollowTheGoals) {
   };
   const std::vector<Case> cases = {
       {"money", {{GOOD_MONEY, 1200}}, 0, true, 0, 0},
-      {"money and goods", {{84, 5}, {GOOD_MONEY, 900}, {88, 3}}, 0, true, 2, 142},
+      // Goods with money: one row a goal on the rows' plate, none over the coin.
+      {"money and goods", {{84, 5}, {GOOD_MONEY, 900}, {88, 3}}, 1, false, 3, 152},
       {"goods", {{98, 2}}, 1, false, 1, 152},
       {"no goal", {}, -1, false, 0, 0},
   };

@@ -83,7 +83,9 @@ TEST_F(BuyerPlay, StockedByTheKeysABuyerOfTheStripsKindComesIsServedAndLeaves) {
 
 TEST_F(BuyerPlay, RestingOnTheNextBuyersPortraitShowsItsHint) {
   HintManager& hints = *mGame.TheMain().mHintManager;
-  mGame.MoveMouse(86, 52);
+  // The next buyer's portrait, where the strip draws it.
+  const GamePanelPers::Slot& next = GamePanelPers::kSlotTable[1];
+  mGame.MoveMouse(static_cast<int>(next.x), static_cast<int>(next.y));
   ASSERT_TRUE(mGame.StepUntil([&] { return hints.mCurrent != nullptr; }, 200));
   EXPECT_EQ(hints.mCurrent, hints.GetByName("HintPeasant"));
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");

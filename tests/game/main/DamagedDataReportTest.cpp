@@ -6,10 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -23,6 +20,7 @@
 #include "game/util/GameFlags.h"
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/BoxNotes.h"
 #include "tests/support/GameDriver.h"
 
 namespace {
@@ -125,32 +123,26 @@ struct BoxCloseCase {
 class ReportBoxUp : public testing::TestWithParam<BoxCloseCase> {};
 
 TEST_P(ReportBoxUp, AClosedWindowOrSigtermEndsTheGameWithItsFiles) {
-  TestSupport::TempDir notes;
+  TestSupport::TempDir folder;
+  TestSupport::BoxNotes notes(folder.Path() / "notes");
+  ASSERT_TRUE(notes.Ok());
   setenv("VERDALIA_REPORT_BOX", (std::string(FIXTURES_DIR) + "/report_box/fake_box.sh").c_str(), 1);
-  setenv("REPORT_BOX_NOTES", (notes.Path() / "notes").c_str(), 1);
+  setenv("REPORT_BOX_NOTES", notes.Path().c_str(), 1);
   setenv("REPORT_BOX_ANSWER", "wait", 1);
-  auto boxes = [&] {
-    std::ifstream in(notes.Path() / "notes");
-    int count = 0;
-    for (std::string line; std::getline(in, line);) count += line.rfind("box: ", 0) == 0;
-    return count;
-  };
   {
     TestSupport::GameDriver game(MapSettingsStepOutOfRange());
     ASSERT_TRUE(game.Start());
     gUsersLoaded = true;
     game.TheProfile().mUserId = 7;
     HoverLevelThree(game);
-    std::atomic<bool> ended{false};
     std::thread closer([&] {
-      while (!ended && boxes() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      if (!ended) GetParam().close();
+      if (notes.WaitForBox()) GetParam().close();
     });
     const bool endedInTime = game.StepUntil([&] { return game.Ended(); }, 300);
-    ended = true;
+    notes.Stop();
     closer.join();
     EXPECT_TRUE(endedInTime);
-    EXPECT_EQ(boxes(), 1);
+    EXPECT_EQ(notes.Count(), 1);
     EXPECT_TRUE(std::filesystem::exists(game.Folder() / "data" / "verdalia" / "Save7_5.dat"));
   }
   unsetenv("VERDALIA_REPORT_BOX");

@@ -336,12 +336,22 @@ TEST_P(Effects, PlayWithLiveParticlesThatChangeThePictureWhereTheyBelong) {
   EXPECT_GT(effect->GetLiveCount(), 0u);
 
   // The same frame twice, nothing moving, the second without the effect.
+  // A picture a loader thread finishes may land in any frame: each side is
+  // read once two frames in a row agree.
+  const auto settled = [&game] {
+    std::vector<uint8_t> last;
+    for (int frame = 0; frame < 60; ++frame) {
+      game.Step();
+      std::vector<uint8_t> now = game.ReadPicture(0, 0, kWidth, kHeight);
+      if (now == last) break;
+      last = std::move(now);
+    }
+    return last;
+  };
   game.Timer().Hold(true);
-  game.Step();
-  const std::vector<uint8_t> with = game.ReadPicture(0, 0, kWidth, kHeight);
+  const std::vector<uint8_t> with = settled();
   effect->Stop();
-  game.Step();
-  const std::vector<uint8_t> without = game.ReadPicture(0, 0, kWidth, kHeight);
+  const std::vector<uint8_t> without = settled();
   game.Timer().Hold(false);
   ASSERT_EQ(with.size(), without.size());
   ASSERT_EQ(with.size(), std::size_t{kWidth} * kHeight * 4);

@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/platform/EventInjector.h"
 #include "engine/platform/Message.h"
@@ -41,7 +39,7 @@ class ClosingScreen : public ProgressScreen {
     ++mCalls;
     if (!now) return;
     mClose();
-    while (!gQuit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gQuit.wait(0);
   }
 
  private:
@@ -115,7 +113,7 @@ class ManagerClosedGame : public EndingGame {
     if (close) ++mClosesSeen;
     const intptr_t result = EndingGame::WndProc(window, message, wparam, lparam);
     if (first)
-      while (gLoading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (uint8_t loading; (loading = gLoading) != 0;) gLoading.wait(loading);
     return result;
   }
   int mClosesSeen = 0;

@@ -30,6 +30,13 @@
 
 namespace {
 
+// Level 1 with its tutorial off, so that no tip holds the panel.
+bool ToFirstLevelWithoutTips(TestSupport::GameDriver& game) {
+  if (!game.Start()) return false;
+  game.TheMain().mEducation->mEnabled = 0;
+  return TestSupport::ToLevel(game, 1);
+}
+
 void ExpectTidy(TestSupport::GameDriver& game, const std::string& name) {
   for (const std::string& fault : TestSupport::LayoutFaults(game)) ADD_FAILURE() << name << ": " << fault;
 }
@@ -64,9 +71,7 @@ TEST_P(LevelLayout, MapHintTaskWindowAndHud) {
 TEST(ScreenLayout, TheGardenersTabShowsHisOwnUpgradeDots) {
   TestSupport::AssertionRecorder reports;
   TestSupport::GameDriver game;
-  ASSERT_TRUE(game.Start());
-  game.TheMain().mEducation->mEnabled = 0;
-  ASSERT_TRUE(TestSupport::ToLevel(game, 1));
+  ASSERT_TRUE(ToFirstLevelWithoutTips(game));
   const auto found = Level::Instance()->mEntityManager->mEntities.find(TE_GARDEN);
   ASSERT_NE(found, Level::Instance()->mEntityManager->mEntities.end());
   auto* garden = dynamic_cast<EntityGarden*>(found->second);
@@ -93,9 +98,7 @@ TEST(ScreenLayout, TheGardenersTabShowsHisOwnUpgradeDots) {
 TEST(ScreenLayout, EverySubPanelIsTidyAndNamesItsTabs) {
   TestSupport::AssertionRecorder reports;
   TestSupport::GameDriver game;
-  ASSERT_TRUE(game.Start());
-  game.TheMain().mEducation->mEnabled = 0;
-  ASSERT_TRUE(TestSupport::ToLevel(game, 1));
+  ASSERT_TRUE(ToFirstLevelWithoutTips(game));
   GamePanel& panel = *GamePanel::Instance();
   // The tabs of the two planks in "panel.png", from the panel's corner.
   const Orvik::Rect kFirstTab(0, 0, 186, 40);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/BoxNotes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -28,13 +27,26 @@ bool ReadLog(int log, const std::string& text, std::string& seen) {
   return true;
 }
 
+// In the forked child: the game headless, with its own lock and save
+// folders, so that games of parallel tests never meet in the single-instance
+// lock or in each other's saves.
+void SetHeadlessGameEnvironment(const std::filesystem::path& folders) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("VERDALIA_HEADLESS", "1", 1);
+  setenv("XDG_RUNTIME_DIR", folders.c_str(), 1);
+  setenv("XDG_DATA_HOME", (folders / "data").c_str(), 1);
+  // This checks how the game ends; the in-process game tests check leaks.
+  // In a sanitizer build the system's libraries leave a few unnamed bytes
+  // behind at exit that no suppression can match.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+}
+
 // Starts the real game headless, lets it run frames, then asks it to close
 // the way a window manager does; it must end by itself with status 0. Its
 // log tells each step: the test waits on it, not on the clock.
 TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
   const std::filesystem::path binary = VERDALIA_BINARY;
-  // Its own lock and save folders, so that games of parallel tests never
-  // meet in the single-instance lock or in each other's saves.
   TestSupport::TempDir folders;
   int log[2];
   ASSERT_EQ(pipe(log), 0);
@@ -43,15 +55,7 @@ TEST(Verdalia, StartsHeadlessAndClosesCleanly) {
   if (pid == 0) {
     close(log[0]);
     chdir(binary.parent_path().c_str());
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("VERDALIA_HEADLESS", "1", 1);
-    setenv("XDG_RUNTIME_DIR", folders.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", (folders.Path() / "data").c_str(), 1);
-    // This checks how the game ends; the in-process game tests check leaks.
-    // In a sanitizer build the system's libraries leave a few unnamed bytes
-    // behind at exit that no suppression can match.
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    SetHeadlessGameEnvironment(folders.Path());
     setenv("VERDALIA_LOG", "1", 1);
     dup2(log[1], 2);
     close(log[1]);
@@ -89,52 +93,29 @@ TEST(Verdalia, EndsOnSigtermWhileAReportWaitsForItsAnswer) {
     if (entry.path().filename() != "strings.xml") std::filesystem::create_symlink(entry.path(), media / entry.path().filename());
   std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "damaged" / "strings_without_menu.xml",
                              media / "strings.xml");
-  // The stand-in box notes itself in a pipe the test reads: the test waits
-  // on what the box says, not on the clock. The test's own writer keeps a
-  // read from seeing an end before the box has opened it.
-  const std::filesystem::path notes = folders.Path() / "notes";
-  ASSERT_EQ(mkfifo(notes.c_str(), 0600), 0);
-  const int reader = open(notes.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_NE(reader, -1);
-  const int keepOpen = open(notes.c_str(), O_WRONLY);
-  ASSERT_NE(keepOpen, -1);
-  ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+  TestSupport::BoxNotes notes(folders.Path() / "notes");
+  ASSERT_TRUE(notes.Ok());
   const pid_t pid = fork();
   ASSERT_NE(pid, -1);
   if (pid == 0) {
-    close(reader);
-    close(keepOpen);
     chdir(folders.Path().c_str());
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("VERDALIA_HEADLESS", "1", 1);
-    setenv("XDG_RUNTIME_DIR", folders.Path().c_str(), 1);
-    setenv("XDG_DATA_HOME", (folders.Path() / "data").c_str(), 1);
-    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    SetHeadlessGameEnvironment(folders.Path());
     setenv("VERDALIA_REPORT_BOX", (std::string(FIXTURES_DIR) + "/report_box/fake_box.sh").c_str(), 1);
-    setenv("REPORT_BOX_NOTES", notes.c_str(), 1);
+    setenv("REPORT_BOX_NOTES", notes.Path().c_str(), 1);
     setenv("REPORT_BOX_ANSWER", "wait", 1);
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  std::string seen;
   // A game that never puts its report up fails at the suite's timeout.
-  ASSERT_TRUE(ReadLog(reader, "box: ", seen));
+  ASSERT_TRUE(notes.WaitForBox());
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended on its own";
   kill(pid, SIGTERM);
   // The box waits for ever: only the game's own answer to SIGTERM ends it.
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_EQ(fcntl(reader, F_SETFL, O_NONBLOCK), 0);
-  char buffer[4096];
-  for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<std::size_t>(got));
-  close(reader);
-  close(keepOpen);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::size_t boxes = 0;
-  for (std::size_t at = seen.find("box: "); at != std::string::npos; at = seen.find("box: ", at + 1)) ++boxes;
-  EXPECT_EQ(boxes, 1u) << "a box on the way out:\n" << seen;
+  EXPECT_EQ(notes.Count(), 1) << "a box on the way out:\n" << notes.Text();
 }
 
 }  // namespace

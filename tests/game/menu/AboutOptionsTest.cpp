@@ -21,6 +21,17 @@ namespace {
 
 class AboutOptions : public testing::Test {
  protected:
+  // The about page shown over the menu, its items laid out.
+  AboutGui* OpenAbout() {
+    MenuTest::Dialogs(mGame).Show(GMT_ABOUT);
+    auto* about = static_cast<AboutGui*>(MenuTest::Dialogs(mGame).Get(GMT_ABOUT));
+    mGame.Step(60);
+    return about;
+  }
+  static Orvik::GuiSlider* Slider(AboutGui& about) {
+    return dynamic_cast<Orvik::GuiSlider*>(about.mWindow->GetByName("ABOUT_SLIDER"));
+  }
+
   TestSupport::AssertionRecorder mReports;
   TestSupport::GameDriver mGame;
 };
@@ -52,10 +63,8 @@ TEST_F(AboutOptions, AboutScrollsByItsSliderKeepsItAndClosesToTheMenu) {
 // takes it back.
 TEST_F(AboutOptions, AboutScrollsUpAndDownByAnUprightSliderBesideThePage) {
   ASSERT_TRUE(mGame.Start());
-  MenuTest::Dialogs(mGame).Show(GMT_ABOUT);
-  auto* about = static_cast<AboutGui*>(MenuTest::Dialogs(mGame).Get(GMT_ABOUT));
-  mGame.Step(60);
-  auto* slider = dynamic_cast<Orvik::GuiSlider*>(about->mWindow->GetByName("ABOUT_SLIDER"));
+  AboutGui* about = OpenAbout();
+  Orvik::GuiSlider* slider = Slider(*about);
   ASSERT_NE(slider, nullptr);
   EXPECT_EQ(slider->mHorizontal, 0);
   const Orvik::Rect track(slider->mPos.x + slider->mHitRect.left, slider->mPos.y + slider->mHitRect.top,
@@ -82,10 +91,8 @@ TEST_F(AboutOptions, AboutScrollsUpAndDownByAnUprightSliderBesideThePage) {
 // outside.
 TEST_F(AboutOptions, AboutItemsAreCutAtTheViewAtEitherEndOfTheSlider) {
   ASSERT_TRUE(mGame.Start());
-  MenuTest::Dialogs(mGame).Show(GMT_ABOUT);
-  auto* about = static_cast<AboutGui*>(MenuTest::Dialogs(mGame).Get(GMT_ABOUT));
-  mGame.Step(60);
-  auto* slider = dynamic_cast<Orvik::GuiSlider*>(about->mWindow->GetByName("ABOUT_SLIDER"));
+  AboutGui* about = OpenAbout();
+  Orvik::GuiSlider* slider = Slider(*about);
   ASSERT_NE(slider, nullptr);
   ASSERT_GT(about->mSpan, 0);
   const Orvik::Rect view = about->mViewClipArea;

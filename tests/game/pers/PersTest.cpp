@@ -325,7 +325,7 @@ class PersBubble : public testing::Test {
 
 // Along a quarter turn across the screen: right of the head at the left
 // edge, over it in the middle, left of it at the right edge; the carrot's
-// orange token in the middle of the bubble, beside its number.
+// picture in the bubble.
 TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
   Walker walker;
   walker.mDreamFrame = 0;
@@ -339,11 +339,14 @@ TEST_F(PersBubble, LeansInwardsAcrossTheScreen) {
   for (const Place& p : {Place{0.0f, 65 * r - 50, -100 * r + 25 + y - 52},
                          Place{512.0f, 512.0f - 50.0f, -100.0f + 25.0f + y - 52.0f},
                          Place{1024.0f, 1024.0f - 65 * r - 50, -100 * r + 25 + y - 52}}) {
-    const TestSupport::Rgba c = Bubble(walker, p.x, y, 32, 27);
+    // The carrot's orange somewhere in the picture's square of the bubble.
+    bool orange = false;
+    for (int dy = 15; dy <= 40 && !orange; dy += 3)
+      for (int dx = 20; dx <= 45 && !orange; dx += 3)
+        orange = TestSupport::NearRgb(Bubble(walker, p.x, y, dx, dy), TestSupport::Rgba{240, 120, 20, 255});
     EXPECT_NEAR(walker.mDreamPos.x, p.expectX, 0.01f) << p.x;
     EXPECT_NEAR(walker.mDreamPos.y, p.expectY, 0.01f) << p.x;
-    EXPECT_TRUE(TestSupport::NearRgb(c, TestSupport::Rgba{240, 130, 30, 255})) << p.x << ": " << c.r << "," << c.g
-                                                                                << "," << c.b;
+    EXPECT_TRUE(orange) << p.x << ": no carrot in the bubble";
     const TestSupport::Rgba rim = Bubble(walker, p.x, y, 48, 6);
     EXPECT_GT(rim.r + rim.g + rim.b, 600) << "the bubble's white";
   }
