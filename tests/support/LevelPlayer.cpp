@@ -611,10 +611,6 @@ bool LevelPlayer::OrderGoods() {
         break;
       }
       if (toBuy > room || price > money) {
-        if (std::getenv("DEBUG_ORDERS"))
-          mHands.Note("no order at " + std::to_string(building->mTypeCode) + " v" + std::to_string(v) + ": price " +
-                      std::to_string(price) + " of " + std::to_string(money) + ", cells " + std::to_string(toBuy) +
-                      " of " + std::to_string(room));
         continue;
       }
       return Open(*building, 0) && Press(Numbered("BUILDING_TASK", v + 1));
