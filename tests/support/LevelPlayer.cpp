@@ -461,14 +461,19 @@ bool LevelPlayer::Blocked() const {
   return false;
 }
 
-std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals) const {
+std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals, int* held) const {
   std::map<uint8_t, int> buy;
   if (later) *later = 0;
-  // What the storehouse holds and the workers carry toward their doors.
+  if (held) *held = 0;
+  // What the storehouse holds and the workers carry toward their doors,
+  // and the products being made now.
   std::map<uint8_t, int> stock = mFarm.stored;
-  for (const EntityBuilding* building : mFarm.buildings)
+  std::map<uint8_t, int> making;
+  for (const EntityBuilding* building : mFarm.buildings) {
     if (building->mWorker && building->mWorker->mIsActive && building->mWorker->mCarriedGood != 0)
       ++stock[building->mWorker->mCarriedGood];
+    if (Working(*building) && building->mFade > 0.0f) ++making[Product(*building)];
+  }
   std::vector<const EntityBuilding*> order;
   for (Entity* maker : mRunning)
     if (const auto* building = dynamic_cast<const EntityBuilding*>(maker); building && Working(*building))
@@ -478,12 +483,29 @@ std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals) const {
       order.push_back(building);
   for (const EntityBuilding* building : order) {
     const std::vector<uint8_t> inputs = Inputs(*building);
+    bool first = true;
     for (int unit = 0; unit < UnitsUnderWay(*building); ++unit) {
       // A bought input waits for the made ones of its unit: bought early it
-      // holds a cell the made ones need on their way.
+      // holds a cell the made ones need on their way. Once they are being
+      // made, its cell is kept free: filled with inputs for the units
+      // before, the storehouse would leave the made ones no partner.
       bool made = true;
-      for (uint8_t input : inputs)
-        if (!Bought(input) && stock[input] <= 0) made = false;
+      bool soon = true;
+      int bought = 0;
+      for (uint8_t input : inputs) {
+        if (Bought(input)) {
+          bought += stock[input] <= 0;
+        } else if (stock[input] <= 0) {
+          made = false;
+          soon = soon && making[input] > 0;
+        }
+      }
+      if (!made && soon && first && held) {
+        *held += bought;
+        for (uint8_t input : inputs)
+          if (!Bought(input) && stock[input] <= 0) --making[input];
+      }
+      first = false;
       for (uint8_t input : inputs) {
         if (stock[input] > 0) {
           --stock[input];
@@ -514,10 +536,12 @@ std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals) const {
 
 void LevelPlayer::Commitments(int64_t& money, int& cells) const {
   // Room for what the workers bring back, and the inputs still to buy.
-  cells = Returning();
+  int held = 0;
   int64_t later = 0;
   money = 0;
-  for (const auto& [good, count] : ToBuy(&later, false)) {
+  const std::map<uint8_t, int> buy = ToBuy(&later, false, &held);
+  cells = Returning() + held;
+  for (const auto& [good, count] : buy) {
     money += static_cast<int64_t>(count) * BuyPrice(good);
     cells += count;
   }
@@ -577,11 +601,21 @@ bool LevelPlayer::OrderGoods() {
   for (Entity* maker : mRunning)
     if (auto* building = dynamic_cast<EntityBuilding*>(maker); building && Working(*building))
       order.push_back(building);
-  std::stable_sort(order.begin(), order.end(),
-                   [this](const EntityBuilding* a, const EntityBuilding* b) { return Gain(*a) > Gain(*b); });
+  // A building whose product another one's orders wait for comes first;
+  // while its order does not fit, nothing else is ordered: whatever else
+  // came would take the cells and the money it waits for, and the orders
+  // waiting on it would hold theirs for good.
+  const auto pressing = [this](const EntityBuilding& building) {
+    return Wanted(Product(building)) > Coming(Product(building));
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const EntityBuilding* a, const EntityBuilding* b) {
+    const bool pa = pressing(*a), pb = pressing(*b);
+    return pa != pb ? pa : Gain(*a) > Gain(*b);
+  });
   for (EntityBuilding* building : order) {
     const uint8_t product = Product(*building);
     const bool free = building->mOrders.empty();
+    const bool waitedFor = free && pressing(*building);
     // An order's inputs all wait in the storehouse at once: never more
     // than leaves two cells for everything else.
     const int inputs = static_cast<int>(Inputs(*building).size());
@@ -611,6 +645,7 @@ bool LevelPlayer::OrderGoods() {
         break;
       }
       if (toBuy > room || price > money) {
+        if (v == 0 && waitedFor && (toBuy > room || Wealth() >= price)) return false;
         continue;
       }
       return Open(*building, 0) && Press(Numbered("BUILDING_TASK", v + 1));
@@ -727,9 +762,13 @@ int LevelPlayer::ToShelve(uint8_t good) const {
   const auto found = mFarm.stored.find(good);
   if (found == mFarm.stored.end()) return 0;
   if (Sellable(good)) return found->second;
-  // A worker waiting with goods at a full storehouse: anything goes that
-  // makes room.
-  if (Blocked()) return 1;
+  // A worker waiting with goods at a full storehouse: the good worth least
+  // goes to make room.
+  if (Blocked()) {
+    for (const auto& [other, count] : mFarm.stored)
+      if (Sale(other) < Sale(good) || (Sale(other) == Sale(good) && other < good)) return 0;
+    return 1;
+  }
   // An input bought for the orders stays for the next ones; one the farm
   // makes goes once the orders have what they take (and one more, while
   // the storehouse has room).
@@ -745,8 +784,14 @@ bool LevelPlayer::WantsShelving() const {
   return false;
 }
 
+int LevelPlayer::Held() const {
+  int held = 0;
+  ToBuy(nullptr, false, &held);
+  return held;
+}
+
 bool LevelPlayer::WantsPurchases() const {
-  if (mFarm.storeFree <= Returning()) return false;
+  if (mFarm.storeFree <= Returning() + Held()) return false;
   int64_t committed = 0;
   int cells = 0;
   Commitments(committed, cells);
@@ -830,13 +875,14 @@ void LevelPlayer::StoreWindow() {
     int row = 0;
     const int64_t spent = window->mBuyCost;
     std::map<uint8_t, int> buy = ToBuy();
+    const int keep = Returning() + Held();
     for (const auto& [good, one] : window->mOfferedGoods) {
       ++row;
       const int want = buy[good] - pendingBuy[good];
       const int pending = static_cast<int>(std::count_if(
           window->mStoreCells.cells.begin(), window->mStoreCells.cells.end(),
           [](const StoreCell& cell) { return cell.mGood != 0 && cell.mUsable != 0; }));
-      if (want <= 0 || spent + BuyPrice(good) > mFarm.money || mFarm.storeFree - pending <= Returning()) continue;
+      if (want <= 0 || spent + BuyPrice(good) > mFarm.money || mFarm.storeFree - pending <= keep) continue;
       return click(std::to_string(row) + "_one");
     }
   }

@@ -107,7 +107,10 @@ class LevelPlayer {
   // once its made ones are in; `later` gets the price of the bought inputs
   // that wait for made ones. With `goals`, also one of a good the goals
   // want that nobody makes.
-  std::map<uint8_t, int> ToBuy(int64_t* later = nullptr, bool goals = true) const;
+  // `held` gets the cells kept for the bought inputs of units whose made
+  // inputs are being made now.
+  std::map<uint8_t, int> ToBuy(int64_t* later = nullptr, bool goals = true, int* held = nullptr) const;
+  int Held() const;
   // The money and storehouse cells the inputs still to buy for the orders
   // given will take, with room for what the workers bring back.
   void Commitments(int64_t& money, int& cells) const;
