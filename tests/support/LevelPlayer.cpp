@@ -269,7 +269,14 @@ void LevelPlayer::Choose() {
   mRunning.clear();
   mRuns.clear();
   std::vector<uint8_t> wanted;
-  for (const auto& [good, left] : mFarm.goals) wanted.push_back(good);
+  // A good the goals want that costs more to make than it sells for waits
+  // for the money goal: once met, that goal stays met, and the money the
+  // good loses no longer counts against it.
+  for (const auto& [good, left] : mFarm.goals) {
+    const auto found = mSources.find(good);
+    const bool losing = found != mSources.end() && found->second.maker && found->second.cost > Sale(good);
+    if (!(losing && mFarm.moneyGoal > 0)) wanted.push_back(good);
+  }
   if (mFarm.moneyGoal > 0) {
     // The best gain first; a good gaining a fraction of the best one is not
     // worth its place in the storehouse.
