@@ -54,6 +54,9 @@ constexpr int64_t kLeastReserve = 400;
 constexpr int64_t kPaybackTimes = 3;
 // Frames between two looks at the upgrades.
 constexpr int kImproveFrames = 5 * 60;
+// How long a good the goals want that loses money waits for the money
+// goal before it is made anyway: time enough is left to make it.
+constexpr double kLosingGoodsWait = 30 * 60.0;
 // A good gaining less than this share of the best one is not made to sell.
 constexpr double kLeastGainShare = 0.25;
 // A worker's bubble of a full storehouse.
@@ -275,7 +278,7 @@ void LevelPlayer::Choose() {
   for (const auto& [good, left] : mFarm.goals) {
     const auto found = mSources.find(good);
     const bool losing = found != mSources.end() && found->second.maker && found->second.cost > Sale(good);
-    if (!(losing && mFarm.moneyGoal > 0)) wanted.push_back(good);
+    if (!(losing && mFarm.moneyGoal > 0 && mView.Clock() < kLosingGoodsWait)) wanted.push_back(good);
   }
   if (mFarm.moneyGoal > 0) {
     // The best gain first; a good gaining a fraction of the best one is not
@@ -468,8 +471,9 @@ bool LevelPlayer::Blocked() const {
   return false;
 }
 
-std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals, int* held) const {
+std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals, int* held, std::vector<uint8_t>* rank) const {
   std::map<uint8_t, int> buy;
+  if (rank) rank->clear();
   if (later) *later = 0;
   if (held) *held = 0;
   // What the storehouse holds and the workers carry toward their doors,
@@ -488,6 +492,13 @@ std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals, int* held)
   for (const EntityBuilding* building : mFarm.buildings)
     if (Working(*building) && std::find(order.begin(), order.end(), building) == order.end())
       order.push_back(building);
+  // The last step of a chain first: its unit frees the cells of the steps
+  // before, and the goods bought for it come before theirs.
+  std::reverse(order.begin(), order.end());
+  const auto add = [&](uint8_t good) {
+    if (rank && std::find(rank->begin(), rank->end(), good) == rank->end()) rank->push_back(good);
+    ++buy[good];
+  };
   for (const EntityBuilding* building : order) {
     const std::vector<uint8_t> inputs = Inputs(*building);
     bool first = true;
@@ -518,7 +529,7 @@ std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals, int* held)
           --stock[input];
         } else if (Bought(input)) {
           if (made)
-            ++buy[input];
+            add(input);
           else if (later)
             *later += BuyPrice(input);
         }
@@ -536,7 +547,7 @@ std::map<uint8_t, int> LevelPlayer::ToBuy(int64_t* later, bool goals, int* held)
     if (mFarm.shop)
       for (const StoreCell& cell : mFarm.shop->mCells.mCells) onShelf += cell.mGood == good;
     const int missing = left - stock[good] - onShelf;
-    if (missing > 0 && stock[good] == 0) buy[good] += 1;
+    if (missing > 0 && stock[good] == 0) add(good);
   }
   return buy;
 }
@@ -651,8 +662,10 @@ bool LevelPlayer::OrderGoods() {
         room -= toBuy;
         break;
       }
-      if (toBuy > room || price > money) {
-        if (v == 0 && waitedFor && (toBuy > room || Wealth() >= price)) return false;
+      // An order whose inputs are all in takes no new cell: it frees them.
+      const bool fits = toBuy == 0 || toBuy <= room;
+      if (!fits || price > money) {
+        if (v == 0 && waitedFor && (!fits || Wealth() >= price)) return false;
         continue;
       }
       return Open(*building, 0) && Press(Numbered("BUILDING_TASK", v + 1));
@@ -879,12 +892,14 @@ void LevelPlayer::StoreWindow() {
       return;
     }
   } else {
-    int row = 0;
     const int64_t spent = window->mBuyCost;
-    std::map<uint8_t, int> buy = ToBuy();
+    std::vector<uint8_t> rank;
+    std::map<uint8_t, int> buy = ToBuy(nullptr, true, nullptr, &rank);
     const int keep = Returning() + Held();
-    for (const auto& [good, one] : window->mOfferedGoods) {
-      ++row;
+    for (uint8_t good : rank) {
+      const auto offer = window->mOfferedGoods.find(good);
+      if (offer == window->mOfferedGoods.end()) continue;
+      const int row = static_cast<int>(std::distance(window->mOfferedGoods.begin(), offer)) + 1;
       const int want = buy[good] - pendingBuy[good];
       const int pending = static_cast<int>(std::count_if(
           window->mStoreCells.cells.begin(), window->mStoreCells.cells.end(),

@@ -108,8 +108,10 @@ class LevelPlayer {
   // that wait for made ones. With `goals`, also one of a good the goals
   // want that nobody makes.
   // `held` gets the cells kept for the bought inputs of units whose made
-  // inputs are being made now.
-  std::map<uint8_t, int> ToBuy(int64_t* later = nullptr, bool goals = true, int* held = nullptr) const;
+  // inputs are being made now; `rank` the goods to buy, the most pressing
+  // first.
+  std::map<uint8_t, int> ToBuy(int64_t* later = nullptr, bool goals = true, int* held = nullptr,
+                               std::vector<uint8_t>* rank = nullptr) const;
   int Held() const;
   // The money and storehouse cells the inputs still to buy for the orders
   // given will take, with room for what the workers bring back.
