@@ -884,7 +884,7 @@ void LevelPlayer::StoreWindow() {
     for (const auto& [good, count] : window->mStoreCounts) {
       ++row;
       const int move = std::min(count, ToShelve(good) - pendingSale[good]);
-      if (move <= 0 || !window->HasFreeShopCell()) continue;
+      if (move <= 0 || !window->HasFreeShopCell() || !mView.Usable(std::to_string(row) + "_one")) continue;
       return click(std::to_string(row) + "_one");
     }
     if (WantsPurchases() && !buyLocked) {
@@ -905,7 +905,11 @@ void LevelPlayer::StoreWindow() {
           window->mStoreCells.cells.begin(), window->mStoreCells.cells.end(),
           [](const StoreCell& cell) { return cell.mGood != 0 && cell.mUsable != 0; }));
       if (want <= 0 || spent + BuyPrice(good) > mFarm.money || mFarm.storeFree - pending <= keep) continue;
-      return click(std::to_string(row) + "_one");
+      // The window counts the cells as it saw them when it opened: a good
+      // on its way out still holds one there, and its "+1" stays grey.
+      const std::string one = std::to_string(row) + "_one";
+      if (!mView.Usable(one)) continue;
+      return click(one);
     }
   }
   const bool pending = window->mPage == 0 ? window->HasPendingSale() : window->HasPendingBuy();
