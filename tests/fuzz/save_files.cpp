@@ -151,6 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::ofstream out(world.folder / kFiles[kind], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
   }
+  // A player's file beside a user list: a list that cannot be read is made
+  // again from the players' files, naming them from what still reads of it.
+  if (kind == 0) std::ofstream(world.folder / "Save3_1.dat", std::ios::binary);
   Profile& profile = *world.profile;
   profile.mUserId = 0;
   gUsersLoaded = kind != 0;

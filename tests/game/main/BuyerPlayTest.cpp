@@ -59,7 +59,9 @@ TEST_F(BuyerPlay, StockedByTheKeysABuyerOfTheStripsKindComesIsServedAndLeaves) {
   ASSERT_TRUE(shop && store);
   for (const auto& [good, count] : store->mCells.GetItemCounts())
     for (int k = 0; k < count; ++k)
-      if (shop->mCells.PutItem(good)) ASSERT_TRUE(store->mCells.RemoveItem(good));
+      if (shop->mCells.PutItem(good)) {
+        ASSERT_TRUE(store->mCells.RemoveItem(good));
+      }
   EXPECT_FALSE(shop->IsSoldOut());
   uint8_t next = 0;
   ASSERT_TRUE(Strip().GetNextKind(next));

@@ -5,10 +5,14 @@
 // demo_levNN.sav) and the whole level-save file behind the save target's
 // file byte (tests/fuzz/seeds/save_files/demo_levNN.dat). A change of the
 // game that changes a save makes them stale; VERDALIA_WRITE_SEEDS=1 writes
-// them afresh.
+// them afresh. The same saves of levels 1 and 2, written back in the first
+// layout, are the first-layout fixtures LevelContinue continues
+// (tests/fixtures/saves/first_layout_levNN.dat): made here, they follow the
+// levels as they change.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +32,7 @@
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/pers/Pers.h"
+#include "game/pers/PersRunGardener.h"
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/records/SaveLoadManager.h"
@@ -49,8 +54,18 @@ constexpr int kFramesPerSecond = 10;
 // The level's file header: version, level index, rival counter, layout,
 // record count and the optional records held.
 constexpr std::size_t kLevelSaveHeader = 24;
+// The first layout's header: version, level index and rival counter.
+constexpr std::size_t kFirstLayoutHeader = 12;
+// The levels whose saves are also kept in the first layout.
+constexpr int kFirstLayoutLevels[] = {1, 2};
+
+// Records whose layout changed since the first are written below as the
+// first layout had them; a newer layout must be taught there too.
+static_assert(SaveLoadManager::kLayout == SaveLoadManager::kGardenerErrandLayout,
+              "write the records of the new layout as the first layout had them");
 
 const std::filesystem::path kSeeds = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds";
+const std::filesystem::path kFixtureSaves = std::filesystem::path(FIXTURES_DIR) / "saves";
 
 // The demo levels, in number order: the order the stream target numbers them.
 std::vector<int> AllLevels() {
@@ -102,7 +117,38 @@ void PlayARound(Level& level) {
 struct DemoSave {
   Bytes stream;  // the level's records
   Bytes file;    // the level-save file as the game wrote it
+  Bytes first;   // the same save as the first layout wrote it
 };
+
+// The level's records as the first layout wrote them: the gardeners'
+// without the errand flag, each followed by its length, the tutorial's last.
+Bytes FirstLayoutRecords(const SaveLoadManager& manager) {
+  Orvik::BinaryWriter writer;
+  const auto save = [&writer](SaveLoadObject* object) {
+    const std::size_t start = writer.Size();
+    if (auto* gardener = dynamic_cast<PersRunGardener*>(object)) {
+      PersRunGardener::Record record = gardener->MakeRecord();
+      record.mHasErrand = false;
+      record.ReadWrite(writer);
+    } else {
+      object->Save(writer);
+    }
+    writer.WriteI32(static_cast<int32_t>(writer.Size() - start));
+  };
+  for (SaveLoadObject* object : manager.GetObjects()) save(object);
+  if (manager.GetTutorial()) save(manager.GetTutorial());
+  return writer.Bytes();
+}
+
+// The file in the first layout: its version, level index and rival counter
+// with no layout, count or held words after them, the records above, and
+// the reward queue the file ends with.
+Bytes FirstLayoutFile(const Bytes& file, std::size_t streamSize, const Bytes& records) {
+  Bytes first(file.begin(), file.begin() + kFirstLayoutHeader);
+  first.insert(first.end(), records.begin(), records.end());
+  first.insert(first.end(), file.begin() + static_cast<std::ptrdiff_t>(kLevelSaveHeader + streamSize), file.end());
+  return first;
+}
 
 // The level started on its own money, played for 20 simulated seconds, a
 // round every 5, and saved in the middle of its work: characters walking,
@@ -130,6 +176,8 @@ DemoSave PlayAndSave(TestSupport::GameDriver& game, int number) {
   EXPECT_GT(save.file.size(), kLevelSaveHeader + save.stream.size());
   EXPECT_TRUE(std::equal(save.stream.begin(), save.stream.end(), save.file.begin() + kLevelSaveHeader))
       << "level " << number << "'s file holds its records as they stand";
+  if (std::find(std::begin(kFirstLayoutLevels), std::end(kFirstLayoutLevels), number) != std::end(kFirstLayoutLevels))
+    save.first = FirstLayoutFile(save.file, save.stream.size(), FirstLayoutRecords(*SaveLoadManager::Instance()));
   return save;
 }
 
@@ -178,6 +226,13 @@ TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
     Bytes file = save.file;
     file.insert(file.begin(), kLevelSaveFile);
     CheckSeed(kSeeds / "save_files" / (std::string(name) + ".dat"), file);
+    if (!save.first.empty()) {
+      // The first layout's head holds the task's money where the newer
+      // holds its layout word, whose top bit is set.
+      EXPECT_EQ(save.first[kFirstLayoutHeader + 3] & 0x80, 0) << "level " << levels[k];
+      std::snprintf(name, sizeof name, "first_layout_lev%02d", levels[k]);
+      CheckSeed(kFixtureSaves / (std::string(name) + ".dat"), save.first);
+    }
   }
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }

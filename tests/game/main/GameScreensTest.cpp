@@ -41,8 +41,12 @@ TEST_P(ScreenRoutes, EndOnTheirScreenAndDialog) {
   ASSERT_TRUE(screen.reach(game)) << screen.name;
   EXPECT_EQ(game.TheMain().mCurrent, screen.screen);
   EXPECT_EQ(game.TheMain().GetGameGuiManager()->GetCurrentId(), screen.dialog);
-  if (screen.level > 0 && screen.screen == 0) EXPECT_EQ(LevelTaskInfo::Instance()->mLevel, screen.level);
-  if (screen.dialog != GMT_NONE) EXPECT_FALSE(TestSupport::ShownContainers(game).empty()) << "the dialog's window";
+  if (screen.level > 0 && screen.screen == 0) {
+    EXPECT_EQ(LevelTaskInfo::Instance()->mLevel, screen.level);
+  }
+  if (screen.dialog != GMT_NONE) {
+    EXPECT_FALSE(TestSupport::ShownContainers(game).empty()) << "the dialog's window";
+  }
   game.Step();
   EXPECT_GT(Colours(game), 20u) << "the picture shows the screen";
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");

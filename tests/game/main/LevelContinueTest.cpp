@@ -96,7 +96,9 @@ TEST_P(LevelContinue, TheSaveDecidesWhatTheLevelHolds) {
   EXPECT_EQ(std::filesystem::exists(slot.string() + ".damaged"), !c.continues);
   const Education* tutorial = game.TheMain().mEducation->mEducation;
   EXPECT_EQ(tutorial != nullptr, c.tutorial);
-  if (tutorial) EXPECT_EQ(tutorial->mFileName, "Education" + std::to_string(c.level) + ".lua");
+  if (tutorial) {
+    EXPECT_EQ(tutorial->mFileName, "Education" + std::to_string(c.level) + ".lua");
+  }
   ASSERT_TRUE(game.Step(kFramesPerSecond));
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }

@@ -171,7 +171,9 @@ TEST_P(LevelPicture, IsTheSameFromTheCacheAndStraightIntoTheWindow) {
   }
   // A frame may fall while the picture is being composed again (a worker at
   // his door changes his building's front), but not every one.
-  if (level > 0) EXPECT_TRUE(used) << "the layer cache was not used";
+  if (level > 0) {
+    EXPECT_TRUE(used) << "the layer cache was not used";
+  }
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 

@@ -184,9 +184,9 @@ TEST(DemoHints, EveryHintTheFarmAsksForLoadsWithItsSkinAndText) {
   HintManager hints;
   hints.LoadAll();
   EXPECT_EQ(world.mReports.Count(), 0u) << (world.mReports.Count() ? world.mReports.Reports()[0] : "");
-  // The farm's 70, the map's 9 and the map shop's 36 (its items' hints but
+  // The farm's 70, the map's 10 and the map shop's 36 (its items' hints but
   // the buildings', which are the farm's).
-  EXPECT_EQ(hints.mEntries.size(), 115u);
+  EXPECT_EQ(hints.mEntries.size(), 116u);
   for (const char* shop : {"HintGardener0", "HintStorehouse3", "HintShop4", "HintGarden4", "HintCage2",
                            "RopeUpgradeHint0", "RopeUpgradeHint3"})
     EXPECT_NE(hints.GetByName(shop), nullptr) << shop;
