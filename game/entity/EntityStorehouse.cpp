@@ -164,7 +164,9 @@ bool EntityStorehouse::BuyOfferedGood() {
 bool EntityStorehouse::Update(Real eltime) {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
   if (input && input->IsKeyPressed(kKeyBuyGood) && DeveloperKeysOn()) BuyOfferedGood();
-  mLastTimeStep = eltime;
+  // On the level's clock, not the picture's: a frame left undrawn takes
+  // neither the swing nor its chance out of the game's one random stream.
+  SwingFlag(eltime);
   mFull = mCells.IsFull() ? 1 : 0;
   if (mFull) UpdateHintArrow(&mHintArrow, eltime);
   mCells.Update(eltime);
@@ -278,9 +280,9 @@ bool EntityStorehouse::OnPanelElement(const std::string& name) {
 
 // ---- drawing ----
 
-void EntityStorehouse::DrawPillarAndFlag(bool glow) {
+void EntityStorehouse::SwingFlag(float dt) {
   FlagSwing& swing = Swing();
-  swing.timer += mLastTimeStep;
+  swing.timer += dt;
   if (swing.timer > 1.0f) {
     swing.timer = 0.0f;
     if (swing.kind == 0 && Orvik::Rand() % 5 == 1) {
@@ -295,7 +297,7 @@ void EntityStorehouse::DrawPillarAndFlag(bool glow) {
   }
   const float frames = mFlag ? static_cast<float>(mFlag->mFrames.size()) : 0.0f;
   if (swing.kind != 0) {
-    swing.frame += mLastTimeStep * kFlagFramesPerSecond;
+    swing.frame += dt * kFlagFramesPerSecond;
     float end = frames;
     if (swing.kind == 1) {
       end = frames - 5.0f;
@@ -307,6 +309,10 @@ void EntityStorehouse::DrawPillarAndFlag(bool glow) {
       swing.kind = 0;
     }
   }
+}
+
+void EntityStorehouse::DrawPillarAndFlag(bool glow) {
+  const FlagSwing& swing = Swing();
   const float px = mMirrored ? -70.0f : 107.0f;
   const float fx = mMirrored ? -20.0f : 0.0f;
   const float flagX = mPos.x + px + 25.0f + fx;

@@ -96,7 +96,6 @@ class EntityStorehouse : public Entity {
   Orvik::AnimatedSprite* mPillar = nullptr;
   Orvik::AnimatedSprite* mFlag = nullptr;
   Orvik::AnimatedSprite* mLock = nullptr;
-  float mLastTimeStep = 0.0f;
   uint8_t mMirrored = 0;
   Orvik::Rect mFlagRect;
   AniMeshContainer* mHintArrow = nullptr;  // owned
@@ -104,5 +103,7 @@ class EntityStorehouse : public Entity {
   std::size_t mBuyTurn = 0;  // the developer's next purchase among the offers
 
  private:
+  // The flag's swing moves on by a step of the level's time.
+  void SwingFlag(float dt);
   void DrawPillarAndFlag(bool glow);
 };
