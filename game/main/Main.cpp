@@ -86,9 +86,7 @@ void Main::SetCurrent(uint16_t index) {
   Orvik::LogManager::LogAlways("SetCurrent %i", index);
   if (mCurrent < Count()) mUpdateList[mCurrent]->SetEnabled(false);
   mCurrent = index;
-  // Pictures are tagged with the screen that drew them; tag 0 is what came
-  // before any (logos, the start-up loading).
-  const auto tag = static_cast<uint16_t>(mCurrent + 1);
+  const uint16_t tag = PictureTag(mCurrent);
   if (Orvik::RenderSystem* render = Orvik::RenderSystem::Instance()) {
     render->SetScreen(tag);
     mEvictAtFrame = render->GetFrameNumber() + kFramesBeforeEvicting;
@@ -130,7 +128,7 @@ void Main::EvictOtherScreens() {
 
 void Main::EvictAllBut(uint16_t screen) {
   if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance())
-    textures->EvictOtherScreens(static_cast<uint16_t>(screen + 1));
+    textures->EvictOtherScreens(PictureTag(screen));
 }
 
 void Main::DrawList() {

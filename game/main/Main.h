@@ -48,6 +48,9 @@ class Main : public BlankList, public Orvik::Singleton<Main> {
   // The same at once for a screen about to be shown: a level's loading
   // then starts without the menu's or the map's pictures.
   void EvictAllBut(uint16_t screen);
+  // The tag a screen's pictures carry; tag 0 is what came before any
+  // screen (logos, the start-up loading).
+  static uint16_t PictureTag(uint16_t screen) { return static_cast<uint16_t>(screen + 1); }
 
   uint16_t mCurrent = 0;
   // Frames a screen is shown before the pictures only other screens drew

@@ -7,8 +7,8 @@ namespace TestSupport {
 
 class GameDriver;
 
-// `won` levels won; the next one open, its map-shop needs met and the
-// cut-scenes before it seen; the player's money as the normal cups paid it.
+// SetProgress's profile (tests/support/GameScreens.h), with the player's
+// money as the normal cups paid it and the map showing it.
 void GrantProgress(GameDriver& game, int won);
 
 }  // namespace TestSupport

@@ -70,10 +70,6 @@ Orvik::Rect Shifted(const Orvik::Rect& r, const Orvik::Vector2& by) {
   return Orvik::Rect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y);
 }
 
-bool ShownChain(const Orvik::GuiElement* element, const Orvik::GuiContainer* parent) {
-  return element->mVisible && !element->mDisabled && (!parent || (parent->mVisible && !parent->mDisabled));
-}
-
 // Depth first in input order: the element of that name whose every
 // container is shown and enabled.
 Orvik::GuiElement* FindShown(Orvik::GuiContainer& container, const std::string& name) {
