@@ -3,7 +3,9 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
-TEST_TIMEOUT ?= 300
+# Only a guard against a hang: the cases that walk every screen take a
+# minute alone and several on a machine busy with other builds.
+TEST_TIMEOUT ?= 600
 
 HEADLESS_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VERDALIA_HEADLESS=1 \
 	XDG_RUNTIME_DIR=$${XDG_RUNTIME_DIR:-/tmp}

@@ -138,6 +138,7 @@ void RenderSystem::GetBackBufferSize(unsigned& width, unsigned& height) const {
 
 int RenderSystem::BeginFrame() {
   if (!IsUsable()) return 0;
+  ++mFrameNumber;
   // A full-screen window the desktop did not grow (or grew late) still gets
   // a picture that fits what is really shown.
   if (!mWindowed) {
@@ -195,6 +196,16 @@ void RenderSystem::EndScene() {
 void RenderSystem::ApplyTexture(Texture* texture) {
   mDevice->SetTexture(texture ? texture->GetDeviceTexture() : 0);
   mState.mTexture = texture;
+}
+
+void RenderSystem::Touch(Texture* texture) {
+  if (!texture) return;
+  if (texture->IsEvicted()) {
+    LogManager::LogAlways("Texture read again: %s", texture->mKey.c_str());
+    texture->Restore();
+  }
+  texture->mLastFrame = mFrameNumber;
+  texture->mLastScreen = mScreen;
 }
 
 void RenderSystem::ForgetTexture(const Texture* texture) {
@@ -303,6 +314,7 @@ void RenderSystem::Draw(const RenderData* data) {
     Verify(false, kModule, kSource, "mVertexData==NULL (RenderSystem::Draw)", 334);
     return;
   }
+  Touch(data->mTexture);
   if (mLayers && mLockedVertices) {
     mLayers->Hold(data->mTexture, data->mPrimitive, data->mBlendMode, data->mFilter, data->mAddressMode,
                   data->mVertexData, count, mStillDepth > 0);
@@ -402,6 +414,7 @@ void RenderSystem::EndLayers() {
 void RenderSystem::DrawQuadsDirect(Texture* texture, const RenderVertex* vertices, unsigned quadCount, Blend blend,
                                    int32_t filter, int32_t address) {
   if (!IsUsable() || !mLockedVertices || quadCount == 0) return;
+  Touch(texture);
   Flush();
   if (texture != mState.mTexture) ApplyTexture(texture);
   if (address != mState.mAddressMode) ApplyAddress(address);

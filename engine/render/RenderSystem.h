@@ -77,6 +77,12 @@ class RenderSystem : public Singleton<RenderSystem> {
   // A texture is about to lose its pixels: what is batched with it is drawn
   // now, and the next draw binds afresh.
   void ForgetTexture(const Texture* texture);
+  // The screen the frames now show: each picture drawn remembers it, so the
+  // texture manager can give back what other screens drew.
+  void SetScreen(uint16_t screen) { mScreen = screen; }
+  uint16_t GetScreen() const { return mScreen; }
+  // Counts frames begun from 1.
+  uint32_t GetFrameNumber() const { return mFrameNumber; }
   // The window point in the logical space; the result is overwritten by the
   // next call, so callers copy it.
   const Vector2& ScreenToVirtual(const Vector2& point);
@@ -131,6 +137,8 @@ class RenderSystem : public Singleton<RenderSystem> {
               const RenderVertex* vertices, uint32_t count);
   void ApplyDefaultStates();
   void ApplyTexture(Texture* texture);
+  // Notes a picture's draw, reading it again when it was evicted.
+  void Touch(Texture* texture);
   void ApplyBlend(int32_t mode);
   void ApplyFilter(int32_t filter);
   void ApplyAddress(int32_t mode);
@@ -144,6 +152,8 @@ class RenderSystem : public Singleton<RenderSystem> {
 
   std::unique_ptr<RenderVertex[]> mVertexBuffer;  // the scene's staging vertices
   LayerCache* mLayers = nullptr;                  // holding the level's layers, not owned
+  uint32_t mFrameNumber = 0;
+  uint16_t mScreen = 0;
   Texture* mSceneTarget = nullptr;                // the open scene's target; null: back buffer
   bool mSceneOneToOne = false;
   bool mSceneFresh = false;  // nothing drawn in the open scene since its clear

@@ -65,6 +65,7 @@ void Texture::SetDeviceTexture(unsigned texture) {
   mSerial = ++sSerials;
   mOpaque = false;
   mRenderTarget = false;
+  mEvicted = false;
 }
 
 void Texture::Release() {
@@ -117,15 +118,34 @@ bool Texture::LoadWithAlphaCompanion(const std::string& file) {
 }
 
 bool Texture::Load(const std::string& file) {
-  if (file.find(".jpg") != std::string::npos && LoadWithAlphaCompanion(file)) return true;
-
-  std::vector<uint8_t> bytes;
-  if (!ImageFile::Read(file, bytes)) {
-    LogManager::LogAlways("File not load: %s", file.c_str());
-    Release();
-    return false;
+  mFile.clear();
+  bool loaded = file.find(".jpg") != std::string::npos && LoadWithAlphaCompanion(file);
+  if (!loaded) {
+    std::vector<uint8_t> bytes;
+    if (!ImageFile::Read(file, bytes)) {
+      LogManager::LogAlways("File not load: %s", file.c_str());
+      Release();
+      return false;
+    }
+    loaded = LoadFromMemory(file, bytes.data(), bytes.size());
   }
-  return LoadFromMemory(file, bytes.data(), bytes.size());
+  if (loaded) mFile = file;
+  return loaded;
+}
+
+bool Texture::Evict() {
+  if (mFile.empty() || !mDeviceTexture || mRenderTarget) return false;
+  Release();
+  mEvicted = true;
+  return true;
+}
+
+bool Texture::Restore() {
+  if (!mEvicted) return mDeviceTexture != 0;
+  // A file that no longer reads leaves the texture empty, drawn as nothing,
+  // and is not read again at every draw.
+  const std::string file = mFile;
+  return Load(file);
 }
 
 bool Texture::LoadFromMemory(const std::string& name, const void* data, std::size_t size) {

@@ -31,6 +31,13 @@ class Texture {
   bool CreateRenderTarget(unsigned width, unsigned height, bool withAlpha = false);
   // Gives the device texture back; the object and its size stay.
   void Release();
+  // A picture read from a file gives its device texture back but can read
+  // it again: used by the screens that do not show it. False for other
+  // textures (render targets, pixels made in memory) and when not loaded.
+  bool Evict();
+  bool IsEvicted() const { return mEvicted; }
+  // Reads an evicted picture's file again; true when it is loaded.
+  bool Restore();
 
   // The device's name for the pixels, 0 while not loaded.
   unsigned GetDeviceTexture() const { return mDeviceTexture; }
@@ -49,6 +56,10 @@ class Texture {
   float mHeight = 0.0f;
   int32_t mOwners = 0;                           // extra owners; 0 for one owner
   std::string mKey;                              // the texture manager's name for it
+  // The render system's frame and screen of its last draw; frame 0 when
+  // never drawn.
+  uint32_t mLastFrame = 0;
+  uint16_t mLastScreen = 0;
 
  private:
   // The device's largest texture side, never above the largest picture the
@@ -66,6 +77,8 @@ class Texture {
   uint32_t mSerial = 0;
   bool mOpaque = false;
   bool mRenderTarget = false;
+  bool mEvicted = false;
+  std::string mFile;  // the file it was read from, kept while it can be read again
 };
 
 }  // namespace Orvik

@@ -39,11 +39,13 @@ Texture* TextureManager::Load(const std::string& file) {
   const std::string key = LowerCase(file);
   if (auto it = mTextures.find(key); it != mTextures.end()) {
     it->second->mOwners += 1;
+    it->second->Restore();
     return it->second.get();
   }
   if (auto it = mReleased.find(key); it != mReleased.end()) {
     std::unique_ptr<Texture> kept = std::move(it->second);
     mReleased.erase(it);
+    kept->Restore();
     return Register(key, std::move(kept));
   }
   auto texture = std::make_unique<Texture>(mDevice);
@@ -53,6 +55,37 @@ Texture* TextureManager::Load(const std::string& file) {
     return nullptr;
   }
   return Register(key, std::move(texture));
+}
+
+namespace {
+std::size_t Bytes(const Texture& texture) {
+  return static_cast<std::size_t>(texture.mWidth) * static_cast<std::size_t>(texture.mHeight) * 4;
+}
+}  // namespace
+
+std::size_t TextureManager::EvictOtherScreens(uint16_t screen) {
+  std::size_t bytes = 0;
+  int count = 0;
+  auto evict = [&](Texture& texture) {
+    if (texture.mLastFrame == 0 || texture.mLastScreen == screen) return;
+    if (texture.Evict()) {
+      bytes += Bytes(texture);
+      ++count;
+    }
+  };
+  for (const auto& [name, texture] : mTextures) evict(*texture);
+  for (const auto& [name, texture] : mReleased) evict(*texture);
+  if (count) LogManager::LogAlways("Textures of other screens given back: %i, %zu bytes", count, bytes);
+  return bytes;
+}
+
+std::size_t TextureManager::RestoreScreen(uint16_t screen) {
+  std::size_t bytes = 0;
+  for (const auto& [name, texture] : mTextures) {
+    if (!texture->IsEvicted() || texture->mLastScreen != screen) continue;
+    if (texture->Restore()) bytes += Bytes(*texture);
+  }
+  return bytes;
 }
 
 void TextureManager::KeepReleased(bool keep) {

@@ -3,6 +3,7 @@
 // loaded once, handed to every user with a count of extra owners, and freed
 // when its last owner lets it go. Also makes the render textures the game
 // draws its picture into.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,13 @@ class TextureManager : public Singleton<TextureManager> {
   // uploading the picture again; turned off, those still unowned are freed.
   // A level's start keeps the old level's pictures for the new one.
   void KeepReleased(bool keep);
+  // Gives back the device textures of the pictures read from files whose
+  // last draw was on another screen than this one; drawn or loaded again,
+  // each reads its file anew. Returns the bytes given back.
+  std::size_t EvictOtherScreens(uint16_t screen);
+  // Reads again the evicted pictures last drawn on that screen: the screen
+  // coming back gets them at once rather than one by one at its first draws.
+  std::size_t RestoreScreen(uint16_t screen);
   // Pictures read from files and made into textures since the start.
   uint64_t GetFilesLoaded() const { return mFilesLoaded; }
   // A new 1024 x 768 render texture registered under the name, or null.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/app/InputManager.h"
-#include "engine/app/TimerManager.h"
 #include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
@@ -165,7 +164,9 @@ bool EntityStorehouse::BuyOfferedGood() {
 bool EntityStorehouse::Update(Real eltime) {
   const Orvik::InputManager* input = Orvik::InputManager::Instance();
   if (input && input->IsKeyPressed(kKeyBuyGood) && DeveloperKeysOn()) BuyOfferedGood();
-  mLastTimeStep = eltime;
+  // On the level's clock, not the picture's: a frame left undrawn takes
+  // neither the swing nor its chance out of the game's one random stream.
+  SwingFlag(eltime);
   mFull = mCells.IsFull() ? 1 : 0;
   if (mFull) UpdateHintArrow(&mHintArrow, eltime);
   mCells.Update(eltime);
@@ -277,9 +278,11 @@ bool EntityStorehouse::OnPanelElement(const std::string& name) {
   return true;
 }
 
-void EntityStorehouse::SwingFlag() {
+// ---- drawing ----
+
+void EntityStorehouse::SwingFlag(float dt) {
   FlagSwing& swing = Swing();
-  swing.timer += mLastTimeStep;
+  swing.timer += dt;
   if (swing.timer > 1.0f) {
     swing.timer = 0.0f;
     if (swing.kind == 0 && Orvik::Rand() % 5 == 1) {
@@ -294,7 +297,7 @@ void EntityStorehouse::SwingFlag() {
   }
   const float frames = mFlag ? static_cast<float>(mFlag->mFrames.size()) : 0.0f;
   if (swing.kind != 0) {
-    swing.frame += mLastTimeStep * kFlagFramesPerSecond;
+    swing.frame += dt * kFlagFramesPerSecond;
     float end = frames;
     if (swing.kind == 1) {
       end = frames - 5.0f;
@@ -308,16 +311,7 @@ void EntityStorehouse::SwingFlag() {
   }
 }
 
-// ---- drawing ----
-
 void EntityStorehouse::DrawPillarAndFlag(bool glow) {
-  // The swing goes on once per tick of the timer, paused or not; a picture
-  // drawn again in the same tick (a repaint) shows the same flag.
-  const Orvik::TimerManager* timer = Orvik::TimerManager::Instance();
-  if (!timer || timer->mLastCount != mSwungAt) {
-    mSwungAt = timer ? timer->mLastCount : -1;
-    SwingFlag();
-  }
   const FlagSwing& swing = Swing();
   const float px = mMirrored ? -70.0f : 107.0f;
   const float fx = mMirrored ? -20.0f : 0.0f;

@@ -88,8 +88,6 @@ class EntityStorehouse : public Entity {
     float timer = 0.0f;
   };
   static FlagSwing& Swing();
-  // Moves the swing on by the last step, and now and then starts one.
-  void SwingFlag();
 
   StoreCellManager mCells;
   Orvik::Sprite* mHouse = nullptr;  // the sprite manager owns the sprites
@@ -98,8 +96,6 @@ class EntityStorehouse : public Entity {
   Orvik::AnimatedSprite* mPillar = nullptr;
   Orvik::AnimatedSprite* mFlag = nullptr;
   Orvik::AnimatedSprite* mLock = nullptr;
-  float mLastTimeStep = 0.0f;
-  int64_t mSwungAt = -1;  // the timer's count when the flag last swung
   uint8_t mMirrored = 0;
   Orvik::Rect mFlagRect;
   AniMeshContainer* mHintArrow = nullptr;  // owned
@@ -107,5 +103,7 @@ class EntityStorehouse : public Entity {
   std::size_t mBuyTurn = 0;  // the developer's next purchase among the offers
 
  private:
+  // The flag's swing moves on by a step of the level's time.
+  void SwingFlag(float dt);
   void DrawPillarAndFlag(bool glow);
 };

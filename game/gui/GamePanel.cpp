@@ -47,7 +47,6 @@ const Orvik::Colour kSilverInk(0.23f, 0.23f, 0.23f, 1.0f);
 // The goal cells' ink: the target, then "/" and the amount done.
 const Orvik::Colour kTargetInk(0.42f, 0.14f, 0.01f, 1.0f);
 const Orvik::Colour kDoneInk(0.76f, 0.27f, 0.0f, 1.0f);
-constexpr float kGoalSpacing = 0.7f;
 constexpr uint32_t kRightMiddle = 6;
 constexpr uint32_t kLeftMiddle = 5;
 // The completed-goods effect.
@@ -324,15 +323,24 @@ void GamePanel::DrawTasks() {
       texts.done = done;
       FormatNumber(texts.doneText, "/", done);
     }
-    // The money goal's cell is wider: its numbers sit further right.
-    const float targetLeft = money ? c + 40.0f : c + 22.0f;
-    const float split = money ? c + 100.0f : c + 52.0f;
-    const float right = money ? c + 160.0f : c + 82.0f;
-    const Orvik::Rect target(targetLeft, 4.0f, split, 28.0f);
-    const Orvik::Rect reached(split, 4.0f, right, 28.0f);
+    Orvik::Rect target;
+    Orvik::Rect reached;
+    GoalNumberBoxes(i, money, moneyFirst, target, reached);
     mFont->DrawTextAligned(target, texts.targetText, kRightMiddle, kTargetInk, kGoalSpacing);
     mFont->DrawTextAligned(reached, texts.doneText, kLeftMiddle, kDoneInk, kGoalSpacing);
   }
+}
+
+void GamePanel::GoalNumberBoxes(std::size_t index, bool money, bool moneyFirst, Orvik::Rect& target,
+                                Orvik::Rect& reached) {
+  const float x = kGoalX + kGoalStep * static_cast<float>(index);
+  const float c = money ? x - 4.0f : x + (moneyFirst ? 80.0f : 0.0f);
+  // The money goal's cell is wider: its numbers sit further right.
+  const float targetLeft = money ? c + 40.0f : c + 22.0f;
+  const float split = money ? c + 100.0f : c + 52.0f;
+  const float right = money ? c + 160.0f : c + 82.0f;
+  target = Orvik::Rect(targetLeft, 4.0f, split, 28.0f);
+  reached = Orvik::Rect(split, 4.0f, right, 28.0f);
 }
 
 Orvik::Rect GamePanel::GoalTableRect() {

@@ -72,6 +72,13 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   // Where the goal table's plate lies for the level's goals; empty without
   // goals. Field objects stay out of it.
   static Orvik::Rect GoalTableRect();
+  // The boxes of goal `index`'s two numbers, the target and "/" with the
+  // amount done, in a table whose first goal is money or not.
+  static void GoalNumberBoxes(std::size_t index, bool money, bool moneyFirst, Orvik::Rect& target,
+                              Orvik::Rect& reached);
+  // The goal numbers' spacing: the font's advance already holds the air
+  // between its digits.
+  static constexpr float kGoalSpacing = 1.0f;
   // The cup the elapsed whole seconds still earn: 0 gold, 1 silver, 2 none.
   static int BonusCup(int64_t elapsed, int64_t gold, int64_t silver);
   // The HUD's own pixels, as drawn at the left of the strip.

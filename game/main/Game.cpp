@@ -103,6 +103,9 @@ bool Game::StartLevel(uint16_t number) {
   // are neither freed nor read and uploaded again; the rest of the old
   // level's go once the new one is loaded.
   Orvik::TextureManager* textures = Orvik::TextureManager::Instance();
+  // Coming from the map or the menu, their pictures go before the level's
+  // are read, so the two sets are never held at once.
+  if (Main* main = Main::Instance(); main && main->mCurrent != kMainGame) main->EvictAllBut(kMainGame);
   if (textures) textures->KeepReleased(true);
   const bool started = ReplaceLevel(number);
   if (textures) textures->KeepReleased(false);

@@ -5,8 +5,11 @@
 #include "engine/app/Application.h"
 #include "engine/app/TimerManager.h"
 #include "engine/log/LogManager.h"
+#include "engine/platform/HugePageHeap.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
@@ -83,6 +86,12 @@ void Main::SetCurrent(uint16_t index) {
   Orvik::LogManager::LogAlways("SetCurrent %i", index);
   if (mCurrent < Count()) mUpdateList[mCurrent]->SetEnabled(false);
   mCurrent = index;
+  const uint16_t tag = PictureTag(mCurrent);
+  if (Orvik::RenderSystem* render = Orvik::RenderSystem::Instance()) {
+    render->SetScreen(tag);
+    mEvictAtFrame = render->GetFrameNumber() + kFramesBeforeEvicting;
+  }
+  if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance()) textures->RestoreScreen(tag);
   Blank* screen = mUpdateList[mCurrent];
   screen->Start();
   screen->SetEnabled(true);
@@ -100,9 +109,26 @@ bool Main::UpdateList(Real eltime) {
     mEducation->mEducation->Update(timer ? timer->mDeltaTime : eltime);
   }
   if (mHintManager) mHintManager->Update(eltime);
+  EvictOtherScreens();
   const bool result = mUpdateList[mCurrent]->Update(eltime);
   if (mGameGuiManager && !mGameGuiManager->Update(eltime)) return false;
   return result;
+}
+
+void Main::EvictOtherScreens() {
+  const Orvik::RenderSystem* render = Orvik::RenderSystem::Instance();
+  Orvik::TextureManager* textures = Orvik::TextureManager::Instance();
+  if (!mEvictAtFrame || !render || !textures || render->GetFrameNumber() < mEvictAtFrame) return;
+  mEvictAtFrame = 0;
+  textures->EvictOtherScreens(render->GetScreen());
+  // The driver's copies were large blocks of the heap, which keeps what is
+  // freed for the next picture unless told otherwise; so did a loading.
+  Orvik::Platform::HugePageHeap::GiveBack();
+}
+
+void Main::EvictAllBut(uint16_t screen) {
+  if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance())
+    textures->EvictOtherScreens(PictureTag(screen));
 }
 
 void Main::DrawList() {

@@ -41,8 +41,23 @@ class Main : public BlankList, public Orvik::Singleton<Main> {
   void LoadThread();
   void LoadResources();
   void LoadCacheList();
+  // Once the current screen has been shown a while, gives back the
+  // pictures only other screens drew (the menu's in a level, the level's
+  // on the map); they are read again when drawn.
+  void EvictOtherScreens();
+  // The same at once for a screen about to be shown: a level's loading
+  // then starts without the menu's or the map's pictures.
+  void EvictAllBut(uint16_t screen);
+  // The tag a screen's pictures carry; tag 0 is what came before any
+  // screen (logos, the start-up loading).
+  static uint16_t PictureTag(uint16_t screen) { return static_cast<uint16_t>(screen + 1); }
 
   uint16_t mCurrent = 0;
+  // Frames a screen is shown before the pictures only other screens drew
+  // are given back: what it shares with them has been drawn by then.
+  static constexpr uint32_t kFramesBeforeEvicting = 60;
+  // The render frame at which they go; 0 when done.
+  uint32_t mEvictAtFrame = 0;
   // Everything is loaded: the player's files are in memory and may be
   // saved. A load cut short by a quit leaves it false.
   bool mLoaded = false;

@@ -63,6 +63,10 @@ constexpr std::array<Slot, MapShopGui::kSlots> kSlotTable = {{
 }};
 
 constexpr int kColumns = 6;
+// A slot's buy button, from the top middle of its mount ("MapShop.lua"
+// places it at the mount's corner + (40, 117), 100 wide).
+constexpr float kArrowDx = 15.0f;
+constexpr float kArrowDy = 117.0f;
 
 int32_t LevelsCompleted() {
   const GameInfo* info = GameInfo::Instance();
@@ -140,12 +144,14 @@ std::string MapShopGui::TypeName(int32_t kind) {
   return "UnknownType";
 }
 
-Orvik::Vector2 MapShopGui::ArrowTip(int32_t index) {
+Orvik::Vector2 MapShopGui::SlotTop(int32_t index) {
   const int32_t column = index % kColumns;
   const int32_t row = index / kColumns;
   const float x = (index < kRopeIndex ? 97.0f : 403.0f) + 153.0f * static_cast<float>(column);
   return {x, 118.0f + 154.0f * static_cast<float>(row)};
 }
+
+Orvik::Vector2 MapShopGui::ArrowTip(int32_t index) { return SlotTop(index) + Orvik::Vector2(kArrowDx, kArrowDy); }
 
 void MapShopGui::Load() {
   LoadHintArrow(&mHintArrow);

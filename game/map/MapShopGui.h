@@ -57,7 +57,11 @@ class MapShopGui : public Blank {
   static int32_t IndexToType(int32_t index);
   static int32_t TypeToIndex(int32_t kind);
   static std::string TypeName(int32_t kind);
-  // Where the hint arrow's tip points for slot k: the top middle of its mount.
+  // The top middle of slot k's mount.
+  static Orvik::Vector2 SlotTop(int32_t index);
+  // Where the hint arrow's tip points for slot k: the top middle of its buy
+  // button. The arrow then stands over the slot's own picture, clear of its
+  // name and of the row above, which lies right against the mount's top.
   static Orvik::Vector2 ArrowTip(int32_t index);
 
   void Load() override;

@@ -172,11 +172,14 @@ void PersRunBuyer::Start() {
 }
 
 void PersRunBuyer::SetActive(bool active) {
-  PersRun::SetActive(active);
-  mNewlyActive = 0;
+  // The climb behind it goes first: the stand the base class sets would
+  // bring back the angry bubble of one who gave up, and a buyer keeping a
+  // wish while out is never sent again (nor is anyone after it).
   mClimbCount = 0;
   mClimbCounted = 0;
   mClimbSavedDream = -1;
+  PersRun::SetActive(active);
+  mNewlyActive = 0;
 }
 
 // ---- dream and names ----
@@ -412,7 +415,9 @@ bool PersRunBuyer::EndAnimation() {
     }
     if (mKind == kProfessor) {
       SetAnimation("extra", kKeepDirection);
-      if (Level* level = Level::Instance()) level->SetSelected(nullptr);
+      // He stops taking clicks: let go of him, and of nothing else the
+      // player has chosen.
+      if (Level* level = Level::Instance(); level && level->mSelected == this) level->SetSelected(nullptr);
       ResetHover();
       ResetClick();
       if (mMonster) {

@@ -3,11 +3,15 @@
 // faults seen on each in faults.txt: a reviewer looks at all of them in a
 // minute. `make gallery` runs it.
 //
-//   screen_gallery <folder> [part count]   (part of count: every count-th level)
+//   screen_gallery <folder> [part count [name...]]
+//
+// part of count: every count-th level; names: only those screens, a level
+// walked when one of its three is named.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "tests/support/GameDriver.h"
@@ -38,9 +42,13 @@ int main(int argc, char** argv) {
     for (const std::string& fault : TestSupport::LayoutFaults(game)) faults << name << ": " << fault << "\n";
     faults.flush();
   };
+  const std::set<std::string> only(argv + std::min(argc, 4), argv + argc);
+  auto wanted = [&only](const std::string& name) { return only.empty() || only.count(name) > 0; };
   std::vector<std::string> missed;
-  if (part == 0) missed = TestSupport::WalkFixedScreens(save);
+  if (part == 0) missed = TestSupport::WalkFixedScreens(save, wanted);
   for (int level = 1 + part; level <= TestSupport::kCampaignLevels; level += count) {
+    const std::string number = std::to_string(level);
+    if (!wanted("MapHint" + number) && !wanted("Task" + number) && !wanted("Level" + number)) continue;
     std::vector<std::string> more = TestSupport::WalkLevel(level, save);
     missed.insert(missed.end(), more.begin(), more.end());
   }

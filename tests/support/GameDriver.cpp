@@ -11,6 +11,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/game/Level.h"
 #include "game/main/Game.h"
 #include "game/main/LogoScreen.h"
 #include "game/main/Main.h"
@@ -256,6 +257,11 @@ Rgba GameDriver::PixelAt(int x, int y) {
 
 std::vector<uint8_t> GameDriver::ReadPicture(int x, int y, int width, int height) {
   std::vector<uint8_t> rgba;
+  if (mPictureStale && mRenderSystem) {
+    mRenderSystem->BeginFrame();
+    DrawIntoTexture();
+    mPictureStale = false;
+  }
   if (mRenderSystem && mRenderTexture)
     mRenderSystem->mDevice->ReadPixels(mRenderTexture->GetDeviceTexture(), x, y, width, height, rgba);
   return rgba;
@@ -283,7 +289,37 @@ void GameDriver::DrawAgainWhole() {
   mRenderSystem->Present();
 }
 
+bool GameDriver::MayLeavePictureOut() const {
+  if (!mOptions.drawLevelOnlyWhenRead || !mMain || mMain->mCurrent != 0 || !Level::Instance()) return false;
+  const GameGuiManager* dialogs = mMain->GetGameGuiManager();
+  if (!dialogs) return false;
+  // The level's own windows draw nothing they act on; the start dialog
+  // acts only once its faded window was drawn.
+  switch (dialogs->GetCurrentId()) {
+    case GMT_NONE:
+    case GMT_STORE_HOUSE:
+    case GMT_TASK_LEVEL:
+    case GMT_LEVEL_STATISTICS:
+    case GMT_REWARD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void GameDriver::DrawIntoTexture() {
+  DrawPicture();
+  mDirectScene = false;
+  mRenderSystem->EndScene();
+}
+
 void GameDriver::Render() {
+  mPictureStale = false;
+  if (!mPicture && !mWindowRead && MayLeavePictureOut()) {
+    mPictureStale = true;
+    return;
+  }
+  ++mDrawnFrames;
   if (mPicture) {
     mRenderSystem->BeginScene(GetRenderTexture());
     mPicture();
@@ -295,9 +331,7 @@ void GameDriver::Render() {
     // texture, where PixelAt reads it, and its full-screen copy onto the
     // window is left out: on the software renderer that copy and the
     // cursor cost a play test a third of its processor time.
-    DrawPicture();
-    mDirectScene = false;
-    mRenderSystem->EndScene();
+    DrawIntoTexture();
   }
   // The back buffer is whole until the present that follows.
   if (mWindowRead && mRenderSystem) {

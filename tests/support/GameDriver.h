@@ -81,6 +81,14 @@ class GameDriver : private GameSandbox, public GameApplication {
     // The name ToMenu types into the first-run name window of an empty save
     // folder, then Enter; empty leaves the window to the test.
     std::string playerName = "Tester";
+    // Frames of a level in play draw no picture unless it is read (PixelAt
+    // and ReadPicture draw it then): a player that reads the game's objects
+    // plays on the software renderer at a hundredth of the cost. Nothing
+    // the level, its storehouse, task, statistics and reward windows do
+    // hangs on their drawing; other screens' does (the start dialog acts
+    // once its faded window was drawn, the map shop sets its buttons as it
+    // draws them), so they still draw.
+    bool drawLevelOnlyWhenRead = false;
     // Every frame drawn as the game draws it onto the window: straight in
     // while mDrawDirect holds (the game's default) and the window is the
     // picture's size, else through the render texture and its full-screen
@@ -132,7 +140,7 @@ class GameDriver : private GameSandbox, public GameApplication {
   bool Type(const std::string& utf8);
 
   // The last composed picture, before it is letterboxed and the cursor
-  // drawn over it.
+  // drawn over it; drawn now when the last frame drew none.
   Rgba PixelAt(int x, int y);
   std::vector<uint8_t> ReadPicture(int x, int y, int width, int height);
   // Runs one frame and reads the window as that frame left it, letterbox
@@ -149,6 +157,10 @@ class GameDriver : private GameSandbox, public GameApplication {
 
   // Frames run since Open.
   int Frames() const { return mFrame; }
+  // Frames since Open that drew the picture; whether this one may not.
+  bool MayLeavePictureOut() const;
+  // Frames since Open that drew the picture.
+  int DrawnFrames() const { return mDrawnFrames; }
   bool Ended() const { return mEnded; }
   bool AtMenu() const;
   Main& TheMain() { return *mMain; }
@@ -161,12 +173,17 @@ class GameDriver : private GameSandbox, public GameApplication {
 
  private:
   void ToWindow(int x, int y, int& windowX, int& windowY) const;
+  // The picture of the game as it stands, into the render texture.
+  void DrawIntoTexture();
 
   Options mOptions;
   std::unique_ptr<Profile> mProfile;
   int mFrame = 0;
   bool mOpened = false;
   bool mEnded = false;
+  int mDrawnFrames = 0;
+  // The last frame drew no picture: a read draws it first.
+  bool mPictureStale = false;
   std::function<void()> mPicture;
   // A read of the window asked for by ReadWindow, done in the next Render.
   struct WindowRead {

@@ -24,6 +24,8 @@
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/map/MapShopGui.h"
+#include "game/map/ProgressBoardList.h"
+#include "game/records/CostInfo.h"
 #include "game/menu/MainMenu.h"
 #include "game/profile/Profile.h"
 #include "game/records/Achievement.h"
@@ -258,6 +260,42 @@ bool ToMapShop(GameDriver& game) {
   return map->mShop && map->mShop->mEnabled && game.Step(30);
 }
 
+// The shop with the next level's goods not yet bought: arrows over the
+// slots it wants.
+bool ToMapShopWanting(GameDriver& game, int level) {
+  if (!ValidLevel(level)) return false;
+  SetProgress(game, level - 1);
+  Map* map = Map::Instance();
+  TableCost* costs = TableCost::Instance();
+  for (const MapShopUpgrade& need : map->mSettings.GetItem(static_cast<unsigned>(level - 1)).shopItems) {
+    CostInfo* cost = costs ? costs->GetCostPtr(static_cast<uint8_t>(need.id)) : nullptr;
+    if (!cost) return false;
+    if (need.upgrade <= 0) {
+      cost->mBought = 0;
+      cost->mBoughtStep = 0;
+    } else {
+      cost->mBoughtStep = static_cast<uint16_t>(need.upgrade - 1);
+    }
+  }
+  if (!ToMap(game) || !ClickElement(game, "MAP_SHOP")) return false;
+  return map->mShop && map->mShop->mEnabled && map->mShop->HasUnmetRequirement() && game.Step(30);
+}
+
+// The map with one of the rival's boards up, as the levels won have moved
+// it on.
+bool ToMapBoard(GameDriver& game, int32_t board, int steps) {
+  SetProgress(game, 20);
+  if (!ToMap(game) || !gProgressBoardList) return false;
+  // The mouse off the signposts, in the sky.
+  game.MoveMouse(700, 30);
+  for (int i = 0; i < steps; ++i) {
+    gProgressBoardList->Choose(board);
+    // The race's rows settle their swaps between levels.
+    if (!game.Step(120)) return false;
+  }
+  return gProgressBoardList->mCurrent == board && game.Step(30);
+}
+
 bool Settled(GameDriver& game, int frames) { return game.Step(frames); }
 
 // The visible element of that name in the container or one inside it.
@@ -336,6 +374,12 @@ std::vector<GameScreen> FixedScreens() {
       {"MainMenuRewards", 0, kMenuScreen, GMT_NONE, ToMenuRewards},
       {"Map", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMap(game) && Settled(game, 30); }},
       {"MapShop", 0, kMapScreen, GMT_NONE, ToMapShop},
+      {"MapShopWants52", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapShopWanting(game, 52); }},
+      {"MapShopWants60", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapShopWanting(game, 60); }},
+      {"MapMoneyBoard", 0, kMapScreen, GMT_NONE,
+       [](GameDriver& game) { return ToMapBoard(game, ProgressBoardList::kMoneyBoard, 6); }},
+      {"MapRaceBoard", 0, kMapScreen, GMT_NONE,
+       [](GameDriver& game) { return ToMapBoard(game, ProgressBoardList::kCompeteBoard, 4); }},
       {"StartLevelDialog", 1, kMapScreen, GMT_START_LEVEL, [](GameDriver& game) { return ToStartDialog(game, 1); }},
       {"NewCharacter", 0, kGameScreen, GMT_NEW_CHARACTER, ToNewCharacter},
       {"StorehouseShop", 1, kGameScreen, GMT_STORE_HOUSE, ToStorehouse},
@@ -428,6 +472,10 @@ std::vector<Orvik::GuiContainer*> ShownContainers(GameDriver& game) {
       if (Map* map = Map::Instance()) {
         if (map->mShop && map->mShop->mEnabled) add(map->mShop->mGui);
         add(map->mMenuButtons);
+        // The rival's money board, when it is the one up.
+        if (gProgressBoardList && gProgressBoardList->mCurrent == ProgressBoardList::kMoneyBoard &&
+            gProgressBoardList->Money().mVisible)
+          add(gProgressBoardList->Money().mContainer);
       }
       break;
     case kGameScreen:

@@ -23,9 +23,10 @@ void Visit(GameDriver& game, const std::string& name, const ScreenVisitor& visit
 
 }  // namespace
 
-std::vector<std::string> WalkFixedScreens(const ScreenVisitor& visit) {
+std::vector<std::string> WalkFixedScreens(const ScreenVisitor& visit, const std::function<bool(const std::string&)>& wanted) {
   std::vector<std::string> missed;
   for (const GameScreen& screen : FixedScreens()) {
+    if (wanted && !wanted(screen.name)) continue;
     GameDriver game;
     if (!game.Start() || !screen.reach(game)) {
       missed.push_back(screen.name);

@@ -16,8 +16,10 @@ class GameDriver;
 using ScreenVisitor = std::function<void(GameDriver& game, const std::string& name)>;
 
 // The table's screens that show no particular level, each from a new game.
-// Returns the names it could not reach.
-std::vector<std::string> WalkFixedScreens(const ScreenVisitor& visit);
+// Returns the names it could not reach. With `wanted`, only the screens it
+// takes.
+std::vector<std::string> WalkFixedScreens(const ScreenVisitor& visit,
+                                          const std::function<bool(const std::string&)>& wanted = {});
 // "MapHint<n>", "Task<n>", "Level<n>" of one level in one game; returns the
 // names it could not reach.
 std::vector<std::string> WalkLevel(int level, const ScreenVisitor& visit);

@@ -14,6 +14,7 @@
 #include "engine/gui/GuiText.h"
 #include "engine/gui/TextLayout.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/Sprite.h"
 #include "engine/script/LocaleManager.h"
 #include "game/entity/Entity.h"
 #include "game/entity/EntityManager.h"
@@ -27,6 +28,12 @@
 #include "game/gui/GamePanelPers.h"
 #include "game/gui/TaskLevelGui.h"
 #include "game/main/Main.h"
+#include "game/map/CompeteBoard.h"
+#include "game/map/Map.h"
+#include "game/map/MapShopGui.h"
+#include "game/map/ProgressBoardList.h"
+#include "game/util/Hint.h"
+#include "game/util/HintManager.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
 
@@ -35,6 +42,7 @@ namespace TestSupport {
 namespace {
 
 constexpr uint16_t kGameScreen = 0;
+constexpr uint16_t kMapScreen = 1;
 // Glyph cells carry a little air around the ink; a text may reach this far
 // past its box before a player sees it out of place.
 constexpr float kGlyphAir = 3.0f;
@@ -187,6 +195,45 @@ void CheckTaskPlate(GameDriver& game, std::vector<std::string>& faults) {
   }
 }
 
+// The goal table's numbers, which the HUD draws itself: each inside its
+// box, its glyphs side by side rather than over each other. A goal's
+// numbers are drawn at their largest, every unit of it done but one.
+void CheckGoalNumbers(std::vector<std::string>& faults) {
+  const GamePanel* panel = GamePanel::Instance();
+  const LevelTaskInfo* info = LevelTaskInfo::Instance();
+  if (!panel || !panel->mFont || !info || info->mGoals.empty()) return;
+  constexpr uint32_t kRightMiddle = 6;
+  constexpr uint32_t kLeftMiddle = 5;
+  const bool moneyFirst = info->mGoals[0] && info->mGoals[0]->good == GOOD_MONEY;
+  for (std::size_t i = 0; i < info->mGoals.size(); ++i) {
+    const LevelTaskInfo::Obj* goal = info->mGoals[i];
+    if (!goal) continue;
+    Orvik::Rect boxes[2];
+    GamePanel::GoalNumberBoxes(i, goal->good == GOOD_MONEY, moneyFirst, boxes[0], boxes[1]);
+    const std::string numbers[2] = {std::to_string(goal->target), "/" + std::to_string(std::max(goal->target - 1, 0))};
+    const uint32_t flags[2] = {kRightMiddle, kLeftMiddle};
+    for (int n = 0; n < 2; ++n) {
+      const std::u16string text(numbers[n].begin(), numbers[n].end());
+      const std::string what = "goal " + std::to_string(i) + " \"" + numbers[n] + "\"";
+      std::vector<Orvik::Rect> cells;
+      Orvik::TextLayout::PlaceAligned(*panel->mFont, boxes[n], text, flags[n], GamePanel::kGoalSpacing,
+                                      [&](const Orvik::GlyphQuad& q) {
+                                        if (q.glyph && q.w > 0.0f) cells.emplace_back(q.x, q.y, q.x + q.w, q.y + q.h);
+                                      });
+      if (cells.empty()) continue;
+      const Orvik::Rect all(cells.front().left, cells.front().top, cells.back().right, cells.back().bottom);
+      if (all.left < boxes[n].left - kGlyphAir || all.right > boxes[n].right + kGlyphAir)
+        faults.push_back("HUD: " + what + " " + Where(all) + " is wider than its box " + Where(boxes[n]));
+      for (std::size_t k = 1; k < cells.size(); ++k)
+        if (cells[k - 1].right - cells[k].left > 1.0f) {
+          faults.push_back("HUD: " + what + " has its glyphs over each other: " + Where(cells[k - 1]) + " and " +
+                           Where(cells[k]));
+          break;
+        }
+    }
+  }
+}
+
 void CheckField(GameDriver& game, std::vector<std::string>& faults) {
   const Level* level = Level::Instance();
   if (!level || !level->mEntityManager) return;
@@ -225,10 +272,128 @@ void CheckField(GameDriver& game, std::vector<std::string>& faults) {
   }
 }
 
+// The hint window up, as Hint::Draw lays it out: each text inside its box
+// and the window, each picture inside the window, clear of the other
+// pictures and of every text.
+void CheckHint(GameDriver& game, std::vector<std::string>& faults) {
+  const HintManager* hints = game.TheMain().mHintManager;
+  if (!hints || !hints->mCurrent || !hints->mCurrent->hint) return;
+  if (HintManager::Opacity(hints->mCurrent->wait) <= 0.0f) return;
+  std::string name = "hint";
+  for (const auto& [key, entry] : hints->mEntries)
+    if (&entry == hints->mCurrent) name = "hint " + key;
+  const Hint& hint = *hints->mCurrent->hint;
+  const Orvik::Vector2 at = hint.mWindowPos;
+  const Orvik::Rect window(at.x, at.y, at.x + static_cast<float>(hint.mWidth), at.y + static_cast<float>(hint.mHeight));
+  std::vector<Words> words;
+  for (const auto& [key, text] : hint.mTexts) {
+    if (!text) continue;
+    const Orvik::Rect& a = text->mTextArea;
+    const Orvik::Rect area(a.left + at.x, a.top + at.y, a.right + at.x, a.bottom + at.y);
+    const Orvik::Rect glyphs = GlyphBounds(*text, area);
+    if (glyphs.IsEmpty()) continue;
+    words.push_back({key, glyphs, 0});
+    const bool wide = glyphs.left < area.left - kGlyphAir || glyphs.right > area.right + kGlyphAir;
+    const bool tall = glyphs.top < area.top - kGlyphAir || glyphs.bottom > area.bottom + kGlyphAir;
+    if (wide || tall)
+      faults.push_back(name + ": text " + key + " is " + (wide ? "wider" : "taller") + " than its box: " +
+                       Where(glyphs) + " in " + Where(area));
+    else if (!Inside(glyphs, window))
+      faults.push_back(name + ": text " + key + " " + Where(glyphs) + " runs out of the window " + Where(window));
+  }
+  std::vector<Picture> pictures;
+  for (const auto& [key, sprite] : hint.mImages) {
+    if (!sprite || sprite->mSrcRect.IsEmpty()) continue;
+    Orvik::Vector2 p = sprite->mPos + at;
+    if (const auto offset = hint.mImageOffsets.find(key); offset != hint.mImageOffsets.end()) p = p + offset->second;
+    const Orvik::Rect rect(p.x, p.y, p.x + sprite->mSrcRect.Width(), p.y + sprite->mSrcRect.Height());
+    pictures.push_back({key, rect, 0});
+    if (!Inside(rect, window))
+      faults.push_back(name + ": picture " + key + " " + Where(rect) + " runs out of the window " + Where(window));
+  }
+  for (std::size_t a = 0; a < pictures.size(); ++a) {
+    for (std::size_t b = a + 1; b < pictures.size(); ++b)
+      if (Crosses(pictures[a].rect, pictures[b].rect))
+        faults.push_back(name + ": pictures " + pictures[a].name + " " + Where(pictures[a].rect) + " and " +
+                         pictures[b].name + " " + Where(pictures[b].rect) + " overlap");
+    for (const Words& w : words)
+      if (Crosses(pictures[a].rect, w.glyphs))
+        faults.push_back(name + ": picture " + pictures[a].name + " " + Where(pictures[a].rect) + " and text " +
+                         w.name + " " + Where(w.glyphs) + " overlap");
+  }
+}
+
+// The map shop's arrows over the slots the next level wants: an arrow
+// stands over its own slot's picture, never over a name, a button or
+// another slot.
+void CheckMapShop(std::vector<std::string>& faults) {
+  const Map* map = Map::Instance();
+  const MapShopGui* shop = map ? map->mShop : nullptr;
+  if (!shop || !shop->mEnabled || !shop->mGui || !shop->mGui->mVisible) return;
+  Orvik::SafeVector<int32_t> wanted{"int"};
+  if (!shop->HasUnmetRequirement(&wanted)) return;
+  std::vector<Words> words;
+  std::vector<Picture> pictures;
+  int order = 0;
+  Collect(*shop->mGui, pictures, words, order);
+  const float w = static_cast<float>(shop->mMountWidth);
+  const float h = static_cast<float>(shop->mMountHeight);
+  for (int32_t slot : wanted) {
+    const Orvik::Vector2 tip = MapShopGui::ArrowTip(slot);
+    // The arrow's ink as it bobs: 60 wide, from 94 above its tip.
+    const Orvik::Rect arrow(tip.x - 30.0f, tip.y - 94.0f, tip.x + 30.0f, tip.y);
+    const std::string name = "map shop: the arrow at slot " + std::to_string(slot) + " " + Where(arrow);
+    for (const Words& text : words)
+      if (Crosses(arrow, text.glyphs)) faults.push_back(name + " covers text " + text.name + " " + Where(text.glyphs));
+    for (const Picture& picture : pictures)
+      if (Crosses(arrow, picture.rect))
+        faults.push_back(name + " covers " + picture.name + " " + Where(picture.rect));
+    for (std::size_t i = 0; i < shop->mItems.size(); ++i) {
+      const MapShopItem& item = *shop->mItems[i];
+      if (static_cast<int32_t>(i) == slot || item.mState == MapShopItem::kLocked) continue;
+      const Orvik::Rect mount(item.mPos.x, item.mPos.y, item.mPos.x + w, item.mPos.y + h);
+      if (Crosses(arrow, mount)) faults.push_back(name + " covers slot " + std::to_string(i) + " " + Where(mount));
+    }
+  }
+}
+
+// The rival's race: each face above its own bar's start, each bar within
+// its frame, no face over a bar; looked at while no rows change places.
+void CheckRaceBoard(std::vector<std::string>& faults) {
+  if (!gProgressBoardList || gProgressBoardList->mCurrent != ProgressBoardList::kCompeteBoard) return;
+  const CompeteBoard& board = gProgressBoardList->Compete();
+  if (!board.mVisible || board.mSwapFirst >= 0 || board.mSwitching || !board.mIcons || !board.mProgressBar ||
+      !board.mProgressMount || board.mIcons->mFrames.empty())
+    return;
+  const Orvik::Rect& frame = board.mIcons->mFrames[0];
+  // The bar at its longest, as the board cuts it from its picture.
+  const float barWidth = 145.0f;
+  const float barHeight = board.mProgressBar->mSrcRect.Height();
+  const Orvik::Rect& track = board.mProgressMount->mSrcRect;
+  std::vector<Picture> faces;
+  std::vector<Picture> bars;
+  for (std::size_t i = 0; i < board.mCompetitors.size(); ++i) {
+    const CompeteBoard::Competitor& row = *board.mCompetitors[i];
+    const std::string n = std::to_string(i);
+    faces.push_back({"face " + n, Orvik::Rect(row.mX + 22.0f, row.mY + 8.0f, row.mX + 22.0f + frame.Width(),
+                                              row.mY + 8.0f + frame.Height()), 0});
+    const Orvik::Rect bar(row.mX + 32.0f, row.mY + 28.0f, row.mX + 32.0f + barWidth, row.mY + 28.0f + barHeight);
+    bars.push_back({"bar " + n, bar, 0});
+    const Orvik::Rect mount(row.mX + 13.0f, row.mY + 21.0f, row.mX + 13.0f + track.Width(),
+                            row.mY + 21.0f + track.Height());
+    if (!Inside(bar, mount)) faults.push_back("race board: bar " + n + " " + Where(bar) + " out of its frame " + Where(mount));
+  }
+  for (const Picture& face : faces)
+    for (const Picture& bar : bars)
+      if (Crosses(face.rect, bar.rect))
+        faults.push_back("race board: " + face.name + " " + Where(face.rect) + " covers " + bar.name + " " + Where(bar.rect));
+}
+
 }  // namespace
 
-Orvik::Rect GlyphBounds(const Orvik::GuiText& text) {
-  const Orvik::Text& t = text.mText;
+Orvik::Rect GlyphBounds(const Orvik::GuiText& text) { return GlyphBounds(text.mText, text.mText.mTextArea); }
+
+Orvik::Rect GlyphBounds(const Orvik::Text& t, const Orvik::Rect& area) {
   if (!t.mFont) return {};
   const std::u16string shown = Shown(t);
   if (shown.empty()) return {};
@@ -250,10 +415,9 @@ Orvik::Rect GlyphBounds(const Orvik::GuiText& text) {
   while (!trimmed.empty() && (trimmed.back() == u' ' || trimmed.back() == u'\n')) trimmed.pop_back();
   if (trimmed.empty()) return {};
   if (!t.mClipRect.IsEmpty()) {
-    Orvik::TextLayout::PlaceAreaClipped(*t.mFont, t.mTextArea, trimmed, t.mAlign, t.mSRatio, t.mHRatio, add);
+    Orvik::TextLayout::PlaceAreaClipped(*t.mFont, area, trimmed, t.mAlign, t.mSRatio, t.mHRatio, add);
   } else {
-    Orvik::TextLayout::PlaceArea(*t.mFont, t.mTextArea, trimmed, t.mSizeW, t.mSizeH, t.mAlign, t.mSRatio,
-                                 t.mHRatio, add);
+    Orvik::TextLayout::PlaceArea(*t.mFont, area, trimmed, t.mSizeW, t.mSizeH, t.mAlign, t.mSRatio, t.mHRatio, add);
   }
   return any ? bounds : Orvik::Rect();
 }
@@ -282,10 +446,16 @@ std::vector<Orvik::Rect> HudAreas(GameDriver& game) {
 std::vector<std::string> LayoutFaults(GameDriver& game) {
   std::vector<std::string> faults;
   for (Orvik::GuiContainer* container : ShownContainers(game)) CheckWindow(*container, faults);
+  CheckHint(game, faults);
+  if (game.TheMain().mCurrent == kMapScreen) {
+    CheckMapShop(faults);
+    CheckRaceBoard(faults);
+  }
   if (game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_TASK_LEVEL) CheckTaskPlate(game, faults);
   // The field once it is in play, not under its opening windows.
   if (game.TheMain().mCurrent == kGameScreen && game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_NONE)
     CheckField(game, faults);
+  if (game.TheMain().mCurrent == kGameScreen) CheckGoalNumbers(faults);
   return faults;
 }
 

@@ -14,6 +14,7 @@
 
 namespace Orvik {
 class GuiText;
+class Text;
 }
 
 namespace TestSupport {
@@ -23,6 +24,8 @@ class GameDriver;
 // Where a GuiText's glyphs land this frame (their cells' union); an empty
 // rectangle when it shows nothing.
 Orvik::Rect GlyphBounds(const Orvik::GuiText& text);
+// The same for a text laid out in that area.
+Orvik::Rect GlyphBounds(const Orvik::Text& text, const Orvik::Rect& area);
 
 // The HUD's areas over the field: the goal table along the top, the top
 // block's containers and the strip at the bottom. Empty outside a level.

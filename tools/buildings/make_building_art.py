@@ -136,7 +136,8 @@ def buybuilding():
     d.rectangle([90, 90, 109, 147], fill=(110, 70, 40, 255))
     d.rounded_rectangle([0, 0, 199, 100], radius=10, fill=(200, 150, 90, 255), outline=(80, 50, 20, 255), width=3)
     d.text((30, 40), "FOR\nSALE", font=font(12), fill=(60, 30, 10, 255), anchor="mm")
-    d.rectangle([69, 61, 125, 83], fill=(250, 240, 210, 255), outline=(80, 50, 20, 255))
+    # The price is written in white: its plate is dark.
+    d.rectangle([69, 61, 125, 83], fill=(90, 60, 30, 255), outline=(60, 35, 15, 255))
     for k, (name, colour) in enumerate(KINDS):
         y = 50 * k
         building = goods.BUILDING_BY_NAME[name]

@@ -54,6 +54,9 @@ RIVERS = {
         [(227, 547), (94, 498)], [(253, 523), (185, 464)], [(305, 515), (289, 432)]],
 }
 HORIZONS = [300, 290, 286, 300]
+# The rows of the screen the ground floor's objects stand in, from the upper
+# floor's walk down to the yard's floor: the picture is whole there.
+YARD_BAND = (440, 604)
 
 
 # The mills' sails turn about these points of the first background (hub x,
@@ -251,11 +254,17 @@ def picture(background):
         # The mill house beside the wheel.
         d.rectangle([380, 300, 520, 420], fill=(200, 180, 150, 255))
         d.polygon([(370, 300), (450, 240), (530, 300)], fill=(150, 70, 50, 255))
-    # Holes: the river along its pins, and the pond.
+    # Holes: the river along its pins, and the pond; none in the yard's band,
+    # where the storehouse, the shop's open stall and the ground floor's
+    # buildings stand: there the river runs under the yard, not behind them.
+    holes = Image.new("L", (width, height), 0)
+    hd = ImageDraw.Draw(holes)
     for quad in river_quads(background):
-        d.polygon(quad, fill=(0, 0, 0, 0))
+        hd.polygon(quad, fill=255)
     if background == 2:
-        d.ellipse([560, 560, 980, 700], fill=(0, 0, 0, 0))
+        hd.ellipse([560, 560, 980, 700], fill=255)
+    hd.rectangle([0, YARD_BAND[0], width, YARD_BAND[1]], fill=0)
+    image.paste((0, 0, 0, 0), (0, 0, width, height), holes)
     # Soft banks along the holes.
     alpha = image.getchannel("A").filter(ImageFilter.MinFilter(3))
     image.putalpha(alpha)

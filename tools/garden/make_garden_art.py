@@ -182,7 +182,8 @@ def draw_garden():
     draw.rectangle([0, base, 129, base + 89], fill=(170, 120, 60, 255), outline=(80, 50, 20, 255))
     draw.line([(20, base + 89), (20, base + 149)], fill=(90, 60, 30, 255), width=6)
     draw.rectangle([10, base + 10, 50, base + 40], fill=(80, 160, 60, 255))
-    draw.rectangle([140, base, 213, base + 59], fill=(250, 240, 200, 255), outline=(120, 90, 50, 255))
+    # The price plate: the price is written on it in white.
+    draw.rectangle([140, base, 213, base + 59], fill=(90, 60, 30, 255), outline=(60, 35, 15, 255))
     draw.rectangle([230, base, 293, base + 47], fill=(160, 110, 60, 255), outline=(70, 40, 20, 255))
     draw.line([(245, base + 47), (245, base + 80)], fill=(90, 60, 30, 255), width=4)
     draw.text((240, base + 18), "HIRE", fill=(255, 255, 255, 255))

@@ -389,32 +389,59 @@ def animals():
     return image
 
 
+# The race board's rows are drawn at fixed offsets from a row's corner: its
+# face's frame at (22, 8), the bar's frame at (13, 21), the bar at (32, 28)
+# growing right up to 145 pixels; the separator under row i at (86, 43 + 50 i)
+# from the board's corner, the rows 51 apart. The pictures below keep to
+# their own parts of a row: the face above the start of the bar, the bar's
+# frame around the bar, the separator between the rows.
+RACE_ROW = 51
+RACE_FACE = (40, 19)          # a face's frame; the face sits above the bar (which starts 20 below the frame)
+RACE_TRACK = (168, 21)        # the bar's frame, drawn 19 left of and 7 above the bar
+RACE_BAR = (145, 12)
+RACE_SEPARATOR = 144         # the separator's line, drawn 86 right of the board's corner, under the bar's frame
+
+
+MONEY_PLATE = (0, 300, 296, 418)
+
+
 def board():
-    """The race board's backdrop per phase (5, 3, 2 rows), faces, bar, separator."""
-    image = Image.new("RGBA", (300 * 3, 300), (0, 0, 0, 0))
+    """The race board's backdrop per phase (5, 3, 2 rows) along the top: a
+    plate around the rows, which stand 50 pixels right of the board's
+    corner; under them the money board's plate (MONEY_PLATE)."""
+    image = Image.new("RGBA", (300 * 3, 420), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
+    plate = dict(radius=12, fill=(240, 225, 185, 235), outline=(120, 80, 40, 255), width=3)
     for phase, rows in enumerate((5, 3, 2)):
         x = phase * 300
-        d.rounded_rectangle([x + 2, 2, x + 296, 14 + 51 * rows], radius=12, fill=(240, 225, 185, 235),
-                            outline=(120, 80, 40, 255), width=3)
+        d.rounded_rectangle([x + 50, 2, x + 262, 14 + RACE_ROW * rows], **plate)
+    left, top, right, bottom = MONEY_PLATE
+    d.rounded_rectangle([left + 2, top + 2, right - 2, bottom - 2], **plate)
     return image
 
 
 def board_parts():
+    """The race board's five faces (frames of 40 x 19 at the top), its bar
+    (at y 44) and the bar's frame (at y 60), the separator (at y 81); the
+    money board's bar (at y 90) and its frame (at y 106)."""
     image = Image.new("RGBA", (256, 128), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     faces = [(220, 80, 80), (80, 160, 220), (90, 190, 90), (200, 150, 60), (160, 90, 200)]
-    for i, c in enumerate(faces):  # five faces of 40 x 40
-        x = i * 40
-        d.ellipse([x + 4, 4, x + 36, 36], fill=(245, 210, 170, 255), outline=c + (255,), width=4)
-        d.ellipse([x + 12, 14, x + 16, 18], fill=(30, 30, 30, 255))
-        d.ellipse([x + 24, 14, x + 28, 18], fill=(30, 30, 30, 255))
-        d.arc([x + 12, 16, x + 28, 30], 20, 160, fill=(30, 30, 30, 255), width=2)
-    d.rectangle([0, 44, 144, 55], fill=(230, 90, 40, 255))         # the bar, 145 x 12
-    d.rounded_rectangle([0, 60, 159, 79], radius=6, fill=(90, 60, 30, 255))  # its frame
-    d.rectangle([0, 84, 199, 86], fill=(150, 110, 60, 255))        # the separator
+    fw, fh = RACE_FACE
+    for i, c in enumerate(faces):  # a round face over the bar's start, in its runner's colour
+        x = i * fw + 8
+        d.ellipse([x, 0, x + fh - 1, fh - 1], fill=(245, 210, 170, 255), outline=c + (255,), width=3)
+        d.point([(x + 6, 7), (x + 7, 7), (x + 11, 7), (x + 12, 7)], fill=(30, 30, 30, 255))
+        d.arc([x + 5, 6, x + 13, 14], 30, 150, fill=(30, 30, 30, 255), width=1)
+    bw, bh = RACE_BAR
+    d.rectangle([0, 44, bw - 1, 44 + bh - 1], fill=(230, 90, 40, 255))
+    tw, th = RACE_TRACK
+    # The bar lies at (19, 7) of its frame: two pixels of frame around it.
+    d.rounded_rectangle([16, 60 + 5, 19 + bw + 2, 60 + 7 + bh + 1], radius=4, fill=(90, 60, 30, 255))
+    # The separator is drawn 2 under a row's bar frame: its line 5 lower, midway to the next row.
+    d.rectangle([0, 86, RACE_SEPARATOR - 1, 88], fill=(150, 110, 60, 255))
     d.rectangle([0, 90, 152, 103], fill=(240, 190, 40, 255))       # the money bar, 153 x 14
-    d.rounded_rectangle([0, 106, 255, 127], radius=6, fill=(90, 60, 30, 255))
+    d.rounded_rectangle([0, 106, 160, 127], radius=6, fill=(90, 60, 30, 255))  # its frame, 4 around it
     return image
 
 
@@ -555,21 +582,23 @@ def lua_board():
         "-- and the money board, whose target is the caption key of its first text.",
         'CompeteBoardMount = { Image = "competeboard.png", SrcRect = {0, 0, 900, 300},',
         "                      Animation = { FramesCols = 3, FramesRows = 1 } }",
-        'EmulousIcons = { Image = "competeboard_parts.png", SrcRect = {0, 0, 200, 40},',
+        'EmulousIcons = { Image = "competeboard_parts.png", SrcRect = {0, 0, %d, %d},' % (5 * RACE_FACE[0], RACE_FACE[1]),
         "                 Animation = { FramesCols = 5, FramesRows = 1 } }",
-        'JointBorder = { Image = "competeboard_parts.png", SrcRect = {0, 84, 200, 87} }',
-        'Progress = { Image = "competeboard_parts.png", SrcRect = {0, 44, 145, 56} }',
-        'ProgressMount = { Image = "competeboard_parts.png", SrcRect = {0, 60, 160, 80} }',
+        'JointBorder = { Image = "competeboard_parts.png", SrcRect = {0, 81, %d, 90} }' % RACE_SEPARATOR,
+        'Progress = { Image = "competeboard_parts.png", SrcRect = {0, 44, %d, %d} }' % (RACE_BAR[0], 44 + RACE_BAR[1]),
+        'ProgressMount = { Image = "competeboard_parts.png", SrcRect = {0, 60, %d, %d} }' % (RACE_TRACK[0], 60 + RACE_TRACK[1]),
+        "-- The money board: the bar in its frame, the target right of them, the sum",
+        "-- gathered under them.",
         "VoskProgressGui = {",
-        '  Pos = {10, 10}, Image = "competeboard.png", SrcRect = {600, 0, 896, 118},',
+        '  Pos = {10, 10}, Image = "competeboard.png", SrcRect = {%d, %d, %d, %d},' % MONEY_PLATE,
         '  Title = { Type = "Text", Name = "VOSK_TITLE", Font = "font01.fnt", Caption = "vosk_money_title",',
         "    TextArea = {16, 8, 280, 34}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = \"center\", VAlign = \"center\" },",
-        '  Mount = { Type = "Image", Name = "VOSK_MOUNT", Image = "competeboard_parts.png", Pos = {20, 44},',
-        "    SrcRect = {0, 106, 256, 128} },",
-        '  Bar = { Type = "Image", Name = "VOSK_PROGRESS", Image = "competeboard_parts.png", Pos = {72, 48},',
+        '  Mount = { Type = "Image", Name = "VOSK_MOUNT", Image = "competeboard_parts.png", Pos = {18, 44},',
+        "    SrcRect = {0, 106, 161, 128} },",
+        '  Bar = { Type = "Image", Name = "VOSK_PROGRESS", Image = "competeboard_parts.png", Pos = {22, 48},',
         "    SrcRect = {0, 90, 153, 104} },",
         '  Target = { Type = "Text", Name = "VOSK_MAX_MONEY_TEXT", Font = "font01.fnt", Caption = "30000",',
-        "    TextArea = {230, 40, 290, 70}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = \"left\", VAlign = \"center\" },",
+        "    TextArea = {188, 40, 284, 70}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = \"left\", VAlign = \"center\" },",
         '  Money = { Type = "Text", Name = "VOSK_CURRENT_MONEY_TEXT", Font = "font01.fnt", Caption = "",',
         "    TextArea = {16, 74, 280, 104}, Colour = {0.36, 0.22, 0.08, 1}, HAlign = \"center\", VAlign = \"center\" },",
         "}",

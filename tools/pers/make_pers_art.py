@@ -285,10 +285,13 @@ def centred_text(d, text, cx, cy, size, fill):
 
 
 def bubble(d):
+    """A rounded bubble whose lower right holds a buyer's count, drawn at
+    (49, 36) of the frame ("dreamnum.png"); the wish stands left of it."""
     outline = (60, 60, 70, 255)
-    d.ellipse([2 * S, 1 * S, 93 * S, 52 * S], fill=(255, 255, 255, 240), outline=outline, width=2 * S)
-    d.ellipse([38 * S, 52 * S, 46 * S, 59 * S], fill=(255, 255, 255, 240), outline=outline, width=S)
-    d.ellipse([33 * S, 58 * S, 37 * S, 62 * S], fill=(255, 255, 255, 240), outline=outline, width=S)
+    d.rounded_rectangle([2 * S, 1 * S, 93 * S, 55 * S], radius=16 * S, fill=(255, 255, 255, 240), outline=outline,
+                        width=2 * S)
+    d.ellipse([30 * S, 55 * S, 37 * S, 60 * S], fill=(255, 255, 255, 240), outline=outline, width=S)
+    d.ellipse([25 * S, 59 * S, 29 * S, 63 * S], fill=(255, 255, 255, 240), outline=outline, width=S)
 
 
 def cross(d, x0, y0, x1, y1):
@@ -301,7 +304,8 @@ def dream_frame(frame):
     d = ImageDraw.Draw(img)
     bubble(d)
     if frame in DREAM_GOODS:
-        img.alpha_composite(good_picture(DREAM_GOODS[frame], 40), ((48 - 20) * S, (27 - 20) * S))
+        # Up and left, clear of the count a buyer shows beside it.
+        img.alpha_composite(good_picture(DREAM_GOODS[frame], 38), (16 * S, 5 * S))
     elif frame in DREAM_INPUTS:
         inputs = goods.BUILDING_BY_NAME[DREAM_INPUTS[frame]].inputs
         side = 36 if len(inputs) == 1 else 30
@@ -362,7 +366,7 @@ def dreamnum():
     d = ImageDraw.Draw(big)
     for k in range(n):
         centred_text(d, str(k), w * k + 12, h / 2, 12, (30, 110, 30, 255))
-        centred_text(d, "/%d" % k, w * k + 28, h + h / 2, 12, INK)
+        centred_text(d, "/%d" % k, w * k + 26, h + h / 2, 12, INK)
     return big.resize((w * n, 2 * h), Image.LANCZOS)
 
 

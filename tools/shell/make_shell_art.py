@@ -104,11 +104,16 @@ def dialog_sheet():
     return image
 
 
+ARROW_TOP = 14
+
+
 def hint_arrow():
-    """A downward arrow, 64 x 96, its tip at the bottom centre."""
+    """A downward arrow, 64 x 96, its tip at the bottom centre; its shaft
+    starts ARROW_TOP down, so that in the map shop, where it stands over a
+    slot's picture, it stays clear of the slot's name as it bobs."""
     image = Image.new("RGBA", (64, 96), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rectangle([20, 0, 43, 56], fill=(250, 200, 40, 255), outline=(120, 70, 10, 255), width=3)
+    draw.rectangle([20, ARROW_TOP, 43, 56], fill=(250, 200, 40, 255), outline=(120, 70, 10, 255), width=3)
     draw.polygon([(2, 52), (61, 52), (32, 94)], fill=(250, 200, 40, 255), outline=(120, 70, 10, 255))
     return image
 

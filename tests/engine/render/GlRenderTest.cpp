@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/file/FileSysManager.h"
@@ -242,6 +243,59 @@ TEST_F(GlImage, PngIsDrawnUprightWithItsColours) {
   ExpectColour(mContext.PixelAt(mTarget, 100, 53), 0, 0, 255);
   ExpectColour(mContext.PixelAt(mTarget, 103, 53), 255, 255, 255);
   ExpectColour(mContext.PixelAt(mTarget, 104, 54), kBackground.r, kBackground.g, kBackground.b);
+}
+
+// A picture only another screen drew gives its device memory back and is
+// read again, with the same pixels, when drawn; one drawn on the screen now
+// shown, or never drawn, stays.
+TEST_F(GlImage, PicturesOfOtherScreensAreGivenBackAndReadAgainWhenDrawn) {
+  Orvik::TextureManager& textures = *Render().mTextureManager;
+  mDir.Write("menu.png", TestSupport::EncodePng(4, 4, TestSupport::SolidPixels(4, 4, {250, 20, 10, 255})));
+  mDir.Write("field.png", TestSupport::EncodePng(4, 4, TestSupport::SolidPixels(4, 4, {10, 240, 30, 255})));
+  mDir.Write("window.png", TestSupport::EncodePng(8, 8, TestSupport::SolidPixels(8, 8, {5, 5, 250, 255})));
+  Texture* menu = textures.Load("menu.png");
+  Texture* field = textures.Load("field.png");
+  Texture* window = textures.Load("window.png");
+  ASSERT_TRUE(menu && field && window);
+  const auto frame = [&](uint16_t screen, Texture* texture) {
+    Render().SetScreen(screen);
+    BeginPicture();
+    DrawQuad(Render(), {100, 50, 4, 4, 0xFFFFFFFFu, texture, 0, 0});
+    Render().EndScene();
+  };
+  frame(1, menu);
+  frame(2, field);
+  const std::size_t before = Render().mDevice->GetTextureBytes();
+
+  EXPECT_EQ(textures.EvictOtherScreens(2), 4u * 4u * 4u);
+  EXPECT_TRUE(menu->IsEvicted());
+  EXPECT_EQ(menu->GetDeviceTexture(), 0u);
+  EXPECT_FALSE(field->IsEvicted());
+  EXPECT_FALSE(window->IsEvicted()) << "never drawn: it belongs to whatever screen shows it first";
+  EXPECT_EQ(Render().mDevice->GetTextureBytes(), before - 4u * 4u * 4u);
+  EXPECT_EQ(menu->mWidth, 4.0f) << "its size stays for layouts and hit tests";
+
+  frame(1, menu);
+  EXPECT_FALSE(menu->IsEvicted());
+  ExpectColour(mContext.PixelAt(mTarget, 101, 51), 250, 20, 10);
+  EXPECT_EQ(Render().mDevice->GetTextureBytes(), before);
+
+  // Back on the field's screen, a screen coming back reads its own at once.
+  EXPECT_EQ(textures.EvictOtherScreens(1), 4u * 4u * 4u);
+  EXPECT_TRUE(field->IsEvicted());
+  EXPECT_EQ(textures.RestoreScreen(2), 4u * 4u * 4u);
+  EXPECT_FALSE(field->IsEvicted());
+  EXPECT_NE(field->GetDeviceTexture(), 0u);
+
+  // A file gone by then leaves the picture empty, drawn as nothing, not
+  // read again at every draw.
+  textures.EvictOtherScreens(2);
+  ASSERT_TRUE(menu->IsEvicted());
+  std::filesystem::remove(mDir.Path() / "menu.png");
+  frame(1, menu);
+  EXPECT_FALSE(menu->IsEvicted());
+  EXPECT_EQ(menu->GetDeviceTexture(), 0u);
+  ExpectColour(mContext.PixelAt(mTarget, 101, 51), 255, 255, 255);
 }
 
 TEST_F(GlImage, JpegCompanionCutsItsShape) {

@@ -10,13 +10,13 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/util/Random.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/game/LevelShell.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TableCost.h"
 #include "tests/engine/drawables/DrawableWorld.h"
-#include "tests/support/SteppingTimer.h"
 
 namespace {
 
@@ -313,30 +313,34 @@ TEST(StorehouseDemo, LoadsAndDrawsItsArt) {
   EXPECT_EQ(world.mReports.Count(), 0u);
 }
 
-// The flag swings with the timer, however many pictures a tick draws: a
-// frame drawn again (a repaint, a whole redraw) shows the same flag.
-TEST(StorehouseDemo, TheFlagSwingsOncePerTickHoweverOftenItIsDrawn) {
+// The flag swings on the level's clock: a frame that draws the storehouse
+// takes no chance from the game's one random stream and moves no swing, so
+// a level plays the same whether its frames are drawn or not.
+TEST(StorehouseDemo, TheFlagSwingsWithTheClockNotThePicture) {
   TestSupport::DrawableWorld world;
   world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
   TableCost costs;
   SaveLoadManager registry;
-  TestSupport::SteppingTimer timer;
   EntityStorehouse house;
   house.mPos = Orvik::Vector2(300.0f, 400.0f);
   house.Load();
   house.Start();
-  const auto swingFor = [&](int drawsPerTick) {
-    EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{1, 0.0f, 0.0f};
-    for (int tick = 0; tick < 10; ++tick) {
-      timer.Update();
-      house.Update(timer.mDeltaTime);
-      for (int draw = 0; draw < drawsPerTick; ++draw) house.Draw();
-    }
-    return EntityStorehouse::Swing().frame;
-  };
-  const float once = swingFor(1);
-  EXPECT_GT(once, 0.0f);
-  EXPECT_FLOAT_EQ(swingFor(3), once);
+  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
+  house.Update(0.9f);
+  Orvik::SeedRand(7);
+  for (int i = 0; i < 50; ++i) house.Draw();
+  const int next = Orvik::Rand();
+  Orvik::SeedRand(7);
+  EXPECT_EQ(next, Orvik::Rand()) << "drawing drew a chance";
+  EXPECT_FLOAT_EQ(EntityStorehouse::Swing().timer, 0.9f) << "drawing moved the swing";
+  // A second of the clock: the swing's chance comes.
+  int chances = 0;
+  for (int second = 0; second < 50 && EntityStorehouse::Swing().kind == 0; ++second) {
+    Orvik::SeedRand(static_cast<uint32_t>(second));
+    house.Update(1.05f);
+    ++chances;
+  }
+  EXPECT_NE(EntityStorehouse::Swing().kind, 0) << "no swing in " << chances << " seconds";
   EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
 }
 

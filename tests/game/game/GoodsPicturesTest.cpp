@@ -107,8 +107,8 @@ const std::vector<Sheet>& Sheets() {
       {"WindowShelfWaiting", "storeshop1.gui", {"ShopListObj1"}, {4, 4, -4, -4}, [] { return ByImageIndex(false); }},
       {"GoalTable", "panel.gui", {"TaskTableObjList"}, {0, 0, 0, 0}, [] { return ByImageIndex(true); }},
       {"InHand", "pers_obj.lua", {"Obj"}, {0, 0, 0, 0}, [] { return ByImageIndex(true, 1); }},
-      // The middle of the bubble, inside its outline.
-      {"Thoughts", "chardream.lua", {"CharDream"}, {28, 7, 68, 47}, Thoughts},
+      // Up and left in the bubble, clear of a buyer's count.
+      {"Thoughts", "chardream.lua", {"CharDream"}, {16, 5, 54, 43}, Thoughts},
       // The queue's icons lie on a slot's paper.
       {"OrderQueue", "guibuilding.lua", {"BuildingTaskList"}, {1, 1, -1, -1}, OrderQueue},
       {"ProgressPanel", "guibuilding.lua", {"IconsProgressList"}, {0, 0, 0, 0}, ProgressProducts},

@@ -256,7 +256,9 @@ TEST_P(WaysOut, PayBookAndSave) {
     game.Step();
   }
   game.Step(3);
-  if (c.dialog == GMT_NONE) EXPECT_TRUE(WonLevel::CloseRewards(game));
+  if (c.dialog == GMT_NONE) {
+    EXPECT_TRUE(WonLevel::CloseRewards(game));
+  }
   EXPECT_EQ(info.mPlayerMoney, money + c.paid);
   EXPECT_EQ(achievements.GetAchievement(5)->mProgress > moneyProgress, c.levelFinished);
   EXPECT_EQ(game.TheMain().mCurrent, c.screen);

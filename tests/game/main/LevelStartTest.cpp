@@ -6,12 +6,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/render/TextureManager.h"
 #include "engine/script/ScriptFileCache.h"
 #include "engine/util/Random.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/main/Game.h"
+#include "game/main/Main.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 
@@ -59,6 +62,57 @@ TEST(LevelStart, ReadsEachSpriteFileOnceAndAgainAfterItselfNoPicture) {
   const uint64_t readAgain = textures.GetFilesLoaded() - filesAfterOne;
   EXPECT_GT(readAgain, 0u);
   EXPECT_LT(readAgain, firstFiles);
+  EXPECT_EQ(reports.Count(), 0u);
+}
+
+
+// The texture of a picture file, by the end of its name.
+const Orvik::Texture* Picture(const std::string& file) {
+  for (const auto& [key, texture] : Orvik::TextureManager::Instance()->mTextures)
+    if (key.size() >= file.size() && key.compare(key.size() - file.size(), file.size(), file) == 0)
+      return texture.get();
+  return nullptr;
+}
+
+std::size_t EvictedBytes() {
+  std::size_t bytes = 0;
+  for (const auto& [key, texture] : Orvik::TextureManager::Instance()->mTextures)
+    if (texture->IsEvicted()) bytes += static_cast<std::size_t>(texture->mWidth * texture->mHeight * 4.0f);
+  return bytes;
+}
+
+TEST(LevelStart, TheMenusAndTheMapsPicturesGoWhileALevelPlaysAndComeBackWithTheirScreens) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  const int settle = static_cast<int>(Main::kFramesBeforeEvicting) + 1;
+  ASSERT_TRUE(game.Step(settle));
+  Game::Instance()->ReturnToMap();
+  ASSERT_TRUE(game.Step(settle));
+  const Orvik::Texture* sky = Picture("menu_sky.jpg");
+  const Orvik::Texture* map = Picture("map_background.png");
+  ASSERT_TRUE(sky && map);
+  EXPECT_TRUE(sky->IsEvicted()) << "the menu's sky on the map";
+  EXPECT_FALSE(map->IsEvicted());
+
+  ASSERT_TRUE(game.StartLevel(9));
+  TestSupport::GameDriver::LetTheLevelRun();
+  ASSERT_TRUE(game.Step(settle));
+  EXPECT_TRUE(map->IsEvicted()) << "the map's picture in a level";
+  EXPECT_TRUE(sky->IsEvicted());
+  // The menu's and the map's pictures, some 17 MiB, are no longer on the device.
+  EXPECT_GT(EvictedBytes(), 12u << 20);
+
+  // Back on the map its pictures are there from its first frame, and the
+  // level's go in turn.
+  Game::Instance()->ReturnToMap();
+  EXPECT_FALSE(map->IsEvicted());
+  EXPECT_NE(map->GetDeviceTexture(), 0u);
+  const Orvik::Texture* field = Picture("bk1.jpg");
+  ASSERT_TRUE(field);
+  EXPECT_FALSE(field->IsEvicted());
+  ASSERT_TRUE(game.Step(settle));
+  EXPECT_TRUE(field->IsEvicted()) << "the level's background on the map";
   EXPECT_EQ(reports.Count(), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,12 +88,19 @@ std::vector<GameScreen> Screens() {
 // A few screens a run (a run of a suite's cases is one process with a time
 // limit): each screen is reached by its route and drawn twice a frame.
 constexpr std::size_t kPerPart = 3;
+constexpr std::size_t kParts = 10;           // THROUGH_THE_PICTURE below
+constexpr std::size_t kStraightParts = 3;    // STRAIGHT_INTO_THE_WINDOW below
 
 std::vector<GameScreen> Part(const std::vector<GameScreen>& screens, std::size_t part) {
   const std::size_t first = std::min(screens.size(), part * kPerPart);
   const std::size_t last = std::min(screens.size(), first + kPerPart);
   return std::vector<GameScreen>(screens.begin() + static_cast<std::ptrdiff_t>(first),
                                  screens.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+// A screen added to the table past the last part would go untested.
+TEST(PartialRedrawParts, HoldEveryScreen) {
+  EXPECT_LE(Screens().size(), kParts * kPerPart) << "add a THROUGH_THE_PICTURE part";
 }
 
 class PartialRedrawThroughThePicture : public testing::TestWithParam<GameScreen> {};
@@ -115,12 +123,19 @@ THROUGH_THE_PICTURE(9);
 
 // Straight into the window, as the game draws when its window is the
 // picture's size: the screens where the most moves.
+constexpr const char* kBusiest[] = {"MainMenuRewards", "Map",    "MapShop", "StorehouseShop", "Reward",
+                                    "CutScene",        "Level1", "Level7",  "Level9"};
+
 std::vector<GameScreen> BusiestScreens() {
   std::vector<GameScreen> screens;
-  for (const char* name : {"MainMenuRewards", "Map", "MapShop", "StorehouseShop", "Reward", "CutScene", "Level1",
-                           "Level7", "Level9"})
+  for (const char* name : kBusiest)
     if (std::optional<GameScreen> screen = TestSupport::ScreenNamed(name)) screens.push_back(*screen);
   return screens;
+}
+
+TEST(PartialRedrawParts, HoldEveryBusyScreenByItsName) {
+  EXPECT_EQ(BusiestScreens().size(), std::size(kBusiest)) << "a screen's name is not in the table";
+  EXPECT_LE(BusiestScreens().size(), kStraightParts * kPerPart) << "add a STRAIGHT_INTO_THE_WINDOW part";
 }
 
 class PartialRedrawStraightIntoTheWindow : public testing::TestWithParam<GameScreen> {};

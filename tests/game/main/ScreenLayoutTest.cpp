@@ -11,6 +11,7 @@
 
 #include "engine/gui/GuiContainer.h"
 #include "engine/render/JpegImage.h"
+#include "engine/render/PngImage.h"
 #include "game/game/Bk01.h"
 #include "engine/gui/GuiText.h"
 #include "game/entity/EntityGarden.h"
@@ -146,6 +147,64 @@ TEST(ScreenLayout, EverySetOfMillSailsTurnsOnATower) {
     const int r = static_cast<int>(pixel & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF), b = static_cast<int>(pixel >> 16 & 0xFF);
     EXPECT_TRUE(std::abs(r - 220) < 16 && std::abs(g - 210) < 16 && std::abs(b - 190) < 16)
         << "sail " << i << " at " << x << "," << y << " turns over " << r << "," << g << "," << b;
+  }
+}
+
+std::string FileBytes(const std::string& name) {
+  std::ifstream file(std::filesystem::path(MEDIA_DIR) / name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A buyer's count ("2/3") lies on its bubble's white, clear of the bubble's
+// edge and of the wished good's picture, for every good and every count.
+TEST(ScreenLayout, ABuyersCountSitsInsideItsBubbleBesideItsWish) {
+  const std::string bubbleBytes = FileBytes("chardream.png");
+  const std::string numberBytes = FileBytes("dreamnum.png");
+  const std::unique_ptr<Orvik::PngImage> bubbles = Orvik::DecodePng(bubbleBytes.data(), bubbleBytes.size());
+  const std::unique_ptr<Orvik::PngImage> numbers = Orvik::DecodePng(numberBytes.data(), numberBytes.size());
+  ASSERT_TRUE(bubbles && numbers);
+  // The bubble's frames of 96 x 64, eight a row; the count's of 40 x 18,
+  // the promised units in the top row, "/" and the wished in the second,
+  // both drawn at (49, 36) of the bubble.
+  constexpr int kBubbleW = 96, kBubbleH = 64, kNumberW = 40, kNumberH = 18, kAtX = 49, kAtY = 36;
+  const int goodsFrames[] = {0, 1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+  auto pixel = [](const Orvik::PngImage& image, int x, int y) {
+    return &image.mPixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.mWidth) + static_cast<std::size_t>(x)) * 4];
+  };
+  for (int frame : goodsFrames) {
+    const int bx = frame % 8 * kBubbleW;
+    const int by = frame / 8 * kBubbleH;
+    ASSERT_LE(by + kBubbleH, bubbles->mHeight);
+    int stray = 0;
+    std::string first;
+    for (int row = 0; row < 2; ++row)
+      for (int count = 0; count < 5; ++count)
+        for (int y = 0; y < kNumberH; ++y)
+          for (int x = 0; x < kNumberW; ++x) {
+            if (pixel(*numbers, count * kNumberW + x, row * kNumberH + y)[3] < 128) continue;
+            const uint8_t* under = pixel(*bubbles, bx + kAtX + x, by + kAtY + y);
+            if (under[3] >= 200 && under[0] >= 230 && under[1] >= 230 && under[2] >= 230) continue;
+            if (stray++ == 0)
+              first = "count " + std::to_string(count) + " row " + std::to_string(row) + " at " +
+                      std::to_string(kAtX + x) + "," + std::to_string(kAtY + y);
+          }
+    EXPECT_EQ(stray, 0) << "bubble frame " << frame << ": the count's ink off the bubble's white, first " << first;
+  }
+}
+
+// Where the ground floor's objects stand (the storehouse, the shop's open
+// stall, the yard's buildings) each farm picture is whole: no river or pond
+// shows through behind them.
+TEST(ScreenLayout, NoWaterShowsBehindTheYardsObjects) {
+  for (int background = 1; background <= 4; ++background) {
+    const std::string bytes = FileBytes("bk" + std::to_string(background) + "_a.jpg");
+    const std::unique_ptr<Orvik::JpegImage> alpha = Orvik::DecodeJpeg(bytes.data(), bytes.size());
+    ASSERT_TRUE(alpha) << background;
+    int holes = 0;
+    for (int y = 446; y <= 598 && y < alpha->mHeight; ++y)
+      for (int x = 0; x < alpha->mWidth; ++x)
+        holes += (alpha->mPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(alpha->mWidth) + static_cast<std::size_t>(x)] & 0xFF) < 240;
+    EXPECT_EQ(holes, 0) << "bk" << background << ".jpg lets water through in the yard's rows";
   }
 }
 

@@ -240,7 +240,9 @@ TEST_P(StoreTipPlay, TheShadedWindowAlwaysShowsItsTipPointingAtPlusOne) {
   ASSERT_TRUE(ClickElement(FarmPanelElement("GARDEN_TASK1")));
   ASSERT_FALSE(garden->mOrders.empty()) << "the seeds were ordered";
   auto* store = dynamic_cast<EntityStorehouse*>(Object(10));
-  if (afterHarvest) ASSERT_TRUE(WaitForTip("Edu1Storehouse", 120 * 60)) << "the harvest came to the storehouse";
+  if (afterHarvest) {
+    ASSERT_TRUE(WaitForTip("Edu1Storehouse", 120 * 60)) << "the harvest came to the storehouse";
+  }
   EXPECT_EQ(!store->mCells.IsEmpty(), afterHarvest);
 
   // The flag opens the window.

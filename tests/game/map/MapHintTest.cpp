@@ -155,8 +155,9 @@ TEST_F(MapHints, EveryShopItemIsNamedAndPicturedAsTheShopShowsIt) {
       const Orvik::Rect& shop = mMap->mHintData.mStuffIcons[static_cast<std::size_t>(item.mIndex + upgrade)];
       EXPECT_EQ(shown, shop) << "kind " << kind << " step " << step << ": the map shop's picture";
     }
-    if (const BuildingKind* building = BuildingKind::Find(static_cast<uint8_t>(kind)))
+    if (const BuildingKind* building = BuildingKind::Find(static_cast<uint8_t>(kind))) {
       EXPECT_EQ(building->panelIconBase, item.mIndex) << building->name << " on the HUD";
+    }
   }
 }
 

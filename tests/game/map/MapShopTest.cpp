@@ -40,13 +40,17 @@ TEST(MapShopSlots, KindsNamesAndArrowPlaces) {
   EXPECT_EQ(MapShopGui::TypeName(26), "Mill");
   EXPECT_EQ(MapShopGui::IndexToType(22), 0);
   EXPECT_EQ(MapShopGui::TypeToIndex(77), 0);
+  // The mount's top middle; the arrow's tip on the top middle of the buy
+  // button under it.
   const struct {
     int index;
     float x, y;
-  } tips[] = {{0, 97, 118}, {5, 862, 118}, {6, 97, 272}, {19, 250, 580}, {20, 709, 580}, {21, 862, 580}};
-  for (const auto& tip : tips) {
-    EXPECT_EQ(MapShopGui::ArrowTip(tip.index).x, tip.x) << tip.index;
-    EXPECT_EQ(MapShopGui::ArrowTip(tip.index).y, tip.y) << tip.index;
+  } tops[] = {{0, 97, 118}, {5, 862, 118}, {6, 97, 272}, {19, 250, 580}, {20, 709, 580}, {21, 862, 580}};
+  for (const auto& top : tops) {
+    EXPECT_EQ(MapShopGui::SlotTop(top.index).x, top.x) << top.index;
+    EXPECT_EQ(MapShopGui::SlotTop(top.index).y, top.y) << top.index;
+    EXPECT_EQ(MapShopGui::ArrowTip(top.index).x, top.x + 15.0f) << top.index;
+    EXPECT_EQ(MapShopGui::ArrowTip(top.index).y, top.y + 117.0f) << top.index;
   }
 }
 
@@ -62,7 +66,7 @@ class MapShopTable : public testing::Test {
       CostInfo cost;
       mCosts.GetCost(static_cast<uint8_t>(MapShopGui::IndexToType(i)), cost);
       item->mMaxPoints = static_cast<int16_t>(cost.mSteps.size());
-      item->mPos = MapShopGui::ArrowTip(i) - Orvik::Vector2(75.0f, 0.0f);
+      item->mPos = MapShopGui::SlotTop(i) - Orvik::Vector2(75.0f, 0.0f);
       mShop.mItems.push_back(item);
     }
   }

@@ -356,6 +356,25 @@ TEST_F(StopScenes, TheProfessorFeedsHisMonsterAndItsParticleComesOncePerObject) 
   EXPECT_TRUE(mWorld.mEffects.mQueue.empty());
 }
 
+// At his scene the professor stops taking clicks and lets go of himself if
+// chosen; what else the player chose stays chosen, its page still answering.
+TEST_F(StopScenes, TheProfessorAtHisSceneLetsGoOfHimselfOnly) {
+  for (const bool himself : {false, true}) {
+    SCOPED_TRACE(himself ? "the professor chosen" : "another object chosen");
+    PersRunBuyer& buyer = AtStop(PersRunBuyer::kProfessor);
+    Level& level = *mWorld.mLevel;
+    Clickable* other = nullptr;
+    for (Clickable* c : level.mClickables)
+      if (c != &buyer && c->mSelectable) other = c;
+    ASSERT_NE(other, nullptr);
+    Clickable* chosen = himself ? static_cast<Clickable*>(&buyer) : other;
+    level.SetSelected(chosen);
+    ASSERT_EQ(level.mSelected, chosen);
+    ASSERT_TRUE(mWorld.Until([&] { return buyer.CurrentAnimation() == "extra"; }, 10.0f));
+    EXPECT_EQ(level.mSelected, himself ? nullptr : other);
+  }
+}
+
 TEST_F(StopScenes, ThePrincessDreamsOfHerCrownAndGetsHerWishBack) {
   PersRunBuyer& buyer = AtStop(PersRunBuyer::kPrincess);
   EXPECT_EQ(buyer.GetFrameIndexDream(), PersRunBuyer::kDreamPrincess);
@@ -420,6 +439,13 @@ TEST_P(Fears, TheTimidGiveUpAtTheEndOfTheFirstClimb) {
   EXPECT_EQ(buyer.GetFrameIndexDream(), PersRunBuyer::kDreamAngry) << "off the climb it is angry";
   ASSERT_TRUE(mWorld.Until([&] { return buyer.mIsActive == 0; }, 30.0f));
   EXPECT_EQ(CellOf(buyer), (IJ{0, PersTests::kLower})) << "back out at the entry arrow";
+  // Gone, it keeps no grudge: its kind's next turn sends it for what the
+  // shelf holds (an angry bubble kept stopped every later buyer).
+  EXPECT_EQ(buyer.GetFrameIndexDream(), Pers::kNoDream);
+  // The buyer at the counter may have taken the rest.
+  mWorld.Shop().mCells.PutItem(kTomato);
+  EXPECT_TRUE(mWorld.Shop().UpdateDreamBuyers(&buyer, 1, true));
+  EXPECT_EQ(buyer.GetFrameIndexDream(), kTomato);
 }
 
 const FearCase kFearCases[] = {

@@ -871,7 +871,7 @@ TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
 // VERDALIA_WRITE_SEEDS=1 writes it afresh.
 TEST(ThiefStream, TheFuzzSeedIsTheSmallLevelWithAThiefAndBags) {
   TestSupport::LevelWorld world;
-  Orvik::SeedRand(5);
+  Orvik::SeedRand(2);
   // As the target builds it: the characters' sets, not the objects' art.
   auto build = [] { return TestSupport::BuildLevel(Fuzz::StreamLevel(), 1, {.objects = false}); };
   auto save = [](Level& level) {

@@ -236,7 +236,9 @@ TEST_P(LevelSaveTutorial, TheLevelContinuesWithTheTutorialItsSaveHolds) {
   EXPECT_EQ(mLevel->mFirst.mMoney, 250) << "the save is continued";
   EXPECT_EQ(mLevel->mSecond.mTime, 0.25f);
   ASSERT_EQ(mLevel->mTutorial != nullptr, c.saveHolds);
-  if (c.saveHolds) EXPECT_EQ(mLevel->mTutorial->mMoney, 77);
+  if (c.saveHolds) {
+    EXPECT_EQ(mLevel->mTutorial->mMoney, 77);
+  }
   EXPECT_EQ(mRewards->mQueue, (std::vector<uint32_t>{6, 9}));
   EXPECT_EQ(gRivalCounter, 7u);
   EXPECT_EQ(mDialogs.back(), Profile::kNewCharacterDialog) << "no task window: the level goes on";
@@ -274,7 +276,9 @@ TEST_F(LevelSave, ASavedLevelSaysWhetherItHoldsTheTutorial) {
     EXPECT_TRUE(mProfile->LoadLevel());
     EXPECT_EQ(mLevel->mFirst.mMoney, 11) << "tutorial " << tutorial;
     ASSERT_EQ(mLevel->mTutorial != nullptr, tutorial);
-    if (tutorial) EXPECT_EQ(mLevel->mTutorial->mMoney, 33);
+    if (tutorial) {
+      EXPECT_EQ(mLevel->mTutorial->mMoney, 33);
+    }
     EXPECT_EQ(mRewards->mQueue, (std::vector<uint32_t>{4}));
   }
 }

@@ -44,7 +44,9 @@ TEST_P(Waves, AFlightHoldsAWholeNumberOfWaves) {
   EXPECT_FLOAT_EQ(body.mStateDuration, c.expectedDuration);
   EXPECT_NEAR(body.mFrequency, c.expectedFrequency, 1e-5f);
   // The wave is back on the line where the flight ends.
-  if (c.expectedDuration > 0.0f) EXPECT_NEAR(std::sin(body.mFrequency * body.mStateDuration), 0.0f, 1e-4f);
+  if (c.expectedDuration > 0.0f) {
+    EXPECT_NEAR(std::sin(body.mFrequency * body.mStateDuration), 0.0f, 1e-4f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
