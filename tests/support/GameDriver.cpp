@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/entity/EntityStorehouse.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/game/Level.h"
@@ -90,8 +91,11 @@ GameDriver::GameDriver() : GameDriver(Options{}) {}
 
 GameDriver::GameDriver(const Options& options) : GameSandbox(options.dataFiles), mOptions(options) {
   // The input state outlives applications: nothing held or typed before
-  // this game reaches it.
+  // this game reaches it. So does the storehouse flag's swing, which takes
+  // chances from the game's random stream: it starts at rest, as in a
+  // fresh run.
   ScriptedInput::Reset();
+  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
 }
 
 GameDriver::~GameDriver() {

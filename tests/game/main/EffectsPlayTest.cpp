@@ -359,6 +359,7 @@ TEST_P(Effects, PlayWithLiveParticlesThatChangeThePictureWhereTheyBelong) {
   const Orvik::Rect area = c.area(game);
   std::size_t inside = 0;
   std::size_t outside = 0;
+  Orvik::Rect strays(kWidth, kHeight, 0, 0);  // bounds of the changes outside
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const std::size_t at = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4;
@@ -367,11 +368,14 @@ TEST_P(Effects, PlayWithLiveParticlesThatChangeThePictureWhereTheyBelong) {
         continue;
       const bool in = area.left <= x && x < area.right && area.top <= y && y < area.bottom;
       ++(in ? inside : outside);
+      if (!in) strays = Orvik::Rect(std::min<float>(strays.left, x), std::min<float>(strays.top, y),
+                                    std::max<float>(strays.right, x + 1), std::max<float>(strays.bottom, y + 1));
     }
   EXPECT_GE(inside, kMinChanged) << "pixels the effect changed in its area (" << area.left << ", " << area.top << ", "
                                  << area.right << ", " << area.bottom << "); outside it: " << outside;
-  EXPECT_LE(outside * 10, inside) << "the effect draws away from where it belongs: " << outside << " outside, "
-                                  << inside << " inside";
+  EXPECT_LE(outside * 10, inside) << "the effect draws away from where it belongs: " << outside << " outside ("
+                                  << strays.left << ", " << strays.top << ", " << strays.right << ", "
+                                  << strays.bottom << "), " << inside << " inside";
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
