@@ -6,35 +6,39 @@
 // processor time per frame for the update and the draw (into the render
 // texture), the C++ allocations per frame once 120 frames have run, which
 // must be 0, and what the effects drew: the live particles per frame and
-// the rewards that glinted. It fails when nothing glinted.
+// the rewards that glinted. It fails when nothing glinted. Then the real
+// game's menu with its rewards glinting, presented in its window, drawn
+// whole and drawn only where it changed, taking turns: the CPU time per
+// frame of all threads of each.
 //
 //   build/bench/bench_menu_frame [frames]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "bench/support/BenchGuiWorld.h"
 #include "bench/support/BenchMeasure.h"
 #include "bench/support/BenchScreen.h"
+#include "bench/support/GameTurns.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "game/menu/MainMenu.h"
 #include "game/records/Achievement.h"
 #include "game/records/AchievementSystem.h"
 #include "game/records/GameInfo.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GameScreens.h"
 
 namespace {
 
 constexpr int kWarmUpFrames = 120;
 constexpr float kStep = 1.0f / 60.0f;
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
+bool DrawnIntoTheTexture(int frames) {
   BenchScreen screen("bench menu");
-  if (!screen.Ready()) return 1;
+  if (!screen.Ready()) return false;
   Orvik::RenderSystem* render = screen.mRender.get();
   bool good = true;
   {
@@ -83,6 +87,43 @@ int main(int argc, char** argv) {
                 counted ? live / counted : 0.0, figures.updateMs, figures.drawMs, figures.allocations,
                 figures.drawAllocations);
     good = figures.updateMs + figures.drawMs <= 1.5 && figures.totalAllocations == 0 && shone > 0;
+  }
+  return good;
+}
+
+// The same screen in the real game, presented into its window as the game
+// does, drawn whole every frame and drawn only where it changed, taking
+// turns.
+bool DrawnWholeAndInPart(int frames) {
+  TestSupport::GameDriver::Options options;
+  options.window = true;
+  TestSupport::GameDriver game(options);
+  const std::optional<TestSupport::GameScreen> rewards = TestSupport::ScreenNamed("MainMenuRewards");
+  if (!game.Start() || !rewards || !rewards->reach(game)) return false;
+  const auto way = [](const char* name, bool partial) {
+    return Bench::GameWay{name, [partial](TestSupport::GameDriver&) {
+                            Orvik::RenderSystem::Instance()->mDevice->SetPartialRedraw(partial);
+                          }};
+  };
+  Bench::GameTurns turns({way("whole (before)", false), way("what changed (now)", true)}, frames);
+  if (!turns.Play(game)) return false;
+  turns.Print("the main menu left alone in the game, its rewards glinting");
+  std::printf("  all threads, now / before: %.2fx (goal: at most 0.3x)\n", turns.Ratio(1, 0));
+  std::printf("  peak resident memory: %.0f MiB\n", Bench::PeakResidentMiB());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1200;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("VERDALIA_HEADLESS", "1", 0);
+  bool good = DrawnIntoTheTexture(frames);
+  if (!DrawnWholeAndInPart(std::max(Bench::GameTurns::kBlock, frames / 2))) {
+    std::fprintf(stderr, "the game did not reach the screen\n");
+    good = false;
   }
   return good ? 0 : 1;
 }

@@ -265,6 +265,7 @@ unsigned GlGraphicsDevice::MakeGlTexture(int width, int height, const uint8_t* r
     glDeleteTextures(1, &texture);
     texture = 0;
   }
+  if (texture) mDamage.Made(texture, false, width, height);
   // Making a texture never changes what the next draw samples.
   if (mGlTexture != kUnknown) glBindTexture(GL_TEXTURE_2D, mGlTexture ? mGlTexture : mWhiteTexture);
   return texture;
@@ -282,7 +283,10 @@ unsigned GlGraphicsDevice::MakeTarget(int width, int height, int format) {
   const unsigned texture = MakeTexture(width, height, nullptr, format);
   if (!texture) return 0;
   bool complete = false;
-  OnGl([&] { complete = MakeFramebuffer(texture); });
+  OnGl([&] {
+    complete = MakeFramebuffer(texture);
+    if (complete) mDamage.Made(texture, true, width, height);
+  });
   if (!complete) {
     std::lock_guard lock(mBytesMutex);
     mTextureBytes.erase(texture);
@@ -342,6 +346,7 @@ void GlGraphicsDevice::DestroyTexture(unsigned texture) {
       mFramebuffers.erase(it);
     }
     if (mGlTexture == texture) mGlTexture = kUnknown;
+    mDamage.Destroyed(texture);
     GLuint name = texture;
     glDeleteTextures(1, &name);
   });
@@ -484,19 +489,6 @@ void GlGraphicsDevice::DrawLines(const RenderVertex* vertices, unsigned lineCoun
   Record(Command::kLines, 0, first, lineCount);
 }
 
-bool GlGraphicsDevice::Frame::SameAs(const Frame& other) const {
-  const auto same = [](const auto& a, const auto& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
-  };
-  return same(commands, other.commands) && same(vertices, other.vertices) && same(matrices, other.matrices);
-}
-
-void GlGraphicsDevice::Frame::Clear() {
-  commands.clear();
-  vertices.clear();
-  matrices.clear();
-}
-
 void GlGraphicsDevice::StartFrame() {
   mFrame.Clear();
   mPendingDraws = 0;
@@ -532,15 +524,19 @@ bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
   // One frame in flight: the last one is drawn and swapped before this one
   // goes, and its record is free to compare with and to reuse.
   WaitForGl();
-  const bool repeat = mayRepeat && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
+  // A frame asked to be drawn whole is drawn, even when it repeats.
+  const bool repeat = mayRepeat && !mRedrawAll && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
   if (!repeat) {
     // The frame sent stays whole in mPrevious until the next one is finished.
     std::swap(mFrame, mPrevious);
     const bool bind = mPendingDraws != 0;
+    // A screen that lost its picture gets all of it again.
+    const Sending sending = mRedrawAll || !mayRepeat ? Sending::kWhole : Sending::kChanged;
+    mRedrawAll = false;
     if (RenderThread* thread = mWindow ? mWindow->GetRenderThread() : nullptr) {
-      thread->Post([this, bind] { Execute(mPrevious, bind); });
+      thread->Post([this, bind, sending] { Execute(mPrevious, bind, sending); });
     } else {
-      Execute(mPrevious, bind);
+      Execute(mPrevious, bind, sending);
     }
     // Only a frame drawn whole from its own start can stand for the screen.
     mPreviousValid = mRepeatable;
@@ -551,7 +547,7 @@ bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
 
 void GlGraphicsDevice::FlushNow() {
   const bool bind = mPendingDraws != 0;
-  OnGl([this, bind] { Execute(mFrame, bind); });
+  OnGl([this, bind] { Execute(mFrame, bind, Sending::kPart); });
   mRepeatable = false;
   // The rest of the frame goes on in the same states, recorded afresh.
   const bool backBufferCleared = mBackBufferCleared;
@@ -597,19 +593,34 @@ void GlGraphicsDevice::ApplyBlend(uint32_t blend) {
 }
 
 void GlGraphicsDevice::ApplyScissor(const Command& command) {
-  if (command.first == 0 || command.count == 0) {
+  const bool on = command.first != 0 && command.count != 0;
+  int x = static_cast<int>(command.value & 0xFFFF);
+  int y = static_cast<int>(command.value >> 16);
+  int right = x + static_cast<int>(command.first);
+  int bottom = y + static_cast<int>(command.count);
+  if (mClipping) {
+    if (on) {
+      x = std::max(x, mClip.left);
+      y = std::max(y, mClip.top);
+      right = std::min(right, mClip.right);
+      bottom = std::min(bottom, mClip.bottom);
+    } else {
+      x = mClip.left;
+      y = mClip.top;
+      right = mClip.right;
+      bottom = mClip.bottom;
+    }
+  } else if (!on) {
     glDisable(GL_SCISSOR_TEST);
     return;
   }
-  const int x = static_cast<int>(command.value & 0xFFFF);
-  const int y = static_cast<int>(command.value >> 16);
-  const int width = static_cast<int>(command.first);
-  const int height = static_cast<int>(command.count);
+  const int width = std::max(right - x, 0);
+  const int height = std::max(bottom - y, 0);
   // Render targets hold the picture top row first, the back buffer bottom
   // row first.
-  const int bottom = mGlTarget ? y : mGlViewportHeight - y - height;
+  const int low = mGlTarget ? y : mGlViewportHeight - y - height;
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x, bottom, width, height);
+  glScissor(x, low, width, height);
 }
 
 void GlGraphicsDevice::ApplyShading(uint32_t shading) {
@@ -687,18 +698,217 @@ int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
   return static_cast<int>(offset / static_cast<GLintptr>(sizeof(RenderVertex)));
 }
 
-void GlGraphicsDevice::Execute(const Frame& frame, bool bind) {
+void GlGraphicsDevice::SetPartialRedraw(bool on) {
+  if (on == mPartialRedraw) return;
+  // The frame in flight reads the flag where GL runs.
+  WaitForGl();
+  mPartialRedraw = on;
+  mRedrawAll = true;
+}
+
+GraphicsDevice::RedrawCount GlGraphicsDevice::GetRedrawCount() const {
+  WaitForGl();
+  return RedrawCount{mDamage.DrawnPixels(), mDamage.WholePixels()};
+}
+
+bool GlGraphicsDevice::GetLastDamage(unsigned target, std::vector<FrameDamage::Box>& rects) const {
+  WaitForGl();
+  rects.clear();
+  const FrameDamage::Plan& plan = mDamage.LastPlan();
+  for (const FrameDamage::Segment& segment : plan.segments) {
+    if (!segment.draws || segment.target != target) continue;
+    if (segment.whole) return false;
+    rects.assign(plan.rects.begin() + segment.firstRect, plan.rects.begin() + segment.firstRect + segment.rectCount);
+    return true;
+  }
+  return false;
+}
+
+void GlGraphicsDevice::Execute(const Frame& frame, bool bind, Sending sending) {
   if (!mPrograms[kModulate].name) return;
   if (bind && mReady) {
     glBindVertexArray(mVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   }
-  for (const Command& command : frame.commands) {
+  const auto count = static_cast<uint32_t>(frame.commands.size());
+  if (!mPartialRedraw || sending == Sending::kPart) {
+    if (mPartialRedraw) mDamage.Unplanned(frame);
+    Run(frame, 0, count, nullptr);
+    if (mWindow && sending != Sending::kPart) mWindow->SetPresentDamage(true, nullptr, 0);
+    return;
+  }
+  const FrameDamage::Plan& plan =
+      mDamage.Work(frame, mWindow ? mWindow->GetBackBufferAge() : 0, sending == Sending::kWhole);
+  for (const FrameDamage::Segment& segment : plan.segments) {
+    if (segment.whole) {
+      Run(frame, segment.begin, segment.end, &plan);
+      continue;
+    }
+    if (Apart(plan, segment)) {
+      RunInRects(frame, segment, plan);
+      continue;
+    }
+    // Nothing changed: its states still go to GL, for the segments after it.
+    const uint32_t runs = std::max(segment.rectCount, 1u);
+    for (uint32_t r = 0; r < runs; ++r) {
+      mClipping = true;
+      mClip = segment.rectCount ? plan.rects[segment.firstRect + r] : FrameDamage::Box{};
+      mClipFirstItem = segment.rectCount ? plan.rectFirstItem[segment.firstRect + r] : 0;
+      if (r > 0) {
+        ApplyStart(frame, segment);
+      } else {
+        ApplyScissor(mGlScissor);
+      }
+      Run(frame, segment.begin, segment.end, &plan);
+    }
+    mClipping = false;
+    ApplyScissor(mGlScissor);
+  }
+  if (mWindow) mWindow->SetPresentDamage(plan.backBufferWhole, plan.backBufferRects.data(), plan.backBufferRects.size());
+}
+
+bool GlGraphicsDevice::Apart(const FrameDamage::Plan& plan, const FrameDamage::Segment& segment) {
+  const FrameDamage::Box* rects = plan.rects.data() + segment.firstRect;
+  for (uint32_t a = 0; a < segment.rectCount; ++a)
+    for (uint32_t b = a + 1; b < segment.rectCount; ++b)
+      if (rects[a].left < rects[b].right && rects[b].left < rects[a].right && rects[a].top < rects[b].bottom &&
+          rects[b].top < rects[a].bottom)
+        return false;
+  return true;
+}
+
+void GlGraphicsDevice::RunInRects(const Frame& frame, const FrameDamage::Segment& segment,
+                                  const FrameDamage::Plan& plan) {
+  // Each draw goes into every rectangle it reaches before the next draw:
+  // the rectangles do not overlap, so every pixel still sees the draws in
+  // order, and the states between draws go to GL once rather than once a
+  // rectangle.
+  mClipping = true;
+  mClip = FrameDamage::Box{};
+  mClipFirstItem = 0;
+  ApplyScissor(mGlScissor);
+  for (uint32_t index = segment.begin; index < segment.end; ++index) {
+    const Command& command = frame.commands[index];
+    const bool quads = command.kind == Command::kQuads;
+    if (command.kind == Command::kFixedStates) {
+      Run(frame, index, index + 1, &plan);
+      continue;
+    }
+    if (command.kind != Command::kClear && !quads && command.kind != Command::kLines) {
+      RunState(frame, command);
+      continue;
+    }
+    int wholeFirst = -1;  // the whole batch, once uploaded
+    for (uint32_t r = 0; r < segment.rectCount; ++r) {
+      mClip = plan.rects[segment.firstRect + r];
+      mClipFirstItem = plan.rectFirstItem[segment.firstRect + r];
+      if (command.kind == Command::kClear) {
+        const uint32_t item = plan.commandItem[index];
+        const FrameDamage::Box& box = plan.boxes[item];
+        if (item < mClipFirstItem || !(box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom &&
+                                       mClip.top < box.bottom))
+          continue;
+        ApplyScissor(mGlScissor);
+        const uint32_t argb = command.value;
+        glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                     static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        continue;
+      }
+      const unsigned perPrimitive = quads ? 4 : 2;
+      const RenderVertex* vertices = nullptr;
+      unsigned count = 0;
+      if (!Clipped(frame, command, index, plan, perPrimitive, vertices, count)) continue;
+      ApplyScissor(mGlScissor);
+      int first = 0;
+      if (count == command.count) {
+        if (wholeFirst < 0) wholeFirst = Upload(vertices, count * perPrimitive);
+        first = wholeFirst;
+      } else {
+        first = Upload(vertices, count * perPrimitive);
+      }
+      if (quads) {
+        glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, count * 4 - 1, static_cast<GLsizei>(count * 6),
+                                      GL_UNSIGNED_SHORT, nullptr, first);
+      } else {
+        glDrawArrays(GL_LINES, first, static_cast<GLsizei>(count * 2));
+      }
+    }
+  }
+  mClipping = false;
+  ApplyScissor(mGlScissor);
+}
+
+void GlGraphicsDevice::ApplyStart(const Frame& frame, const FrameDamage::Segment& segment) {
+  for (const Command& command : segment.start) {
+    if (command.kind != FrameDamage::kNone) RunState(frame, command);
+  }
+  if (segment.start[FrameDamage::kStartScissor].kind == FrameDamage::kNone) {
+    mGlScissor = Command{Command::kScissor, 0, 0, 0};
+    ApplyScissor(mGlScissor);
+  }
+}
+
+void GlGraphicsDevice::RunState(const Frame& frame, const Command& command) {
+  switch (command.kind) {
+    case Command::kTexture: ApplyTexture(command.value); break;
+    case Command::kBlend: ApplyBlend(command.value); break;
+    case Command::kFilter: ApplyFilter(command.value); break;
+    case Command::kAddress: ApplyAddress(command.value); break;
+    case Command::kShading: ApplyShading(command.value); break;
+    case Command::kScissor:
+      mGlScissor = command;
+      ApplyScissor(command);
+      break;
+    case Command::kTarget:
+      ApplyTarget(command.value, static_cast<int>(command.first), static_cast<int>(command.count));
+      // The clip is in this target's pixels, rows counted its way.
+      if (mClipping) ApplyScissor(mGlScissor);
+      break;
+    case Command::kProjection:
+      if (command.first + 16 > frame.matrices.size()) break;
+      std::copy(frame.matrices.begin() + command.first, frame.matrices.begin() + command.first + 16,
+                mGlRecordedProjection);
+      ApplyProjection();
+      break;
+    default: break;
+  }
+}
+
+bool GlGraphicsDevice::Clipped(const Frame& frame, const Command& command, uint32_t index,
+                               const FrameDamage::Plan& plan, unsigned perPrimitive, const RenderVertex*& vertices,
+                               unsigned& count) {
+  const uint32_t item = plan.commandItem[index];
+  const auto reaches = [&](unsigned primitive) {
+    if (item + primitive < mClipFirstItem) return false;
+    const FrameDamage::Box& box = plan.boxes[item + primitive];
+    return box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom && mClip.top < box.bottom;
+  };
+  unsigned inside = 0;
+  for (unsigned p = 0; p < command.count && item + p < plan.boxes.size(); ++p) inside += reaches(p) ? 1 : 0;
+  vertices = frame.vertices.data() + command.first;
+  count = command.count;
+  if (inside == command.count) return true;
+  if (inside == 0) return false;
+  // Dropping what lies outside the clip changes no pixel inside it.
+  mClipped.clear();
+  for (unsigned p = 0; p < command.count; ++p)
+    if (reaches(p)) mClipped.insert(mClipped.end(), vertices + p * perPrimitive, vertices + (p + 1) * perPrimitive);
+  vertices = mClipped.data();
+  count = inside;
+  return true;
+}
+
+void GlGraphicsDevice::Run(const Frame& frame, uint32_t begin, uint32_t end, const FrameDamage::Plan* plan) {
+  const bool clip = mClipping && plan;
+  for (uint32_t index = begin; index < end; ++index) {
+    const Command& command = frame.commands[index];
     switch (command.kind) {
       case Command::kFixedStates: {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
-        glDisable(GL_SCISSOR_TEST);
+        mGlScissor = Command{Command::kScissor, 0, 0, 0};
+        ApplyScissor(mGlScissor);
         glBindVertexArray(mVertexArray);
         glBindSampler(0, mSampler);
         // Blending and the program are set afresh from what was asked last.
@@ -712,21 +922,13 @@ void GlGraphicsDevice::Execute(const Frame& frame, bool bind) {
         }
         break;
       }
-      case Command::kTexture: ApplyTexture(command.value); break;
-      case Command::kBlend: ApplyBlend(command.value); break;
-      case Command::kFilter: ApplyFilter(command.value); break;
-      case Command::kAddress: ApplyAddress(command.value); break;
-      case Command::kShading: ApplyShading(command.value); break;
-      case Command::kScissor: ApplyScissor(command); break;
-      case Command::kTarget:
-        ApplyTarget(command.value, static_cast<int>(command.first), static_cast<int>(command.count));
-        break;
-      case Command::kProjection:
-        std::copy(frame.matrices.begin() + command.first, frame.matrices.begin() + command.first + 16,
-                  mGlRecordedProjection);
-        ApplyProjection();
-        break;
       case Command::kClear: {
+        if (clip) {
+          if (plan->commandItem[index] < mClipFirstItem) break;
+          const FrameDamage::Box& box = plan->boxes[plan->commandItem[index]];
+          if (!(box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom && mClip.top < box.bottom))
+            break;
+        }
         const uint32_t argb = command.value;
         glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                      static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
@@ -734,21 +936,27 @@ void GlGraphicsDevice::Execute(const Frame& frame, bool bind) {
         break;
       }
       case Command::kQuads: {
+        const RenderVertex* vertices = frame.vertices.data() + command.first;
+        unsigned count = command.count;
+        if (clip && !Clipped(frame, command, index, *plan, 4, vertices, count)) break;
         // Each batch goes into the stream on its own: Mesa's software
         // rasterizer copies the whole buffer per draw, so a frame-sized one
         // costs more than many small uploads.
-        const int first = Upload(frame.vertices.data() + command.first, command.count * 4);
+        const int first = Upload(vertices, count * 4);
         // The index range keeps the driver from fetching the whole stream.
-        glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, command.count * 4 - 1, static_cast<GLsizei>(command.count * 6),
+        glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, count * 4 - 1, static_cast<GLsizei>(count * 6),
                                       GL_UNSIGNED_SHORT, nullptr, first);
         break;
       }
       case Command::kLines: {
-        const int first = Upload(frame.vertices.data() + command.first, command.count * 2);
-        glDrawArrays(GL_LINES, first, static_cast<GLsizei>(command.count * 2));
+        const RenderVertex* vertices = frame.vertices.data() + command.first;
+        unsigned count = command.count;
+        if (clip && !Clipped(frame, command, index, *plan, 2, vertices, count)) break;
+        const int first = Upload(vertices, count * 2);
+        glDrawArrays(GL_LINES, first, static_cast<GLsizei>(count * 2));
         break;
       }
-      default: break;
+      default: RunState(frame, command); break;
     }
   }
 }

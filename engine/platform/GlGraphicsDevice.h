@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/FrameDamage.h"
+#include "engine/platform/FrameRecord.h"
 #include "engine/platform/GraphicsDevice.h"
 
 namespace Orvik::Platform {
@@ -61,35 +63,21 @@ class GlGraphicsDevice : public GraphicsDevice {
 
   bool ReadPixels(unsigned target, int x, int y, int width, int height, std::vector<uint8_t>& rgba) override;
   bool FinishFrame(bool mayRepeat) override;
+  void SetPartialRedraw(bool on) override;
+  bool GetPartialRedraw() const override { return mPartialRedraw; }
+  void RedrawAll() override { mRedrawAll = true; }
+  RedrawCount GetRedrawCount() const override;
+  // How the last frame drew into a target: false when it drew into it
+  // whole or not at all, else true with the rectangles it drew inside.
+  bool GetLastDamage(unsigned target, std::vector<FrameDamage::Box>& rects) const;
 
   std::string GetVendor() const override;
   std::string GetRenderer() const override;
   std::string GetVersion() const override;
 
  private:
-  // One recorded call. Frames are compared as bytes, so no padding.
-  struct Command {
-    enum Kind : uint32_t {
-      kFixedStates, kTexture, kBlend, kFilter, kAddress, kShading, kScissor, kTarget, kProjection, kClear, kQuads,
-      kLines,
-      // Not drawn: the render target about to be sampled and how many times
-      // it had been drawn into, so that frames sampling it compare equal
-      // only while its pixels stay the same.
-      kSampledTarget
-    };
-    uint32_t kind = 0;
-    uint32_t value = 0;  // texture, state, target or colour
-    uint32_t first = 0;  // first vertex, first matrix float, or viewport width
-    uint32_t count = 0;  // quads, lines, or viewport height
-  };
-  static_assert(sizeof(Command) == 16);
-  struct Frame {
-    std::vector<Command> commands;
-    std::vector<RenderVertex> vertices;
-    std::vector<float> matrices;
-    bool SameAs(const Frame& other) const;
-    void Clear();
-  };
+  using Command = FrameCommand;
+  using Frame = FrameRecord;
   // Beyond this many vertices a frame is drawn in parts as it goes.
   static constexpr std::size_t kMaxFrameVertices = 64u * kMaxVertices;
   static constexpr std::size_t kMaxFrameCommands = 65536;
@@ -120,8 +108,26 @@ class GlGraphicsDevice : public GraphicsDevice {
   // A new frame opens with the states it inherits, so two frames that match
   // also started alike.
   void StartFrame();
+  // How a frame is sent: only where it changed the picture, whole (and
+  // learnt for the next), or as part of a frame sent in parts.
+  enum class Sending { kChanged, kWhole, kPart };
   // Sends a recorded frame to GL; bind when it holds clears or draws.
-  void Execute(const Frame& frame, bool bind);
+  void Execute(const Frame& frame, bool bind, Sending sending);
+  // Runs commands [begin, end); inside mClip only, when set, skipping the
+  // draws the plan places outside it.
+  void Run(const Frame& frame, uint32_t begin, uint32_t end, const FrameDamage::Plan* plan);
+  // True when the segment's rectangles do not overlap.
+  static bool Apart(const FrameDamage::Plan& plan, const FrameDamage::Segment& segment);
+  // Runs the segment's commands once, each draw inside every rectangle it
+  // reaches; for rectangles that do not overlap.
+  void RunInRects(const Frame& frame, const FrameDamage::Segment& segment, const FrameDamage::Plan& plan);
+  // The states a segment's commands start from, for its second and later
+  // runs.
+  void ApplyStart(const Frame& frame, const FrameDamage::Segment& segment);
+  void RunState(const Frame& frame, const Command& command);
+  // Its quads (or lines) that reach into mClip; false for none.
+  bool Clipped(const Frame& frame, const Command& command, uint32_t index, const FrameDamage::Plan& plan,
+               unsigned perPrimitive, const RenderVertex*& vertices, unsigned& count);
   // Runs GL work where the context is: on the render thread when there is
   // one, after the frame in flight, else here.
   void OnGl(const std::function<void()>& work) const;
@@ -136,7 +142,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   void ApplyFilter(uint32_t filter);
   void ApplyAddress(uint32_t address);
   void ApplyShading(uint32_t shading);
-  // x and y packed in value (16 bits each), width and height in first and count.
+  // x and y packed in value (16 bits each), width and height in first and
+  // count; within mClip when set.
   void ApplyScissor(const Command& command);
   void ApplyTarget(unsigned texture, int width, int height);
   void ApplyProjection();
@@ -200,6 +207,16 @@ class GlGraphicsDevice : public GraphicsDevice {
   int mGlViewportHeight = -1;
   unsigned mGlTarget = 0;
   float mGlRecordedProjection[16] = {};
+  Command mGlScissor{Command::kScissor, 0, 0, 0};  // the frame's own, before mClip
+
+  // Drawing only what changed; these live where GL runs.
+  bool mPartialRedraw = true;
+  bool mRedrawAll = true;  // the next frame is drawn whole
+  FrameDamage mDamage;
+  bool mClipping = false;
+  FrameDamage::Box mClip;
+  uint32_t mClipFirstItem = 0;  // draws before it are hidden inside mClip
+  std::vector<RenderVertex> mClipped;  // scratch: a batch's quads inside mClip
 };
 
 }  // namespace Orvik::Platform

@@ -93,6 +93,21 @@ class GraphicsDevice {
     return true;
   }
 
+  // On: each frame draws only where its pixels can differ from the last
+  // frame's (see FrameDamage), into targets that keep their pixels; off:
+  // every frame is drawn whole. The pixels are the same either way.
+  virtual void SetPartialRedraw(bool on) { (void)on; }
+  virtual bool GetPartialRedraw() const { return false; }
+  // The next frame is drawn whole (a mode switch; anything that wants it).
+  virtual void RedrawAll() {}
+  // Pixels of targets drawn into so far, beside what drawing each of those
+  // targets whole would have cost (benchmarks).
+  struct RedrawCount {
+    uint64_t drawn = 0;
+    uint64_t whole = 0;
+  };
+  virtual RedrawCount GetRedrawCount() const { return {}; }
+
   // What the driver says about itself, for the system report.
   virtual std::string GetVendor() const = 0;
   virtual std::string GetRenderer() const = 0;

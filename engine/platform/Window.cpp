@@ -100,6 +100,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     gLastError = "OpenGL 3.3 is not available";
     return nullptr;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  window->mPresenter.Detect(driver ? driver : "");
   // The present paces the loop, which has no frame cap of its own.
   window->SetFramePacing(true);
   return window;
@@ -224,12 +226,31 @@ void Window::Swap() {
   using Seconds = std::chrono::duration<double>;
   const auto now = [] { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); };
   const double start = now();
-  SDL_GL_SwapWindow(mWindow);
+  if (mPresenter.GetKind() == SurfacePresenter::Kind::CopyRegions) {
+    int width = 0, height = 0;
+    GetDrawableSize(width, height);
+    // A window shown or exposed again needs all of it.
+    const FrameDamage::Box all{0, 0, width, height};
+    if (mDamageWhole || !KeepsPicture()) {
+      mPresenter.Copy(&all, 1, width, height);
+    } else {
+      mPresenter.Copy(mDamage.data(), mDamage.size(), width, height);
+    }
+  } else {
+    SDL_GL_SwapWindow(mWindow);
+  }
+  mDamageWhole = true;
+  mDamage.clear();
   WaitForSwappedFrame();
   mPictureKept.store(true, std::memory_order_relaxed);
   if (mSettlingSwaps.load(std::memory_order_relaxed) > 0) mSettlingSwaps.fetch_sub(1, std::memory_order_relaxed);
   const double wait = mPacer.AfterSwap(start, now());
   if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
+}
+
+void Window::SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count) {
+  mDamageWhole = whole;
+  mDamage.assign(rects, rects + count);
 }
 
 void Window::WaitForSwappedFrame() {
@@ -268,7 +289,9 @@ void Window::SetFramePacing(bool on) {
   // The swap interval belongs to the context, so it is set where that is.
   OnContextThread([this, on] {
     if (on) {
-      mPacer.SetVsync(SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0);
+      // Copies to the window never wait for the display.
+      const bool copies = mPresenter.GetKind() == SurfacePresenter::Kind::CopyRegions;
+      mPacer.SetVsync((SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0) && !copies);
     } else {
       SDL_GL_SetSwapInterval(0);
       mPacer.SetVsync(false);

@@ -10,9 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "engine/platform/FrameDamage.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/RenderThread.h"
+#include "engine/platform/SurfacePresenter.h"
 
 struct SDL_Window;
 
@@ -65,6 +68,15 @@ class Window {
   // Presents the back buffer, then waits out the refresh period when vsync
   // did not.
   void SwapBuffers();
+  // Where the frame about to be presented changed the back buffer (drawable
+  // pixels from the top-left corner); the next present shows only that
+  // where the window presents by copying. On the context's thread.
+  void SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count);
+  // How many presents ago the back buffer held the picture it holds now: 1
+  // for the last one, 0 when unknown (then a frame draws it whole). On the
+  // context's thread.
+  int GetBackBufferAge() const { return mPresenter.BackBufferAge(); }
+  SurfacePresenter::Kind GetPresentKind() const { return mPresenter.GetKind(); }
   // A frame that shows nothing new: nothing is swapped, but the loop is
   // paced as if it had been.
   void SkipSwap();
@@ -128,6 +140,10 @@ class Window {
   void WaitForSwappedFrame();
 
   std::unique_ptr<RenderThread> mRenderThread;
+  SurfacePresenter mPresenter;
+  // The next present's damage; whole unless a frame said otherwise.
+  bool mDamageWhole = true;
+  std::vector<FrameDamage::Box> mDamage;
 
   void ReadRefreshRate();
   // Runs work where the context is current (the pacer belongs there too).

@@ -76,7 +76,11 @@ void RenderSystem::Reset(bool windowed) {
   }
   ComputeLetterbox(screenWidth, screenHeight);
 
-  if (IsUsable()) ApplyDefaultStates();
+  if (IsUsable()) {
+    ApplyDefaultStates();
+    // Nothing drawn before the switch is known to be on screen.
+    mDevice->RedrawAll();
+  }
   // The device takes the cursor again, as after any reset.
   if (CursorManager* cursor = CursorManager::Instance()) cursor->ApplyCursor();
 }

@@ -279,6 +279,20 @@ std::vector<uint8_t> GameDriver::ReadWindow(int x, int y, int width, int height)
   return rgba;
 }
 
+std::vector<uint8_t> GameDriver::ReadShown(int x, int y, int width, int height) {
+  std::vector<uint8_t> rgba;
+  if (mRenderSystem) mRenderSystem->mDevice->ReadPixels(0, x, y, width, height, rgba);
+  return rgba;
+}
+
+void GameDriver::DrawAgainWhole() {
+  if (!mRenderSystem || mEnded) return;
+  mRenderSystem->BeginFrame();
+  Render();
+  mRenderSystem->mDevice->RedrawAll();
+  mRenderSystem->Present();
+}
+
 bool GameDriver::MayLeavePictureOut() const {
   if (!mOptions.drawLevelOnlyWhenRead || !mMain || mMain->mCurrent != 0 || !Level::Instance()) return false;
   const GameGuiManager* dialogs = mMain->GetGameGuiManager();

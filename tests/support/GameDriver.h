@@ -146,6 +146,12 @@ class GameDriver : private GameSandbox, public GameApplication {
   // Runs one frame and reads the window as that frame left it, letterbox
   // and cursor included, before it is presented. Window pixels.
   std::vector<uint8_t> ReadWindow(int x, int y, int width, int height);
+  // The window as the last present left it (the offscreen driver's window
+  // keeps its one buffer), letterbox and cursor included. Window pixels.
+  std::vector<uint8_t> ReadShown(int x, int y, int width, int height);
+  // Draws the frame just run again, whole, and presents it: what the
+  // screen would show had every frame been drawn whole.
+  void DrawAgainWhole();
   // Frames draw this into the picture in place of the game's screens.
   void SetPicture(std::function<void()> draw) { mPicture = std::move(draw); }
 
