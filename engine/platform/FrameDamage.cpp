@@ -833,8 +833,25 @@ void FrameDamage::Gather(const std::vector<Shape>& shapes, int width, int height
         }
       }
     }
-    out[bestA] = Union(out[bestA], out[bestB]);
+    // The joint box takes in every rectangle it reaches: a draw is replayed
+    // into each rectangle, and a blended one would be blended twice where
+    // two overlapped.
+    Box joint = Union(out[bestA], out[bestB]);
     out.erase(out.begin() + static_cast<long>(bestB));
+    out.erase(out.begin() + static_cast<long>(bestA));
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (std::size_t k = 0; k < out.size();) {
+        if (!Overlap(joint, out[k])) {
+          ++k;
+          continue;
+        }
+        joint = Union(joint, out[k]);
+        out.erase(out.begin() + static_cast<long>(k));
+        grown = true;
+      }
+    }
+    out.push_back(joint);
   }
 }
 

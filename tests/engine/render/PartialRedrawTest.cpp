@@ -413,3 +413,43 @@ TEST_F(PartialRedraw, OffDrawsEveryFrameWhole) {
 }
 
 }  // namespace
+
+// The changed rectangles never overlap: each draw is replayed into every
+// rectangle it reaches, so a blended draw would be blended twice where two
+// meet. Scattered changes past the most rectangles a frame takes are joined
+// in pairs, and a joined box can reach over a third.
+TEST(FrameDamageRectangles, NeverOverlapWhenJoinedPastTheMost) {
+  using Damage = Orvik::Platform::FrameDamage;
+  std::vector<Box> rects;
+  std::vector<uint8_t> grid;
+  for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    std::vector<Damage::Shape> shapes;
+    uint32_t state = seed;
+    const auto next = [&state](uint32_t below) {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<int>((state >> 8) % below);
+    };
+    // Small changes far apart, a few larger ones among them.
+    for (int i = 0; i < 70; ++i) {
+      const int x = next(1000), y = next(740), w = 2 + next(i % 10 ? 6 : 120), h = 2 + next(i % 10 ? 6 : 90);
+      shapes.push_back(Damage::Shape{Box{x, y, x + w, y + h}});
+    }
+    Damage::Gather(shapes, 1024, 768, Damage::kMostRects, rects, grid);
+    ASSERT_LE(rects.size(), Damage::kMostRects);
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const Box& a = rects[i];
+        const Box& b = rects[j];
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << "seed " << seed << ": (" << a.left << ", " << a.top << ", " << a.right << ", " << a.bottom << ") and ("
+            << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << ")";
+      }
+    // Every change on the target is inside some rectangle.
+    for (const Damage::Shape& shape : shapes)
+      for (int y = shape.box.top; y < std::min(shape.box.bottom, 768); y += 7)
+        for (int x = shape.box.left; x < std::min(shape.box.right, 1024); x += 7)
+          EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const Box& r) {
+            return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+          })) << "seed " << seed << ": (" << x << ", " << y << ") left out";
+  }
+}
