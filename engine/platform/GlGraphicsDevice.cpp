@@ -691,6 +691,7 @@ int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
     // draws still reading the old one keep it until they are done.
     glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
     mStreamOffset = 0;
+    ++mStreamStore;
   }
   const GLintptr offset = mStreamOffset;
   glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
@@ -798,7 +799,10 @@ void GlGraphicsDevice::RunInRects(const Frame& frame, const FrameDamage::Segment
       RunState(frame, command);
       continue;
     }
-    int wholeFirst = -1;  // the whole batch, once uploaded
+    // The whole batch, once uploaded, while the store it went into lasts: a
+    // rectangle's part that fills the store hands the driver a fresh one.
+    int wholeFirst = -1;
+    uint32_t wholeStore = 0;
     for (uint32_t r = 0; r < segment.rectCount; ++r) {
       mClip = plan.rects[segment.firstRect + r];
       mClipFirstItem = plan.rectFirstItem[segment.firstRect + r];
@@ -822,7 +826,10 @@ void GlGraphicsDevice::RunInRects(const Frame& frame, const FrameDamage::Segment
       ApplyScissor(mGlScissor);
       int first = 0;
       if (count == command.count) {
-        if (wholeFirst < 0) wholeFirst = Upload(vertices, count * perPrimitive);
+        if (wholeFirst < 0 || wholeStore != mStreamStore) {
+          wholeFirst = Upload(vertices, count * perPrimitive);
+          wholeStore = mStreamStore;
+        }
         first = wholeFirst;
       } else {
         first = Upload(vertices, count * perPrimitive);

@@ -162,6 +162,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   // flush twice as much on scenes of one-quad batches.
   static constexpr long kStreamBytes = 4L * kMaxVertices * sizeof(RenderVertex);
   long mStreamOffset = 0;  // where the next batch goes
+  uint32_t mStreamStore = 0;  // counts the stores orphaned: offsets into an older one are gone
   unsigned mIndexBuffer = 0;
   unsigned mSampler = 0;
   unsigned mWhiteTexture = 0;  // bound for "no texture", so colour = diffuse

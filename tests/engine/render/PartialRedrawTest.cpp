@@ -314,6 +314,35 @@ const Case kCases[] = {
                   6.0f, i % 2 ? kGreen : kRed, i % 3 ? nullptr : t.Checker());
      },
      4, false, {}},
+    {"ABatchReachingSomeRectanglesWhileTheVertexStoreFills",
+     [](PartialRedraw& t, int frame) {
+       Background(t);
+       // Away from the rest, a pile that grows by a different count each
+       // frame: what the frames upload before the batch below keeps changing.
+       for (int i = 0; i < 40 + 97 * frame; ++i) t.Square(700.0f, 600.0f, 20.0f, 0x10FFFFFFu);
+       // One still batch of see-through quads over three changing places,
+       // the middle one (in the rectangles' order) missing its last quad:
+       // the first and the last place draw the batch whole, the middle a
+       // part of it. Now and then that part meets the end of the vertex
+       // store, and the whole batch uploaded before it lies in the store
+       // given up.
+       for (int i = 0; i < 900; ++i)
+         t.Square(90.0f + static_cast<float>(i % 7), 90.0f, 110.0f, 0x18FFFFFFu - static_cast<uint32_t>(i % 5) * 0x00202000u,
+                  t.Checker());
+       RenderData strip(4);
+       strip.SetData(0, 95, 205, 0.5f, 0, 1);
+       strip.SetData(1, 125, 205, 0.5f, 1, 1);
+       strip.SetData(2, 125, 95, 0.5f, 1, 0);
+       strip.SetData(3, 95, 95, 0.5f, 0, 0);
+       for (unsigned i = 0; i < 4; ++i) strip.mVertexData[i].diffuse = 0xC0FF2020u;
+       strip.mTexture = t.Checker();
+       t.Render().Draw(&strip);
+       const float dx = 2.0f * static_cast<float>(frame);
+       t.Square(100.0f + dx, 100.0f, 8.0f, kRed);
+       t.Square(170.0f + dx, 140.0f, 8.0f, kBlue);
+       t.Square(100.0f + dx, 180.0f, 8.0f, kRed);
+     },
+     12, false, {}},
     {"StraightIntoTheWindowUnderACursor",
      [](PartialRedraw& t, int frame) {
        Background(t);

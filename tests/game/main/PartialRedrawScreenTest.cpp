@@ -27,16 +27,34 @@ constexpr int kFrames = 90;  // 1.5 s at 60 frames a second
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
-// Where two read-backs first differ, or an empty text.
+// Where two read-backs differ (the first pixel, how many, their bounds), or
+// an empty text.
 std::string FirstDifference(const std::vector<uint8_t>& partial, const std::vector<uint8_t>& whole) {
   if (partial.size() != whole.size()) return "sizes differ";
-  for (std::size_t i = 0; i < partial.size(); ++i) {
-    if (partial[i] == whole[i]) continue;
-    const std::size_t pixel = i / 4;
-    return "(" + std::to_string(pixel % kWidth) + ", " + std::to_string(pixel / kWidth) + "): " +
-           std::to_string(partial[i]) + " drawn in part, " + std::to_string(whole[i]) + " drawn whole";
+  std::string first;
+  std::size_t count = 0;
+  std::size_t left = kWidth, top = kHeight, right = 0, bottom = 0;
+  for (std::size_t i = 0; i < partial.size(); i += 4) {
+    if (std::equal(partial.begin() + static_cast<std::ptrdiff_t>(i), partial.begin() + static_cast<std::ptrdiff_t>(i + 4),
+                   whole.begin() + static_cast<std::ptrdiff_t>(i)))
+      continue;
+    const std::size_t x = (i / 4) % kWidth, y = (i / 4) / kWidth;
+    if (first.empty()) {
+      const auto rgb = [&](const std::vector<uint8_t>& v) {
+        return std::to_string(v[i]) + "," + std::to_string(v[i + 1]) + "," + std::to_string(v[i + 2]);
+      };
+      first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + rgb(partial) + " drawn in part, " +
+              rgb(whole) + " drawn whole";
+    }
+    ++count;
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x + 1);
+    bottom = std::max(bottom, y + 1);
   }
-  return {};
+  if (!count) return {};
+  return first + "; " + std::to_string(count) + " pixels differ within (" + std::to_string(left) + ", " +
+         std::to_string(top) + ", " + std::to_string(right) + ", " + std::to_string(bottom) + ")";
 }
 
 // Plays the screen, and compares each frame drawn in part with the same
