@@ -100,17 +100,7 @@ bool DrawnWholeAndInPart(int frames) {
   if (!game.Start()) return false;
   TestSupport::SetProgress(game, TestSupport::kCampaignLevels);
   if (!TestSupport::ToMap(game)) return false;
-  const auto way = [](const char* name, bool partial) {
-    return Bench::GameWay{name, [partial](TestSupport::GameDriver&) {
-                            Orvik::RenderSystem::Instance()->mDevice->SetPartialRedraw(partial);
-                          }};
-  };
-  Bench::GameTurns turns({way("whole (before)", false), way("what changed (now)", true)}, frames);
-  if (!turns.Play(game)) return false;
-  turns.Print("the map left alone in the game, every level won");
-  std::printf("  all threads, now / before: %.2fx (goal: at most 0.3x)\n", turns.Ratio(1, 0));
-  std::printf("  peak resident memory: %.0f MiB\n", Bench::PeakResidentMiB());
-  return true;
+  return Bench::WholeAgainstChanged(game, frames, "the map left alone in the game, every level won");
 }
 
 }  // namespace

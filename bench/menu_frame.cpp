@@ -100,17 +100,7 @@ bool DrawnWholeAndInPart(int frames) {
   TestSupport::GameDriver game(options);
   const std::optional<TestSupport::GameScreen> rewards = TestSupport::ScreenNamed("MainMenuRewards");
   if (!game.Start() || !rewards || !rewards->reach(game)) return false;
-  const auto way = [](const char* name, bool partial) {
-    return Bench::GameWay{name, [partial](TestSupport::GameDriver&) {
-                            Orvik::RenderSystem::Instance()->mDevice->SetPartialRedraw(partial);
-                          }};
-  };
-  Bench::GameTurns turns({way("whole (before)", false), way("what changed (now)", true)}, frames);
-  if (!turns.Play(game)) return false;
-  turns.Print("the main menu left alone in the game, its rewards glinting");
-  std::printf("  all threads, now / before: %.2fx (goal: at most 0.3x)\n", turns.Ratio(1, 0));
-  std::printf("  peak resident memory: %.0f MiB\n", Bench::PeakResidentMiB());
-  return true;
+  return Bench::WholeAgainstChanged(game, frames, "the main menu left alone in the game, its rewards glinting");
 }
 
 }  // namespace

@@ -70,4 +70,18 @@ double PeakResidentMiB() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+bool WholeAgainstChanged(TestSupport::GameDriver& game, int frames, const std::string& title) {
+  const auto way = [](const char* name, bool partial) {
+    return GameWay{name, [partial](TestSupport::GameDriver&) {
+                     Orvik::RenderSystem::Instance()->mDevice->SetPartialRedraw(partial);
+                   }};
+  };
+  GameTurns turns({way("whole (before)", false), way("what changed (now)", true)}, frames);
+  if (!turns.Play(game)) return false;
+  turns.Print(title);
+  std::printf("  all threads, now / before: %.2fx (goal: at most 0.3x)\n", turns.Ratio(1, 0));
+  std::printf("  peak resident memory: %.0f MiB\n", PeakResidentMiB());
+  return true;
+}
+
 }  // namespace Bench

@@ -64,4 +64,10 @@ class GameTurns {
 // The process's peak resident memory so far, in MiB.
 double PeakResidentMiB();
 
+// The screen the game shows now, drawn whole and drawn only where it
+// changed, taking turns; prints both under the title with their ratio
+// against a goal of 0.3x and the peak resident memory. False when the game
+// ended first.
+bool WholeAgainstChanged(TestSupport::GameDriver& game, int frames, const std::string& title);
+
 }  // namespace Bench
