@@ -3,11 +3,13 @@
 command line). Text data that cuts these pictures: media/<kind>*.building,
 <kind>.lua, s_table0*.mesh, guibuilding.lua, buybuilding.lua.
 
-<kind>_on.png / <kind>_off.png (256 x 256): the house with its emblem, its
+<kind>_on.png / <kind>_off.png (256 x 338): the house with its emblem, its
 worker hired (in colour) or not (grey); the door at x 196..240, y 110..192.
 Below (y 192..256): a striped band (0..64, the press), the wings (64..128)
-and four 48 x 48 working frames from x 64 on.
-building_door.png: five 44 x 82 frames, the door from shut to open.
+and four 48 x 48 working frames from x 64 on. Below that (y 256..338,
+make_building_data.DOOR_TOP): five 44 x 82 frames, the door from shut to open, in colour on
+both, so that an opening door is drawn from the house's own picture and
+does not break the house's batch of draws.
 s_table01.png, s_table02.png: the work tables (64 x 48).
 progressbar.png: the progress panel (40 x 156) and its filling (x 40..62,
 100 high). progressicons.png: 43 icons of 23 x 23, eleven to a row, the
@@ -28,6 +30,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "goods"))
 import goods  # noqa: E402
 import imagegen  # noqa: E402
+from make_building_data import DOOR_FRAMES, DOOR_HEIGHT, DOOR_TOP, DOOR_WIDTH  # noqa: E402
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 KINDS = [("Mill", (230, 220, 190)), ("Juicer", (250, 170, 60)), ("TomatoB", (220, 70, 60)),
@@ -53,7 +56,7 @@ def grey(colour):
 def house(name, colour, hired):
     wall = colour if hired else grey(colour)
     roof = (150, 50, 40) if hired else (100, 100, 100)
-    image = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
+    image = Image.new("RGBA", (256, DOOR_TOP + DOOR_HEIGHT), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     d.rectangle([4, 60, 251, 191], fill=wall + (255,), outline=(40, 30, 20, 255), width=3)
     d.polygon([(0, 66), (128, 4), (255, 66)], fill=roof + (255,), outline=(40, 30, 20, 255))
@@ -80,6 +83,7 @@ def house(name, colour, hired):
     for k in range(4):
         x = 64 + 48 * k
         d.ellipse([x + 8, 200, x + 40, 232], fill=(255, 120 + 30 * k, 40, 255))
+    image.alpha_composite(door(), (0, DOOR_TOP))
     return image
 
 
@@ -92,11 +96,11 @@ def greyed(picture):
 
 
 def door():
-    image = Image.new("RGBA", (44 * 5, 82), (0, 0, 0, 0))
+    image = Image.new("RGBA", (DOOR_WIDTH * DOOR_FRAMES, DOOR_HEIGHT), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
-    for k in range(5):
-        width = 44 - 9 * k
-        d.rectangle([44 * k, 0, 44 * k + max(width, 4) - 1, 81], fill=(130, 85, 50, 255), outline=(40, 30, 20, 255))
+    for k in range(DOOR_FRAMES):
+        width = DOOR_WIDTH - 9 * k
+        d.rectangle([DOOR_WIDTH * k, 0, DOOR_WIDTH * k + max(width, 4) - 1, DOOR_HEIGHT - 1], fill=(130, 85, 50, 255), outline=(40, 30, 20, 255))
     return image
 
 
@@ -149,7 +153,6 @@ def buybuilding():
 
 
 IMAGES = {
-    "building_door.png": door,
     "s_table01.png": lambda: table((160, 110, 60)),
     "s_table02.png": lambda: table((120, 140, 180)),
     "progressbar.png": progressbar,

@@ -6,7 +6,8 @@ work tables. Every house comes from one template: a 256 x 192 picture with
 a door at its right end, cut into meshes at their own places, the last mesh
 standing in front of the worker. Below the house (y 192..256) each picture
 holds the parts that move: a striped band (the juice press, the mill's
-wings) and four 48 x 48 working frames.
+wings) and four 48 x 48 working frames; below them (y 256..338) the five
+frames of the opening door, so that a house and its door share a texture.
 
 usage: make_building_data.py --list     prints the file names
        make_building_data.py MEDIA_DIR  writes them all
@@ -33,6 +34,8 @@ PARTS = {
     "Wings": ((64, 192, 128, 256), 0),
     "Oven": ((120, 100, 168, 148), 0),
 }
+# The opening door's frames, side by side under the moving parts.
+DOOR_TOP, DOOR_WIDTH, DOOR_HEIGHT, DOOR_FRAMES = 256, 44, 82, 5
 # Where the moving parts show on the house.
 PLACES = {"Press": (110, 112), "Wings": (150, -20)}
 
@@ -110,8 +113,10 @@ def script_file(kind):
         count = len(MESHES.get(kind, [GENERIC] * 3)[level - 1])
         out.append("BackIndex%d = %d\n" % (level, count - 1))
         out.append("DoorOff%d = {0, 0, 0, 0, 0}\n" % level)
-        out.append("Door%d = { Image = \"building_door.png\", Animation = { FramesCols = 5, FramesRows = 1, NumFrames = 5 } }\n"
-                   % level)
+        out.append("Door%d = { Image = \"%s\", SrcRect = {0, %d, %d, %d},"
+                   " Animation = { FramesCols = %d, FramesRows = 1, NumFrames = %d } }\n"
+                   % (level, on, DOOR_TOP, DOOR_WIDTH * DOOR_FRAMES, DOOR_TOP + DOOR_HEIGHT, DOOR_FRAMES,
+                      DOOR_FRAMES))
     if kind in WORKING:
         out.append("-- The working frames, copied onto the oven while a product is made.\n")
         for level in (1, 2, 3):

@@ -88,7 +88,14 @@ TEST_F(BuildingWorld, TheDemoPressLoadsItsArtWithoutReports) {
     EXPECT_EQ(level->mArt->mImages.size(), 2u);
     EXPECT_GE(level->mDoorMesh, 0);
     ASSERT_NE(level->mDoor, nullptr);
-    EXPECT_EQ(level->mDoor->mFrames.size(), 5u);
+    ASSERT_EQ(level->mDoor->mFrames.size(), 5u);
+    // The door opens from the house's own picture: a door from a picture of
+    // its own broke the batch of every house drawn with its door open.
+    EXPECT_EQ(level->mDoor->GetTexture(), level->mArt->mImages[0]);
+    for (const Orvik::Rect& frame : level->mDoor->mFrames) {
+      EXPECT_EQ(frame.right - frame.left, 44.0f);
+      EXPECT_EQ(frame.bottom - frame.top, 82.0f);
+    }
     EXPECT_LE(level->mBackIndex, level->mArt->mEntities.size());
   }
   EXPECT_EQ(mPress->mProductCode, 2);
