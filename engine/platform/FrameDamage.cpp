@@ -179,9 +179,23 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
     // Upright on the target too: the projection neither turns nor shears.
     const bool upright = m[1] == 0.0f && m[4] == 0.0f && ((v[0].x == v[3].x && v[1].x == v[2].x && v[0].y == v[1].y && v[2].y == v[3].y) ||
                          (v[0].y == v[3].y && v[1].y == v[2].y && v[0].x == v[1].x && v[2].x == v[3].x));
-    const bool replaces = mStates[kStartBlend].value == static_cast<uint32_t>(GraphicsDevice::Blend::Replace) &&
-                          mStates[kStartShading].value == static_cast<uint32_t>(GraphicsDevice::Shading::Colour);
-    if (upright && replaces) {
+    const bool colour = mStates[kStartShading].value == static_cast<uint32_t>(GraphicsDevice::Shading::Colour);
+    const bool replaces =
+        colour && mStates[kStartBlend].value == static_cast<uint32_t>(GraphicsDevice::Blend::Replace);
+    // Blended where both the texel and the vertex are opaque, these write
+    // the fragment's own colour whatever lay under it.
+    const uint32_t blend = mStates[kStartBlend].value;
+    const bool solidWhereOpaque =
+        colour && !replaces && upright &&
+        (blend == static_cast<uint32_t>(GraphicsDevice::Blend::Alpha) ||
+         blend == static_cast<uint32_t>(GraphicsDevice::Blend::Layer) ||
+         blend == static_cast<uint32_t>(GraphicsDevice::Blend::Premultiplied)) &&
+        (v[0].diffuse & v[1].diffuse & v[2].diffuse & v[3].diffuse) >> 24 == 0xFFu;
+    // Untextured, so opaque all over.
+    const bool plain =
+        solidWhereOpaque && mStates[kStartTexture].kind != kNone && mStates[kStartTexture].value == 0;
+    const TextureInfo* masked = solidWhereOpaque && !plain ? mMasked : nullptr;
+    if (upright && (replaces || plain || masked)) {
       // The pixels whose centres it covers.
       float left = toX(v[0]), right = left, top = toY(v[0]), bottom = top;
       for (int i = 1; i < 4; ++i) {
@@ -200,7 +214,7 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
       if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom)) {
         Item& item = mItems.back();
         item.inner = Intersect(Box{first(left), first(top), past(right), past(bottom)}, item.shape.box);
-        item.opaque = !item.inner.Empty();
+        item.opaque = !masked && !item.inner.Empty();
       }
     }
     if (!upright) {
@@ -212,25 +226,91 @@ void FrameDamage::AddQuads(const FrameRecord& frame, const FrameCommand& command
         shape.y[i] = toY(v[i]);
       }
     }
-    if (!mSampled) continue;
+    const TextureInfo* texels = mSampled ? mSampled : masked;
+    if (!texels) continue;
     // Bottom-left, bottom-right, top-right, top-left: axis-aligned, with
     // texture coordinates inside the texture, a change of the sampled
-    // target maps onto this quad by a scale and an offset.
+    // target maps onto this quad by a scale and an offset, and so do the
+    // opaque parts of a texture.
     const RenderVertex &bl = v[0], &br = v[1], &tr = v[2], &tl = v[3];
     const bool aligned = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y && bl.u == tl.u &&
                          br.u == tr.u && bl.v == br.v && tl.v == tr.v && bl.u != br.u && bl.v != tl.v;
     const auto inside = [](float t) { return t >= -1e-4f && t <= 1.0f + 1e-4f; };
     if (!aligned || !inside(bl.u) || !inside(br.u) || !inside(bl.v) || !inside(tl.v)) continue;
     Item& item = mItems.back();
-    const float texW = static_cast<float>(mSampled->width);
-    const float texH = static_cast<float>(mSampled->height);
+    const float texW = static_cast<float>(texels->width);
+    const float texH = static_cast<float>(texels->height);
     item.scaleX = (toX(br) - toX(bl)) / ((br.u - bl.u) * texW);
     item.offsetX = toX(bl) - bl.u * texW * item.scaleX;
     item.scaleY = (toY(bl) - toY(tl)) / ((bl.v - tl.v) * texH);
     item.offsetY = toY(tl) - tl.v * texH * item.scaleY;
     item.mapped = std::isfinite(item.scaleX) && std::isfinite(item.offsetX) && std::isfinite(item.scaleY) &&
-                  std::isfinite(item.offsetY);
+                  std::isfinite(item.offsetY) && item.scaleX != 0.0f && item.scaleY != 0.0f;
+    if (masked && item.mapped && !item.inner.Empty()) {
+      item.masked = mStates[kStartTexture].value;
+      item.wrap = mStates[kStartAddress].value != static_cast<uint32_t>(GraphicsDevice::Address::Clamp);
+    }
   }
+}
+
+bool FrameDamage::CoversCell(const Item& item, const TextureInfo& texels, int column, int row) {
+  // The texels the cell's pixel centres sample, nearest or linearly (the
+  // texel below and the one above the centre), with a sixteenth of a texel
+  // to spare for the rasterizer's rounding.
+  const auto span = [](int from, float offset, float scale, int size, bool wrap, int& low, int& high) {
+    constexpr float kSpare = 1.0f / 16.0f;
+    const float a = (static_cast<float>(from) + 0.5f - offset) / scale;
+    const float b = (static_cast<float>(from + kCell) - 0.5f - offset) / scale;
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 1e6f || std::fabs(b) > 1e6f) return false;
+    low = static_cast<int>(std::floor(std::min(a, b) - 0.5f - kSpare));
+    high = static_cast<int>(std::floor(std::max(a, b) + 0.5f + kSpare));
+    // Past an edge a wrapping texture samples the other side.
+    if (wrap && (low < 0 || high >= size)) return false;
+    low = std::clamp(low, 0, size - 1);
+    high = std::clamp(high, 0, size - 1);
+    return true;
+  };
+  int left = 0, right = 0, top = 0, bottom = 0;
+  if (!span(column * kCell, item.offsetX, item.scaleX, texels.width, item.wrap, left, right) ||
+      !span(row * kCell, item.offsetY, item.scaleY, texels.height, item.wrap, top, bottom))
+    return false;
+  const int blocksWide = (texels.width + kTexelBlock - 1) / kTexelBlock;
+  for (int y = top / kTexelBlock; y <= bottom / kTexelBlock; ++y)
+    for (int x = left / kTexelBlock; x <= right / kTexelBlock; ++x)
+      if (!texels.opaqueBlocks[static_cast<std::size_t>(y) * blocksWide + x]) return false;
+  return true;
+}
+
+template <typename Mark>
+void FrameDamage::ForCoveredCells(const Item& item, Mark mark) const {
+  const Box& inner = item.inner;
+  const int firstColumn = (inner.left + kCell - 1) / kCell, lastColumn = inner.right / kCell;
+  const int firstRow = (inner.top + kCell - 1) / kCell, lastRow = inner.bottom / kCell;
+  const TextureInfo* texels = nullptr;
+  if (!item.opaque) {
+    const auto it = item.masked ? mTextures.find(item.masked) : mTextures.end();
+    if (it == mTextures.end() || it->second.opaqueBlocks.empty()) return;
+    texels = &it->second;
+  }
+  for (int row = firstRow; row < lastRow; ++row)
+    for (int column = firstColumn; column < lastColumn; ++column)
+      if (!texels || CoversCell(item, *texels, column, row)) mark(column, row);
+}
+
+void FrameDamage::Opacity(unsigned texture, const uint8_t* rgba) {
+  const auto it = mTextures.find(texture);
+  if (!rgba || it == mTextures.end() || it->second.target) return;
+  TextureInfo& info = it->second;
+  const int blocksWide = (info.width + kTexelBlock - 1) / kTexelBlock;
+  const int blocksHigh = (info.height + kTexelBlock - 1) / kTexelBlock;
+  std::vector<uint8_t> blocks(static_cast<std::size_t>(blocksWide) * blocksHigh, 1);
+  for (int y = 0; y < info.height; ++y) {
+    const uint8_t* row = rgba + static_cast<std::size_t>(y) * info.width * 4;
+    uint8_t* marks = blocks.data() + static_cast<std::size_t>(y / kTexelBlock) * blocksWide;
+    for (int x = 0; x < info.width; ++x)
+      if (row[x * 4 + 3] != 0xFF) marks[x / kTexelBlock] = 0;
+  }
+  if (std::find(blocks.begin(), blocks.end(), 1) != blocks.end()) info.opaqueBlocks = std::move(blocks);
 }
 
 void FrameDamage::AddLines(const FrameRecord& frame, const FrameCommand& command) {
@@ -273,6 +353,7 @@ void FrameDamage::Walk(const FrameRecord& frame) {
   for (FrameCommand& state : mStates) state = FrameCommand{kNone, 0, 0, 0};
   mProjection = nullptr;
   mSampled = nullptr;
+  mMasked = nullptr;
   mStateChanged = true;
   mSegment = nullptr;
   // Commands before the first target go with the back buffer, as GL does.
@@ -288,6 +369,7 @@ void FrameDamage::Walk(const FrameRecord& frame) {
         mStates[kStartTexture] = command;
         const auto it = mTextures.find(command.value);
         mSampled = it != mTextures.end() && it->second.target ? &it->second : nullptr;
+        mMasked = it != mTextures.end() && !it->second.opaqueBlocks.empty() ? &it->second : nullptr;
         mStateChanged = true;
         break;
       }
@@ -401,17 +483,12 @@ bool FrameDamage::Compare(const Segment& segment, const Kept& kept, std::vector<
   const std::size_t cells = static_cast<std::size_t>(columns) * rows;
   mCovers.assign(2 * cells, -1);
   for (std::size_t i = 0; i < count; ++i) {
-    if (mMatch[i] < 0 || !now[i].opaque) continue;
-    const Box& inner = now[i].inner;
-    const int firstColumn = (inner.left + kCell - 1) / kCell, lastColumn = inner.right / kCell;
-    const int firstRow = (inner.top + kCell - 1) / kCell, lastRow = inner.bottom / kCell;
-    for (int row = firstRow; row < lastRow; ++row) {
-      for (int column = firstColumn; column < lastColumn; ++column) {
-        const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
-        mCovers[cell] = static_cast<int32_t>(i);
-        mCovers[cells + cell] = mMatch[i];
-      }
-    }
+    if (mMatch[i] < 0 || !(now[i].opaque || now[i].masked)) continue;
+    ForCoveredCells(now[i], [&](int column, int row) {
+      const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
+      mCovers[cell] = static_cast<int32_t>(i);
+      mCovers[cells + cell] = mMatch[i];
+    });
   }
   const auto add = [&shapes](const Shape& shape, std::size_t order, uint8_t list) {
     shapes.push_back(shape);
@@ -470,12 +547,11 @@ void FrameDamage::FindHidden(const Segment& segment) {
   const Item* items = mItems.data() + segment.firstItem;
   for (uint32_t i = 0; i < segment.itemCount; ++i) {
     const Item& item = items[i];
-    if (item.opaque) {
-      const Box& inner = item.inner;
-      for (int row = (inner.top + kCell - 1) / kCell; row < inner.bottom / kCell; ++row)
-        for (int column = (inner.left + kCell - 1) / kCell; column < inner.right / kCell; ++column)
-          mOpaqueOver[static_cast<std::size_t>(row) * columns + column] = static_cast<int32_t>(i);
-      any = true;
+    if (item.opaque || item.masked) {
+      ForCoveredCells(item, [&](int column, int row) {
+        mOpaqueOver[static_cast<std::size_t>(row) * columns + column] = static_cast<int32_t>(i);
+        any = true;
+      });
     } else if (item.solidSlanted) {
       // Cells inside the box, each wholly inside one triangle: its corner
       // pixels' centres inside it.

@@ -98,6 +98,8 @@ class FrameDamage {
   // rectangles than kMostRects.
   static constexpr int kCell = 8;
   static constexpr int kCoarsestCell = 64;
+  // A texture's opacity is kept per block of this many texels square.
+  static constexpr int kTexelBlock = 4;
   // At most this many rectangles per segment: each is a replay of the
   // draws that reach into it.
   static constexpr std::size_t kMostRects = 32;
@@ -113,6 +115,10 @@ class FrameDamage {
   // A texture or render target made under this device name; names come
   // back after a texture is gone, so every one made counts as new.
   void Made(unsigned texture, bool target, int width, int height);
+  // The pixels of a texture just made (width x height RGBA, rows from the
+  // top): where they are opaque, a quad drawn from them with blending
+  // still hides what lies under it.
+  void Opacity(unsigned texture, const uint8_t* rgba);
   void Destroyed(unsigned texture);
   // The next frame is drawn whole (a mode switch, a window shown again).
   void Forget();
@@ -162,6 +168,10 @@ class FrameDamage {
     // axis-aligned quad inside the texture; else the whole box.
     bool mapped = false;
     float scaleX = 0.0f, offsetX = 0.0f, scaleY = 0.0f, offsetY = 0.0f;
+    // Blended from a texture with opaque parts, itself opaque: it covers
+    // the cells of inner whose texels are all opaque (mapped as above).
+    uint32_t masked = 0;  // that texture, 0 for none
+    bool wrap = false;    // its coordinates wrap past the edges
   };
   struct TextureInfo {
     uint32_t serial = 0;
@@ -178,6 +188,9 @@ class FrameDamage {
     };
     std::array<Change, 3> changes;
     std::size_t nextChange = 0;
+    // Per block of kTexelBlock texels, 1 where all are opaque; empty when
+    // none is (or for a render target).
+    std::vector<uint8_t> opaqueBlocks;
   };
   // What a target was last drawn from: the base for the next comparison.
   struct Kept {
@@ -207,6 +220,11 @@ class FrameDamage {
   void Keep(const Segment& segment, bool base);
   // Fills mPlan.rectFirstItem for the segment's rectangles.
   void FindHidden(const Segment& segment);
+  // Calls mark(column, row) for each cell an opaque or masked item covers
+  // whole.
+  template <typename Mark>
+  void ForCoveredCells(const Item& item, Mark mark) const;
+  static bool CoversCell(const Item& item, const TextureInfo& texels, int column, int row);
   uint32_t SerialOf(uint32_t texture) const;
 
   std::unordered_map<uint32_t, TextureInfo> mTextures;
@@ -223,6 +241,7 @@ class FrameDamage {
   bool mStateChanged = true;
   uint64_t mStateHash = 0;
   const TextureInfo* mSampled = nullptr;  // the bound texture, when a render target
+  const TextureInfo* mMasked = nullptr;   // the bound texture, when it has opaque parts
   Segment* mSegment = nullptr;
 
   Plan mPlan;

@@ -265,7 +265,10 @@ unsigned GlGraphicsDevice::MakeGlTexture(int width, int height, const uint8_t* r
     glDeleteTextures(1, &texture);
     texture = 0;
   }
-  if (texture) mDamage.Made(texture, false, width, height);
+  if (texture) {
+    mDamage.Made(texture, false, width, height);
+    mDamage.Opacity(texture, rgba);
+  }
   // Making a texture never changes what the next draw samples.
   if (mGlTexture != kUnknown) glBindTexture(GL_TEXTURE_2D, mGlTexture ? mGlTexture : mWhiteTexture);
   return texture;

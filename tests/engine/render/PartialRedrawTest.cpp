@@ -87,6 +87,26 @@ class PartialRedraw : public testing::Test {
     mWall = mOwnedWall.get();
     return mWall;
   }
+  // Opaque with detail on its left half and round its hole, clear or
+  // see-through on the right: drawn blended, it hides what lies under its
+  // opaque part only.
+  Texture* Cutout() {
+    if (mCutout) return mCutout;
+    std::vector<uint8_t> rgba(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t* p = &rgba[(y * 64 + x) * 4];
+        p[0] = static_cast<uint8_t>(x * 4);
+        p[1] = static_cast<uint8_t>(200 - y * 3);
+        p[2] = ((x / 4 + y / 4) % 2) ? 220 : 30;
+        const bool hole = x >= 10 && x < 18 && y >= 10 && y < 18;
+        p[3] = x < 32 && !hole ? 255 : static_cast<uint8_t>(x % 3 == 0 ? 0 : 90 + x);
+      }
+    mOwnedCutout = std::make_unique<Texture>(Render().mDevice.get());
+    mOwnedCutout->CreateFromPixels(64, 64, rgba.data());
+    mCutout = mOwnedCutout.get();
+    return mCutout;
+  }
   Texture* Layer() {
     if (!mLayer) mLayer = Render().mTextureManager->CreateRenderTexture("Layer");
     return mLayer;
@@ -154,10 +174,12 @@ class PartialRedraw : public testing::Test {
   TestSupport::GlTestContext mContext;
   std::unique_ptr<Texture> mOwnedChecker;
   std::unique_ptr<Texture> mOwnedWall;
+  std::unique_ptr<Texture> mOwnedCutout;
   Texture* mPicture = nullptr;
   Texture* mChecker = nullptr;
   Texture* mLayer = nullptr;
   Texture* mWall = nullptr;
+  Texture* mCutout = nullptr;
   bool mStraight = false;
   Scene mBeforePicture;
   std::vector<bool> mPartial;  // per frame played: drawn in part
@@ -270,6 +292,29 @@ const Case kCases[] = {
        t.Square(400, 100, 100, 0xFFFFFFFFu, t.Wall());
        // Over the wall, changing too.
        t.Square(430.0f, 130.0f + 4.0f * frame, 20.0f, kRed);
+     },
+     5, false, {}},
+    {"MovesUnderAPictureOpaqueInPart",
+     [](PartialRedraw& t, int frame) {
+       Background(t);
+       // Under the picture at its own size, at two and a half times, and
+       // mirrored, each sampled linearly; and under a plain opaque square
+       // drawn blended.
+       for (int i = 0; i < 3; ++i)
+         t.Square(60.0f + 250.0f * i + 9.0f * frame, 40.0f + 3.0f * frame, 70.0f, i % 2 ? kRed : kGreen, t.Checker());
+       t.Square(50.0f, 30.0f, 64.0f, 0xFFFFFFFFu, t.Cutout());
+       t.Square(300.0f, 30.0f, 160.0f, 0xFFFFFFFFu, t.Cutout());
+       RenderData mirrored(4);
+       mirrored.SetData(0, 560, 190, 0.5f, 1, 1);
+       mirrored.SetData(1, 720, 190, 0.5f, 0, 1);
+       mirrored.SetData(2, 720, 30, 0.5f, 0, 0);
+       mirrored.SetData(3, 560, 30, 0.5f, 1, 0);
+       for (unsigned i = 0; i < 4; ++i) mirrored.mVertexData[i].diffuse = 0xFFFFFFFFu;
+       mirrored.mTexture = t.Cutout();
+       t.Render().Draw(&mirrored);
+       t.Square(800.0f, 40.0f, 80.0f, 0xFFE0C040u);
+       t.Square(790.0f + 11.0f * frame, 60.0f, 30.0f, kGreen, t.Checker());
+       t.Square(820.0f, 50.0f, 40.0f, 0xFF40C0E0u);
      },
      5, false, {}},
     {"AConcaveQuadMoves",
@@ -396,6 +441,31 @@ TEST_F(PartialRedraw, AMoveUnderAnOpaqueWallRedrawsNothingUnderIt) {
   Play(hidden, 3);
   ASSERT_TRUE(mPartial[2]);
   EXPECT_TRUE(mRects[2].empty());
+}
+
+// A picture drawn blended hides what moves under its opaque part, and
+// only there.
+TEST_F(PartialRedraw, AMoveUnderTheOpaquePartOfAPictureRedrawsOnlyWhereItShows) {
+  const auto under = [](PartialRedraw& t, int frame) {
+    Background(t);
+    // The picture at 400..656: opaque left of x 528 but for a hole at
+    // 440..472, y 140..172.
+    t.Square(412.0f + 4.0f * frame, 110.0f, 100.0f, kGreen, t.Checker());
+    t.Square(400.0f, 100.0f, 256.0f, 0xFFFFFFFFu, t.Cutout());
+  };
+  Play(under, 3);
+  ASSERT_TRUE(mPartial[2]);
+  ASSERT_FALSE(mRects[2].empty()) << "the hole shows the move";
+  long area = 0;
+  for (const Box& rect : mRects[2]) {
+    area += rect.Area();
+    EXPECT_TRUE(rect.right > 432 && rect.left < 480 && rect.bottom > 132 && rect.top < 180)
+        << "a rectangle away from the hole: " << rect.left << ", " << rect.top << " to " << rect.right << ", "
+        << rect.bottom;
+  }
+  // The move spans about 110 x 100 pixels; the hole and the texels that
+  // filtering and the blocks of opacity take round it, about 64 x 64.
+  EXPECT_LE(area, 72L * 72L);
 }
 
 TEST_F(PartialRedraw, NothingSeenChangedRedrawsNothing) {
