@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/platform/GraphicsDevice.h"
 
@@ -282,19 +283,30 @@ bool FrameDamage::CoversCell(const Item& item, const TextureInfo& texels, int co
 }
 
 template <typename Mark>
-void FrameDamage::ForCoveredCells(const Item& item, Mark mark) const {
+void FrameDamage::ForCoveredCells(const Item& item, Mark mark) {
   const Box& inner = item.inner;
   const int firstColumn = (inner.left + kCell - 1) / kCell, lastColumn = inner.right / kCell;
   const int firstRow = (inner.top + kCell - 1) / kCell, lastRow = inner.bottom / kCell;
-  const TextureInfo* texels = nullptr;
-  if (!item.opaque) {
-    const auto it = item.masked ? mTextures.find(item.masked) : mTextures.end();
-    if (it == mTextures.end() || it->second.opaqueBlocks.empty()) return;
-    texels = &it->second;
+  if (item.opaque) {
+    for (int row = firstRow; row < lastRow; ++row)
+      for (int column = firstColumn; column < lastColumn; ++column) mark(column, row);
+    return;
   }
-  for (int row = firstRow; row < lastRow; ++row)
-    for (int column = firstColumn; column < lastColumn; ++column)
-      if (!texels || CoversCell(item, *texels, column, row)) mark(column, row);
+  // A masked quad that did not change covers the cells it covered last
+  // frame: its hash holds its corners, states and texture.
+  const int32_t box[4] = {inner.left, inner.top, inner.right, inner.bottom};
+  Covered& covered = mCovered[Mix(item.hash, box, sizeof(box))];
+  if (!covered.known) {
+    covered.known = true;
+    const auto it = item.masked ? mTextures.find(item.masked) : mTextures.end();
+    if (it != mTextures.end() && !it->second.opaqueBlocks.empty())
+      for (int row = firstRow; row < lastRow; ++row)
+        for (int column = firstColumn; column < lastColumn; ++column)
+          if (CoversCell(item, it->second, column, row))
+            covered.cells.push_back(static_cast<uint32_t>(column) | static_cast<uint32_t>(row) << 16);
+  }
+  covered.used = true;
+  for (const uint32_t cell : covered.cells) mark(static_cast<int>(cell & 0xFFFF), static_cast<int>(cell >> 16));
 }
 
 void FrameDamage::Opacity(unsigned texture, const uint8_t* rgba) {
@@ -602,6 +614,9 @@ void FrameDamage::Keep(const Segment& segment, bool base) {
 }
 
 const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBufferAge, bool whole) {
+  // What the last frame's masked quads covered, kept for those still drawn.
+  for (auto it = mCovered.begin(); it != mCovered.end();)
+    it = std::exchange(it->second.used, false) ? std::next(it) : mCovered.erase(it);
   Walk(frame);
   whole = whole || mForgotten;
   mForgotten = false;

@@ -223,7 +223,7 @@ class FrameDamage {
   // Calls mark(column, row) for each cell an opaque or masked item covers
   // whole.
   template <typename Mark>
-  void ForCoveredCells(const Item& item, Mark mark) const;
+  void ForCoveredCells(const Item& item, Mark mark);
   static bool CoversCell(const Item& item, const TextureInfo& texels, int column, int row);
   uint32_t SerialOf(uint32_t texture) const;
 
@@ -255,6 +255,14 @@ class FrameDamage {
   std::vector<int32_t> mScratch;
   std::vector<Shape> mShapes;
   std::vector<int32_t> mCovers;
+  // The cells each masked quad covers, by its hash and inner box; those no
+  // frame asked for since the last are dropped.
+  struct Covered {
+    bool known = false;
+    bool used = false;
+    std::vector<uint32_t> cells;  // column | row << 16
+  };
+  std::unordered_map<uint64_t, Covered> mCovered;
   std::vector<int32_t> mOpaqueOver;  // scratch: per cell, the last draw over all of it without blending
   std::vector<uint8_t> mGrid;
   std::vector<Box> mRects;

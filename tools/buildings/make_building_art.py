@@ -6,10 +6,10 @@ command line). Text data that cuts these pictures: media/<kind>*.building,
 <kind>_on.png / <kind>_off.png (256 x 338): the house with its emblem, its
 worker hired (in colour) or not (grey); the door at x 196..240, y 110..192.
 Below (y 192..256): a striped band (0..64, the press), the wings (64..128)
-and four 48 x 48 working frames from x 64 on. Below that (y 256..338,
-make_building_data.DOOR_TOP): five 44 x 82 frames, the door from shut to open, in colour on
-both, so that an opening door is drawn from the house's own picture and
-does not break the house's batch of draws.
+and four 48 x 48 working frames from x 64 on. Below that (y 256..338, as
+make_building_data lays it out): five 44 x 82 frames, the door from shut
+to open, in colour on both, so that an opening door is drawn from the
+house's own picture and does not break the house's batch of draws.
 s_table01.png, s_table02.png: the work tables (64 x 48).
 progressbar.png: the progress panel (40 x 156) and its filling (x 40..62,
 100 high). progressicons.png: 43 icons of 23 x 23, eleven to a row, the
@@ -100,7 +100,8 @@ def door():
     d = ImageDraw.Draw(image)
     for k in range(DOOR_FRAMES):
         width = DOOR_WIDTH - 9 * k
-        d.rectangle([DOOR_WIDTH * k, 0, DOOR_WIDTH * k + max(width, 4) - 1, DOOR_HEIGHT - 1], fill=(130, 85, 50, 255), outline=(40, 30, 20, 255))
+        d.rectangle([DOOR_WIDTH * k, 0, DOOR_WIDTH * k + max(width, 4) - 1, DOOR_HEIGHT - 1],
+                    fill=(130, 85, 50, 255), outline=(40, 30, 20, 255))
     return image
 
 
