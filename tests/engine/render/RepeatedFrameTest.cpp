@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Window.h"
 #include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderData.h"
 #include "engine/render/RenderSystem.h"
@@ -84,6 +85,12 @@ TEST_F(RepeatedFrame, IsDroppedAndThePictureStaysRight) {
 }
 
 TEST_F(RepeatedFrame, ThroughThePresentTheWindowKeepsTheSwappedPicture) {
+  // The window the tests share may still be settling from a test that
+  // placed it: presents pass until it holds its picture again.
+  for (int swap = 0; swap <= Orvik::Platform::Window::kSettlingSwaps && !mContext.Window().KeepsPicture(); ++swap) {
+    Frame(kGreen, 300.0f, false);
+    mContext.Window().SwapBuffers();
+  }
   mContext.Window().LosePicture();
   for (int frame = 0; frame < 2; ++frame) {
     Render().BeginFrame();
