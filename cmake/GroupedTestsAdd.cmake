@@ -40,7 +40,8 @@ endforeach()
 
 foreach(suite IN LISTS suites)
   list(LENGTH "cases_${suite}" count)
-  if(count EQUAL 0)
+  # Disabled cases run only when another case starts them.
+  if(count EQUAL 0 OR suite MATCHES "^DISABLED_")
     continue()
   endif()
   if(count LESS_EQUAL GROUPED_CASES)

@@ -10,6 +10,7 @@
 
 #include "engine/platform/InputState.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/XWindowSystem.h"
 
 namespace Orvik::Platform {
 
@@ -105,6 +106,9 @@ void Translate(const SDL_Event& e) {
 }  // namespace
 
 bool Events::Peek(Message& out) {
+  // A window another program destroyed closes the game as its close button
+  // would.
+  if (XWindowSystem::TakeWindowLost()) Queue(WM_CLOSE);
   if (gPosted.empty() && SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_Event e;
     while (gPosted.empty() && SDL_PollEvent(&e)) Translate(e);
@@ -124,7 +128,7 @@ void Events::Clear() {
   gCloseRequested = false;
 }
 
-bool Events::CloseRequested() { return gCloseRequested; }
+bool Events::CloseRequested() { return gCloseRequested || XWindowSystem::WindowLost(); }
 
 void Events::WatchForClose() {
   gEventThread = std::this_thread::get_id();

@@ -735,10 +735,17 @@ void GlGraphicsDevice::Execute(const Frame& frame, bool bind, Sending sending) {
     glBindBuffer(GL_ARRAY_BUFFER, mVertexBuffer);
   }
   const auto count = static_cast<uint32_t>(frame.commands.size());
+  // The size the frame draws the back buffer at, for the present.
+  int backWidth = 0, backHeight = 0;
+  for (const Command& command : frame.commands) {
+    if (command.kind != Command::kTarget || command.value != 0) continue;
+    backWidth = static_cast<int>(command.first);
+    backHeight = static_cast<int>(command.count);
+  }
   if (!mPartialRedraw || sending == Sending::kPart) {
     if (mPartialRedraw) mDamage.Unplanned(frame);
     Run(frame, 0, count, nullptr);
-    if (mWindow && sending != Sending::kPart) mWindow->SetPresentDamage(true, nullptr, 0);
+    if (mWindow && sending != Sending::kPart) mWindow->SetPresentDamage(true, nullptr, 0, backWidth, backHeight);
     return;
   }
   const FrameDamage::Plan& plan =
@@ -768,7 +775,9 @@ void GlGraphicsDevice::Execute(const Frame& frame, bool bind, Sending sending) {
     mClipping = false;
     ApplyScissor(mGlScissor);
   }
-  if (mWindow) mWindow->SetPresentDamage(plan.backBufferWhole, plan.backBufferRects.data(), plan.backBufferRects.size());
+  if (mWindow)
+    mWindow->SetPresentDamage(plan.backBufferWhole, plan.backBufferRects.data(), plan.backBufferRects.size(),
+                              backWidth, backHeight);
 }
 
 bool GlGraphicsDevice::Apart(const FrameDamage::Plan& plan, const FrameDamage::Segment& segment) {

@@ -5,16 +5,45 @@
 #include <epoxy/glx.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "engine/log/LogManager.h"
+#include "engine/platform/XWindowSystem.h"
 
 namespace Orvik::Platform {
 
+const char* SurfacePresenter::Name(Kind kind) {
+  switch (kind) {
+    case Kind::Swap: return "swap";
+    case Kind::SingleBuffer: return "single buffer";
+    case Kind::BufferAge: return "age";
+    case Kind::CopyRegions: return "copy";
+  }
+  return "?";
+}
+
 void SurfacePresenter::Detect(const std::string& videoDriver) {
-  mKind = Kind::Swap;
-  if (videoDriver == "offscreen") {
-    // SDL's offscreen windows are EGL pbuffers: one buffer, never swapped.
-    mKind = Kind::SingleBuffer;
+  const Kind offered = Offered(videoDriver);
+  mKind = offered;
+  const char* asked = std::getenv("VERDALIA_PRESENT");
+  if (!asked || !*asked) return;
+  const std::string want = asked;
+  if (want == "swap") {
+    mKind = Kind::Swap;
+  } else if (want == "copy" && mCopyOffered) {
+    mKind = Kind::CopyRegions;
+  } else if (want == "age" && mAgeOffered) {
+    mKind = Kind::BufferAge;
+  } else {
+    LogManager::LogAlways("VERDALIA_PRESENT=%s is not offered here; presenting by %s", asked, Name(mKind));
     return;
   }
+  LogManager::LogAlways("Presenting by %s, as VERDALIA_PRESENT asks", Name(mKind));
+}
+
+SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver) {
+  // SDL's offscreen windows are EGL pbuffers: one buffer, never swapped.
+  if (videoDriver == "offscreen") return Kind::SingleBuffer;
   if (videoDriver == "x11") {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
@@ -25,32 +54,32 @@ void SurfacePresenter::Detect(const std::string& videoDriver) {
       // a software renderer's client lists buffer age and reports 0.
       const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
       const std::string list = extensions ? extensions : "";
-      const auto has = [&list](const char* name) { return (" " + list + " ").find(std::string(" ") + name + " ") !=
-                                                          std::string::npos; };
-      if (has("GLX_EXT_buffer_age")) {
-        mKind = Kind::BufferAge;
-      } else if (has("GLX_MESA_copy_sub_buffer")) {
-        mKind = Kind::CopyRegions;
-      }
-      return;
+      const auto has = [&list](const char* name) {
+        return (" " + list + " ").find(std::string(" ") + name + " ") != std::string::npos;
+      };
+      mAgeOffered = has("GLX_EXT_buffer_age");
+      mCopyOffered = has("GLX_MESA_copy_sub_buffer");
+      if (mAgeOffered) return Kind::BufferAge;
+      return mCopyOffered ? Kind::CopyRegions : Kind::Swap;
     }
   }
   // Elsewhere (Wayland, or X11 through EGL) SDL draws through EGL.
-  if (!epoxy_has_egl()) return;
+  if (!epoxy_has_egl()) return Kind::Swap;
   EGLDisplay display = eglGetCurrentDisplay();
   EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return;
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return Kind::Swap;
   mEgl = true;
   mDisplay = display;
   mSurface = surface;
-  if (epoxy_has_egl_extension(display, "EGL_EXT_buffer_age")) mKind = Kind::BufferAge;
+  mAgeOffered = epoxy_has_egl_extension(display, "EGL_EXT_buffer_age");
+  return mAgeOffered ? Kind::BufferAge : Kind::Swap;
 }
 
 int SurfacePresenter::BackBufferAge() const {
   switch (mKind) {
     case Kind::Swap: return 0;
-    case Kind::SingleBuffer:
-    case Kind::CopyRegions: return 1;
+    case Kind::SingleBuffer: return 1;
+    case Kind::CopyRegions: return mSwappedLast ? 0 : 1;
     case Kind::BufferAge: break;
   }
   if (mEgl) {
@@ -65,20 +94,31 @@ int SurfacePresenter::BackBufferAge() const {
   return static_cast<int>(age);
 }
 
-void SurfacePresenter::Copy(const FrameDamage::Box* rects, std::size_t count, int drawableWidth,
-                            int drawableHeight) const {
-  if (mKind != Kind::CopyRegions) return;
+bool SurfacePresenter::Copy(const FrameDamage::Box* rects, std::size_t count, int bufferWidth, int bufferHeight) {
+  if (mKind != Kind::CopyRegions) return false;
   auto* display = static_cast<Display*>(mDisplay);
+  XWindowSystem::BeginPresent();
   for (std::size_t i = 0; i < count; ++i) {
     const FrameDamage::Box box{std::max(rects[i].left, 0), std::max(rects[i].top, 0),
-                               std::min(rects[i].right, drawableWidth), std::min(rects[i].bottom, drawableHeight)};
+                               std::min(rects[i].right, bufferWidth), std::min(rects[i].bottom, bufferHeight)};
     if (box.Empty()) continue;
-    // GLX counts rows from the bottom.
-    glXCopySubBufferMESA(display, mDrawable, box.left, drawableHeight - box.bottom, box.right - box.left,
+    // GLX counts rows from the bottom of the back buffer.
+    glXCopySubBufferMESA(display, mDrawable, box.left, bufferHeight - box.bottom, box.right - box.left,
                          box.bottom - box.top);
   }
   // The next frame draws into the back buffer the copies read from.
   glFinish();
+  // A refused copy is answered by the time a round trip after it returns.
+  XSync(display, False);
+  const bool ok = XWindowSystem::EndPresent();
+  mSwappedLast = false;
+  return ok;
+}
+
+void SurfacePresenter::FallBack() {
+  if (mKind == Kind::Swap) return;
+  LogManager::LogAlways("Presenting by %s failed: whole frames are swapped from now on", Name(mKind));
+  mKind = Kind::Swap;
 }
 
 }  // namespace Orvik::Platform

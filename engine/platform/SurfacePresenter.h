@@ -6,7 +6,8 @@
 // buffer that a swap leaves as it was. Under GLX without buffer age, the
 // changed rectangles are copied to the window (copy-sub-buffer), which
 // keeps the back buffer ours between frames; a software renderer's swap
-// is such a copy of the whole window anyway.
+// is such a copy of the whole window anyway. VERDALIA_PRESENT (copy, age
+// or swap) asks for one way where the window system offers it.
 #include <cstddef>
 #include <string>
 
@@ -22,6 +23,7 @@ class SurfacePresenter {
     BufferAge,    // the window system says how old its picture is
     CopyRegions,  // presents copy rectangles of it to the window
   };
+  static const char* Name(Kind kind);
 
   // Looks at the context current on this thread; videoDriver is SDL's.
   void Detect(const std::string& videoDriver);
@@ -29,16 +31,27 @@ class SurfacePresenter {
   // How many presents ago the back buffer held the picture it holds now:
   // 1 for the last one, 0 when unknown. On the context's thread.
   int BackBufferAge() const;
-  // Copies the rectangles (drawable pixels from the top-left corner) of
-  // the back buffer to the window; for CopyRegions only.
-  void Copy(const FrameDamage::Box* rects, std::size_t count, int drawableWidth, int drawableHeight) const;
+  // Copies the rectangles (pixels from the top-left corner of a back buffer
+  // of bufferWidth x bufferHeight, clamped to it) to the window; for
+  // CopyRegions only. False when the server refused them.
+  bool Copy(const FrameDamage::Box* rects, std::size_t count, int bufferWidth, int bufferHeight);
+  // A present that swapped: the driver takes the window's size again for the
+  // next frame, and what the back buffer then holds is unknown.
+  void Swapped() { mSwappedLast = true; }
+  // Presents swap whole frames from now on: copies failed.
+  void FallBack();
 
  private:
+  Kind Offered(const std::string& videoDriver);
+
   Kind mKind = Kind::Swap;
+  bool mSwappedLast = true;
   void* mDisplay = nullptr;       // X display or EGL display
   unsigned long mDrawable = 0;    // GLX drawable
   void* mSurface = nullptr;       // EGL surface
   bool mEgl = false;
+  bool mCopyOffered = false;
+  bool mAgeOffered = false;
 };
 
 }  // namespace Orvik::Platform

@@ -1,7 +1,6 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <thread>
 
 #include "engine/platform/Events.h"
+#include "engine/platform/XWindowSystem.h"
 
 namespace Orvik::Platform {
 
@@ -27,22 +27,6 @@ bool InitVideo() {
   return true;
 }
 
-#if defined(SDL_VIDEO_DRIVER_X11)
-// A connection of our own to the X server, for questions about our window:
-// SDL's is used by the render thread at the same time.
-Display* OwnDisplay(Display* sdls) {
-  static std::mutex lock;
-  static Display* own = nullptr;
-  static bool tried = false;
-  const std::lock_guard<std::mutex> hold(lock);
-  if (!tried) {
-    tried = true;
-    own = XOpenDisplay(DisplayString(sdls));
-  }
-  return own;
-}
-#endif
-
 std::atomic<Window::SizeSource> gSizeSource{nullptr};
 
 // The window's size as the window system has it, where SDL may not know it:
@@ -50,24 +34,11 @@ std::atomic<Window::SizeSource> gSizeSource{nullptr};
 // even when no window manager made it so.
 bool ServerSize(SDL_Window* window, int& width, int& height) {
   if (const Window::SizeSource source = gSizeSource.load(std::memory_order_relaxed)) return source(width, height);
-#if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = OwnDisplay(info.info.x11.display);
-  if (!display) return false;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, info.info.x11.window, &attributes)) return false;
-  if (attributes.width <= 0 || attributes.height <= 0) return false;
-  width = attributes.width;
-  height = attributes.height;
-  return true;
-#else
-  (void)window;
-  (void)width;
-  (void)height;
-  return false;
-#endif
+  return XWindowSystem::WindowSize(window, width, height);
+}
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
@@ -100,6 +71,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     gLastError = "OpenGL 3.3 is not available";
     return nullptr;
   }
+  // Errors the X server answers with are lines in the log from now on.
+  XWindowSystem::Watch(window->mWindow);
   const char* driver = SDL_GetCurrentVideoDriver();
   window->mPresenter.Detect(driver ? driver : "");
   // The present paces the loop, which has no frame cap of its own.
@@ -110,6 +83,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 Window::~Window() {
   // The context is let go on the render thread before it is deleted here.
   mRenderThread.reset();
+  XWindowSystem::Forget(mWindow);
   if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
   if (mWindow) SDL_DestroyWindow(mWindow);
 }
@@ -151,6 +125,12 @@ void Window::PlaceFullscreen() {
   // A borderless window over the desktop; the display mode never changes.
   SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowWindow(mWindow);
+  // Only a window manager acts on the request; on a desktop without one the
+  // window covers the display itself.
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  if (!XWindowSystem::HasWindowManager(mWindow) && SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0)
+    XWindowSystem::Cover(mWindow, bounds.x, bounds.y, bounds.w, bounds.h);
   ReadRefreshRate();
 }
 
@@ -223,32 +203,90 @@ void Window::SwapBuffers() {
 }
 
 void Window::Swap() {
-  using Seconds = std::chrono::duration<double>;
-  const auto now = [] { return Seconds(std::chrono::steady_clock::now().time_since_epoch()).count(); };
-  const double start = now();
-  if (mPresenter.GetKind() == SurfacePresenter::Kind::CopyRegions) {
-    int width = 0, height = 0;
-    GetDrawableSize(width, height);
-    // A window shown or exposed again needs all of it.
-    const FrameDamage::Box all{0, 0, width, height};
-    if (mDamageWhole || !KeepsPicture()) {
-      mPresenter.Copy(&all, 1, width, height);
-    } else {
-      mPresenter.Copy(mDamage.data(), mDamage.size(), width, height);
-    }
-  } else {
+  // The window's size now: a window manager or another program may have
+  // changed it without a word yet.
+  int width = 0, height = 0;
+  // A window that is gone has nothing to show it in; the game is closing.
+  const bool lost = XWindowSystem::WindowLost();
+  const bool sized = !lost && FreshSize(width, height);
+  const double start = Now();
+  Present present = Present::Swap;
+  if (lost) {
+    present = Present::Nothing;
+  } else if (mPresenter.GetKind() == SurfacePresenter::Kind::CopyRegions) {
+    present = PresentByCopies(sized, width, height);
+  }
+  if (present == Present::Swap) {
     SDL_GL_SwapWindow(mWindow);
+    mPresenter.Swapped();
+    mBufferWidth = mBufferHeight = 0;
+  }
+  const double end = Now();
+  if (sized) {
+    mPresentedWidth = width;
+    mPresentedHeight = height;
   }
   mDamageWhole = true;
   mDamage.clear();
   WaitForSwappedFrame();
-  mPictureKept.store(true, std::memory_order_relaxed);
+  // The window shows the picture when it got one drawn at its size.
+  const bool fits = !sized || mFrameWidth == 0 || (mFrameWidth == width && mFrameHeight == height);
+  mPictureKept.store(present != Present::Nothing && fits, std::memory_order_relaxed);
   if (mSettlingSwaps.load(std::memory_order_relaxed) > 0) mSettlingSwaps.fetch_sub(1, std::memory_order_relaxed);
-  const double wait = mPacer.AfterSwap(start, now());
-  if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
+  // Only the present itself may have waited for the display; waiting for
+  // the frame before is the renderer's time.
+  const double wait = mPacer.AfterSwap(start, end) - (Now() - end);
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-void Window::SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count) {
+Window::Present Window::PresentByCopies(bool sized, int width, int height) {
+  if (!sized) return Present::Swap;
+  const bool frameFits = mFrameWidth == width && mFrameHeight == height;
+  // The driver sizes the back buffer to the window when a frame first draws
+  // after a swap: to the size of then, which is this one when the window
+  // kept its size since the last present.
+  if (mBufferWidth == 0 && frameFits && mPresentedWidth == width && mPresentedHeight == height) {
+    mBufferWidth = width;
+    mBufferHeight = height;
+    mDamageWhole = true;
+  }
+  if (mBufferWidth != width || mBufferHeight != height) {
+    // The window changed: a swap shows this frame, and makes the driver
+    // take the window's new size for the next one.
+    return Present::Swap;
+  }
+  if (!frameFits) {
+    // Drawn for a size the window no longer has; the next frame is whole.
+    LosePicture();
+    return Present::Nothing;
+  }
+  const FrameDamage::Box all{0, 0, width, height};
+  const bool whole = mDamageWhole || !KeepsPicture();
+  if (mPresenter.Copy(whole ? &all : mDamage.data(), whole ? 1 : mDamage.size(), mBufferWidth, mBufferHeight))
+    return Present::Copied;
+  // The server refused the copy: what the window shows is unknown, and so
+  // is whether any later copy would do better.
+  mPresenter.FallBack();
+  UpdateVsync();
+  LosePicture();
+  return Present::Swap;
+}
+
+bool Window::FreshSize(int& width, int& height) {
+  const std::lock_guard<std::mutex> hold(mSizeLock);
+  if (!ServerSize(mWindow, width, height)) return false;
+  mKnownWidth = width;
+  mKnownHeight = height;
+  mSizeKnown.store(true, std::memory_order_relaxed);
+  return true;
+}
+
+void Window::SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count, int width,
+                              int height) {
+  if (width > 0 && height > 0) {
+    mFrameWidth = width;
+    mFrameHeight = height;
+  }
   mDamageWhole = whole;
   mDamage.assign(rects, rects + count);
 }
@@ -277,11 +315,10 @@ void Window::SkipSwap() {
 }
 
 void Window::PaceSkipped() {
-  using Seconds = std::chrono::duration<double>;
   // A swap that returned at once: the pacer sleeps out the period, vsync or not.
-  const double at = Seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const double at = Now();
   const double wait = mPacer.AfterSwap(at, at);
-  if (wait > 0.0) std::this_thread::sleep_for(Seconds(wait));
+  if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void Window::SetFramePacing(bool on) {
@@ -289,15 +326,22 @@ void Window::SetFramePacing(bool on) {
   // The swap interval belongs to the context, so it is set where that is.
   OnContextThread([this, on] {
     if (on) {
-      // Copies to the window never wait for the display.
-      const bool copies = mPresenter.GetKind() == SurfacePresenter::Kind::CopyRegions;
-      mPacer.SetVsync((SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0) && !copies);
+      mIntervalAccepted = SDL_GL_SetSwapInterval(1) == 0 || SDL_GL_SetSwapInterval(-1) == 0;
     } else {
       SDL_GL_SetSwapInterval(0);
-      mPacer.SetVsync(false);
+      mIntervalAccepted = false;
     }
+    UpdateVsync();
     mPacer.SetEnabled(on);
   });
+}
+
+void Window::UpdateVsync() {
+  // Copies to the window, and a single buffer's swaps, never wait for the
+  // display: the pacer's clock does.
+  const SurfacePresenter::Kind kind = mPresenter.GetKind();
+  const bool waits = kind == SurfacePresenter::Kind::Swap || kind == SurfacePresenter::Kind::BufferAge;
+  mPacer.SetVsync(mIntervalAccepted && waits);
 }
 
 void Window::ReadRefreshRate() {
@@ -333,7 +377,16 @@ void Window::Raise() {
 }
 
 bool Window::MakeCurrent() {
-  return SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) == 0;
+  if (SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) != 0) return false;
+  TookContext();
+  return true;
+}
+
+void Window::TookContext() {
+  // The driver may size the back buffer again for a context made current,
+  // and what it holds then is unknown.
+  mPresenter.Swapped();
+  mBufferWidth = mBufferHeight = 0;
 }
 
 void Window::ReleaseCurrent() {
@@ -348,7 +401,7 @@ bool Window::StartRenderThread() {
   if (!mWindow || !mContext) return false;
   if (!mRenderThread) {
     mRenderThread = std::make_unique<RenderThread>(
-        [this] { return SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) == 0; },
+        [this] { return MakeCurrent(); },
         [this] { SDL_GL_MakeCurrent(mWindow, nullptr); });
   }
   return mRenderThread->Start();

@@ -69,9 +69,11 @@ class Window {
   // did not.
   void SwapBuffers();
   // Where the frame about to be presented changed the back buffer (drawable
-  // pixels from the top-left corner); the next present shows only that
-  // where the window presents by copying. On the context's thread.
-  void SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count);
+  // pixels from the top-left corner), and the size it drew the back buffer
+  // at (0 when it did not draw it); the next present shows only that where
+  // the window presents by copying. On the context's thread.
+  void SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count, int width = 0,
+                        int height = 0);
   // How many presents ago the back buffer held the picture it holds now: 1
   // for the last one, 0 when unknown (then a frame draws it whole). On the
   // context's thread.
@@ -144,6 +146,25 @@ class Window {
   // The next present's damage; whole unless a frame said otherwise.
   bool mDamageWhole = true;
   std::vector<FrameDamage::Box> mDamage;
+
+  // What the presents know of the back buffer, on the context's thread: the
+  // size the frame to present drew it at, the size the driver gave it (0
+  // while unknown: after a swap or a context made current the driver may
+  // size it again), and the window's size at the last present.
+  int mFrameWidth = 0, mFrameHeight = 0;
+  int mBufferWidth = 0, mBufferHeight = 0;
+  int mPresentedWidth = 0, mPresentedHeight = 0;
+  bool mIntervalAccepted = false;
+  enum class Present { Swap, Copied, Nothing };
+  // Copies what changed when the back buffer is known to be the window's
+  // size and the frame was drawn at it; else says to swap, or to show
+  // nothing of a frame drawn for a size the window no longer has.
+  Present PresentByCopies(bool sized, int width, int height);
+  // Asks the window system for the window's size and keeps it for the
+  // frames to come. False where it cannot say.
+  bool FreshSize(int& width, int& height);
+  void TookContext();
+  void UpdateVsync();
 
   void ReadRefreshRate();
   // Runs work where the context is current (the pacer belongs there too).

@@ -109,8 +109,14 @@ bool GameDriver::Open() {
   mOpened = true;
   Configure();
   mProfile = std::make_unique<Profile>();
+  bool windowed = true;
+  if (mOptions.windowModeFromSettings) {
+    mProfile->LoadUsers(false);
+    mProfile->LoadSettings(false);
+    windowed = mProfile->mStartWindowed != 0;
+  }
   int exitCode = 0;
-  if (!Application::Start(GetTitle(), true, exitCode)) {
+  if (!Application::Start(GetTitle(), windowed, exitCode)) {
     mEnded = true;
     return false;
   }
@@ -218,6 +224,15 @@ bool GameDriver::StartLevel(uint16_t number) {
 }
 
 void GameDriver::ToWindow(int x, int y, int& windowX, int& windowY) const {
+  if (!mWindowed && mRenderSystem && mRenderSystem->mOutputWidth && mRenderSystem->mOutputHeight) {
+    // Full screen: the picture sits letterboxed in the window.
+    const Orvik::RenderSystem& render = *mRenderSystem;
+    const float outputWidth = static_cast<float>(render.mOutputWidth) - 2.0f * render.mLetterboxX;
+    const float outputHeight = static_cast<float>(render.mOutputHeight) - 2.0f * render.mLetterboxY;
+    windowX = static_cast<int>(render.mLetterboxX + static_cast<float>(x) * outputWidth / kPictureWidth);
+    windowY = static_cast<int>(render.mLetterboxY + static_cast<float>(y) * outputHeight / kPictureHeight);
+    return;
+  }
   int width = static_cast<int>(kPictureWidth), height = static_cast<int>(kPictureHeight);
   if (mWindow) mWindow->GetClientSize(width, height);
   windowX = static_cast<int>(static_cast<float>(x) * static_cast<float>(width) / kPictureWidth);
@@ -291,6 +306,11 @@ void GameDriver::DrawAgainWhole() {
   Render();
   mRenderSystem->mDevice->RedrawAll();
   mRenderSystem->Present();
+}
+
+void GameDriver::WaitForPresent() {
+  // Asking the device what it drew waits for the frame in flight.
+  if (mRenderSystem) mRenderSystem->mDevice->GetRedrawCount();
 }
 
 bool GameDriver::MayLeavePictureOut() const {

@@ -97,6 +97,9 @@ class GameDriver : private GameSandbox, public GameApplication {
     bool window = false;
     // Frames wait for the display, as the game's do.
     bool paced = false;
+    // The window opens as the saved settings say, as the game's own start
+    // reads them (a fresh profile: full screen); else as a window.
+    bool windowModeFromSettings = false;
     GameSandbox::DataFiles dataFiles = {};
   };
 
@@ -152,6 +155,9 @@ class GameDriver : private GameSandbox, public GameApplication {
   // Draws the frame just run again, whole, and presents it: what the
   // screen would show had every frame been drawn whole.
   void DrawAgainWhole();
+  // Returns once the last frame run is drawn and presented (frames go to
+  // the window on a thread of their own).
+  void WaitForPresent();
   // Frames draw this into the picture in place of the game's screens.
   void SetPicture(std::function<void()> draw) { mPicture = std::move(draw); }
 

@@ -17,6 +17,7 @@
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
+#include "tests/support/PictureDifference.h"
 
 namespace {
 
@@ -26,36 +27,6 @@ using TestSupport::GameScreen;
 constexpr int kFrames = 90;  // 1.5 s at 60 frames a second
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-// Where two read-backs differ (the first pixel, how many, their bounds), or
-// an empty text.
-std::string FirstDifference(const std::vector<uint8_t>& partial, const std::vector<uint8_t>& whole) {
-  if (partial.size() != whole.size()) return "sizes differ";
-  std::string first;
-  std::size_t count = 0;
-  std::size_t left = kWidth, top = kHeight, right = 0, bottom = 0;
-  for (std::size_t i = 0; i < partial.size(); i += 4) {
-    if (std::equal(partial.begin() + static_cast<std::ptrdiff_t>(i), partial.begin() + static_cast<std::ptrdiff_t>(i + 4),
-                   whole.begin() + static_cast<std::ptrdiff_t>(i)))
-      continue;
-    const std::size_t x = (i / 4) % kWidth, y = (i / 4) / kWidth;
-    if (first.empty()) {
-      const auto rgb = [&](const std::vector<uint8_t>& v) {
-        return std::to_string(v[i]) + "," + std::to_string(v[i + 1]) + "," + std::to_string(v[i + 2]);
-      };
-      first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + rgb(partial) + " drawn in part, " +
-              rgb(whole) + " drawn whole";
-    }
-    ++count;
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x + 1);
-    bottom = std::max(bottom, y + 1);
-  }
-  if (!count) return {};
-  return first + "; " + std::to_string(count) + " pixels differ within (" + std::to_string(left) + ", " +
-         std::to_string(top) + ", " + std::to_string(right) + ", " + std::to_string(bottom) + ")";
-}
 
 // Plays the screen, and compares each frame drawn in part with the same
 // frame drawn whole. direct: the picture is drawn straight into a window of
@@ -83,7 +54,8 @@ void CompareWithWholeFrames(const GameScreen& screen, bool direct) {
     // behind in either shows here.
     const std::vector<uint8_t> window = game.ReadShown(0, 0, kWidth, kHeight);
     game.DrawAgainWhole();
-    const std::string difference = FirstDifference(window, game.ReadShown(0, 0, kWidth, kHeight));
+    const std::string difference = TestSupport::PictureDifference(window, game.ReadShown(0, 0, kWidth, kHeight),
+                                                                  kWidth, "drawn in part", "drawn whole");
     EXPECT_EQ(difference, "") << "frame " << frame;
     differing += difference.empty() ? 0 : 1;
   }

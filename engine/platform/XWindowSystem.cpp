@@ -1,0 +1,172 @@
+#include "engine/platform/XWindowSystem.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "engine/log/LogManager.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
+namespace Orvik::Platform {
+
+namespace {
+std::atomic<int> gErrors{0};
+}  // namespace
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+std::atomic<unsigned long> gWatched{0};  // the game window's X id
+std::atomic<bool> gLost{false};
+std::atomic<bool> gLostTold{false};
+thread_local bool tPresenting = false;
+thread_local bool tPresentFailed = false;
+
+struct Native {
+  Display* display = nullptr;  // SDL's connection
+  ::Window window = 0;
+};
+
+bool NativeOf(SDL_Window* window, Native& native) {
+  if (!window) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  native.display = info.info.x11.display;
+  native.window = info.info.x11.window;
+  return native.display && native.window;
+}
+
+// A connection of our own for questions about the window: SDL's is read by
+// the main thread's event loop while the render thread presents on it.
+std::mutex gOwnLock;
+Display* OwnDisplay(Display* sdls) {
+  static Display* own = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    own = XOpenDisplay(DisplayString(sdls));
+  }
+  return own;
+}
+
+int OnError(Display* display, XErrorEvent* error) {
+  ++gErrors;
+  char text[160] = {};
+  XGetErrorText(display, error->error_code, text, sizeof(text));
+  const bool ours = error->resourceid != 0 && error->resourceid == gWatched.load(std::memory_order_relaxed);
+  const bool gone = ours && (error->error_code == BadWindow || error->error_code == BadDrawable);
+  if (tPresenting) tPresentFailed = true;
+  LogManager::LogAlways("X error: %s (request %d.%d, resource 0x%lx)%s", text, error->request_code,
+                        error->minor_code, error->resourceid,
+                        gone ? ": the game's window is gone" : (tPresenting ? ": the present failed" : ""));
+  if (gone) gLost.store(true, std::memory_order_relaxed);
+  return 0;
+}
+
+}  // namespace
+
+void XWindowSystem::Watch(SDL_Window* window) {
+  Native native;
+  if (!NativeOf(window, native)) return;
+  gWatched.store(native.window, std::memory_order_relaxed);
+  gLost.store(false, std::memory_order_relaxed);
+  gLostTold.store(false, std::memory_order_relaxed);
+  XSetErrorHandler(&OnError);
+}
+
+void XWindowSystem::Forget(SDL_Window* window) {
+  Native native;
+  if (NativeOf(window, native)) gWatched.compare_exchange_strong(native.window, 0);
+}
+
+bool XWindowSystem::WindowSize(SDL_Window* window, int& width, int& height) {
+  Native native;
+  if (!NativeOf(window, native)) return false;
+  const std::lock_guard<std::mutex> hold(gOwnLock);
+  Display* own = OwnDisplay(native.display);
+  if (!own) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(own, native.window, &attributes)) return false;
+  if (attributes.width <= 0 || attributes.height <= 0) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
+bool XWindowSystem::HasWindowManager(SDL_Window* window) {
+  Native native;
+  if (!NativeOf(window, native)) return false;
+  const std::lock_guard<std::mutex> hold(gOwnLock);
+  Display* own = OwnDisplay(native.display);
+  if (!own) return false;
+  const Atom check = XInternAtom(own, "_NET_SUPPORTING_WM_CHECK", False);
+  // A window manager names a window of its own on the root, and the same
+  // window on itself; a property left by one that has gone names nothing.
+  const auto named = [own, check](::Window on, ::Window& out) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    out = 0;
+    if (XGetWindowProperty(own, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data)
+      out = *reinterpret_cast<::Window*>(data);
+    if (data) XFree(data);
+    return out != 0;
+  };
+  ::Window manager = 0, self = 0;
+  if (!named(DefaultRootWindow(own), manager)) return false;
+  // Asked only when the root names it; an error here is a line in the log.
+  return named(manager, self) && self == manager;
+}
+
+bool XWindowSystem::Cover(SDL_Window* window, int x, int y, int width, int height) {
+  Native native;
+  if (!NativeOf(window, native) || width <= 0 || height <= 0) return false;
+  const std::lock_guard<std::mutex> hold(gOwnLock);
+  Display* own = OwnDisplay(native.display);
+  if (!own) return false;
+  XMoveResizeWindow(own, native.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XRaiseWindow(own, native.window);
+  XSync(own, False);
+  return true;
+}
+
+void XWindowSystem::BeginPresent() {
+  tPresenting = true;
+  tPresentFailed = false;
+}
+
+bool XWindowSystem::EndPresent() {
+  tPresenting = false;
+  return !tPresentFailed;
+}
+
+bool XWindowSystem::WindowLost() { return gLost.load(std::memory_order_relaxed); }
+
+bool XWindowSystem::TakeWindowLost() { return WindowLost() && !gLostTold.exchange(true); }
+
+#else
+
+void XWindowSystem::Watch(SDL_Window*) {}
+void XWindowSystem::Forget(SDL_Window*) {}
+bool XWindowSystem::WindowSize(SDL_Window*, int&, int&) { return false; }
+bool XWindowSystem::HasWindowManager(SDL_Window*) { return false; }
+bool XWindowSystem::Cover(SDL_Window*, int, int, int, int) { return false; }
+void XWindowSystem::BeginPresent() {}
+bool XWindowSystem::EndPresent() { return true; }
+bool XWindowSystem::WindowLost() { return false; }
+bool XWindowSystem::TakeWindowLost() { return false; }
+
+#endif
+
+int XWindowSystem::ErrorCount() { return gErrors.load(std::memory_order_relaxed); }
+
+}  // namespace Orvik::Platform

@@ -1,0 +1,46 @@
+#pragma once
+// What the game asks of an X server beside SDL: the window's real size, a
+// desktop without a window manager, and the errors the server answers with.
+// Xlib's own answer to an error is to end the process; here a failed request
+// is a line in the log. An error on the game's window once it is gone (a
+// program destroyed it) marks the window lost, which the event queue turns
+// into a close; an error while the window presents by copying marks that
+// way of presenting failed. Every call is safe without X (another video
+// driver): it answers false.
+struct SDL_Window;
+
+namespace Orvik::Platform {
+
+class XWindowSystem {
+ public:
+  // Takes over the error handler for the window's display (after SDL's, so
+  // its own stays behind ours) and watches the window's X id.
+  static void Watch(SDL_Window* window);
+  // The window is going away by our own hand: its errors are nobody's now.
+  static void Forget(SDL_Window* window);
+
+  // The window's size as the X server has it now (one round trip, on a
+  // connection of our own, so any thread may ask).
+  static bool WindowSize(SDL_Window* window, int& width, int& height);
+  // Whether a window manager runs on the window's screen.
+  static bool HasWindowManager(SDL_Window* window);
+  // Places the window over the rectangle of the root, where no window
+  // manager does it for a full-screen request.
+  static bool Cover(SDL_Window* window, int x, int y, int width, int height);
+
+  // Marks presents on this thread between Begin and End: an error raised in
+  // between (the server refused the copy) fails the present.
+  static void BeginPresent();
+  // False when the server refused a request since BeginPresent (the
+  // caller has waited for the answers to the requests it sent).
+  static bool EndPresent();
+
+  // Once true, the game's window is gone from the server.
+  static bool WindowLost();
+  // True once for each window lost: the event queue's cue to close.
+  static bool TakeWindowLost();
+  // Errors the server sent since the start, for tests and the log.
+  static int ErrorCount();
+};
+
+}  // namespace Orvik::Platform

@@ -1,0 +1,372 @@
+// The game on a desktop as players have it: an X server with a window
+// manager and one without, the game presenting by copying the rectangles
+// that changed, by swapping whole frames, and by buffer age where the
+// server offers it. What the screen shows is read back from the X server
+// and compared with the same frame drawn whole, and with the game's picture
+// where it should sit in the window.
+//
+// SDL stays with the display it first opened, so each scenario runs in a
+// process of its own: a case here starts the X server, then this program
+// again with only that scenario (a DISABLED_ case below), on that display.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/SurfacePresenter.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "game/util/GameFlags.h"
+#include "tests/support/AssertionRecorder.h"
+#include "tests/support/CommandRun.h"
+#include "tests/support/GameDriver.h"
+#include "tests/support/GameScreens.h"
+#include "tests/support/PictureDifference.h"
+#include "tests/support/XDesktop.h"
+#include "tests/support/XServer.h"
+
+namespace {
+
+using TestSupport::GameDriver;
+using TestSupport::XDesktop;
+using TestSupport::XServer;
+using Kind = Orvik::Platform::SurfacePresenter::Kind;
+
+constexpr int kPictureWidth = 1024;
+constexpr int kPictureHeight = 768;
+// Frames a window may take to get where the window system puts it; only a
+// guard against a request that is never granted.
+constexpr int kMostFrames = 600;
+
+struct Desktop {
+  const char* name;
+  bool windowManager;
+  int width;
+  int height;
+  const char* present;  // VERDALIA_PRESENT
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* os) { *os << desktop.name; }
+
+std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+// Runs one DISABLED_ case of this program on the desktop's X server, with
+// more of the environment where given.
+TestSupport::CommandRun RunScenario(const XServer& server, const char* present, const std::string& scenario,
+                                    const std::string& environment = "") {
+  std::ostringstream command;
+  // The scenario runs whole, whatever shard of this program started it.
+  command << "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX DISPLAY=" << server.Name()
+          << " SDL_VIDEODRIVER=x11 VERDALIA_PRESENT=" << present << " "
+          << environment << " " << Self() << " --gtest_also_run_disabled_tests --gtest_filter=" << scenario
+          << " 2>&1";
+  return TestSupport::RunCommand(command.str());
+}
+
+// The scenario passed in its own process; one that found its way of
+// presenting not offered here skipped, and so does the case.
+void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
+                          const std::string& environment = "") {
+  XServer server(desktop.width, desktop.height, desktop.windowManager);
+  ASSERT_TRUE(server.Ok()) << server.Error();
+  const TestSupport::CommandRun run = RunScenario(server, desktop.present, scenario, environment);
+  const std::size_t skipped = run.output.find("Skipped\n");
+  if (run.status == 0 && skipped != std::string::npos) {
+    const std::size_t end = run.output.find('\n', skipped + 8);
+    GTEST_SKIP() << run.output.substr(skipped + 8, end - skipped - 8);
+  }
+  const bool passed = run.output.find("[  PASSED  ] 1 test") != std::string::npos;
+  EXPECT_TRUE(run.status == 0 && passed) << "the game's process on " << desktop.name << " ended with status "
+                                         << run.status << ":\n"
+                                         << run.output;
+}
+
+// In a scenario's process: skips unless the window presents as asked.
+bool PresentsAsAsked(GameDriver& game, std::string& why) {
+  const char* asked = std::getenv("VERDALIA_PRESENT");
+  const Kind kind = game.mWindow->GetPresentKind();
+  if (!asked || !*asked || Orvik::Platform::SurfacePresenter::Name(kind) == std::string(asked)) return true;
+  why = std::string("this X server does not offer presenting by ") + asked + " (the game presents by " +
+        Orvik::Platform::SurfacePresenter::Name(kind) + ")";
+  return false;
+}
+
+// The share of points of the window where the screen does not show the
+// game's picture (1024 x 768, letterboxed into the window in full screen,
+// stretched over it in a window), sampled on a grid.
+double PictureMismatch(const std::vector<uint8_t>& screen, const XDesktop::Geometry& window,
+                       const std::vector<uint8_t>& picture, bool windowed) {
+  double left = 0.0, top = 0.0, width = window.width, height = window.height;
+  if (!windowed) {
+    const double scale = std::min(width / kPictureWidth, height / kPictureHeight);
+    left = std::floor((width - kPictureWidth * scale) / 2.0);
+    top = std::floor((height - kPictureHeight * scale) / 2.0);
+    width = kPictureWidth * scale;
+    height = kPictureHeight * scale;
+  }
+  constexpr int kColumns = 64, kRows = 48;
+  constexpr int kTolerance = 48;
+  int missed = 0;
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const double u = (column + 0.5) / kColumns, v = (row + 0.5) / kRows;
+      const auto x = static_cast<std::size_t>(left + u * width), y = static_cast<std::size_t>(top + v * height);
+      const auto px = static_cast<std::size_t>(u * kPictureWidth), py = static_cast<std::size_t>(v * kPictureHeight);
+      const uint8_t* shown = &screen[(y * window.width + x) * 4];
+      const uint8_t* drawn = &picture[(py * kPictureWidth + px) * 4];
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(shown[c] - drawn[c]) > kTolerance) {
+          ++missed;
+          break;
+        }
+      }
+    }
+  }
+  return static_cast<double>(missed) / (kColumns * kRows);
+}
+
+// Runs frames until the window has the geometry that fits, and past its
+// settling; then the screen must show what the frame drawn whole shows, and
+// that must be the game's picture where it belongs.
+void ExpectShowsWholeFrames(GameDriver& game, XDesktop& desktop, unsigned long window, const std::string& when,
+                            const std::function<bool(const XDesktop::Geometry&)>& fits) {
+  XDesktop::Geometry geometry;
+  const auto there = [&] { return desktop.GetGeometry(window, geometry) && geometry.viewable && fits(geometry); };
+  ASSERT_TRUE(game.StepUntil(there, kMostFrames))
+      << when << ": the window is at (" << geometry.x << ", " << geometry.y << ") " << geometry.width << " x "
+      << geometry.height;
+  ASSERT_TRUE(game.Step(Orvik::Platform::Window::kSettlingSwaps + 5)) << when << ": the game ended";
+  ASSERT_TRUE(desktop.GetGeometry(window, geometry)) << when;
+  ASSERT_TRUE(fits(geometry)) << when;
+  game.WaitForPresent();
+  const std::vector<uint8_t> shown = desktop.ReadScreen(geometry.x, geometry.y, geometry.width, geometry.height);
+  game.DrawAgainWhole();
+  game.WaitForPresent();
+  const std::vector<uint8_t> whole = desktop.ReadScreen(geometry.x, geometry.y, geometry.width, geometry.height);
+  EXPECT_EQ(TestSupport::PictureDifference(shown, whole, geometry.width, "shown", "drawn whole"), "") << when;
+  const std::vector<uint8_t> picture = game.ReadPicture(0, 0, kPictureWidth, kPictureHeight);
+  ASSERT_EQ(picture.size(), static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4) << when;
+  EXPECT_LT(PictureMismatch(whole, geometry, picture, game.mWindowed), 0.05)
+      << when << ": the window (" << geometry.width << " x " << geometry.height
+      << ") does not show the picture where it belongs";
+}
+
+const Desktop kDesktops[] = {
+    {"OpenboxCopy", true, 1280, 1024, "copy"}, {"OpenboxSwap", true, 1280, 1024, "swap"},
+    {"OpenboxAge", true, 1280, 1024, "age"},   {"BareCopy", false, 1920, 1080, "copy"},
+    {"BareSwap", false, 1920, 1080, "swap"},   {"BareAge", false, 1920, 1080, "age"},
+};
+
+class OnADesktop : public testing::TestWithParam<Desktop> {};
+
+// A fresh profile starts full screen; Alt+Enter twice goes to a window and
+// back; a program then resizes the window. The game lives through all of it
+// and shows its whole picture at the window's real size each time.
+TEST_P(OnADesktop, StartsFullScreenSwitchesTwiceAndIsResizedShowingWholeFrames) {
+  ExpectScenarioPasses(GetParam(), "DISABLED_Scenario.StartsFullScreenSwitchesTwiceAndIsResized");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop, testing::ValuesIn(kDesktops),
+                         [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
+
+TEST(DISABLED_Scenario, StartsFullScreenSwitchesTwiceAndIsResized) {
+  TestSupport::AssertionRecorder reports;
+  GameDriver::Options options;
+  options.window = true;
+  options.windowModeFromSettings = true;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Open());
+  std::string why;
+  if (!PresentsAsAsked(game, why)) GTEST_SKIP() << why;
+  // Through the render texture, so that the picture is there to compare
+  // the screen with.
+  game.mDrawDirect = false;
+  ASSERT_TRUE(game.ToMenu());
+  EXPECT_FALSE(game.mWindowed) << "a fresh profile starts full screen";
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  const bool manager = desktop.HasWindowManager();
+  const unsigned long window = desktop.FindWindow(game.GetTitle());
+  ASSERT_NE(window, 0u);
+  const auto fullScreen = [&](const XDesktop::Geometry& g) {
+    return g.x == 0 && g.y == 0 && g.width == desktop.Width() && g.height == desktop.Height();
+  };
+  const auto windowed = [](const XDesktop::Geometry& g) {
+    return g.width == kPictureWidth && g.height == kPictureHeight;
+  };
+  ExpectShowsWholeFrames(game, desktop, window, "started", fullScreen);
+  // The keys reach the window under the pointer where no window manager
+  // gives the focus.
+  desktop.MovePointer(desktop.Width() / 2, desktop.Height() / 2);
+  for (const bool toWindow : {true, false, true}) {
+    desktop.PressKeys({"Alt_L", "Return"});
+    ASSERT_TRUE(game.StepUntil([&] { return game.mWindowed == toWindow; }, kMostFrames)) << "Alt+Enter";
+    if (toWindow) {
+      ExpectShowsWholeFrames(game, desktop, window, "switched to a window", windowed);
+    } else {
+      ExpectShowsWholeFrames(game, desktop, window, "switched to full screen", fullScreen);
+    }
+    if (HasFatalFailure()) return;
+  }
+  // Another program resizes the window; a window manager may refuse it, as
+  // the window is not resizable.
+  desktop.Resize(window, 800, 600);
+  ExpectShowsWholeFrames(game, desktop, window, "resized by a program", [&](const XDesktop::Geometry& g) {
+    return (g.width == 800 && g.height == 600) || (manager && windowed(g));
+  });
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Without a window manager a program may destroy the game's window while a
+// level loads behind its loading screen: the game closes as when the player
+// closes it, with its saves.
+TEST(OnABareDesktop, AWindowDestroyedWhileALevelLoadsClosesTheGameWithItsSaves) {
+  ExpectScenarioPasses({"Bare", false, 1280, 1024, ""}, "DISABLED_Scenario.WindowDestroyedWhileALevelLoads");
+}
+
+TEST(DISABLED_Scenario, WindowDestroyedWhileALevelLoads) {
+  GameDriver::Options options;
+  options.window = true;
+  options.levelLoadScreen = true;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  const unsigned long window = desktop.FindWindow(game.GetTitle());
+  ASSERT_NE(window, 0u);
+  const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
+  ASSERT_TRUE(std::filesystem::exists(saves / "Users.dat"));
+  const auto before = std::filesystem::last_write_time(saves / "Users.dat");
+  // As soon as the loader runs, the window goes: the main thread waits
+  // for the load meanwhile.
+  std::atomic<bool> destroyed{false};
+  std::thread program([&] {
+    // Only a guard against a load that never starts.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!gLoading && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    XDesktop other;
+    other.Destroy(window);
+    destroyed = true;
+  });
+  game.StartLevel(1);
+  program.join();
+  ASSERT_TRUE(destroyed);
+  game.StepUntil([] { return false; }, kMostFrames);
+  EXPECT_TRUE(game.Ended()) << "the game goes on without its window";
+  EXPECT_GT(std::filesystem::last_write_time(saves / "Users.dat"), before) << "the players' files were not saved";
+}
+
+// Every busy screen, drawn each frame only where it changed, shows on the
+// X server what drawing every frame whole shows, presented as the game
+// presents: straight into a window of the picture's size, and letterboxed
+// full screen through the picture.
+struct RedrawPart {
+  const char* name;
+  const char* present;
+  bool fullScreen;
+  const char* screens;  // names in the table of screens, by commas
+};
+
+const RedrawPart kCopyParts[] = {
+    {"Straight", "copy", false, "MainMenuRewards,Map,Level7"},
+    {"Letterboxed", "copy", true, "MapShop,CutScene,Level9"},
+};
+const RedrawPart kSwapAndAgeParts[] = {
+    {"SwapsStraight", "swap", false, "Map,Level7"},
+    {"SwapsLetterboxed", "swap", true, "StorehouseShop,Level9"},
+    {"AgeStraight", "age", false, "Map,Level7"},
+    {"AgeLetterboxed", "age", true, "StorehouseShop,Level9"},
+};
+
+void PrintTo(const RedrawPart& part, std::ostream* os) { *os << part.name; }
+
+class PartialRedrawOnADesktop : public testing::TestWithParam<RedrawPart> {};
+
+TEST_P(PartialRedrawOnADesktop, ShowsWhatWholeFramesShow) {
+  const RedrawPart& part = GetParam();
+  // Full screen under a window manager, which makes it cover the display.
+  const char* frames = std::getenv("VERDALIA_DESKTOP_FRAMES");
+  ExpectScenarioPasses({part.name, part.fullScreen, 1280, 1024, part.present},
+                       "DISABLED_Scenario.PartialRedrawOnTheScreens",
+                       std::string("VERDALIA_DESKTOP_SCREENS=") + part.screens +
+                           " VERDALIA_DESKTOP_FULL_SCREEN=" + (part.fullScreen ? "1" : "0") +
+                           (frames ? std::string(" VERDALIA_DESKTOP_FRAMES=") + frames : ""));
+}
+
+const auto kPartName = [](const testing::TestParamInfo<RedrawPart>& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Copies, PartialRedrawOnADesktop, testing::ValuesIn(kCopyParts), kPartName);
+INSTANTIATE_TEST_SUITE_P(SwapsAndAge, PartialRedrawOnADesktop, testing::ValuesIn(kSwapAndAgeParts), kPartName);
+
+void ComparePartialWithWholeOnTheScreen(const TestSupport::GameScreen& screen, bool fullScreen) {
+  // Three quarters of a second at 60 frames a second: every screen's motion
+  // is checked at length offscreen, these check how it reaches the screen.
+  // The instrumented build asks for fewer (VERDALIA_DESKTOP_FRAMES).
+  const char* asked = std::getenv("VERDALIA_DESKTOP_FRAMES");
+  const int kFrames = asked ? std::max(1, std::atoi(asked)) : 45;
+  TestSupport::AssertionRecorder reports;
+  GameDriver::Options options;
+  options.window = true;
+  options.windowModeFromSettings = fullScreen;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Open());
+  std::string why;
+  if (!PresentsAsAsked(game, why)) GTEST_SKIP() << why;
+  ASSERT_TRUE(game.ToMenu());
+  ASSERT_TRUE(screen.reach(game)) << screen.name;
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  const unsigned long window = desktop.FindWindow(game.GetTitle());
+  XDesktop::Geometry geometry;
+  ASSERT_TRUE(desktop.GetGeometry(window, geometry));
+  Orvik::RenderSystem& render = *Orvik::RenderSystem::Instance();
+  ASSERT_TRUE(render.mDevice->GetPartialRedraw());
+  const auto drawn = render.mDevice->GetRedrawCount();
+  int differing = 0;
+  for (int frame = 0; frame < kFrames && differing < 3; ++frame) {
+    // The mouse crosses the screen: hovers, cursor and what follows it.
+    game.MoveMouse(40 + frame * 6, 700 - frame * 4);
+    ASSERT_TRUE(game.Step());
+    game.WaitForPresent();
+    const std::vector<uint8_t> shown = desktop.ReadScreen(geometry.x, geometry.y, geometry.width, geometry.height);
+    game.DrawAgainWhole();
+    game.WaitForPresent();
+    const std::string difference = TestSupport::PictureDifference(
+        shown, desktop.ReadScreen(geometry.x, geometry.y, geometry.width, geometry.height), geometry.width,
+        "drawn in part", "drawn whole");
+    EXPECT_EQ(difference, "") << screen.name << ", frame " << frame;
+    differing += difference.empty() ? 0 : 1;
+  }
+  // The screen moved, and where the presents keep the picture, moving it
+  // was drawn in part.
+  const auto after = render.mDevice->GetRedrawCount();
+  if (game.mWindow->GetPresentKind() != Kind::Swap) {
+    EXPECT_LT(after.drawn - drawn.drawn, after.whole - drawn.whole) << screen.name;
+  }
+}
+
+TEST(DISABLED_Scenario, PartialRedrawOnTheScreens) {
+  const char* names = std::getenv("VERDALIA_DESKTOP_SCREENS");
+  ASSERT_NE(names, nullptr);
+  const char* full = std::getenv("VERDALIA_DESKTOP_FULL_SCREEN");
+  std::istringstream list(names);
+  for (std::string name; std::getline(list, name, ',');) {
+    const std::optional<TestSupport::GameScreen> screen = TestSupport::ScreenNamed(name);
+    ASSERT_TRUE(screen) << name << " is not in the table of screens";
+    ComparePartialWithWholeOnTheScreen(*screen, full && std::string(full) == "1");
+    if (HasFatalFailure() || IsSkipped()) return;
+  }
+}
+
+}  // namespace

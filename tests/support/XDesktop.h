@@ -1,0 +1,53 @@
+#pragma once
+// A test's own connection to an X server: what the screen shows, read back
+// from the server, and what a player and other programs do to a window
+// there (keys through the XTEST extension, a resize, a destroy).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace TestSupport {
+
+class XDesktop {
+ public:
+  // The display named, or DISPLAY's when null.
+  explicit XDesktop(const char* display = nullptr);
+  ~XDesktop();
+  XDesktop(const XDesktop&) = delete;
+  XDesktop& operator=(const XDesktop&) = delete;
+
+  bool Ok() const { return mDisplay != nullptr; }
+  int Width() const;
+  int Height() const;
+  bool HasWindowManager();
+
+  // The client window titled title (the window manager's frame around it is
+  // not it), 0 when there is none.
+  unsigned long FindWindow(const std::string& title);
+  struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;  // the client area on the screen
+    bool viewable = false;
+    bool operator==(const Geometry&) const = default;
+  };
+  // False when the window is gone.
+  bool GetGeometry(unsigned long window, Geometry& geometry);
+
+  // The screen's pixels in the rectangle, RGBA rows from the top, alpha 255.
+  std::vector<uint8_t> ReadScreen(int x, int y, int width, int height);
+
+  // Presses the keys (X keysym names: "Alt_L", "Return") in order and lets
+  // them go in the reverse order, as a player's fingers do.
+  void PressKeys(const std::vector<std::string>& keys);
+  // Moves the pointer to a point of the screen.
+  void MovePointer(int x, int y);
+  // What other programs do to it: change its size, destroy it.
+  void Resize(unsigned long window, int width, int height);
+  void Destroy(unsigned long window);
+
+ private:
+  _XDisplay* mDisplay = nullptr;
+};
+
+}  // namespace TestSupport
