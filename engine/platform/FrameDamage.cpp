@@ -83,8 +83,6 @@ void FrameDamage::Destroyed(unsigned texture) {
   mKept.erase(texture);
 }
 
-void FrameDamage::Forget() { mForgotten = true; }
-
 uint32_t FrameDamage::SerialOf(uint32_t texture) const {
   if (texture == 0) return 0;
   const auto it = mTextures.find(texture);
@@ -618,8 +616,6 @@ const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBuf
   for (auto it = mCovered.begin(); it != mCovered.end();)
     it = std::exchange(it->second.used, false) ? std::next(it) : mCovered.erase(it);
   Walk(frame);
-  whole = whole || mForgotten;
-  mForgotten = false;
   auto& segments = mPlan.segments;
   mSegmentsOf.assign(segments.size(), 0);
   for (std::size_t i = 0; i < segments.size(); ++i) {

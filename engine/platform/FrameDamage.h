@@ -120,8 +120,6 @@ class FrameDamage {
   // still hides what lies under it.
   void Opacity(unsigned texture, const uint8_t* rgba);
   void Destroyed(unsigned texture);
-  // The next frame is drawn whole (a mode switch, a window shown again).
-  void Forget();
 
   // Plans how to draw the frame. backBufferAge is how many presents ago
   // the back buffer held the picture it has now (1: the last one), 0 when
@@ -231,7 +229,6 @@ class FrameDamage {
   std::unordered_map<uint32_t, Kept> mKept;  // by target; 0 is the back buffer
   std::array<History, kMostAge> mBackBuffer;
   uint32_t mSerials = 0;
-  bool mForgotten = true;
   uint64_t mDrawnPixels = 0;
   uint64_t mWholePixels = 0;
 
