@@ -3,7 +3,8 @@
 // runs: as the game runs (paced, and a frame that repeats the picture on
 // screen is neither drawn nor swapped), paced but drawn and swapped every
 // frame (as when the window keeps losing its picture), and drawn every frame
-// with no pacing at all (as fast as it goes).
+// with no pacing at all (as fast as it goes); then the real game's main
+// menu left alone, paced.
 // Prints frames per second and the CPU time as a share of one processor, of
 // the whole process (with the software rasterizer's threads, where there is
 // no GPU) and of the main thread alone.
@@ -19,7 +20,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/LetterboxPresenter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/platform/SurfacePresenter.h"
 #include "engine/render/TextureManager.h"
+#include "tests/support/GameDriver.h"
 
 namespace {
 
@@ -58,6 +61,34 @@ void Run(const char* name, Orvik::Platform::Window& window, Orvik::RenderSystem&
 
 }  // namespace
 
+// The game's main menu left alone, paced as the game runs: frames a second
+// of wall time, which the display's rate bounds whatever the window's way
+// of presenting (the offscreen driver's single buffer never waits).
+void RunMenu(double seconds) {
+  TestSupport::GameDriver::Options options;
+  options.window = true;
+  options.paced = true;
+  TestSupport::GameDriver game(options);
+  if (!game.Start()) {
+    std::printf("the main menu did not start\n");
+    return;
+  }
+  game.Step(60);
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  int frames = 0;
+  double wall = 0.0;
+  do {
+    game.Step();
+    ++frames;
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } while (wall < seconds);
+  const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+  std::printf("%-34s %7.1f fps   %6.1f %% of one processor (all threads), presenting by %s\n",
+              "the main menu left alone", frames / wall, 100.0 * cpu / wall,
+              Orvik::Platform::SurfacePresenter::Name(game.mWindow->GetPresentKind()));
+}
+
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(0.5, std::atof(argv[1])) : 3.0;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -77,5 +108,6 @@ int main(int argc, char** argv) {
   Run("unpaced, drawn every frame", *window, *render, picture, false, true, seconds);
   render.reset();
   window.reset();
+  RunMenu(seconds);
   return 0;
 }
