@@ -267,6 +267,44 @@ TEST(DISABLED_Scenario, WindowDestroyedWhileALevelLoads) {
   EXPECT_GT(std::filesystem::last_write_time(saves / "Users.dat"), before) << "the players' files were not saved";
 }
 
+// A copy the server refuses (here: the window system is made to say the
+// window is larger than it is, so the copy reaches past the back buffer)
+// is a line in the log; presents swap whole frames from then on, and the
+// game lives on showing them.
+TEST(OnABareDesktop, ARefusedCopyTurnsPresentsIntoWholeSwaps) {
+  ExpectScenarioPasses({"Bare", false, 1280, 1024, "copy"}, "DISABLED_Scenario.ARefusedCopyTurnsPresentsIntoSwaps");
+}
+
+bool LargerThanItIs(int& width, int& height) {
+  width = 1280;
+  height = 1024;
+  return true;
+}
+
+TEST(DISABLED_Scenario, ARefusedCopyTurnsPresentsIntoSwaps) {
+  GameDriver::Options options;
+  options.window = true;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Open());
+  std::string why;
+  if (!PresentsAsAsked(game, why)) GTEST_SKIP() << why;
+  game.mDrawDirect = false;
+  ASSERT_TRUE(game.ToMenu());
+  ASSERT_EQ(game.mWindow->GetPresentKind(), Kind::CopyRegions);
+  Orvik::Platform::Window::SetSizeSource(&LargerThanItIs);
+  game.mWindow->LosePicture();
+  const bool swapping = game.StepUntil([&] { return game.mWindow->GetPresentKind() == Kind::Swap; }, kMostFrames);
+  Orvik::Platform::Window::SetSizeSource(nullptr);
+  game.mWindow->LosePicture();
+  ASSERT_TRUE(swapping) << "the copies past the back buffer were taken";
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  const unsigned long window = desktop.FindWindow(game.GetTitle());
+  ExpectShowsWholeFrames(game, desktop, window, "presenting by swaps", [](const XDesktop::Geometry& g) {
+    return g.width == kPictureWidth && g.height == kPictureHeight;
+  });
+}
+
 // Every busy screen, drawn each frame only where it changed, shows on the
 // X server what drawing every frame whole shows, presented as the game
 // presents: straight into a window of the picture's size, and letterboxed
