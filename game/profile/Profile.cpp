@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -13,7 +11,6 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
-#include "engine/platform/DurableFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/script/LuaObject.h"
@@ -27,6 +24,10 @@
 #include "game/main/GameApplication.h"
 #include "game/map/Map.h"
 #include "game/map/ProgressBoardList.h"
+#include "game/profile/LevelSaveHead.h"
+#include "game/profile/SharedIds.h"
+#include "game/profile/SlotFiles.h"
+#include "game/profile/UsersFile.h"
 #include "game/records/AchievementSystem.h"
 #include "game/records/GameInfo.h"
 #include "game/records/SaveFile.h"
@@ -39,73 +40,6 @@ using Orvik::BinaryWriter;
 using Orvik::LogManager;
 
 namespace {
-
-constexpr std::size_t kChecksumBytes = 8;
-constexpr std::size_t kUsersHeaderBytes = 16;
-// A user record holds at least its name length and its id.
-constexpr std::size_t kMinUserBytes = 2 + 4;
-constexpr int kUserSlots = 5;
-
-// ---- "Users.dat" ----
-
-// One player of the list: name, id.
-template <class Stream>
-void IoUser(Stream& s, UserList::Item& user) {
-  s.template IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
-  s.Io(user.mId);
-}
-
-// The list's body, before its checksum: version, next id, count, selected,
-// the players.
-struct UsersData {
-  uint32_t mNextId = 0;
-  uint32_t mSelected = 0;
-  std::vector<UserList::Item> mUsers;
-
-  template <class Stream>
-  void ReadWrite(Stream& s) {
-    uint32_t version = gSaveVersion;
-    s.Io(version);
-    s.Check(version == gSaveVersion);
-    s.Io(mNextId);
-    auto count = static_cast<uint32_t>(mUsers.size());
-    s.Io(count);
-    s.Io(mSelected);
-    if constexpr (Stream::kReading) {
-      if (!s.Check(count <= s.Remaining() / kMinUserBytes)) return;
-      mUsers.assign(count, UserList::Item());
-    }
-    for (UserList::Item& user : mUsers) IoUser(s, user);
-  }
-};
-
-uint64_t ByteSum(const unsigned char* bytes, std::size_t count) {
-  uint64_t sum = 0;
-  for (std::size_t i = 0; i < count; ++i) sum += bytes[i];
-  return sum;
-}
-
-bool ParseUsers(BinaryReader& file, UsersData& out) {
-  out = UsersData();
-  // Shorter than its header and checksum, it is no user list at all.
-  if (file.Size() < kUsersHeaderBytes + kChecksumBytes) return false;
-  const std::size_t bodySize = file.Size() - kChecksumBytes;
-  BinaryReader trailer(file.Data() + bodySize, kChecksumBytes);
-  if (trailer.ReadU64() != ByteSum(file.Data(), bodySize)) return false;
-
-  BinaryReader body(file.Data(), bodySize);
-  out.ReadWrite(body);
-  return body.Ok() && body.AtEnd();
-}
-
-std::vector<unsigned char> WriteUsers(const UsersData& data, bool& ok) {
-  BinaryWriter writer;
-  UsersData written = data;
-  written.ReadWrite(writer);
-  writer.WriteU64(ByteSum(writer.Bytes().data(), writer.Size()));
-  ok = writer.Ok();
-  return writer.TakeBytes();
-}
 
 // ---- settings, slot 1 ----
 
@@ -212,52 +146,6 @@ bool ParseShopState(BinaryReader& file, const TableCost& costs, ShopStateData& o
 
 // ---- level in progress, slot 4 ----
 
-// The head of the level save, after the version. Both layouts begin with
-// the level's index and the rival counter. The first layout (0) then holds
-// at once the level's records, each followed by its length, and the
-// reward window's queue; the tutorial's record, the last one, is there only
-// when the level was built with its tutorial, which the file does not say.
-// Later layouts go on with
-//   u32 layout   kLayoutMark | the records' layout (SaveLoadManager). In
-//                layout 0 this place holds the first record's first field,
-//                the level task's money, which is never negative: the set
-//                top bit tells the layouts apart.
-//   u32 records  how many records follow, the tutorial's included
-//   u32 held     which of the optional records they hold (kHoldsTutorial)
-// and then the records, the queue, and no byte after it.
-struct LevelSaveHead {
-  static constexpr uint32_t kLayoutMark = 0x80000000u;
-  static constexpr uint32_t kHoldsTutorial = 1u;
-
-  uint32_t mLevelIndex = 0;
-  uint32_t mRivalCounter = 0;
-  uint32_t mLayout = SaveLoadManager::kLayout;
-  uint32_t mRecords = 0;
-  uint32_t mHeld = 0;
-
-  bool HoldsTutorial() const { return (mHeld & kHoldsTutorial) != 0; }
-
-  template <class Stream>
-  void ReadWrite(Stream& s) {
-    s.Io(mLevelIndex);
-    s.Io(mRivalCounter);
-    if constexpr (Stream::kReading) {
-      Stream ahead = s;
-      if (!(ahead.ReadU32() & kLayoutMark) && ahead.Ok()) {
-        *this = LevelSaveHead{mLevelIndex, mRivalCounter, SaveLoadManager::kFirstLayout};
-        return;
-      }
-    }
-    uint32_t mark = kLayoutMark | mLayout;
-    s.Io(mark);
-    mLayout = mark & ~kLayoutMark;
-    s.Check(mLayout > SaveLoadManager::kFirstLayout && mLayout <= SaveLoadManager::kLayout);
-    s.Io(mRecords);
-    s.Io(mHeld);
-    s.Check((mHeld & ~kHoldsTutorial) == 0 && mRecords >= (HoldsTutorial() ? 1u : 0u));
-  }
-};
-
 // The level save's records can be checked only by loading them into the
 // level; alone, its head is what can be checked.
 bool IsLevelSave(BinaryReader& file) {
@@ -296,144 +184,6 @@ bool ParseBestTimes(BinaryReader& file, BestTimesData& out) {
   return file.Ok() && file.AtEnd();
 }
 
-// The id in a slot file's name ("Save12_3.dat", also with ".bak", ".tmp" or
-// ".damaged").
-std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
-  if (name.rfind("Save", 0) != 0) return std::nullopt;
-  std::size_t pos = 4;
-  uint64_t id = 0;
-  const std::size_t digitsStart = pos;
-  while (pos < name.size() && name[pos] >= '0' && name[pos] <= '9' && pos - digitsStart < 10) {
-    id = id * 10 + static_cast<uint64_t>(name[pos] - '0');
-    ++pos;
-  }
-  if (pos == digitsStart || pos >= name.size() || name[pos] != '_' || id > UINT32_MAX) return std::nullopt;
-  return static_cast<uint32_t>(id);
-}
-
-// mNextUserId as the file keeps it. Past the last id it stays at the last:
-// that id is in use, so the next new user is refused rather than given an
-// id that wrapped round to someone else's.
-uint32_t StoredNextId(uint64_t next) { return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX)); }
-
-std::string SlotPath(const std::string& folder, int slot, uint32_t id) {
-  return folder + "/Save" + std::to_string(id) + "_" + std::to_string(slot) + ".dat";
-}
-
-void RemoveSlotFiles(const std::string& folder, uint32_t id) {
-  for (int slot = 1; slot <= kUserSlots; ++slot) SaveFile::Remove(SlotPath(folder, slot, id));
-}
-
-// Players listed with one id read and write the same files: deleting one
-// deleted the other's farm. Each after the first gets an id above every
-// other (next), that player's files copied to it first. The list is written
-// with the new ids at once, or a next run would copy again; when it cannot
-// be, the copies go and the ids stay shared (deleting spares files another
-// listed player reads).
-void GiveSharedIdsTheirOwn(UsersData& data, uint64_t next, const std::string& folder, const std::string& usersFile) {
-  UsersData mended = data;
-  std::set<uint32_t> seen;
-  std::vector<uint32_t> made;
-  for (UserList::Item& user : mended.mUsers) {
-    if (seen.insert(user.mId).second) continue;
-    if (next > UINT32_MAX) {
-      LogManager::LogAlways("Profile: no id is left for a player who shares id %u", user.mId);
-      continue;
-    }
-    const auto id = static_cast<uint32_t>(next);
-    bool copied = true;
-    for (int slot = 1; slot <= kUserSlots && copied; ++slot)
-      copied = SaveFile::Copy(SlotPath(folder, slot, user.mId), SlotPath(folder, slot, id));
-    if (!copied) {
-      RemoveSlotFiles(folder, id);
-      continue;
-    }
-    LogManager::LogAlways("Profile: a player who shared id %u gets id %u and a copy of the files", user.mId, id);
-    made.push_back(id);
-    user.mId = id;
-    ++next;
-  }
-  if (made.empty()) return;
-  mended.mNextId = StoredNextId(std::max<uint64_t>(data.mNextId, next));
-  bool ok = false;
-  const std::vector<unsigned char> bytes = WriteUsers(mended, ok);
-  UsersData check;
-  if (ok && SaveFile::Write(usersFile, bytes, [&](BinaryReader& file) { return ParseUsers(file, check); })) {
-    data = std::move(mended);
-    return;
-  }
-  LogManager::LogAlways("Profile: the user list cannot be written; players keep their shared ids");
-  for (uint32_t id : made) RemoveSlotFiles(folder, id);
-}
-
-// A name a player could have typed: something, and no control characters.
-bool IsPlainName(const std::u16string& name) {
-  return !name.empty() &&
-         std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
-}
-
-// The entries of a damaged user list that still read, up to the first that
-// does not, and the id of the one it had selected.
-std::vector<UserList::Item> ReadableUsers(const std::vector<unsigned char>& bytes,
-                                          std::optional<uint32_t>& selectedId) {
-  BinaryReader file(bytes.data(), bytes.size());
-  file.ReadU32();  // the version
-  file.ReadU32();  // the next id
-  const uint32_t count = file.ReadU32();
-  const uint32_t selected = file.ReadU32();
-  std::vector<UserList::Item> users;
-  for (uint32_t i = 0; i < count && file.Remaining() >= kMinUserBytes; ++i) {
-    UserList::Item user;
-    IoUser(file, user);
-    if (file.Failed() || !IsPlainName(user.mName)) break;
-    users.push_back(std::move(user));
-  }
-  if (selected < users.size()) selectedId = users[selected].mId;
-  return users;
-}
-
-// The players whose files are in the folder, for a user list that is lost
-// or damaged: named as the readable entries of the list's damaged copies
-// (the list's own, then its copy's, the newest first) name them, else
-// "Player" and the id. False when no player has files there.
-bool RebuildUsers(const std::string& folder, const std::string& usersFile, UsersData& out) {
-  std::set<uint32_t> ids;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (const auto id = IdOfSlotFile(entry.path().filename().string())) ids.insert(*id);
-  }
-  if (ids.empty()) return false;
-
-  out = UsersData();
-  std::optional<uint32_t> selectedId;
-  const auto listed = [&out](uint32_t id) {
-    return std::any_of(out.mUsers.begin(), out.mUsers.end(), [id](const UserList::Item& u) { return u.mId == id; });
-  };
-  for (const std::string& list : {usersFile, SaveFile::BackupName(usersFile)}) {
-    for (int n = SaveFile::kMaxDamagedCopies; n >= 1; --n) {
-      std::vector<unsigned char> bytes;
-      if (!Orvik::Platform::DurableFile::ReadAll(SaveFile::DamagedName(list, n), bytes, SaveFile::kMaxBytes)) continue;
-      std::optional<uint32_t> selected;
-      for (UserList::Item& user : ReadableUsers(bytes, selected)) {
-        if (ids.count(user.mId) && !listed(user.mId)) out.mUsers.push_back(std::move(user));
-      }
-      if (!selectedId) selectedId = selected;
-    }
-  }
-  for (uint32_t id : ids) {
-    if (listed(id)) continue;
-    std::u16string name = u"Player ";
-    for (char digit : std::to_string(id)) name.push_back(static_cast<char16_t>(digit));
-    out.mUsers.push_back({std::move(name), id});
-  }
-  for (std::size_t i = 0; i < out.mUsers.size(); ++i) {
-    if (selectedId && out.mUsers[i].mId == *selectedId) out.mSelected = static_cast<uint32_t>(i);
-  }
-  LogManager::LogAlways("Profile: the user list could not be read; %zu players are listed again from their files",
-                        out.mUsers.size());
-  return true;
-}
-
 }  // namespace
 
 std::string Profile::GetSaveFolder() const {
@@ -445,14 +195,14 @@ std::string Profile::GetSaveFolder() const {
 
 std::string Profile::GetSlotFileName(int slot, uint32_t userId) const {
   if (!gUsersLoaded) return {};
-  return SlotPath(GetSaveFolder(), slot, userId);
+  return SlotFiles::Path(GetSaveFolder(), slot, userId);
 }
 
 uint64_t Profile::FirstFreeId(int skipListIndex) const {
   uint64_t next = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), error)) {
-    if (const auto id = IdOfSlotFile(entry.path().filename().string())) next = std::max<uint64_t>(next, *id + uint64_t{1});
+    if (const auto id = SlotFiles::IdOf(entry.path().filename().string())) next = std::max<uint64_t>(next, *id + uint64_t{1});
   }
   const auto& items = mUserList.Items();
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -470,28 +220,30 @@ bool Profile::SaveUsers() {
     LogManager::LogAlways("Profile: no user list read or made in this run; Users.dat left as it is");
     return true;
   }
-  UsersData data;
+  UsersFile data;
   data.mNextId = mNextUserId;
   data.mSelected = static_cast<uint32_t>(std::max(mUserList.GetSelected(), 0));
   data.mUsers = mUserList.Items();
   bool ok = false;
-  const std::vector<unsigned char> bytes = WriteUsers(data, ok);
+  const std::vector<unsigned char> bytes = data.Write(ok);
   if (!ok) {
     LogManager::LogAlways("Profile: a user name is too long to save");
     return false;
   }
-  UsersData check;
-  return SaveFile::Write(GetUsersFileName(), bytes, [&](BinaryReader& file) { return ParseUsers(file, check); });
+  UsersFile check;
+  return SaveFile::Write(GetUsersFileName(), bytes,
+                         [&](BinaryReader& file) { return UsersFile::Parse(file, check); });
 }
 
 bool Profile::LoadUsers(bool fillList) {
   gUsersLoaded = false;
-  UsersData data;
-  const auto source = SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return ParseUsers(file, data); });
+  UsersFile data;
+  const auto source =
+      SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); });
   if (source != SaveFile::Source::None) {
-    GiveSharedIdsTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(), GetUsersFileName());
-  } else if (!RebuildUsers(GetSaveFolder(), GetUsersFileName(), data)) {
-    mNextUserId = StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
+    SharedIds::GiveEachTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(), GetUsersFileName());
+  } else if (!UsersFile::Rebuild(GetSaveFolder(), GetUsersFileName(), data)) {
+    mNextUserId = UsersFile::StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
     return false;
   }
   if (fillList) {
@@ -503,7 +255,7 @@ bool Profile::LoadUsers(bool fillList) {
   }
   // A selection outside the list means its first user, as the list shows it.
   if (!data.mUsers.empty()) mUserId = data.mUsers[data.mSelected < data.mUsers.size() ? data.mSelected : 0].mId;
-  mNextUserId = StoredNextId(std::max<uint64_t>(data.mNextId, FirstFreeId()));
+  mNextUserId = UsersFile::StoredNextId(std::max<uint64_t>(data.mNextId, FirstFreeId()));
   // A list without users has no current user whose files could be saved:
   // the menu asks for a name, as on a first run.
   gUsersLoaded = !data.mUsers.empty();
@@ -906,7 +658,7 @@ bool Profile::CreateUser() {
     return false;
   }
   created->mId = static_cast<uint32_t>(id);
-  mNextUserId = StoredNextId(id + 1);
+  mNextUserId = UsersFile::StoredNextId(id + 1);
 
   const bool hadUser = gUsersLoaded;
   gUsersLoaded = true;
@@ -941,7 +693,7 @@ void Profile::DeleteUser() {
   if (readers > 1) {
     LogManager::LogAlways("Profile: another listed player reads the files of id %u; they stay", mUserId);
   } else {
-    for (int slot = 1; slot <= kUserSlots; ++slot) {
+    for (int slot = 1; slot <= SlotFiles::kSlots; ++slot) {
       const std::string name = GetSlotFileName(slot, mUserId);
       if (SaveFile::Exists(name)) SaveFile::Remove(name);
     }
