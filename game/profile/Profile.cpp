@@ -11,6 +11,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
+#include "engine/platform/DiskSpace.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/script/LuaObject.h"
@@ -227,7 +228,7 @@ bool Profile::SaveUsers() {
   bool ok = false;
   const std::vector<unsigned char> bytes = data.Write(ok);
   if (!ok) {
-    LogManager::LogAlways("Profile: a user name is too long to save");
+    LogManager::LogAlways("Profile: the user list cannot be saved: a name is too long or the players too many");
     return false;
   }
   UsersFile check;
@@ -241,7 +242,8 @@ bool Profile::LoadUsers(bool fillList) {
   const auto source =
       SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); });
   if (source != SaveFile::Source::None) {
-    SharedIds::GiveEachTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(), GetUsersFileName());
+    SharedIds::GiveEachTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(),
+                                GetUsersFileName(), Orvik::Platform::DiskSpace::FreeBytes(GetSaveFolder()));
   } else if (!UsersFile::Rebuild(GetSaveFolder(), GetUsersFileName(), data)) {
     mNextUserId = UsersFile::StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
     return false;
@@ -649,6 +651,13 @@ bool Profile::LoadAll() {
 bool Profile::CreateUser() {
   UserList::Item* created = mUserList.GetSelectedItem();
   if (!created) return false;
+  // A longer list would be refused as damaged when it is read again.
+  if (mUserList.Count() > UsersFile::kMaxUsers) {
+    LogManager::LogAlways("Profile: the list holds %zu players, as many as it may; no new player is made",
+                          UsersFile::kMaxUsers);
+    ForgetNewItem();
+    return false;
+  }
   // The dialog gave it mNextUserId; it takes an id above every id that a
   // listed user or a file holds, so it never shares one with anybody.
   const uint64_t id = std::max<uint64_t>(FirstFreeId(mUserList.GetSelected()), mNextUserId);

@@ -78,7 +78,8 @@ class Profile : public Orvik::Singleton<Profile> {
   bool SaveAll();
   bool LoadAll();
   // Makes the list's selected item, just added by the dialog, a new user.
-  // False, with the item taken off the list again, when no id is left.
+  // False, with the item taken off the list again, when no id is left or
+  // the list is full.
   bool CreateUser();
   void DeleteUser();
   void SetCurrentClip(int clip);

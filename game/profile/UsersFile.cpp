@@ -76,6 +76,7 @@ void UsersFile::ReadWrite(Stream& s) {
   auto count = static_cast<uint32_t>(mUsers.size());
   s.Io(count);
   s.Io(mSelected);
+  if (!s.Check(count <= kMaxUsers)) return;
   if constexpr (Stream::kReading) {
     if (!s.Check(count <= s.Remaining() / kMinUserBytes)) return;
     mUsers.assign(count, UserList::Item());
@@ -128,12 +129,14 @@ bool UsersFile::Rebuild(const std::string& folder, const std::string& usersFile,
       if (!Orvik::Platform::DurableFile::ReadAll(SaveFile::DamagedName(list, n), bytes, SaveFile::kMaxBytes)) continue;
       std::optional<uint32_t> selected;
       for (UserList::Item& user : ReadableUsers(bytes, selected)) {
-        if (ids.count(user.mId) && !listed(user.mId)) out.mUsers.push_back(std::move(user));
+        if (out.mUsers.size() < kMaxUsers && ids.count(user.mId) && !listed(user.mId))
+          out.mUsers.push_back(std::move(user));
       }
       if (!selectedId) selectedId = selected;
     }
   }
   for (uint32_t id : ids) {
+    if (out.mUsers.size() >= kMaxUsers) break;
     if (listed(id)) continue;
     std::u16string name = u"Player ";
     for (char digit : std::to_string(id)) name.push_back(static_cast<char16_t>(digit));
