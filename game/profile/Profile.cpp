@@ -239,8 +239,10 @@ bool Profile::SaveUsers() {
 bool Profile::LoadUsers(bool fillList) {
   gUsersLoaded = false;
   UsersFile data;
+  const bool listThere = SaveFile::Exists(GetUsersFileName());
   const auto source =
       SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); });
+  if (source == SaveFile::Source::None && listThere) mDamaged.NoteSetAside(DamagedSaves::kUsers, GetUsersFileName());
   if (source != SaveFile::Source::None) {
     SharedIds::GiveEachTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(),
                                 GetUsersFileName(), Orvik::Platform::DiskSpace::FreeBytes(GetSaveFolder()));
@@ -284,6 +286,7 @@ void Profile::SelectListedUser() {
 // ---- settings ----
 
 bool Profile::SaveSettings() {
+  if (Withheld(DamagedSaves::kSettings)) return true;
   const std::string name = GetSlotFileName(kSettings, mUserId);
   SettingsData data;
   if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) {
@@ -314,6 +317,7 @@ bool Profile::LoadSettings(bool apply) {
   // Asked first: a damaged file is moved aside by the read.
   const bool there = SaveFile::Exists(name);
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseSettings(file, data); });
+  mDamaged.Note(DamagedSaves::kSettings, name, source != SaveFile::Source::None);
   if (source != SaveFile::Source::None) {
     data.mSound = ClampVolume(data.mSound);
     data.mMusic = ClampVolume(data.mMusic);
@@ -358,7 +362,9 @@ void Profile::ApplyDefaultSettings(float& music, float& sound) const {
 
 bool Profile::LoadAchievements() {
   AchievementSystem* achievements = AchievementSystem::Instance();
-  const bool loaded = achievements && achievements->LoadProgress(GetSlotFileName(kAchievements, mUserId));
+  const std::string name = GetSlotFileName(kAchievements, mUserId);
+  const bool loaded = achievements && achievements->LoadProgress(name);
+  if (achievements) mDamaged.Note(DamagedSaves::kAchievements, name, loaded);
   // The rewards waiting are this player's: queued from the records just
   // read, so that none of the last player's is shown or marked taken here.
   if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
@@ -369,6 +375,7 @@ bool Profile::LoadAchievements() {
 // ---- shop state, slot 3 ----
 
 bool Profile::SaveShopState() {
+  if (Withheld(DamagedSaves::kShopState)) return true;
   TableCost* costs = TableCost::Instance();
   if (!costs) return false;
   ShopStateData data;
@@ -391,8 +398,10 @@ bool Profile::LoadShopState() {
 
   ShopStateData data;
   ProgressBoardList boards;
-  const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId),
-                                     [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); });
+  const std::string name = GetSlotFileName(kShopState, mUserId);
+  const auto source =
+      SaveFile::Read(name, [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); });
+  mDamaged.Note(DamagedSaves::kShopState, name, source != SaveFile::Source::None);
   if (source == SaveFile::Source::None) return true;
   auto bought = data.mBought.begin();
   for (auto& [kind, cost] : costs->GetCosts()) {
@@ -407,7 +416,7 @@ bool Profile::LoadShopState() {
 // ---- level in progress, slot 4 ----
 
 bool Profile::SaveLevel() {
-  if (!mLinks.mInLevel || !mLinks.mInLevel()) return true;
+  if (!mLinks.mInLevel || !mLinks.mInLevel() || Withheld(DamagedSaves::kLevel)) return true;
   mLevelIndex = (mLinks.mLevelNumber ? mLinks.mLevelNumber() : 0) - 1;
   SaveLoadManager* manager = SaveLoadManager::Instance();
   LevelSaveHead head;
@@ -487,8 +496,9 @@ bool Profile::LoadLevel() {
     return true;
   }
   // Nothing of the save is used: a damaged one was moved aside by the read,
-  // one of another level is left as it is. The level starts afresh, with its
-  // task shown.
+  // and is told of once the task is read; one of another level is left as
+  // it is. The level starts afresh, with its task shown.
+  if (source == SaveFile::Source::None) mDamaged.NoteSetAside(DamagedSaves::kLevel, name);
   LogManager::LogAlways("Profile: no save of level %d can be continued; it starts afresh", level);
   if (mLinks.mStartLevel) mLinks.mStartLevel(level);
   if (rewards) rewards->Start();
@@ -498,14 +508,19 @@ bool Profile::LoadLevel() {
 
 int Profile::GetSavedLevel() {
   uint32_t index = 0;
-  const auto source = SaveFile::Read(GetSlotFileName(kLevel, mUserId), [&](BinaryReader& file) {
+  const std::string name = GetSlotFileName(kLevel, mUserId);
+  const bool there = SaveFile::Exists(name);
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
     LevelSaveHead head;
     head.ReadWrite(file);
     index = head.mLevelIndex;
     return file.Ok();
   });
-  if (source == SaveFile::Source::None) return -1;
+  if (source == SaveFile::Source::None) {
+    if (there) mDamaged.NoteSetAside(DamagedSaves::kLevel, name);
+    return -1;
+  }
   return static_cast<int32_t>(index) == mLevelIndex ? mLevelIndex : -1;
 }
 
@@ -516,10 +531,7 @@ void Profile::DeleteLevelSave() { SaveFile::Remove(GetSlotFileName(kLevel, mUser
 bool Profile::SaveProgress() {
   GameInfo* info = GameInfo::Instance();
   if (!info) return false;
-  if (!mDamagedProgress.empty()) {
-    LogManager::LogAlways("Profile: no progress is saved before the player is told of %s", mDamagedProgress.c_str());
-    return true;
-  }
+  if (Withheld(DamagedSaves::kProgress)) return true;
   ProgressData data;
   data.mStartHintDone = gMapLevelChosen;
   data.mLevelsCompleted = info->mLevelsCompleted;
@@ -548,20 +560,11 @@ bool Profile::LoadProgress() {
   if (map) map->ResetSceneryItems();
   gMapLevelChosen = 0;
 
-  mDamagedProgress.clear();
-
   ProgressData data;
   const std::string name = GetSlotFileName(kProgress, mUserId);
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseProgress(file, data); });
-  if (source == SaveFile::Source::None) {
-    // Gone with a damaged copy kept: set aside by this read, or by one of a
-    // run that ended before the player was told (telling saves a fresh one).
-    if (!SaveFile::Exists(name)) {
-      mDamagedProgress = SaveFile::NewestDamaged(name);
-      if (mDamagedProgress.empty()) mDamagedProgress = SaveFile::NewestDamaged(SaveFile::BackupName(name));
-    }
-    return false;
-  }
+  mDamaged.Note(DamagedSaves::kProgress, name, source != SaveFile::Source::None);
+  if (source == SaveFile::Source::None) return false;
 
   gMapLevelChosen = data.mStartHintDone;
   info->mLevelsCompleted = std::min(data.mLevelsCompleted, GameInfo::kMaxLevelsCompleted);
@@ -573,18 +576,13 @@ bool Profile::LoadProgress() {
   return true;
 }
 
-void Profile::AcceptDamagedProgress() {
-  if (mDamagedProgress.empty()) return;
-  mDamagedProgress.clear();
-  SaveProgress();
-}
-
 // ---- best times ----
 
 bool Profile::SaveBestTimes() {
   // Before the table is filled there is nothing to keep, and an empty table
   // would write over the players' times.
   if (gTimeScores.size() != GameInfo::kLevelCount) return false;
+  if (Withheld(DamagedSaves::kBestTimes)) return true;
   BestTimesData data{std::vector<TimeScoreItem>(gTimeScores.begin(), gTimeScores.end())};
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
@@ -602,9 +600,49 @@ bool Profile::LoadBestTimes() {
   BestTimesData data;
   const auto source =
       SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, data); });
+  mDamaged.Note(DamagedSaves::kBestTimes, GetBestTimesFileName(), source != SaveFile::Source::None);
   if (source == SaveFile::Source::None || gTimeScores.size() != data.mTimes.size()) return false;
   std::move(data.mTimes.begin(), data.mTimes.end(), gTimeScores.begin());
   return true;
+}
+
+// ---- damaged files ----
+
+bool Profile::Withheld(DamagedSaves::Kind kind) const {
+  if (!mDamaged.Untold(kind)) return false;
+  LogManager::LogAlways("Profile: nothing is saved in place of %s before the player is told of it",
+                        mDamaged.KeptAs(kind).c_str());
+  return true;
+}
+
+void Profile::AcceptDamage() {
+  const DamagedSaves::Kind kind = mDamaged.First();
+  if (kind == DamagedSaves::kKinds) return;
+  mDamaged.Forget(kind);
+  switch (kind) {
+    case DamagedSaves::kProgress:
+      SaveProgress();
+      break;
+    case DamagedSaves::kSettings:
+      SaveSettings();
+      break;
+    case DamagedSaves::kAchievements:
+      if (AchievementSystem* achievements = AchievementSystem::Instance())
+        achievements->SaveProgress(GetSlotFileName(kAchievements, mUserId));
+      break;
+    case DamagedSaves::kShopState:
+      SaveShopState();
+      break;
+    case DamagedSaves::kBestTimes:
+      SaveBestTimes();
+      break;
+    case DamagedSaves::kLevel:
+      SaveLevel();
+      break;
+    default:
+      // The list made again from the players' files is written already.
+      break;
+  }
 }
 
 // ---- together ----
@@ -613,9 +651,9 @@ bool Profile::SaveAllSteps() {
   bool ok = true;
   if (gUsersLoaded) {
     ok &= SaveLevel();
-    if (AchievementSystem* achievements = AchievementSystem::Instance()) {
+    AchievementSystem* achievements = AchievementSystem::Instance();
+    if (achievements && !Withheld(DamagedSaves::kAchievements))
       ok &= achievements->SaveProgress(GetSlotFileName(kAchievements, mUserId));
-    }
     ok &= SaveShopState();
   }
   ok &= SaveUsers();
@@ -635,6 +673,8 @@ void Profile::LoadAllSteps() {
     SaveUsers();
     SelectListedUser();
   }
+  // A level save found damaged was the last player's.
+  mDamaged.Forget(DamagedSaves::kLevel);
   LoadSettings(true);
   LoadProgress();
   LoadAchievements();

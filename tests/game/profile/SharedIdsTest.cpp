@@ -181,6 +181,7 @@ TEST_F(SharedIdsCopies, AFullListTakesNoNewPlayerAndStaysReadable) {
   EXPECT_EQ(mProfile->mUserList.Count(), ::UsersFile::kMaxUsers);
   mProfile->SaveAll();
 
+  mProfile.reset();
   mProfile = std::make_unique<Profile>();
   ASSERT_TRUE(mProfile->LoadUsers(true));
   EXPECT_EQ(Listed(*mProfile), players);
