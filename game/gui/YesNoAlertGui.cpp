@@ -6,6 +6,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/TextConversion.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
@@ -31,7 +32,20 @@ std::u16string DamagedNotice(const std::string& caption, const std::string& path
   return text.replace(mark, 2, where);
 }
 
+// What the player is told of each damaged file, in the order of its kinds.
+constexpr const char* kDamagedCaptions[DamagedSaves::kKinds] = {
+    "yesno_damaged_users", "yesno_damaged_progress",   "yesno_damaged_settings", "yesno_damaged_achievements",
+    "yesno_damaged_shop",  "yesno_damaged_best_times", "yesno_damaged_level"};
+
 }  // namespace
+
+bool YesNoAlertGui::AskAboutDamage(GameGuiManager& dialogs) {
+  const Profile* profile = Profile::Instance();
+  if (!profile || profile->GetDamagedSaves().First() == DamagedSaves::kKinds) return false;
+  if (auto* ask = dynamic_cast<YesNoAlertGui*>(dialogs.Get(GMT_YES_NO))) ask->mMode = kDamagedProgress;
+  dialogs.Show(GMT_YES_NO);
+  return true;
+}
 
 void YesNoAlertGui::SetEnabled(bool en) {
   if (mWindow) {
@@ -43,8 +57,11 @@ void YesNoAlertGui::SetEnabled(bool en) {
     if (damaged) {
       damaged->mVisible = mMode == kDamagedProgress;
       const Profile* profile = Profile::Instance();
-      if (en && damaged->mVisible && profile)
-        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, profile->GetDamagedProgress());
+      const DamagedSaves::Kind kind = profile ? profile->GetDamagedSaves().First() : DamagedSaves::kKinds;
+      if (en && damaged->mVisible && kind != DamagedSaves::kKinds) {
+        damaged->mText.mCaption = kDamagedCaptions[kind];
+        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, profile->GetDamagedSaves().KeptAs(kind));
+      }
     }
   }
   mAnswered = 0;
@@ -94,7 +111,7 @@ bool YesNoAlertGui::OnClosed(int) {
       ShowDialog(GMT_GAME_MENU);
       return true;
     case kDamagedProgress:
-      if (Profile* profile = Profile::Instance()) profile->AcceptDamagedProgress();
+      if (Profile* profile = Profile::Instance()) profile->AcceptDamage();
       ShowDialog(GMT_NONE);
       return true;
     case kLeaveForDamagedProgress:

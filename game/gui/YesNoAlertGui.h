@@ -1,12 +1,16 @@
 #pragma once
 // The pause menu's "are you sure?": leave the level for the main menu or
-// the map, or restart it. "No" goes back to the pause menu. The main menu
-// asks it too, once, when a player's progress was damaged with no good
-// copy: where the damaged file is kept, and whether to start the farm
-// afresh; "No" closes the game with nothing saved in its place.
+// the map, or restart it. "No" goes back to the pause menu. It also asks,
+// once for each, about a save file that was damaged with no good copy
+// (the progress, the player list, the settings, the achievements, the
+// shop, the best times, the level in progress): where the damaged file is
+// kept, and whether to go on with it afresh; "No" closes the game with
+// nothing saved in its place.
 #include <cstdint>
 
 #include "game/gui/GameDialog.h"
+
+class GameGuiManager;
 
 class YesNoAlertGui : public GameDialog {
  public:
@@ -14,14 +18,20 @@ class YesNoAlertGui : public GameDialog {
   static constexpr int32_t kToMap = 1;
   static constexpr int32_t kRestart = 2;
   static constexpr int32_t kBackToMenu = 3;
+  // A damaged save file, the first the profile has to tell of.
   static constexpr int32_t kDamagedProgress = 4;
   static constexpr int32_t kLeaveForDamagedProgress = 5;
   static constexpr const char* kLeaveText = "YESNO_LEAVE_LEVEL_WARNING_TEXT";
   static constexpr const char* kRestartText = "YESNO_RESTART_LEVEL_WARNING_TEXT";
-  // Its caption holds "%s" where the damaged file's folder and name go.
+  // Its caption, one for each kind of file, holds "%s" where the damaged
+  // file's folder and name go.
   static constexpr const char* kDamagedText = "YESNO_DAMAGED_PROGRESS_TEXT";
 
   YesNoAlertGui() : GameDialog("YesNoAlertGui", "YesNoAlertGui.gui") {}
+
+  // Asks about the first damaged save file the player is yet to be told
+  // of; false when there is none.
+  static bool AskAboutDamage(GameGuiManager& dialogs);
 
   // Shows the warning of the mode.
   void SetEnabled(bool en) override;

@@ -22,6 +22,7 @@
 #include "game/game/MoneyAnimation.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/pers/PersAnimationManager.h"
@@ -238,6 +239,7 @@ bool Game::Update(Real eltime) {
     if (input->mPrevLeftButton && !input->mLeftButton) gClickLocked = false;
   if (HandleDeveloperKeys()) return true;
   if (PauseKeyPressed()) return true;
+  if (TellOfDamage()) return true;
   // The storehouse window stops the level and the HUD.
   if (CurrentDialog() == GMT_STORE_HOUSE) return true;
   return UpdateList(eltime);
@@ -252,6 +254,13 @@ void Game::Draw() {
   if (particles && mParticleManager) particles->DrawQueue(mParticleManager->mQueue);
   if (mCurrentLevel) mCurrentLevel->DrawOverlay();
   if (render) render->EndLayers();
+}
+
+bool Game::TellOfDamage() {
+  Main* main = Main::Instance();
+  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  if (!dialogs || main->mCurrent != kMainGame || dialogs->GetCurrentId() != GMT_NONE) return false;
+  return YesNoAlertGui::AskAboutDamage(*dialogs);
 }
 
 bool Game::PauseKeyPressed() {

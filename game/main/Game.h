@@ -67,6 +67,9 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   // Escape opens the pause menu while the level plays without a dialog
   // (the HUD's menu button does the same); true when it did.
   bool PauseKeyPressed();
+  // A level save found damaged when the level was continued is told of
+  // once no dialog is up, the level's task read; true when it was.
+  bool TellOfDamage();
 
   Level* mCurrentLevel = nullptr;
   GamePanel* mGamePanel = nullptr;

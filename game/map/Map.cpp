@@ -31,6 +31,7 @@
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/StartNewLevelGui.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/map/MapShopGui.h"
@@ -395,6 +396,9 @@ bool Map::ChooseLevel(int32_t index) {
   if (profile) profile->mLevelIndex = index;
   if (!dialogs) return true;
   if (!profile || profile->GetSavedLevel() < 0) {
+    // A save of the level found damaged is told of before anything is
+    // started in its place; the level is chosen again after.
+    if (YesNoAlertGui::AskAboutDamage(*dialogs)) return true;
     Orvik::LogManager::LogAlways("_GetMain().GetGameGuiManager()->Get(GMT_START_LEVEL) %i", index);
     if (start) start->mLevelIndex = index;
     dialogs->Show(GMT_START_LEVEL);

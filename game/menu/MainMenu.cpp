@@ -393,13 +393,9 @@ bool MainMenu::Update(Real eltime) {
   } else if (!gUsersLoaded) {
     SetMenuBoxDisabled(true);
     if (dialogs) dialogs->Show(GMT_TYPE_NAME);
-  } else if (const Profile* profile = Profile::Instance();
-             noDialog && dialogs && profile && !profile->GetDamagedProgress().empty()) {
-    // Before anything is saved in the damaged progress's place.
+  } else if (noDialog && dialogs && YesNoAlertGui::AskAboutDamage(*dialogs)) {
+    // Before anything is saved in a damaged file's place.
     SetMenuBoxDisabled(true);
-    if (auto* ask = dynamic_cast<YesNoAlertGui*>(dialogs->Get(GMT_YES_NO)))
-      ask->mMode = YesNoAlertGui::kDamagedProgress;
-    dialogs->Show(GMT_YES_NO);
   }
   return true;
 }

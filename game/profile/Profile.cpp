@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -13,7 +11,7 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
-#include "engine/platform/DurableFile.h"
+#include "engine/platform/DiskSpace.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/script/LuaObject.h"
@@ -27,6 +25,10 @@
 #include "game/main/GameApplication.h"
 #include "game/map/Map.h"
 #include "game/map/ProgressBoardList.h"
+#include "game/profile/LevelSaveHead.h"
+#include "game/profile/SharedIds.h"
+#include "game/profile/SlotFiles.h"
+#include "game/profile/UsersFile.h"
 #include "game/records/AchievementSystem.h"
 #include "game/records/GameInfo.h"
 #include "game/records/SaveFile.h"
@@ -39,73 +41,6 @@ using Orvik::BinaryWriter;
 using Orvik::LogManager;
 
 namespace {
-
-constexpr std::size_t kChecksumBytes = 8;
-constexpr std::size_t kUsersHeaderBytes = 16;
-// A user record holds at least its name length and its id.
-constexpr std::size_t kMinUserBytes = 2 + 4;
-constexpr int kUserSlots = 5;
-
-// ---- "Users.dat" ----
-
-// One player of the list: name, id.
-template <class Stream>
-void IoUser(Stream& s, UserList::Item& user) {
-  s.template IoUtf16<uint16_t>(user.mName, Profile::kMaxNameUnits);
-  s.Io(user.mId);
-}
-
-// The list's body, before its checksum: version, next id, count, selected,
-// the players.
-struct UsersData {
-  uint32_t mNextId = 0;
-  uint32_t mSelected = 0;
-  std::vector<UserList::Item> mUsers;
-
-  template <class Stream>
-  void ReadWrite(Stream& s) {
-    uint32_t version = gSaveVersion;
-    s.Io(version);
-    s.Check(version == gSaveVersion);
-    s.Io(mNextId);
-    auto count = static_cast<uint32_t>(mUsers.size());
-    s.Io(count);
-    s.Io(mSelected);
-    if constexpr (Stream::kReading) {
-      if (!s.Check(count <= s.Remaining() / kMinUserBytes)) return;
-      mUsers.assign(count, UserList::Item());
-    }
-    for (UserList::Item& user : mUsers) IoUser(s, user);
-  }
-};
-
-uint64_t ByteSum(const unsigned char* bytes, std::size_t count) {
-  uint64_t sum = 0;
-  for (std::size_t i = 0; i < count; ++i) sum += bytes[i];
-  return sum;
-}
-
-bool ParseUsers(BinaryReader& file, UsersData& out) {
-  out = UsersData();
-  // Shorter than its header and checksum, it is no user list at all.
-  if (file.Size() < kUsersHeaderBytes + kChecksumBytes) return false;
-  const std::size_t bodySize = file.Size() - kChecksumBytes;
-  BinaryReader trailer(file.Data() + bodySize, kChecksumBytes);
-  if (trailer.ReadU64() != ByteSum(file.Data(), bodySize)) return false;
-
-  BinaryReader body(file.Data(), bodySize);
-  out.ReadWrite(body);
-  return body.Ok() && body.AtEnd();
-}
-
-std::vector<unsigned char> WriteUsers(const UsersData& data, bool& ok) {
-  BinaryWriter writer;
-  UsersData written = data;
-  written.ReadWrite(writer);
-  writer.WriteU64(ByteSum(writer.Bytes().data(), writer.Size()));
-  ok = writer.Ok();
-  return writer.TakeBytes();
-}
 
 // ---- settings, slot 1 ----
 
@@ -212,52 +147,6 @@ bool ParseShopState(BinaryReader& file, const TableCost& costs, ShopStateData& o
 
 // ---- level in progress, slot 4 ----
 
-// The head of the level save, after the version. Both layouts begin with
-// the level's index and the rival counter. The first layout (0) then holds
-// at once the level's records, each followed by its length, and the
-// reward window's queue; the tutorial's record, the last one, is there only
-// when the level was built with its tutorial, which the file does not say.
-// Later layouts go on with
-//   u32 layout   kLayoutMark | the records' layout (SaveLoadManager). In
-//                layout 0 this place holds the first record's first field,
-//                the level task's money, which is never negative: the set
-//                top bit tells the layouts apart.
-//   u32 records  how many records follow, the tutorial's included
-//   u32 held     which of the optional records they hold (kHoldsTutorial)
-// and then the records, the queue, and no byte after it.
-struct LevelSaveHead {
-  static constexpr uint32_t kLayoutMark = 0x80000000u;
-  static constexpr uint32_t kHoldsTutorial = 1u;
-
-  uint32_t mLevelIndex = 0;
-  uint32_t mRivalCounter = 0;
-  uint32_t mLayout = SaveLoadManager::kLayout;
-  uint32_t mRecords = 0;
-  uint32_t mHeld = 0;
-
-  bool HoldsTutorial() const { return (mHeld & kHoldsTutorial) != 0; }
-
-  template <class Stream>
-  void ReadWrite(Stream& s) {
-    s.Io(mLevelIndex);
-    s.Io(mRivalCounter);
-    if constexpr (Stream::kReading) {
-      Stream ahead = s;
-      if (!(ahead.ReadU32() & kLayoutMark) && ahead.Ok()) {
-        *this = LevelSaveHead{mLevelIndex, mRivalCounter, SaveLoadManager::kFirstLayout};
-        return;
-      }
-    }
-    uint32_t mark = kLayoutMark | mLayout;
-    s.Io(mark);
-    mLayout = mark & ~kLayoutMark;
-    s.Check(mLayout > SaveLoadManager::kFirstLayout && mLayout <= SaveLoadManager::kLayout);
-    s.Io(mRecords);
-    s.Io(mHeld);
-    s.Check((mHeld & ~kHoldsTutorial) == 0 && mRecords >= (HoldsTutorial() ? 1u : 0u));
-  }
-};
-
 // The level save's records can be checked only by loading them into the
 // level; alone, its head is what can be checked.
 bool IsLevelSave(BinaryReader& file) {
@@ -296,144 +185,6 @@ bool ParseBestTimes(BinaryReader& file, BestTimesData& out) {
   return file.Ok() && file.AtEnd();
 }
 
-// The id in a slot file's name ("Save12_3.dat", also with ".bak", ".tmp" or
-// ".damaged").
-std::optional<uint32_t> IdOfSlotFile(const std::string& name) {
-  if (name.rfind("Save", 0) != 0) return std::nullopt;
-  std::size_t pos = 4;
-  uint64_t id = 0;
-  const std::size_t digitsStart = pos;
-  while (pos < name.size() && name[pos] >= '0' && name[pos] <= '9' && pos - digitsStart < 10) {
-    id = id * 10 + static_cast<uint64_t>(name[pos] - '0');
-    ++pos;
-  }
-  if (pos == digitsStart || pos >= name.size() || name[pos] != '_' || id > UINT32_MAX) return std::nullopt;
-  return static_cast<uint32_t>(id);
-}
-
-// mNextUserId as the file keeps it. Past the last id it stays at the last:
-// that id is in use, so the next new user is refused rather than given an
-// id that wrapped round to someone else's.
-uint32_t StoredNextId(uint64_t next) { return static_cast<uint32_t>(std::min<uint64_t>(next, UINT32_MAX)); }
-
-std::string SlotPath(const std::string& folder, int slot, uint32_t id) {
-  return folder + "/Save" + std::to_string(id) + "_" + std::to_string(slot) + ".dat";
-}
-
-void RemoveSlotFiles(const std::string& folder, uint32_t id) {
-  for (int slot = 1; slot <= kUserSlots; ++slot) SaveFile::Remove(SlotPath(folder, slot, id));
-}
-
-// Players listed with one id read and write the same files: deleting one
-// deleted the other's farm. Each after the first gets an id above every
-// other (next), that player's files copied to it first. The list is written
-// with the new ids at once, or a next run would copy again; when it cannot
-// be, the copies go and the ids stay shared (deleting spares files another
-// listed player reads).
-void GiveSharedIdsTheirOwn(UsersData& data, uint64_t next, const std::string& folder, const std::string& usersFile) {
-  UsersData mended = data;
-  std::set<uint32_t> seen;
-  std::vector<uint32_t> made;
-  for (UserList::Item& user : mended.mUsers) {
-    if (seen.insert(user.mId).second) continue;
-    if (next > UINT32_MAX) {
-      LogManager::LogAlways("Profile: no id is left for a player who shares id %u", user.mId);
-      continue;
-    }
-    const auto id = static_cast<uint32_t>(next);
-    bool copied = true;
-    for (int slot = 1; slot <= kUserSlots && copied; ++slot)
-      copied = SaveFile::Copy(SlotPath(folder, slot, user.mId), SlotPath(folder, slot, id));
-    if (!copied) {
-      RemoveSlotFiles(folder, id);
-      continue;
-    }
-    LogManager::LogAlways("Profile: a player who shared id %u gets id %u and a copy of the files", user.mId, id);
-    made.push_back(id);
-    user.mId = id;
-    ++next;
-  }
-  if (made.empty()) return;
-  mended.mNextId = StoredNextId(std::max<uint64_t>(data.mNextId, next));
-  bool ok = false;
-  const std::vector<unsigned char> bytes = WriteUsers(mended, ok);
-  UsersData check;
-  if (ok && SaveFile::Write(usersFile, bytes, [&](BinaryReader& file) { return ParseUsers(file, check); })) {
-    data = std::move(mended);
-    return;
-  }
-  LogManager::LogAlways("Profile: the user list cannot be written; players keep their shared ids");
-  for (uint32_t id : made) RemoveSlotFiles(folder, id);
-}
-
-// A name a player could have typed: something, and no control characters.
-bool IsPlainName(const std::u16string& name) {
-  return !name.empty() &&
-         std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); });
-}
-
-// The entries of a damaged user list that still read, up to the first that
-// does not, and the id of the one it had selected.
-std::vector<UserList::Item> ReadableUsers(const std::vector<unsigned char>& bytes,
-                                          std::optional<uint32_t>& selectedId) {
-  BinaryReader file(bytes.data(), bytes.size());
-  file.ReadU32();  // the version
-  file.ReadU32();  // the next id
-  const uint32_t count = file.ReadU32();
-  const uint32_t selected = file.ReadU32();
-  std::vector<UserList::Item> users;
-  for (uint32_t i = 0; i < count && file.Remaining() >= kMinUserBytes; ++i) {
-    UserList::Item user;
-    IoUser(file, user);
-    if (file.Failed() || !IsPlainName(user.mName)) break;
-    users.push_back(std::move(user));
-  }
-  if (selected < users.size()) selectedId = users[selected].mId;
-  return users;
-}
-
-// The players whose files are in the folder, for a user list that is lost
-// or damaged: named as the readable entries of the list's damaged copies
-// (the list's own, then its copy's, the newest first) name them, else
-// "Player" and the id. False when no player has files there.
-bool RebuildUsers(const std::string& folder, const std::string& usersFile, UsersData& out) {
-  std::set<uint32_t> ids;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (const auto id = IdOfSlotFile(entry.path().filename().string())) ids.insert(*id);
-  }
-  if (ids.empty()) return false;
-
-  out = UsersData();
-  std::optional<uint32_t> selectedId;
-  const auto listed = [&out](uint32_t id) {
-    return std::any_of(out.mUsers.begin(), out.mUsers.end(), [id](const UserList::Item& u) { return u.mId == id; });
-  };
-  for (const std::string& list : {usersFile, SaveFile::BackupName(usersFile)}) {
-    for (int n = SaveFile::kMaxDamagedCopies; n >= 1; --n) {
-      std::vector<unsigned char> bytes;
-      if (!Orvik::Platform::DurableFile::ReadAll(SaveFile::DamagedName(list, n), bytes, SaveFile::kMaxBytes)) continue;
-      std::optional<uint32_t> selected;
-      for (UserList::Item& user : ReadableUsers(bytes, selected)) {
-        if (ids.count(user.mId) && !listed(user.mId)) out.mUsers.push_back(std::move(user));
-      }
-      if (!selectedId) selectedId = selected;
-    }
-  }
-  for (uint32_t id : ids) {
-    if (listed(id)) continue;
-    std::u16string name = u"Player ";
-    for (char digit : std::to_string(id)) name.push_back(static_cast<char16_t>(digit));
-    out.mUsers.push_back({std::move(name), id});
-  }
-  for (std::size_t i = 0; i < out.mUsers.size(); ++i) {
-    if (selectedId && out.mUsers[i].mId == *selectedId) out.mSelected = static_cast<uint32_t>(i);
-  }
-  LogManager::LogAlways("Profile: the user list could not be read; %zu players are listed again from their files",
-                        out.mUsers.size());
-  return true;
-}
-
 }  // namespace
 
 std::string Profile::GetSaveFolder() const {
@@ -445,14 +196,14 @@ std::string Profile::GetSaveFolder() const {
 
 std::string Profile::GetSlotFileName(int slot, uint32_t userId) const {
   if (!gUsersLoaded) return {};
-  return SlotPath(GetSaveFolder(), slot, userId);
+  return SlotFiles::Path(GetSaveFolder(), slot, userId);
 }
 
 uint64_t Profile::FirstFreeId(int skipListIndex) const {
   uint64_t next = 0;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(GetSaveFolder(), error)) {
-    if (const auto id = IdOfSlotFile(entry.path().filename().string())) next = std::max<uint64_t>(next, *id + uint64_t{1});
+    if (const auto id = SlotFiles::IdOf(entry.path().filename().string())) next = std::max<uint64_t>(next, *id + uint64_t{1});
   }
   const auto& items = mUserList.Items();
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -470,28 +221,33 @@ bool Profile::SaveUsers() {
     LogManager::LogAlways("Profile: no user list read or made in this run; Users.dat left as it is");
     return true;
   }
-  UsersData data;
+  UsersFile data;
   data.mNextId = mNextUserId;
   data.mSelected = static_cast<uint32_t>(std::max(mUserList.GetSelected(), 0));
   data.mUsers = mUserList.Items();
   bool ok = false;
-  const std::vector<unsigned char> bytes = WriteUsers(data, ok);
+  const std::vector<unsigned char> bytes = data.Write(ok);
   if (!ok) {
-    LogManager::LogAlways("Profile: a user name is too long to save");
+    LogManager::LogAlways("Profile: the user list cannot be saved: a name is too long or the players too many");
     return false;
   }
-  UsersData check;
-  return SaveFile::Write(GetUsersFileName(), bytes, [&](BinaryReader& file) { return ParseUsers(file, check); });
+  UsersFile check;
+  return SaveFile::Write(GetUsersFileName(), bytes,
+                         [&](BinaryReader& file) { return UsersFile::Parse(file, check); });
 }
 
 bool Profile::LoadUsers(bool fillList) {
   gUsersLoaded = false;
-  UsersData data;
-  const auto source = SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return ParseUsers(file, data); });
+  UsersFile data;
+  const bool listThere = SaveFile::Exists(GetUsersFileName());
+  const auto source =
+      SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); });
+  if (source == SaveFile::Source::None && listThere) mDamaged.NoteSetAside(DamagedSaves::kUsers, GetUsersFileName());
   if (source != SaveFile::Source::None) {
-    GiveSharedIdsTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(), GetUsersFileName());
-  } else if (!RebuildUsers(GetSaveFolder(), GetUsersFileName(), data)) {
-    mNextUserId = StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
+    SharedIds::GiveEachTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(),
+                                GetUsersFileName(), Orvik::Platform::DiskSpace::FreeBytes(GetSaveFolder()));
+  } else if (!UsersFile::Rebuild(GetSaveFolder(), GetUsersFileName(), data)) {
+    mNextUserId = UsersFile::StoredNextId(std::max<uint64_t>(mNextUserId, FirstFreeId()));
     return false;
   }
   if (fillList) {
@@ -503,7 +259,7 @@ bool Profile::LoadUsers(bool fillList) {
   }
   // A selection outside the list means its first user, as the list shows it.
   if (!data.mUsers.empty()) mUserId = data.mUsers[data.mSelected < data.mUsers.size() ? data.mSelected : 0].mId;
-  mNextUserId = StoredNextId(std::max<uint64_t>(data.mNextId, FirstFreeId()));
+  mNextUserId = UsersFile::StoredNextId(std::max<uint64_t>(data.mNextId, FirstFreeId()));
   // A list without users has no current user whose files could be saved:
   // the menu asks for a name, as on a first run.
   gUsersLoaded = !data.mUsers.empty();
@@ -530,6 +286,7 @@ void Profile::SelectListedUser() {
 // ---- settings ----
 
 bool Profile::SaveSettings() {
+  if (Withheld(DamagedSaves::kSettings)) return true;
   const std::string name = GetSlotFileName(kSettings, mUserId);
   SettingsData data;
   if (Orvik::SoundManager* sound = Orvik::SoundManager::Instance()) {
@@ -560,6 +317,7 @@ bool Profile::LoadSettings(bool apply) {
   // Asked first: a damaged file is moved aside by the read.
   const bool there = SaveFile::Exists(name);
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseSettings(file, data); });
+  mDamaged.Note(DamagedSaves::kSettings, name, source != SaveFile::Source::None);
   if (source != SaveFile::Source::None) {
     data.mSound = ClampVolume(data.mSound);
     data.mMusic = ClampVolume(data.mMusic);
@@ -604,7 +362,9 @@ void Profile::ApplyDefaultSettings(float& music, float& sound) const {
 
 bool Profile::LoadAchievements() {
   AchievementSystem* achievements = AchievementSystem::Instance();
-  const bool loaded = achievements && achievements->LoadProgress(GetSlotFileName(kAchievements, mUserId));
+  const std::string name = GetSlotFileName(kAchievements, mUserId);
+  const bool loaded = achievements && achievements->LoadProgress(name);
+  if (achievements) mDamaged.Note(DamagedSaves::kAchievements, name, loaded);
   // The rewards waiting are this player's: queued from the records just
   // read, so that none of the last player's is shown or marked taken here.
   if (RewardAlertSystemGui* rewards = RewardAlertSystemGui::Instance()) rewards->Start();
@@ -615,6 +375,7 @@ bool Profile::LoadAchievements() {
 // ---- shop state, slot 3 ----
 
 bool Profile::SaveShopState() {
+  if (Withheld(DamagedSaves::kShopState)) return true;
   TableCost* costs = TableCost::Instance();
   if (!costs) return false;
   ShopStateData data;
@@ -637,8 +398,10 @@ bool Profile::LoadShopState() {
 
   ShopStateData data;
   ProgressBoardList boards;
-  const auto source = SaveFile::Read(GetSlotFileName(kShopState, mUserId),
-                                     [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); });
+  const std::string name = GetSlotFileName(kShopState, mUserId);
+  const auto source =
+      SaveFile::Read(name, [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); });
+  mDamaged.Note(DamagedSaves::kShopState, name, source != SaveFile::Source::None);
   if (source == SaveFile::Source::None) return true;
   auto bought = data.mBought.begin();
   for (auto& [kind, cost] : costs->GetCosts()) {
@@ -653,7 +416,7 @@ bool Profile::LoadShopState() {
 // ---- level in progress, slot 4 ----
 
 bool Profile::SaveLevel() {
-  if (!mLinks.mInLevel || !mLinks.mInLevel()) return true;
+  if (!mLinks.mInLevel || !mLinks.mInLevel() || Withheld(DamagedSaves::kLevel)) return true;
   mLevelIndex = (mLinks.mLevelNumber ? mLinks.mLevelNumber() : 0) - 1;
   SaveLoadManager* manager = SaveLoadManager::Instance();
   LevelSaveHead head;
@@ -733,8 +496,9 @@ bool Profile::LoadLevel() {
     return true;
   }
   // Nothing of the save is used: a damaged one was moved aside by the read,
-  // one of another level is left as it is. The level starts afresh, with its
-  // task shown.
+  // and is told of once the task is read; one of another level is left as
+  // it is. The level starts afresh, with its task shown.
+  if (source == SaveFile::Source::None) mDamaged.NoteSetAside(DamagedSaves::kLevel, name);
   LogManager::LogAlways("Profile: no save of level %d can be continued; it starts afresh", level);
   if (mLinks.mStartLevel) mLinks.mStartLevel(level);
   if (rewards) rewards->Start();
@@ -744,14 +508,19 @@ bool Profile::LoadLevel() {
 
 int Profile::GetSavedLevel() {
   uint32_t index = 0;
-  const auto source = SaveFile::Read(GetSlotFileName(kLevel, mUserId), [&](BinaryReader& file) {
+  const std::string name = GetSlotFileName(kLevel, mUserId);
+  const bool there = SaveFile::Exists(name);
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
     LevelSaveHead head;
     head.ReadWrite(file);
     index = head.mLevelIndex;
     return file.Ok();
   });
-  if (source == SaveFile::Source::None) return -1;
+  if (source == SaveFile::Source::None) {
+    if (there) mDamaged.NoteSetAside(DamagedSaves::kLevel, name);
+    return -1;
+  }
   return static_cast<int32_t>(index) == mLevelIndex ? mLevelIndex : -1;
 }
 
@@ -762,10 +531,7 @@ void Profile::DeleteLevelSave() { SaveFile::Remove(GetSlotFileName(kLevel, mUser
 bool Profile::SaveProgress() {
   GameInfo* info = GameInfo::Instance();
   if (!info) return false;
-  if (!mDamagedProgress.empty()) {
-    LogManager::LogAlways("Profile: no progress is saved before the player is told of %s", mDamagedProgress.c_str());
-    return true;
-  }
+  if (Withheld(DamagedSaves::kProgress)) return true;
   ProgressData data;
   data.mStartHintDone = gMapLevelChosen;
   data.mLevelsCompleted = info->mLevelsCompleted;
@@ -794,20 +560,11 @@ bool Profile::LoadProgress() {
   if (map) map->ResetSceneryItems();
   gMapLevelChosen = 0;
 
-  mDamagedProgress.clear();
-
   ProgressData data;
   const std::string name = GetSlotFileName(kProgress, mUserId);
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseProgress(file, data); });
-  if (source == SaveFile::Source::None) {
-    // Gone with a damaged copy kept: set aside by this read, or by one of a
-    // run that ended before the player was told (telling saves a fresh one).
-    if (!SaveFile::Exists(name)) {
-      mDamagedProgress = SaveFile::NewestDamaged(name);
-      if (mDamagedProgress.empty()) mDamagedProgress = SaveFile::NewestDamaged(SaveFile::BackupName(name));
-    }
-    return false;
-  }
+  mDamaged.Note(DamagedSaves::kProgress, name, source != SaveFile::Source::None);
+  if (source == SaveFile::Source::None) return false;
 
   gMapLevelChosen = data.mStartHintDone;
   info->mLevelsCompleted = std::min(data.mLevelsCompleted, GameInfo::kMaxLevelsCompleted);
@@ -819,18 +576,13 @@ bool Profile::LoadProgress() {
   return true;
 }
 
-void Profile::AcceptDamagedProgress() {
-  if (mDamagedProgress.empty()) return;
-  mDamagedProgress.clear();
-  SaveProgress();
-}
-
 // ---- best times ----
 
 bool Profile::SaveBestTimes() {
   // Before the table is filled there is nothing to keep, and an empty table
   // would write over the players' times.
   if (gTimeScores.size() != GameInfo::kLevelCount) return false;
+  if (Withheld(DamagedSaves::kBestTimes)) return true;
   BestTimesData data{std::vector<TimeScoreItem>(gTimeScores.begin(), gTimeScores.end())};
   BinaryWriter writer;
   writer.WriteU32(gSaveVersion);
@@ -848,9 +600,49 @@ bool Profile::LoadBestTimes() {
   BestTimesData data;
   const auto source =
       SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, data); });
+  mDamaged.Note(DamagedSaves::kBestTimes, GetBestTimesFileName(), source != SaveFile::Source::None);
   if (source == SaveFile::Source::None || gTimeScores.size() != data.mTimes.size()) return false;
   std::move(data.mTimes.begin(), data.mTimes.end(), gTimeScores.begin());
   return true;
+}
+
+// ---- damaged files ----
+
+bool Profile::Withheld(DamagedSaves::Kind kind) const {
+  if (!mDamaged.Untold(kind)) return false;
+  LogManager::LogAlways("Profile: nothing is saved in place of %s before the player is told of it",
+                        mDamaged.KeptAs(kind).c_str());
+  return true;
+}
+
+void Profile::AcceptDamage() {
+  const DamagedSaves::Kind kind = mDamaged.First();
+  if (kind == DamagedSaves::kKinds) return;
+  mDamaged.Forget(kind);
+  switch (kind) {
+    case DamagedSaves::kProgress:
+      SaveProgress();
+      break;
+    case DamagedSaves::kSettings:
+      SaveSettings();
+      break;
+    case DamagedSaves::kAchievements:
+      if (AchievementSystem* achievements = AchievementSystem::Instance())
+        achievements->SaveProgress(GetSlotFileName(kAchievements, mUserId));
+      break;
+    case DamagedSaves::kShopState:
+      SaveShopState();
+      break;
+    case DamagedSaves::kBestTimes:
+      SaveBestTimes();
+      break;
+    case DamagedSaves::kLevel:
+      SaveLevel();
+      break;
+    default:
+      // The list made again from the players' files is written already.
+      break;
+  }
 }
 
 // ---- together ----
@@ -859,9 +651,9 @@ bool Profile::SaveAllSteps() {
   bool ok = true;
   if (gUsersLoaded) {
     ok &= SaveLevel();
-    if (AchievementSystem* achievements = AchievementSystem::Instance()) {
+    AchievementSystem* achievements = AchievementSystem::Instance();
+    if (achievements && !Withheld(DamagedSaves::kAchievements))
       ok &= achievements->SaveProgress(GetSlotFileName(kAchievements, mUserId));
-    }
     ok &= SaveShopState();
   }
   ok &= SaveUsers();
@@ -881,6 +673,8 @@ void Profile::LoadAllSteps() {
     SaveUsers();
     SelectListedUser();
   }
+  // A level save found damaged was the last player's.
+  mDamaged.Forget(DamagedSaves::kLevel);
   LoadSettings(true);
   LoadProgress();
   LoadAchievements();
@@ -897,6 +691,13 @@ bool Profile::LoadAll() {
 bool Profile::CreateUser() {
   UserList::Item* created = mUserList.GetSelectedItem();
   if (!created) return false;
+  // A longer list would be refused as damaged when it is read again.
+  if (mUserList.Count() > UsersFile::kMaxUsers) {
+    LogManager::LogAlways("Profile: the list holds %zu players, as many as it may; no new player is made",
+                          UsersFile::kMaxUsers);
+    ForgetNewItem();
+    return false;
+  }
   // The dialog gave it mNextUserId; it takes an id above every id that a
   // listed user or a file holds, so it never shares one with anybody.
   const uint64_t id = std::max<uint64_t>(FirstFreeId(mUserList.GetSelected()), mNextUserId);
@@ -906,7 +707,7 @@ bool Profile::CreateUser() {
     return false;
   }
   created->mId = static_cast<uint32_t>(id);
-  mNextUserId = StoredNextId(id + 1);
+  mNextUserId = UsersFile::StoredNextId(id + 1);
 
   const bool hadUser = gUsersLoaded;
   gUsersLoaded = true;
@@ -941,7 +742,7 @@ void Profile::DeleteUser() {
   if (readers > 1) {
     LogManager::LogAlways("Profile: another listed player reads the files of id %u; they stay", mUserId);
   } else {
-    for (int slot = 1; slot <= kUserSlots; ++slot) {
+    for (int slot = 1; slot <= SlotFiles::kSlots; ++slot) {
       const std::string name = GetSlotFileName(slot, mUserId);
       if (SaveFile::Exists(name)) SaveFile::Remove(name);
     }

@@ -3,12 +3,14 @@
 // per user (settings, achievements, shop state, level in progress,
 // progress) and the best times of all users "Save0b.dat". Every file is
 // replaced whole and its last good copy kept, so a crash while saving never
-// loses a player's farm; a damaged file is refused and its copy read.
+// loses a player's farm; a damaged file is refused and its copy read, and
+// one with no good copy is told to the player.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "engine/util/Singleton.h"
+#include "game/profile/DamagedSaves.h"
 #include "game/records/GameInfo.h"
 #include "game/records/SaveVersion.h"
 #include "game/profile/UserList.h"
@@ -65,20 +67,20 @@ class Profile : public Orvik::Singleton<Profile> {
   void DeleteLevelSave();
   bool SaveProgress();
   bool LoadProgress();
-  // The player's progress was damaged with no good copy: the copy kept
-  // aside, which the player is told of before any progress is saved in its
-  // place. Empty when there is nothing to tell.
-  const std::string& GetDamagedProgress() const { return mDamagedProgress; }
-  // Told, the player plays on: a fresh progress is saved at once, so that
-  // the damage is told once.
-  void AcceptDamagedProgress();
+  // The files damaged with no good copy, each kept aside, that the player
+  // is to be told of before anything is saved in their place.
+  const DamagedSaves& GetDamagedSaves() const { return mDamaged; }
+  // Told of the first of them, the player plays on: a fresh file is saved
+  // in its place at once, so that the damage is told once.
+  void AcceptDamage();
   bool SaveBestTimes();
   bool LoadBestTimes();
   void SelectListedUser();
   bool SaveAll();
   bool LoadAll();
   // Makes the list's selected item, just added by the dialog, a new user.
-  // False, with the item taken off the list again, when no id is left.
+  // False, with the item taken off the list again, when no id is left or
+  // the list is full.
   bool CreateUser();
   void DeleteUser();
   void SetCurrentClip(int clip);
@@ -109,10 +111,13 @@ class Profile : public Orvik::Singleton<Profile> {
   void ForgetNewItem();
   void LoadAllSteps();
   bool SaveAllSteps();
+  // A file of the kind is damaged and the player not told yet: nothing is
+  // saved in its place.
+  bool Withheld(DamagedSaves::Kind kind) const;
 
   // The list was read or made in this run, so writing it loses nothing.
   bool mListKnown = false;
-  std::string mDamagedProgress;
+  DamagedSaves mDamaged;
 };
 
 Profile* _GetProfile();

@@ -3,7 +3,8 @@
 // continued level has the tutorial its save holds. Saves of the first
 // layout (tests/fixtures/saves/first_layout_levNN.dat, the demo saves as
 // that layout wrote them) still continue, read both ways when the level
-// was built otherwise; one with bytes past its last record is kept aside.
+// was built otherwise; one with bytes past its last record is kept aside,
+// and the player told of it once the level's task is read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,9 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/GuiManager.h"
+#include "engine/gui/GuiText.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/Education.h"
 #include "game/gui/EducationHolder.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/main/Main.h"
 #include "game/profile/Profile.h"
 #include "game/records/GameInfo.h"
@@ -115,5 +121,57 @@ const ContinueCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Saves, LevelContinue, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ContinueCase>& info) { return info.param.name; });
+
+// A save whose records are not those of the level, as a later layout's
+// would be: the level starts afresh with its task, and once the task is
+// read the player is told where the save is kept; nothing is saved in its
+// place before.
+TEST(LevelContinueDamaged, ASaveOfOtherRecordsIsToldOfOnceTheTaskIsRead) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.framesPerSecond = kFramesPerSecond;
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  Profile& profile = game.TheProfile();
+  GameGuiManager& dialogs = *game.TheMain().GetGameGuiManager();
+  const std::filesystem::path slot = profile.GetSlotFileName(Profile::kLevel, profile.mUserId);
+  ASSERT_TRUE(game.StartLevel(1));
+  TestSupport::GameDriver::LetTheLevelRun();
+  game.Step(5 * kFramesPerSecond);
+  ASSERT_TRUE(profile.SaveLevel());
+  Bytes save = ReadAll(slot);
+  ASSERT_GT(save.size(), 20u);
+  ++save[16];  // the count of records: one more than the level has
+  WriteAll(slot, save);
+  std::filesystem::remove(slot.string() + ".bak");
+
+  profile.mLevelIndex = 0;
+  ASSERT_TRUE(profile.LoadLevel());
+  EXPECT_EQ(dialogs.GetCurrentId(), GMT_TASK_LEVEL);
+  game.Step(kFramesPerSecond);
+  EXPECT_EQ(dialogs.GetCurrentId(), GMT_TASK_LEVEL) << "the task first";
+  TestSupport::GameDriver::LetTheLevelRun();
+  ASSERT_TRUE(game.StepUntil([&] { return dialogs.GetCurrentId() == GMT_YES_NO; }, 5));
+  game.Step(kFramesPerSecond);
+  auto& ask = *static_cast<YesNoAlertGui*>(dialogs.Get(GMT_YES_NO));
+  auto* text = dynamic_cast<Orvik::GuiText*>(ask.mWindow->GetByName(YesNoAlertGui::kDamagedText));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->mVisible);
+  EXPECT_EQ(text->mText.mCaption, "yesno_damaged_level");
+  EXPECT_NE(text->mText.mText.find(u"\nSave0_4.dat.damaged\n"), std::u16string::npos);
+  EXPECT_EQ(ReadAll(slot.string() + ".damaged"), save);
+  const float played = LevelTaskInfo::Instance()->mTime;
+  game.Step(kFramesPerSecond);
+  EXPECT_EQ(LevelTaskInfo::Instance()->mTime, played) << "the level waits for the answer";
+  profile.SaveLevel();
+  EXPECT_FALSE(std::filesystem::exists(slot)) << "nothing in its place yet";
+
+  Orvik::GuiManager::Instance()->mMessages.push_back(ask.mWindow->GetByName("YESNO_OK"));
+  ASSERT_TRUE(game.StepUntil([&] { return dialogs.GetCurrentId() == GMT_NONE; }, 3 * kFramesPerSecond));
+  EXPECT_TRUE(std::filesystem::exists(slot)) << "the level afresh is saved at once";
+  game.Step(kFramesPerSecond);
+  EXPECT_EQ(dialogs.GetCurrentId(), GMT_NONE) << "told once";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
 
 }  // namespace

@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiManager.h"
+#include "engine/gui/GuiText.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
 #include "game/gui/StartNewLevelGui.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/records/TypeEntity.h"
@@ -20,6 +26,7 @@
 #include "game/records/GameInfo.h"
 #include "game/profile/Profile.h"
 #include "game/records/SaveFile.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/records/SaveVersion.h"
 #include "game/records/TableCost.h"
 #include "tests/support/AssertionRecorder.h"
@@ -75,6 +82,42 @@ TEST_F(MapPlay, ANewPlayerSeesTheFirstLevelOpenAndTheRestLocked) {
   EXPECT_EQ(Dialogs().GetCurrentId(), GMT_START_LEVEL);
   EXPECT_EQ(gMapLevelChosen, 1);
   EXPECT_EQ(_GetProfile()->mLevelIndex, 0);
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// A level save of a layout still to come, as a later version would write
+// it: kept aside, and the player told where before the level can start in
+// its place; the level is chosen again after.
+TEST_F(MapPlay, ALevelSaveOfAnotherLayoutIsToldOfBeforeTheLevelStartsAfresh) {
+  Profile& profile = *_GetProfile();
+  const std::string slot = profile.GetSlotFileName(Profile::kLevel, profile.mUserId);
+  Orvik::BinaryWriter save;
+  save.WriteU32(gSaveVersion);
+  save.WriteU32(0);
+  save.WriteU32(0);
+  save.WriteU32(0x80000000u | (SaveLoadManager::kLayout + 1));
+  save.WriteU32(0);
+  save.WriteU32(0);
+  std::ofstream(slot, std::ios::binary)
+      .write(reinterpret_cast<const char*>(save.Bytes().data()), static_cast<std::streamsize>(save.Size()));
+
+  ClickButton(0);
+  ASSERT_EQ(Dialogs().GetCurrentId(), GMT_YES_NO);
+  mGame.Step(30);
+  auto& ask = *static_cast<YesNoAlertGui*>(Dialogs().Get(GMT_YES_NO));
+  auto* text = dynamic_cast<Orvik::GuiText*>(ask.mWindow->GetByName(YesNoAlertGui::kDamagedText));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->mVisible);
+  EXPECT_EQ(text->mText.mCaption, "yesno_damaged_level");
+  EXPECT_NE(text->mText.mText.find(u"\nSave0_4.dat.damaged\n"), std::u16string::npos);
+  EXPECT_TRUE(std::filesystem::exists(slot + ".damaged"));
+
+  Orvik::GuiManager::Instance()->mMessages.push_back(ask.mWindow->GetByName("YESNO_OK"));
+  ASSERT_TRUE(mGame.StepUntil([&] { return Dialogs().GetCurrentId() == GMT_NONE; }, 120));
+  mGame.Step(30);
+  EXPECT_EQ(Dialogs().GetCurrentId(), GMT_NONE) << "told once";
+  ClickButton(0);
+  EXPECT_EQ(Dialogs().GetCurrentId(), GMT_START_LEVEL);
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 

@@ -2,6 +2,7 @@
 // everything and save on the way out: the damaged bytes stay recoverable,
 // kept aside byte for byte where no later save touches them, and the good
 // copy the run falls back to is not written over by the save that follows.
+#include <functional>
 #include <ostream>
 
 #include "game/records/TypeEntity.h"
@@ -140,7 +141,8 @@ TEST_F(DamageAcrossRuns, ProgressWithoutACopySurvivesTwoRuns) {
   Run();
   EXPECT_EQ(mInfo->mPlayerMoney, 0) << "the damaged file is refused whole";
   Run();
-  EXPECT_EQ(mProfile->GetDamagedProgress(), PathOf(progress + ".damaged")) << "not told yet";
+  EXPECT_EQ(mProfile->GetDamagedSaves().KeptAs(DamagedSaves::kProgress), PathOf(progress + ".damaged"))
+      << "not told yet";
   EXPECT_FALSE(FileThere(progress));
   ASSERT_EQ(ReadFile(progress + ".damaged"), damaged);
   Bytes repaired = damaged;
@@ -151,33 +153,108 @@ TEST_F(DamageAcrossRuns, ProgressWithoutACopySurvivesTwoRuns) {
   EXPECT_EQ(mInfo->mPlayerMoney, 200);
 }
 
-// A progress file with one stray byte and no copy
-// (tests/fixtures/saves/damaged_progress): the player is told where it is
-// kept before progress is saved in its place, in every run until told;
-// once told, a fresh progress is saved and nothing is told again.
-TEST_F(ProfileFixture, ADamagedProgressIsToldOnceBeforeAnythingTakesItsPlace) {
+// A file damaged with no copy (a progress file with one stray byte,
+// tests/fixtures/saves/damaged_progress, and the others likewise): the
+// player is told where it is kept before anything is saved in its place,
+// in every run until told; once told, a fresh file is saved and nothing is
+// told again.
+struct UntoldCase {
+  const char* name;
+  DamagedSaves::Kind kind;
+  std::string file;
+  std::function<Bytes()> damaged;
+};
+
+void PrintTo(const UntoldCase& c, std::ostream* os) { *os << c.name; }
+
+Bytes WithOneByteMore(Bytes bytes) {
+  bytes.push_back(0);
+  return bytes;
+}
+
+const UntoldCase kUntold[] = {
+    {"Progress", DamagedSaves::kProgress, "Save0_5.dat", [] { return WithOneByteMore(ProgressFile()); }},
+    {"Settings", DamagedSaves::kSettings, "Save0_1.dat", [] { return WithOneByteMore(SettingsFile()); }},
+    {"Achievements", DamagedSaves::kAchievements, "Save0_2.dat", [] { return WithOneByteMore(AchievementsFile()); }},
+    {"ShopState", DamagedSaves::kShopState, "Save0_3.dat", [] { return WithOneByteMore(ShopStateFile()); }},
+    {"BestTimes", DamagedSaves::kBestTimes, "Save0b.dat", [] { return WithOneByteMore(BestTimesFile()); }},
+};
+
+class DamagedWithoutACopy : public ProfileFixture, public testing::WithParamInterface<UntoldCase> {};
+
+TEST_P(DamagedWithoutACopy, IsToldOnceBeforeAnythingTakesItsPlace) {
+  const UntoldCase& c = GetParam();
+  DefineAchievements(3);
   CopyFixture("damaged_progress");
-  const Bytes damaged = ReadFile("Save0_5.dat");
+  if (c.kind != DamagedSaves::kProgress) {
+    std::filesystem::remove(Folder() / "Save0_5.dat");
+    WriteFile(c.file, c.damaged());
+  }
+  const Bytes damaged = ReadFile(c.file);
   const auto run = [this] {
+    mProfile.reset();
     mProfile = std::make_unique<Profile>();
     gUsersLoaded = false;
+    mProfile->LoadUsers(false);
+    mProfile->LoadSettings(false);
     mProfile->LoadUsers(true);
     mProfile->LoadAll();
   };
   for (int unanswered = 0; unanswered < 2; ++unanswered) {
     run();
-    EXPECT_EQ(mProfile->GetDamagedProgress(), PathOf("Save0_5.dat.damaged")) << "run " << unanswered;
-    EXPECT_EQ(mInfo->mPlayerMoney, 0);
+    EXPECT_EQ(mProfile->GetDamagedSaves().First(), c.kind) << "run " << unanswered;
+    EXPECT_EQ(mProfile->GetDamagedSaves().KeptAs(c.kind), PathOf(c.file + ".damaged")) << "run " << unanswered;
+    mProfile->SaveSettings();
     EXPECT_TRUE(mProfile->SaveAll());
-    EXPECT_FALSE(FileThere("Save0_5.dat")) << "nothing in its place before the player is told";
+    EXPECT_FALSE(FileThere(c.file)) << "nothing in its place before the player is told";
   }
-  mProfile->AcceptDamagedProgress();
-  EXPECT_TRUE(mProfile->GetDamagedProgress().empty());
-  EXPECT_TRUE(FileThere("Save0_5.dat")) << "a fresh farm is saved at once";
+  mProfile->AcceptDamage();
+  EXPECT_EQ(mProfile->GetDamagedSaves().First(), DamagedSaves::kKinds);
+  EXPECT_TRUE(FileThere(c.file)) << "a fresh one is saved at once";
   run();
-  EXPECT_TRUE(mProfile->GetDamagedProgress().empty()) << "told once";
-  EXPECT_EQ(ReadFile("Save0_5.dat.damaged"), damaged);
-  EXPECT_FALSE(FileThere("Save0_5.dat.damaged.2"));
+  EXPECT_EQ(mProfile->GetDamagedSaves().First(), DamagedSaves::kKinds) << "told once";
+  EXPECT_EQ(ReadFile(c.file + ".damaged"), damaged);
+  EXPECT_FALSE(FileThere(c.file + ".damaged.2"));
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedWithoutACopy, testing::ValuesIn(kUntold),
+                         [](const testing::TestParamInfo<UntoldCase>& info) { return info.param.name; });
+
+// The user list and the level in progress are told of in the run that set
+// them aside: a list is made again from the files and written at once, and
+// no level save is the usual state. Until told, the level is not saved in
+// its place.
+TEST_F(ProfileFixture, ADamagedListIsToldInTheRunThatSetItAside) {
+  CopyFixture("damaged_list");
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  mProfile->LoadAll();
+  EXPECT_EQ(mProfile->GetDamagedSaves().First(), DamagedSaves::kUsers);
+  EXPECT_EQ(mProfile->GetDamagedSaves().KeptAs(DamagedSaves::kUsers), PathOf("Users.dat.damaged"));
+  mProfile->AcceptDamage();
+  EXPECT_EQ(mProfile->GetDamagedSaves().First(), DamagedSaves::kKinds);
+
+  mProfile.reset();
+  mProfile = std::make_unique<Profile>();
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(mProfile->GetDamagedSaves().First(), DamagedSaves::kKinds) << "the list made again reads";
+}
+
+TEST_F(DamageAcrossRuns, ALevelSaveOfAnotherLayoutIsToldBeforeTheLevelIsSavedInItsPlace) {
+  PlayAndSaveTwice();
+  const std::string level = SlotOfFirstUser(4);
+  std::filesystem::remove(Folder() / (level + ".bak"));
+  Bytes save = ReadFile(level);
+  save[12] = 0x07;  // a layout of records still to come
+  WriteFile(level, save);
+
+  Run();
+  EXPECT_EQ(mProfile->GetDamagedSaves().First(), DamagedSaves::kLevel);
+  EXPECT_EQ(mProfile->GetDamagedSaves().KeptAs(DamagedSaves::kLevel), PathOf(level + ".damaged"));
+  EXPECT_FALSE(FileThere(level)) << "the level is not saved before the player is told";
+  EXPECT_EQ(ReadFile(level + ".damaged"), save);
+  mProfile->AcceptDamage();
+  EXPECT_TRUE(FileThere(level));
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "game/profile/SharedIds.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/log/LogManager.h"
+#include "game/profile/SlotFiles.h"
+
+using Orvik::LogManager;
+
+namespace {
+
+struct Copy {
+  uint32_t mFrom = 0;
+  uint32_t mTo = 0;
+};
+
+// What an id's files and their copies take.
+uint64_t BytesOf(const std::string& folder, uint32_t id) {
+  uint64_t bytes = 0;
+  for (int slot = 1; slot <= SlotFiles::kSlots; ++slot) {
+    const std::string path = SlotFiles::Path(folder, slot, id);
+    for (const std::string& file : {path, SaveFile::BackupName(path)}) {
+      std::error_code error;
+      const auto size = std::filesystem::file_size(file, error);
+      if (!error) bytes += size;
+    }
+  }
+  return bytes;
+}
+
+void RemoveCopies(const std::string& folder, const std::vector<Copy>& copies) {
+  for (const Copy& copy : copies) SlotFiles::RemoveAll(folder, copy.mTo);
+}
+
+}  // namespace
+
+void SharedIds::GiveEachTheirOwn(UsersFile& data, uint64_t next, const std::string& folder,
+                                 const std::string& usersFile, std::optional<uint64_t> freeBytes) {
+  UsersFile mended = data;
+  std::set<uint32_t> seen;
+  std::vector<Copy> copies;
+  for (UserList::Item& user : mended.mUsers) {
+    if (seen.insert(user.mId).second) continue;
+    if (next > UINT32_MAX) {
+      LogManager::LogAlways("Profile: no id is left for a player who shares id %u", user.mId);
+      continue;
+    }
+    copies.push_back({user.mId, static_cast<uint32_t>(next)});
+    user.mId = static_cast<uint32_t>(next);
+    ++next;
+  }
+  if (copies.empty()) return;
+
+  // Measured before anything is written: work too large for the disk is
+  // refused whole, never left half done on it.
+  std::map<uint32_t, uint64_t> sizes;
+  uint64_t bytes = 0;
+  for (const Copy& copy : copies) {
+    auto found = sizes.find(copy.mFrom);
+    if (found == sizes.end()) found = sizes.emplace(copy.mFrom, BytesOf(folder, copy.mFrom)).first;
+    bytes += found->second;
+  }
+  if (bytes > kMaxCopyBytes || !freeBytes || *freeBytes < kKeepFree || *freeBytes - kKeepFree < bytes) {
+    LogManager::LogAlways(
+        "Profile: copying the files of %zu players who share an id takes %llu bytes, more than the disk can spare; "
+        "they keep the shared ids",
+        copies.size(), static_cast<unsigned long long>(bytes));
+    return;
+  }
+
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    const Copy& copy = copies[i];
+    bool copied = true;
+    for (int slot = 1; slot <= SlotFiles::kSlots && copied; ++slot)
+      copied = SaveFile::Copy(SlotFiles::Path(folder, slot, copy.mFrom), SlotFiles::Path(folder, slot, copy.mTo));
+    if (!copied) {
+      LogManager::LogAlways("Profile: the files of id %u cannot be copied; the copies made go and the ids stay shared",
+                            copy.mFrom);
+      RemoveCopies(folder, std::vector<Copy>(copies.begin(), copies.begin() + static_cast<std::ptrdiff_t>(i) + 1));
+      return;
+    }
+    LogManager::LogAlways("Profile: a player who shared id %u gets id %u and a copy of the files", copy.mFrom,
+                          copy.mTo);
+  }
+  mended.mNextId = UsersFile::StoredNextId(std::max<uint64_t>(data.mNextId, next));
+  bool ok = false;
+  const std::vector<unsigned char> written = mended.Write(ok);
+  UsersFile check;
+  if (ok &&
+      SaveFile::Write(usersFile, written, [&](Orvik::BinaryReader& file) { return UsersFile::Parse(file, check); })) {
+    data = std::move(mended);
+    return;
+  }
+  LogManager::LogAlways("Profile: the user list cannot be written; players keep their shared ids");
+  RemoveCopies(folder, copies);
+}

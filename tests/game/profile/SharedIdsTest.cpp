@@ -1,0 +1,192 @@
+// Players listed with one id each get a copy of the files they played, but
+// never at any cost: the players a list may hold and the bytes the copies
+// take are bounded, the disk's free space is asked first, and a copy that
+// cannot be finished takes every other copy with it.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "game/profile/SharedIds.h"
+#include "game/profile/UsersFile.h"
+#include "tests/game/profile/SaveFixtures.h"
+
+namespace ProfileTest {
+namespace {
+
+using Items = std::vector<std::pair<std::u16string, uint32_t>>;
+
+Items Listed(const Profile& profile) {
+  Items items;
+  for (const UserList::Item& item : profile.mUserList.Items()) items.emplace_back(item.mName, item.mId);
+  return items;
+}
+
+Bytes ListOf(uint32_t nextId, const Items& players) {
+  ByteBuilder list;
+  list.U32(877).U32(nextId).U32(static_cast<uint32_t>(players.size())).U32(0);
+  for (const auto& [name, id] : players) list.U16(static_cast<uint32_t>(name.size())).Utf16(name).U32(id);
+  return list.ByteSum().Get();
+}
+
+// The names of the save folder's files that belong to no id but these.
+std::vector<std::string> FilesOfOtherIds(const std::map<std::string, Bytes>& files, std::set<uint32_t> ids) {
+  std::vector<std::string> others;
+  for (const auto& [name, bytes] : files) {
+    if (name.rfind("Save", 0) != 0 || name.rfind("Save0b", 0) == 0) continue;
+    const uint32_t id = static_cast<uint32_t>(std::stoul(name.substr(4)));
+    if (!ids.count(id)) others.push_back(name);
+  }
+  return others;
+}
+
+// Keeps every file this process writes under a size for its lifetime, as
+// a full disk would refuse the bytes past it.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &mOld);
+    rlimit limit = mOld;
+    limit.rlim_cur = bytes;
+    mSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &mOld);
+    std::signal(SIGXFSZ, mOldHandler);
+  }
+  bool Set() const { return mSet; }
+
+ private:
+  rlimit mOld{};
+  void (*mOldHandler)(int) = nullptr;
+  bool mSet = false;
+};
+
+using SharedIdsCopies = ProfileFixture;
+
+// A 16 kB list of 1000 players who all share id 0
+// (tests/fixtures/saves/crowded_list) asked for 999 copies of their files.
+// It is a damaged list: kept aside as it was, and listed again from the
+// files, with no copy made.
+TEST_F(SharedIdsCopies, AListOfMorePlayersThanItMayHoldIsDamagedAndCopiesNothing) {
+  CopyFixture("crowded_list");
+  const Bytes list = ReadFile("Users.dat");
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), (Items{{u"P0001", 0}}));
+  mProfile->LoadAll();
+  EXPECT_EQ(ReadFile("Users.dat.damaged"), list);
+  EXPECT_EQ(FilesOfOtherIds(Snapshot(), {0}), std::vector<std::string>{});
+  EXPECT_EQ(mInfo->mPlayerMoney, 300);
+}
+
+// Copies too large are refused whole: three players of id 0, whose files
+// with their copies take 9 MB, would have taken 18 MB more.
+TEST_F(SharedIdsCopies, CopiesLargerThanTheBoundAreNotMadeAndTheIdsStayShared) {
+  WriteFile("Users.dat", ListOf(1, {{u"abc", 0}, {u"def", 0}, {u"ghi", 0}}));
+  WriteFile("Save0_5.dat", ProgressFile());
+  WriteFile("Save0_4.dat", Bytes(6u << 20, 7));
+  WriteFile("Save0_4.dat.bak", Bytes(3u << 20, 7));
+  const auto before = Snapshot();
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), (Items{{u"abc", 0}, {u"def", 0}, {u"ghi", 0}}));
+  EXPECT_EQ(Snapshot(), before) << "nothing copied, the list as it was";
+
+  mProfile->LoadAll();
+  mProfile->mUserList.Select(1);
+  mProfile->DeleteUser();
+  EXPECT_EQ(ReadFile("Save0_5.dat"), before.at("Save0_5.dat")) << "the others' farm stays";
+}
+
+// The files of id 0 copy; those of id 1, larger than the disk takes, do
+// not: the copy made for id 0's second player goes too, and the list keeps
+// the ids it had.
+TEST_F(SharedIdsCopies, ACopyThatCannotBeFinishedTakesTheCopiesMadeBeforeItAlong) {
+  WriteFile("Users.dat", ListOf(2, {{u"a", 0}, {u"c", 1}, {u"b", 0}, {u"d", 1}}));
+  WriteFile("Save0_5.dat", ProgressFile());
+  WriteFile("Save1_5.dat", ProgressFile());
+  WriteFile("Save1_4.dat", Bytes(2u << 20, 7));
+  const auto before = Snapshot();
+  {
+    FileSizeLimit full(1u << 20);
+    ASSERT_TRUE(full.Set());
+    ASSERT_TRUE(mProfile->LoadUsers(true));
+  }
+  EXPECT_EQ(Listed(*mProfile), (Items{{u"a", 0}, {u"c", 1}, {u"b", 0}, {u"d", 1}}));
+  EXPECT_EQ(Snapshot(), before) << "no copy is left behind";
+}
+
+// Asked of the disk first: the copies are made only while they leave
+// kKeepFree bytes free, and not at all when the free space is unknown.
+struct FreeSpaceCase {
+  const char* name;
+  std::optional<int64_t> spare;  // free bytes above kKeepFree and the copies', nothing when unknown
+  bool copied;
+};
+
+void PrintTo(const FreeSpaceCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedIdsFreeSpace : public ProfileFixture, public testing::WithParamInterface<FreeSpaceCase> {};
+
+TEST_P(SharedIdsFreeSpace, CopiesOnlyWhatTheDiskCanSpare) {
+  const FreeSpaceCase& c = GetParam();
+  const Bytes progress = ProgressFile();
+  WriteFile("Save0_5.dat", progress);
+  WriteFile("Save0_5.dat.bak", progress);
+  const auto before = Snapshot();
+  ::UsersFile data;
+  data.mNextId = 1;
+  data.mUsers = {{u"abc", 0}, {u"def", 0}, {u"ghi", 0}};
+  const uint64_t copies = 2 * 2 * progress.size();
+  std::optional<uint64_t> free;
+  if (c.spare) free = SharedIds::kKeepFree + copies + *c.spare;
+  SharedIds::GiveEachTheirOwn(data, 1, Folder().string(), PathOf("Users.dat"), free);
+
+  const auto after = Snapshot();
+  EXPECT_EQ(after.count("Save1_5.dat") && after.count("Save2_5.dat.bak"), c.copied);
+  EXPECT_EQ(data.mUsers[2].mId, c.copied ? 2u : 0u);
+  if (!c.copied) {
+    EXPECT_EQ(after, before);
+  }
+}
+
+const FreeSpaceCase kFreeSpace[] = {
+    {"Unknown", std::nullopt, false},
+    {"OneByteShort", -1, false},
+    {"None", -static_cast<int64_t>(SharedIds::kKeepFree) - 1000, false},
+    {"JustEnough", 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Disks, SharedIdsFreeSpace, testing::ValuesIn(kFreeSpace),
+                         [](const testing::TestParamInfo<FreeSpaceCase>& info) { return info.param.name; });
+
+// A list made full takes no new player, so it never grows past what reads.
+TEST_F(SharedIdsCopies, AFullListTakesNoNewPlayerAndStaysReadable) {
+  Items players;
+  for (uint32_t id = 0; id < ::UsersFile::kMaxUsers; ++id) {
+    std::u16string name = u"p";
+    for (char digit : std::to_string(id)) name.push_back(static_cast<char16_t>(digit));
+    players.emplace_back(name, id);
+  }
+  WriteFile("Users.dat", ListOf(static_cast<uint32_t>(players.size()), players));
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  mProfile->LoadAll();
+  mProfile->mUserList.AddItem(u"one more", mProfile->mNextUserId);
+  mProfile->mUserList.Select(static_cast<int>(mProfile->mUserList.Count()) - 1);
+  EXPECT_FALSE(mProfile->CreateUser());
+  EXPECT_EQ(mProfile->mUserList.Count(), ::UsersFile::kMaxUsers);
+  mProfile->SaveAll();
+
+  mProfile.reset();
+  mProfile = std::make_unique<Profile>();
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), players);
+  EXPECT_FALSE(FileThere("Users.dat.damaged"));
+}
+
+}  // namespace
+}  // namespace ProfileTest
