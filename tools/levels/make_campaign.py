@@ -71,6 +71,11 @@ CLIMB_COLUMNS = (4, 12)
 GROUND_SLOTS = [(13, 2, "small")]
 UPPER_SLOTS = [(0, 4, "big"), (5, 4, "big"), (10, 2, "small"), (13, 2, "small")]
 
+# A rope in this column has its price board over a garden's cells in
+# these columns.
+BOARD_COLUMN = 12
+BESIDE_BOARD = (11, 13)
+
 SCENERY_ITEMS = 30
 
 
@@ -270,8 +275,22 @@ def place(level):
         if slot is None:
             level.fail(column, "no room for another %s in layout '%s'" % (item[0], layout))
         order.remove(slot)
-        # A well stands in the slot's first cell, a garden in its two.
-        place_item(level, item, slot[0], slot[1], slot[2])
+        # A well stands in a small slot's first cell, a garden in its two; in
+        # a big slot both stand a cell in, clear of the field's edge and of a
+        # rope's board in the cell before the slot.
+        first = slot[1] + (1 if slot[3] == "big" else 0)
+        place_item(level, item, slot[0], first, slot[2])
+    # A rope for sale in column 12 has its price board in that cell, where a
+    # garden beside it reaches: its fence from the right, its ground from
+    # the left.
+    for token in climbs:
+        kind, _, at = token.lstrip("^").partition("@")
+        if kind != "rope" or at != str(BOARD_COLUMN) or (token.startswith("^") and len(floors) < 3):
+            continue
+        floor = floors[2] if token.startswith("^") else floors[1]
+        for c in BESIDE_BOARD:
+            if level.objects[floor][c].startswith("G"):
+                level.fail("climbs", "'%s': the rope's price board stands over the garden beside it" % token)
 
     # Floors and climbs.
     base = FLOOR_BASE[level.background]

@@ -582,6 +582,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"},
                     BrokenRow{"TwoNewBuyerKinds", 10, 10, "9 10 4 7 13 6 5 3 2",
                               "'buyers': buyers 9 and 10 come for the first time on one level; one a level"},
+                    BrokenRow{"RopeBoardOverAGarden", 10, 6, "rope@12 teleport@4",
+                              "'climbs': 'rope@12': the rope's price board stands over the garden beside it"},
                     BrokenRow{"GardenWithoutAWell", 10, 5, "0",
                               "'wells': a garden and no well: the gardener waters from a well"},
                     BrokenRow{"RopeBeforeItsPaid", 3, 15, "1:0",
