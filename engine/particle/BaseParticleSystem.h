@@ -3,9 +3,11 @@
 // sprite from a pool of fixed size, each with its own life, velocity,
 // gravity, spin and size and colour curves. A prototype read from a file
 // only notes its pool size; the pool is made once, when the emitter is
-// copied to run (or by SetQuota). Running, particles only circulate between
-// the free ring and the live list, so nothing is allocated per frame and a
-// full pool simply spawns nothing.
+// copied to run. Only its ParticleSystem copies, clears, updates and draws
+// it, so an emitter made by hand has settings and nothing else: it cannot
+// run without its pool. Running, particles only circulate between the free
+// ring and the live list, so nothing is allocated per frame and a full pool
+// simply spawns nothing.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -49,18 +51,8 @@ class BaseParticleSystem {
   // Reads an emitter table; `file` names the effect in reports. False (with
   // a report) for an emitter that cannot run: no "Sprite", or a zero life.
   bool Load(const LuaObject& table, const std::string& file);
-  // Makes this emitter a fresh running copy of another: a sprite of its own
-  // with the other's looks, a pool of the same size, every parameter, key
-  // and the path. Live particles are not copied.
-  void CopyFrom(const BaseParticleSystem& other);
-  // Makes a pool of `quota` particles, all free.
-  void SetQuota(uint32_t quota);
   uint32_t GetQuota() const { return mQuota; }
 
-  void Update(float dt, float systemTime);
-  void Draw(const Vector2& offset);
-  // Every live particle back to the pool; the path starts again.
-  void ClearParticles();
   // Moves the emitter; with mMoveParticles the live particles follow.
   void SetPosition(const Vector2& position);
 
@@ -109,6 +101,19 @@ class BaseParticleSystem {
   uint8_t mActive = 1;
 
  private:
+  friend class ParticleSystem;
+
+  // Makes this emitter a fresh running copy of another: a sprite of its own
+  // with the other's looks, a pool of the same size, every parameter, key
+  // and the path. Live particles are not copied.
+  void CopyFrom(const BaseParticleSystem& other);
+  // Makes a pool of `quota` particles, all free.
+  void SetQuota(uint32_t quota);
+  void Update(float dt, float systemTime);
+  void Draw(const Vector2& offset);
+  // Every live particle back to the pool; the path starts again.
+  void ClearParticles();
+
   void LoadKeys(const LuaObject& table);
   void FollowPath(float dt, bool& emitting);
   void MoveLive(const Vector2& delta);

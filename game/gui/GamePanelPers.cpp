@@ -8,6 +8,7 @@
 #include "engine/render/AnimatedSprite.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteManager.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/util/HintManager.h"
 
 // Where the front portrait leaves to, the next three buyers, and the fourth
@@ -43,7 +44,7 @@ void GamePanelPers::Clear() {
 }
 
 void GamePanelPers::AddBuyer(uint8_t kind) {
-  mKinds.push_back(static_cast<uint8_t>(kind - kFirstBuyerKind));
+  mKinds.push_back(static_cast<uint8_t>(kind - PersRunBuyer::kFirstKind));
   if (mKinds.size() != kPortraits) return;
   mPortraits.clear();
   for (int i = 0; i < kPortraits; ++i) {
@@ -54,7 +55,7 @@ void GamePanelPers::AddBuyer(uint8_t kind) {
 
 bool GamePanelPers::GetNextKind(uint8_t& kind) const {
   if (mKinds.empty() || mCursor < 0 || static_cast<std::size_t>(mCursor) >= mKinds.size()) return false;
-  kind = static_cast<uint8_t>(mKinds[static_cast<std::size_t>(mCursor)] + kFirstBuyerKind);
+  kind = static_cast<uint8_t>(mKinds[static_cast<std::size_t>(mCursor)] + PersRunBuyer::kFirstKind);
   return true;
 }
 

@@ -17,7 +17,7 @@ class HintManager;
 class GamePanelPers {
  public:
   struct Portrait {
-    uint32_t kind = 0;  // kind code - 139
+    uint32_t kind = 0;  // from the first buyer kind
     float x = 0.0f;
     float y = 0.0f;
     float scaleX = 1.0f;
@@ -26,7 +26,6 @@ class GamePanelPers {
   struct Slot {
     float x, y, scaleX, scaleY;
   };
-  static constexpr uint8_t kFirstBuyerKind = 139;
   static constexpr int kPortraits = 4;
   static constexpr int kSlots = 5;
   static constexpr float kSlideTime = 0.5f;

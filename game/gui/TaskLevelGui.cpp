@@ -22,6 +22,7 @@
 #include "game/gui/GamePanel.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Main.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/records/GameInfo.h"
 #include "game/records/TableCost.h"
 #include "game/util/HintManager.h"
@@ -165,7 +166,7 @@ void TaskLevelGui::HintPortraits() {
   for (std::size_t i = 0; i < task->mBuyerKinds.size(); ++i) {
     const int32_t x = firstX + static_cast<int32_t>(i) * (w + kPortraitGap);
     if (mouse.x < x || mouse.x > x + w || mouse.y < y || mouse.y > y + h) continue;
-    const int32_t kind = task->mBuyerKinds[i] - kFirstBuyerKind;
+    const int32_t kind = task->mBuyerKinds[i] - PersRunBuyer::kFirstKind;
     if (kind < 0 || static_cast<std::size_t>(kind) >= hints->mCharacterHints.size()) continue;
     hints->Show(hints->mCharacterHints[static_cast<std::size_t>(kind)], HintManager::kHoverPriority,
                 Orvik::Vector2(static_cast<float>(x + w / 2 - 4), static_cast<float>(y + h / 2)));
@@ -287,6 +288,6 @@ void TaskLevelGui::DrawPortraits(const LevelTaskInfo& task, const Orvik::Vector2
   const int32_t firstX = FirstPortraitX(q.x, task.mBuyerKinds.size(), mPortraitWidth);
   const int portraitY = static_cast<int>(q.y + 432.0f);
   for (std::size_t i = 0; i < task.mBuyerKinds.size(); ++i)
-    DrawClamped(mPortraits, task.mBuyerKinds[i] - kFirstBuyerKind,
+    DrawClamped(mPortraits, task.mBuyerKinds[i] - PersRunBuyer::kFirstKind,
                 firstX + static_cast<int>(i) * static_cast<int>(mPortraitWidth + kPortraitGap), portraitY);
 }

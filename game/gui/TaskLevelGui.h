@@ -24,7 +24,6 @@ class LevelTaskInfo;
 class TaskLevelGui : public GameDialog {
  public:
   static constexpr const char* kOkButton = "TASKLEVEL_OK_BUTTON";
-  static constexpr uint8_t kFirstBuyerKind = 139;
   static constexpr int32_t kPortraitGap = 10;
 
   TaskLevelGui();

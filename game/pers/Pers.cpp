@@ -273,7 +273,6 @@ void Pers::DrawMark() {
 void Pers::DrawDream() {
   mDreamHidden = 0;
   if (mDreamFrame <= kNoDream) return;
-  if (mKind == kProfessor && CurrentAnimation() == "extra") return;
   const Orvik::Vector2 root = RootPosition();
   // A copy: the storehouse's own box stays as it is.
   Level* level = Level::Instance();

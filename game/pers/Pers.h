@@ -39,7 +39,6 @@ class Pers : public Clickable, public SaveLoadObject {
   // Bubble frames: -1 none, up to the buyers' last fear.
   static constexpr int32_t kNoDream = -1;
   static constexpr int32_t kLastDreamFrame = 37;
-  static constexpr uint8_t kProfessor = 145;
 
   // Registers with the level's save registry: characters are saved in the
   // order they are made.

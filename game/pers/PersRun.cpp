@@ -18,6 +18,7 @@
 #include "game/game/Level.h"
 #include "game/pers/PersAnimation.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersRunBuyer.h"
 #include "game/records/TypeEntity.h"
 
 namespace {
@@ -28,9 +29,6 @@ constexpr uint8_t kLadderType = 3;
 constexpr uint8_t kTeleportType = 4;
 // The field's object code on every cell of a climbing column.
 constexpr uint16_t kColumnCode = 1;
-// Buyers who climb a rope ladder as a rope.
-constexpr uint8_t kFatBuyer = 147;
-constexpr uint8_t kPrincessBuyer = 148;
 
 // The trail runs this fast along the shown way; its points sit 10 above a
 // cell's top edge, the end marker 20 below them.
@@ -188,7 +186,7 @@ void PersRun::SetAnimation(std::string_view name, uint8_t direction) {
     mCurAnimated->mState->mMirror = 0;
   }
   SetDirection(direction);
-  const bool ropeOnLadder = mKind == kFatBuyer || mKind == kPrincessBuyer;
+  const bool ropeOnLadder = PersRunBuyer::ClimbsRopeLadderAsRope(mKind);
   switch (climb) {
     case kRopeType:
       SetAnimation(up ? "moveup_rope" : "movedown_rope", kKeepDirection);

@@ -595,11 +595,15 @@ bool PersRunBuyer::Update(float dt) {
 // ---- drawing ----
 
 void PersRunBuyer::DrawDream() {
+  const std::string_view current = CurrentAnimation();
+  if (mKind == kProfessor && current == "extra") {
+    mDreamHidden = 0;
+    return;
+  }
   PersRun::DrawDream();
   if (mDreamHidden) return;
   const int32_t dream = GetFrameIndexDream();
-  const std::string_view current = CurrentAnimation();
-  if (dream > 0 && mDreamFrame >= 0 && !(mKind == kProfessor && current == "extra")) {
+  if (dream > 0 && mDreamFrame >= 0) {
     const Orvik::Vector2 at = mDreamPos + Orvik::Vector2(49.0f, 36.0f);
     if (mDreamNum) mDreamNum->DrawFrameAt(at, mObjBuyCount);
     if (mDreamNum1) mDreamNum1->DrawFrameAt(at, static_cast<uint16_t>(std::min<uint32_t>(mWishCount, 0xFFFF)));

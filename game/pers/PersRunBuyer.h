@@ -24,6 +24,7 @@ class PersRunBuyer : public PersRun {
   static constexpr uint8_t kLastKind = 152;
   static constexpr uint8_t kPeasant = 139;
   static constexpr uint8_t kSleeper = 142;
+  static constexpr uint8_t kProfessor = 145;
   static constexpr uint8_t kMusician = 146;
   static constexpr uint8_t kFatB = 147;
   static constexpr uint8_t kPrincess = 148;
@@ -60,6 +61,9 @@ class PersRunBuyer : public PersRun {
   static uint8_t ClimbFearOf(uint8_t kind);
   // Whether the kind stops once on its way to the queue.
   static bool Stops(uint8_t kind);
+  // Whether the kind goes up and down a rope ladder hand over hand, as on
+  // a rope, rather than by its rungs.
+  static bool ClimbsRopeLadderAsRope(uint8_t kind) { return kind == kFatB || kind == kPrincess; }
 
   explicit PersRunBuyer(uint8_t kind);
   ~PersRunBuyer() override;
@@ -86,6 +90,7 @@ class PersRunBuyer : public PersRun {
   bool EndAnimation() override;
   bool Update(float dt) override;
   void EndPathAnimation(int32_t column, int32_t row) override;
+  // None while the professor plays his scene.
   void DrawDream() override;
   void Draw() override;
 

@@ -114,7 +114,7 @@ std::vector<std::pair<int, Orvik::Rect>> PlayerView::AreasOf(const Clickable& ob
   if (const auto* pers = dynamic_cast<const Pers*>(&object)) {
     if (const auto* thief = dynamic_cast<const PersRunThief*>(pers); thief && thief->mHidden) return areas;
     if (const auto* buyer = dynamic_cast<const PersRunBuyer*>(pers);
-        buyer && buyer->mKind == Pers::kProfessor && buyer->CurrentAnimation() == "extra")
+        buyer && buyer->mKind == PersRunBuyer::kProfessor && buyer->CurrentAnimation() == "extra")
       return areas;
     areas.emplace_back(0, BodyOf(*pers));
   } else if (const auto* house = dynamic_cast<const EntityStorehouse*>(&object)) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -34,6 +35,7 @@
 #include "game/map/ProgressBoardList.h"
 #include "game/util/Hint.h"
 #include "game/util/HintManager.h"
+#include "tests/support/FieldPictures.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
 
@@ -48,6 +50,22 @@ constexpr uint16_t kMapScreen = 1;
 constexpr float kGlyphAir = 3.0f;
 // Edges that meet or overlap by this much are drawn side by side.
 constexpr float kTouch = 2.0f;
+constexpr float kScreenWidth = 1024.0f;
+// Two objects' pictures may share this many pixels where their outlines
+// meet; a picture may show as many past the screen's edge or under a
+// plate of the HUD.
+constexpr int kCommonPixels = 4;
+constexpr const char* kOrderRow = "order row";
+
+// Cells of the pictures' sheets that stand for no picture at all: the
+// question mark of the hire button's "nobody".
+struct Placeholder {
+  const char* image;
+  Orvik::Rect cell;
+};
+const Placeholder kPlaceholders[] = {
+    {"panel_icons.png", Orvik::Rect(0.0f, 160.0f, 48.0f, 200.0f)},
+};
 
 // Pictures drawn over each other on purpose, by element name (lower case,
 // as the layouts compare them).
@@ -144,9 +162,46 @@ void CheckTexts(const Orvik::GuiContainer& container, const std::string& window,
   }
 }
 
+// The picture a button shows in its look now, as its sheet and cell.
+bool ShownPicture(const Orvik::GuiButton& button, std::string& image, Orvik::Rect& cell) {
+  const auto look = static_cast<std::size_t>(button.GetLook());
+  if (const Orvik::AnimatedSprite* animation = button.mStateAnimations[look].mSprite) {
+    if (animation->mFrames.empty()) return false;
+    image = animation->GetImageName();
+    cell = animation->mFrames[std::min<std::size_t>(animation->mFrame, animation->mFrames.size() - 1)];
+    return true;
+  }
+  if (const Orvik::Sprite* sprite = button.mStateSprites[look].mSprite) {
+    image = sprite->GetImageName();
+    cell = sprite->mSrcRect;
+    return true;
+  }
+  return false;
+}
+
+void CheckPlaceholders(const Orvik::GuiContainer& container, const std::string& window,
+                       std::vector<std::string>& faults) {
+  for (const Orvik::GuiElement* child : container.mDrawList) {
+    if (!child || !child->mVisible) continue;
+    if (const auto* box = dynamic_cast<const Orvik::GuiContainer*>(child)) {
+      CheckPlaceholders(*box, window, faults);
+      continue;
+    }
+    const auto* button = dynamic_cast<const Orvik::GuiButton*>(child);
+    std::string image;
+    Orvik::Rect cell;
+    if (!button || !ShownPicture(*button, image, cell)) continue;
+    for (const Placeholder& placeholder : kPlaceholders)
+      if (Lower(image) == placeholder.image && cell == placeholder.cell)
+        faults.push_back(window + ": button " + button->mName + " shows the placeholder " + image + " " +
+                         Where(cell) + " where its picture belongs");
+  }
+}
+
 void CheckWindow(Orvik::GuiContainer& container, std::vector<std::string>& faults) {
   const std::string window = container.mName;
   CheckTexts(container, window, faults);
+  CheckPlaceholders(container, window, faults);
   std::vector<Picture> pictures;
   std::vector<Words> words;
   int order = 0;
@@ -234,6 +289,62 @@ void CheckGoalNumbers(std::vector<std::string>& faults) {
   }
 }
 
+std::string ObjectName(const Entity& entity) {
+  return "object of kind " + std::to_string(entity.mTypeCode) + " at " + std::to_string(entity.mCol) + "," +
+         std::to_string(entity.mRow);
+}
+
+// What the objects draw, as shown: whole on the screen, clear of the HUD,
+// and clear of each other's pictures (a sale board stands in front of no
+// house, shed or well).
+void CheckFieldPictures(const std::vector<Orvik::Rect>& hud, std::vector<std::string>& faults) {
+  std::vector<FieldPictures::Picture> pictures = FieldPictures::Take();
+  // The order rows the objects' queues draw under them, cells edge to edge.
+  if (const Level* level = Level::Instance(); level && level->mEntityManager)
+    for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
+      if (!entity || entity->mCapacity == 0) continue;
+      const Orvik::Vector2& at = entity->mIconPos;
+      if (at.x == 0.0f && at.y == 0.0f) continue;
+      FieldPictures::Picture row;
+      row.entity = entity;
+      row.image = kOrderRow;
+      row.rect = Orvik::Rect(at.x, at.y, at.x + EntityTaskManager::kSlotWidth * (EntityTaskManager::kSlots - 1) + 22.0f,
+                             at.y + 23.0f);
+      pictures.push_back(row);
+    }
+  auto name = [](const FieldPictures::Picture& p) {
+    return ObjectName(*p.entity) + "'s picture " + p.image + " " + Where(p.rect);
+  };
+  std::set<std::string> seen;
+  auto add = [&](const std::string& fault) {
+    if (seen.insert(fault).second) faults.push_back(fault);
+  };
+  for (std::size_t a = 0; a < pictures.size(); ++a) {
+    const FieldPictures::Picture& p = pictures[a];
+    // Off the screen: left, right and above it.
+    const Orvik::Rect outside[] = {Orvik::Rect(p.rect.left, p.rect.top, 0.0f, p.rect.bottom),
+                                   Orvik::Rect(kScreenWidth, p.rect.top, p.rect.right, p.rect.bottom),
+                                   Orvik::Rect(p.rect.left, p.rect.top, p.rect.right, 0.0f)};
+    int cut = 0;
+    for (const Orvik::Rect& off : outside)
+      if (off.right > off.left && off.bottom > off.top) cut += p.PixelsIn(off);
+    if (cut > kCommonPixels) add("field: " + name(p) + " is cut by the screen's edge");
+    for (const Orvik::Rect& area : hud)
+      if (Crosses(p.rect, area) && p.PixelsIn(area) > kCommonPixels)
+        add("field: " + name(p) + " lies under the HUD's " + Where(area));
+    for (std::size_t b = a + 1; b < pictures.size(); ++b) {
+      const FieldPictures::Picture& q = pictures[b];
+      // Order rows count for the screen's edges and the HUD only: on a
+      // three-floor field the roofs of the floor below reach up behind
+      // the loft's rows.
+      if (q.entity == p.entity || p.image == kOrderRow || q.image == kOrderRow || !Crosses(p.rect, q.rect)) continue;
+      const int common = p.CommonPixels(q);
+      if (common > kCommonPixels)
+        add("field: " + name(p) + " and " + name(q) + " overlap by " + std::to_string(common) + " pixels");
+    }
+  }
+}
+
 void CheckField(GameDriver& game, std::vector<std::string>& faults) {
   const Level* level = Level::Instance();
   if (!level || !level->mEntityManager) return;
@@ -266,10 +377,10 @@ void CheckField(GameDriver& game, std::vector<std::string>& faults) {
     if (!entity || entity->mRect.IsEmpty()) continue;
     for (const Orvik::Rect& area : hud)
       if (Crosses(entity->mRect, area))
-        faults.push_back("field: object of kind " + std::to_string(kind) + " at " + std::to_string(entity->mCol) +
-                         "," + std::to_string(entity->mRow) + " " + Where(entity->mRect) + " enters the HUD's " +
+        faults.push_back("field: " + ObjectName(*entity) + " " + Where(entity->mRect) + " enters the HUD's " +
                          Where(area));
   }
+  CheckFieldPictures(hud, faults);
 }
 
 // The hint window up, as Hint::Draw lays it out: each text inside its box

@@ -2,7 +2,9 @@
 // What a player would call a broken layout on the screen shown now, found
 // from where things are drawn rather than from pixels: a text that runs out
 // of its box at its font, two pictures of one window partly over each other
-// or a picture drawn over a text, a field object reaching into the HUD.
+// or a picture drawn over a text, a button showing a placeholder where its
+// picture belongs, a field object reaching into the HUD, cut by the
+// screen's edge or drawn over another object's picture.
 // Each fault is one line naming what and where, so a failing test or the
 // gallery's list reads as a to-do list.
 //

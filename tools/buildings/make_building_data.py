@@ -36,8 +36,10 @@ PARTS = {
 }
 # The opening door's frames, side by side under the moving parts.
 DOOR_TOP, DOOR_WIDTH, DOOR_HEIGHT, DOOR_FRAMES = 256, 44, 82, 5
-# Where the moving parts show on the house.
-PLACES = {"Press": (110, 112), "Wings": (150, -20)}
+# Where the moving parts show on the house: the mill's wings turn on the
+# roof's slope away from the chimney, low enough that a mill on the loft
+# (its third level drawn 8 higher) stays clear of the HUD's plates.
+PLACES = {"Press": (110, 112), "Wings": (40, 12)}
 
 GENERIC = ["House", "Roof", "Door", "Window", "Chimney", "Front"]
 MESHES = {

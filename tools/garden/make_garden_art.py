@@ -17,7 +17,10 @@ back fence, the tool shed and the front fence, with and without gardener),
 then the sale board (130 x 90) and its price plate (74 x 60), and the
 "no gardener" sign (64 x 48).
 
-ropetable.png: the price board of a rope point, 74 x 90.
+ropetable.png: the price board of a rope point, 74 x 90, drawn from the
+rope's cell: the board itself stands within x 13..57, round the middle of
+the price the game writes in x 0..70, so that it keeps clear of a house in
+the next cell and of a well or a garden's fence beside the rope.
 
 garden_icons.png: the order buttons' pictures, 48 x 40 in a row: 0 a
 padlock, 1..5 the seed packets of carrot to wheat (the crop's picture on
@@ -193,12 +196,13 @@ def draw_garden():
 def draw_rope_table():
     image = Image.new("RGBA", (74, 90), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.line([(37, 56), (37, 89)], fill=(90, 60, 30, 255), width=5)
-    draw.rectangle([0, 0, 73, 57], fill=(170, 120, 60, 255), outline=(80, 50, 20, 255))
-    draw.line([(20, 6), (20, 30)], fill=(200, 180, 120, 255), width=2)
-    draw.line([(50, 6), (50, 30)], fill=(200, 180, 120, 255), width=2)
+    draw.line([(35, 56), (35, 89)], fill=(90, 60, 30, 255), width=5)
+    draw.rectangle([13, 0, 57, 57], fill=(170, 120, 60, 255), outline=(80, 50, 20, 255))
+    # A rope ladder, over the price.
+    draw.line([(25, 6), (25, 30)], fill=(200, 180, 120, 255), width=2)
+    draw.line([(45, 6), (45, 30)], fill=(200, 180, 120, 255), width=2)
     for ry in range(8, 30, 6):
-        draw.line([(20, ry), (50, ry)], fill=(200, 180, 120, 255), width=2)
+        draw.line([(25, ry), (45, ry)], fill=(200, 180, 120, 255), width=2)
     return image
 
 

@@ -13,6 +13,13 @@
   make_campaign.py --margins [--table T]
       per level, a new player's money left once the level's purchases are
       made (levels won with the normal cup, none played again)
+  make_campaign.py --check [--table T] [--hand DIR]
+      checks every level's field, hand-written or not, against its row
+
+Every level's field holds the objects its row names, as many of each and
+in the same states (buildings, gardens, wells), and a field with a garden
+has a well: the gardener waters from nowhere else. A level that breaks it
+fails naming its row's line and column (--write and --check).
 
 Every row of media/levels/campaign.txt is a level; the columns are named in
 the table's header. A row the layouts cannot place fails, naming the table's
@@ -63,6 +70,11 @@ CLIMB_COLUMNS = (4, 12)
 # building, a garden or a well; "small" a garden or a well.
 GROUND_SLOTS = [(13, 2, "small")]
 UPPER_SLOTS = [(0, 4, "big"), (5, 4, "big"), (10, 2, "small"), (13, 2, "small")]
+
+# A rope in this column has its price board over a garden's cells in
+# these columns.
+BOARD_COLUMN = 12
+BESIDE_BOARD = (11, 13)
 
 SCENERY_ITEMS = 30
 
@@ -263,8 +275,22 @@ def place(level):
         if slot is None:
             level.fail(column, "no room for another %s in layout '%s'" % (item[0], layout))
         order.remove(slot)
-        # A well stands in the slot's first cell, a garden in its two.
-        place_item(level, item, slot[0], slot[1], slot[2])
+        # A well stands in a small slot's first cell, a garden in its two; in
+        # a big slot both stand a cell in, clear of the field's edge and of a
+        # rope's board in the cell before the slot.
+        first = slot[1] + (1 if slot[3] == "big" else 0)
+        place_item(level, item, slot[0], first, slot[2])
+    # A rope for sale in column 12 has its price board in that cell, where a
+    # garden beside it reaches: its fence from the right, its ground from
+    # the left.
+    for token in climbs:
+        kind, _, at = token.lstrip("^").partition("@")
+        if kind != "rope" or at != str(BOARD_COLUMN) or (token.startswith("^") and len(floors) < 3):
+            continue
+        floor = floors[2] if token.startswith("^") else floors[1]
+        for c in BESIDE_BOARD:
+            if level.objects[floor][c].startswith("G"):
+                level.fail("climbs", "'%s': the rope's price board stands over the garden beside it" % token)
 
     # Floors and climbs.
     base = FLOOR_BASE[level.background]
@@ -461,6 +487,123 @@ def purse_margins(rows, items):
     return margins
 
 
+# ---------------------------------------------------------------- fields
+
+# The level compiler's shared legend for the objects grid (levelc.cpp).
+SHARED_LEGEND = {"..": 0, "R|": 1, "E>": 2, ">X": 3, "SH": 10, "WW": 14, "S1": 17, "S2": 17, "W!": 69, "D:": 78}
+SHARED_LEGEND.update({"Q%d" % (k + 1): 79 + k for k in range(5)})
+SHARED_LEGEND.update({"G%d" % k: k for k in range(4, 10)})
+WELL_CODE, HIRED_CODE = 14, 69
+GARDEN_CODES = range(4, 10)
+BUILDING_CODES = range(25, 69)
+BUILDING_WIDTH, GARDEN_WIDTH = 4, 2
+
+
+def source_objects(path):
+    """The objects grid of a level source as codes, 26 rows of 16; None
+    when the source has none."""
+    legend = dict(SHARED_LEGEND)
+    grid = None
+    with open(path, encoding="utf-8") as handle:
+        lines = [line.split("#", 1)[0].split() for line in handle]
+    for index, tokens in enumerate(lines):
+        if len(tokens) == 3 and tokens[0] == "legend" and tokens[2].isdigit():
+            legend[tokens[1]] = int(tokens[2])
+    for index, tokens in enumerate(lines):
+        if tokens == ["objects"]:
+            rows = [row for row in lines[index + 1:index + 1 + ROWS]]
+            grid = [[int(t) if t.isdigit() else legend.get(t, -1) for t in row] + [0] * (COLUMNS - len(row))
+                    for row in rows]
+    return grid
+
+
+def grid_objects(grid):
+    """What a field holds: its buildings and gardens as sorted (code, hired)
+    pairs, its wells' count. An object's worker starts hired when the row
+    above one of its cells says so."""
+    found = {"buildings": [], "gardens": [], "wells": 0}
+    for r, cells in enumerate(grid):
+        c = 0
+        while c < len(cells):
+            code = cells[c]
+            if code == WELL_CODE:
+                found["wells"] += 1
+            if code in BUILDING_CODES or code in GARDEN_CODES:
+                width = BUILDING_WIDTH if code in BUILDING_CODES else GARDEN_WIDTH
+                run = 1
+                while c + run < len(cells) and cells[c + run] == code:
+                    run += 1
+                for first in range(c, c + run, width):
+                    span = range(first, min(first + width, c + run))
+                    hired = r > 0 and any(grid[r - 1][k] == HIRED_CODE for k in span)
+                    found["buildings" if code in BUILDING_CODES else "gardens"].append((code, hired))
+                c += run
+                continue
+            c += 1
+    found["buildings"].sort()
+    found["gardens"].sort()
+    return found
+
+
+def row_objects(level, row):
+    """What a row names, as grid_objects gives a field's. Hand-written
+    levels show buildings before the shop sells them, so no row is held to
+    that here."""
+    found = {"buildings": [], "gardens": [], "wells": 0}
+    for token in (row["buildings"].split() if row["buildings"] != "-" else []):
+        name, _, state = token.partition("@")[0].rstrip("*").partition(":")
+        if name not in BUILDINGS:
+            level.fail("buildings", "unknown kind '%s'" % name)
+        kind = BUILDINGS[name][0]
+        if state not in ("sale", "0", "1", "2"):
+            level.fail("buildings", "'%s': the state is sale, 0, 1 or 2" % token)
+        found["buildings"].append((kind - 1 if state == "sale" else kind + int(state),
+                                   token.partition("@")[0].endswith("*")))
+    for _, code, hired, _ in parse_gardens(level, row["gardens"]):
+        found["gardens"].append((code, hired))
+    wells = numbers(row["wells"], level.line, "wells", 0, 6)
+    found["wells"] = wells[0] if wells else 0
+    found["buildings"].sort()
+    found["gardens"].sort()
+    return found
+
+
+def object_names(column, objects):
+    if column == "wells":
+        return "%d well%s" % (objects, "" if objects == 1 else "s")
+    names = []
+    for code, hired in objects:
+        if column == "buildings":
+            kind = code + 1 if (code - 25) % 4 == 0 else code - (code - 26) % 4
+            state = "sale" if code == kind - 1 else str(code - kind)
+            names.append("%s:%s%s" % (KIND_NAMES.get(kind, str(kind)), state, "*" if hired else ""))
+        else:
+            names.append("%s%s" % ("sale" if code == 4 else str(code - 5), "*" if hired else ""))
+    return " ".join(names) if names else "-"
+
+
+def check_field(row, hand_dir):
+    """Fails, naming the row's line and column, when the level's field does
+    not hold what its row names or has a garden without a well."""
+    level = Level(row)
+    path = os.path.join(hand_dir, "lev%02d.txt" % level.number)
+    if os.path.exists(path):
+        source = "lev%02d.txt's field" % level.number
+        grid = source_objects(path) or [[0] * COLUMNS for _ in range(ROWS)]
+    else:
+        source = "the field written"
+        place(level)
+        grid = [[SHARED_LEGEND.get(t, -1) if not t.isdigit() else int(t) for t in cells] for cells in level.objects]
+    field = grid_objects(grid)
+    wanted = row_objects(level, row)
+    for column in ("buildings", "gardens", "wells"):
+        if field[column] != wanted[column]:
+            level.fail(column, "%s has %s, the row %s" % (source, object_names(column, field[column]),
+                                                         object_names(column, wanted[column])))
+    if wanted["gardens"] and wanted["wells"] == 0:
+        level.fail("wells", "a garden and no well: the gardener waters from a well")
+
+
 def hand_buyers(hand_dir, level):
     """The buyer codes of a hand-written source, None for none."""
     path = os.path.join(hand_dir, "lev%02d.txt" % level)
@@ -588,6 +731,12 @@ def main(argv):
         if args == ["--list"]:
             for level in generated:
                 print("lev%02d" % level)
+            return 0
+        if args == ["--check"] or (len(args) == 2 and args[0] == "--write"):
+            for level in range(1, LEVELS + 1):
+                check_field(rows[level], hand)
+        if args == ["--check"]:
+            print("%d levels: every field holds its row's objects, and every garden has a well" % LEVELS)
             return 0
         if len(args) == 2 and args[0] == "--write":
             sources = {level: level_source(rows[level]) for level in generated}

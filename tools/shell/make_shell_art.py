@@ -214,9 +214,11 @@ def panel_icons():
     its product's picture, one, two and three of it, with its count);
     characters {0, 160, 192, 200} (4 frames: none, worker boy, fairy,
     gardener);
-    upgrade {0, 200, 96, 240} (2 frames: an arrow up, a padlock); the
-    firing's backing {0, 300, 330, 360}, border {0, 400, 305, 449} and bar
-    {15, 465, 310, 504}, which fills leftwards."""
+    upgrade {0, 200, 96, 240} (2 frames: an arrow up, a padlock); buy
+    {96, 200, 144, 240} (coins and a plus: the buy buttons of a plot, a
+    garden for sale and a rope); the firing's backing {0, 300, 330, 360},
+    border {0, 400, 305, 449} and bar {15, 465, 310, 504}, which fills
+    leftwards."""
     image = Image.new("RGBA", (512, 512), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     ink = (50, 32, 16, 255)
@@ -253,6 +255,15 @@ def panel_icons():
                   (left + 17, top + 37), (left + 17, top + 21), (left + 6, top + 21)],
                  fill=(120, 200, 80, 255), outline=ink)
     padlock(*cell(1, top=200))
+    # Buy: a stack of coins with a plus beside it.
+    left, top = cell(2, top=200)
+    gold, rim = (240, 196, 60, 255), (150, 100, 20, 255)
+    for k in range(3):
+        y = top + 24 - 7 * k
+        draw.ellipse([left + 6, y, left + 30, y + 12], fill=gold, outline=rim, width=2)
+    draw.text((left + 15, top + 10), "$", fill=rim)
+    draw.rectangle([left + 34, top + 17, left + 46, top + 21], fill=(60, 150, 50, 255))
+    draw.rectangle([left + 38, top + 13, left + 42, top + 25], fill=(60, 150, 50, 255))
     # The firing bar's backing, its border and the bar itself.
     draw.rounded_rectangle([0, 300, 329, 359], radius=12, fill=(110, 70, 34, 255), outline=ink, width=3)
     draw.rounded_rectangle([0, 400, 304, 448], radius=8, outline=(250, 220, 120, 255), width=5)

@@ -11,7 +11,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
 sys.dont_write_bytecode = True  # nothing generated lands in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "goods"))
 import goods  # noqa: E402
 import imagegen  # noqa: E402
 
+DEJAVU = "/usr/share/fonts/truetype/dejavu/"
 INK = (60, 40, 20, 255)
 PARCHMENT = (246, 232, 196, 255)
 WOOD_DARK = (92, 56, 24, 255)
@@ -26,6 +27,9 @@ WOOD = (150, 98, 46, 255)
 WOOD_LIGHT = (196, 142, 78, 255)
 LEAF = (76, 150, 52, 255)
 LEAF_DARK = (44, 100, 30, 255)
+
+# The word engraved on each cup's plaque, from media/strings.xml.
+PLAQUES = {"bronze": "levstat_cup_normal", "gold": "levstat_cup_gold", "silver": "levstat_cup_silver"}
 
 # (body, light, dark) of the three cups.
 METALS = {
@@ -43,8 +47,20 @@ def shrink(image, w, h):
     return image.resize((w, h), Image.LANCZOS)
 
 
+def engrave(image, box, text, fill):
+    """The text centred on the plaque, its font made smaller until it fits."""
+    d = ImageDraw.Draw(image)
+    size = box[3] - box[1]
+    font = ImageFont.truetype(DEJAVU + "DejaVuSans-Bold.ttf", size)
+    while size > 6 and d.textbbox((0, 0), text, font=font)[2] > box[2] - box[0] - 2 * 4:
+        size -= 1
+        font = ImageFont.truetype(DEJAVU + "DejaVuSans-Bold.ttf", size)
+    d.text(((box[0] + box[2]) / 2, (box[1] + box[3]) / 2), text, font=font, fill=fill, anchor="mm")
+
+
 def cup(metal):
-    """150 x 150: a two-handled cup on a wooden plinth."""
+    """150 x 150: a two-handled cup on a wooden plinth, its plaque engraved
+    with the cup's name."""
     s = 4
     body, light, dark = METALS[metal]
     image = big(150, 150, s)
@@ -66,9 +82,10 @@ def cup(metal):
     # Stem and foot.
     d.rectangle(r(67, 94, 83, 112), fill=body, outline=dark, width=2 * s)
     d.rounded_rectangle(r(48, 110, 102, 122), radius=4 * s, fill=body, outline=dark, width=2 * s)
-    # Plinth.
+    # Plinth and its plaque.
     d.rounded_rectangle(r(38, 122, 112, 146), radius=3 * s, fill=WOOD, outline=WOOD_DARK, width=2 * s)
-    d.rectangle(r(52, 128, 98, 140), fill=light, outline=dark, width=s)
+    d.rectangle(r(44, 126, 106, 142), fill=light, outline=dark, width=s)
+    engrave(image, r(44, 126, 106, 142), goods.name(PLAQUES[metal]), dark)
     # A star on the bowl.
     cx, cy, outer, inner = 75 * s, 52 * s, 16 * s, 7 * s
     points = []

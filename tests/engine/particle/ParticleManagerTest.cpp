@@ -24,9 +24,16 @@ concept Runs = requires(T& effect) {
 };
 template <class T>
 concept EmitterRuns = requires(T emitter) { emitter->Update(0.0f, 0.0f); };
+template <class T>
+concept EmitterDraws = requires(T emitter) { emitter->Draw(Orvik::Vector2()); };
+template <class T>
+concept EmitterRefills = requires(T emitter) {
+  emitter->CopyFrom(*emitter);
+  emitter->SetQuota(1u);
+  emitter->ClearParticles();
+};
 static_assert(Runs<ParticleSystem>);
 static_assert(!Runs<ParticlePrototype>);
-static_assert(EmitterRuns<decltype(std::declval<ParticleSystem&>().GetBaseParticleSystem(0))>);
 static_assert(!EmitterRuns<decltype(std::declval<const ParticlePrototype&>().GetEmitter(0))>);
 static_assert(!std::is_default_constructible_v<ParticleSystem>);
 static_assert(!std::is_constructible_v<ParticleSystem, const std::string&, const std::string&>);
@@ -86,6 +93,20 @@ TEST(ParticleQueue, CopiesOutliveTheirPrototypeAndShareNothingWithIt) {
   for (int i = 0; i < 5; ++i) world.Step(0.1f);
   world.mManager->DrawQueue(world.mQueue);
   EXPECT_EQ(copy->GetBaseParticleSystem(0)->GetLiveCount(), 5u);
+}
+
+// An emitter made by hand has settings and nothing else: neither it nor one
+// reached through its effect runs, draws or gets a pool by itself; only its
+// ParticleSystem, which made its pool, does that.
+TEST(ParticleManager, AnEmitterMadeByHandCannotRunWithoutItsPool) {
+  using Emitter = Orvik::BaseParticleSystem*;
+  using Running = decltype(std::declval<ParticleSystem&>().GetBaseParticleSystem(0));
+  EXPECT_FALSE(EmitterRuns<Emitter>);
+  EXPECT_FALSE(EmitterDraws<Emitter>);
+  EXPECT_FALSE(EmitterRefills<Emitter>);
+  EXPECT_FALSE(EmitterRuns<Running>);
+  EXPECT_FALSE(EmitterDraws<Running>);
+  EXPECT_FALSE(EmitterRefills<Running>);
 }
 
 TEST(ParticleManager, UnknownPrototypeIsNotDeleted) {

@@ -339,7 +339,7 @@ TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   EXPECT_TRUE(Gardener().mIsActive) << "the bought garden's gardener is hired";
   auto* rope = dynamic_cast<EntityRope*>(mLevel->mEntityManager->GetByKind(TE_ROPE));
   ASSERT_NE(rope, nullptr);
-  ASSERT_EQ(rope->mPoints.size(), 3u) << "runs of two, three and five cells";
+  ASSERT_EQ(rope->mPoints.size(), 2u) << "the ledge's rope and the one down to the yard";
   ASSERT_EQ(mWells.size(), 1u);
 
   Plant& tomato = mGarden->Bed(1);
@@ -371,7 +371,10 @@ TEST_F(GardenWorld, TheDemoLevelSavedMidCycleContinuesToTheSameBytes) {
   EXPECT_EQ(SaveLevel(*mLevel), second);
   const auto [first, last] = mLevel->mEntityManager->mEntities.equal_range(TE_GARDEN);
   ASSERT_EQ(std::distance(first, last), 2);
-  auto* garden = dynamic_cast<EntityGarden*>(std::next(first)->second);
+  // The bought one, beside the plot for sale.
+  EntityGarden* garden = nullptr;
+  for (auto it = first; it != last; ++it)
+    if (auto* bought = dynamic_cast<EntityGarden*>(it->second); bought && !bought->mForSale) garden = bought;
   ASSERT_NE(garden, nullptr);
   EXPECT_EQ(garden->Bed(1).Kind(), Plant::kTomato);
   EXPECT_EQ(garden->Bed(1).mProgress, growth);

@@ -113,9 +113,11 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
   for (uint8_t code : file.mOffered)
     if (code != 0) offered.insert(GoodFromLevelCode(code));
   bool garden = false;
+  bool well = false;
   std::vector<const BuildingKind*> buildings;
   for (const auto& [kind, entity] : level.mEntityManager->mEntities) {
     if (dynamic_cast<EntityGarden*>(entity)) garden = true;
+    if (dynamic_cast<EntityWaterwell*>(entity)) well = true;
     if (dynamic_cast<EntityBuilding*>(entity)) {
       const BuildingKind* building = BuildingKind::Find(kind);
       ASSERT_NE(building, nullptr) << Where() << "kind " << int(kind);
@@ -129,6 +131,7 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
       }
     }
   }
+  EXPECT_TRUE(well || !garden) << Where() << "a garden and no well to water it";
   std::set<uint8_t> reachable = offered;
   if (garden)
     for (uint8_t good = kFirstSeed; good <= kLastSeed; ++good) reachable.insert(good);
@@ -505,6 +508,35 @@ TEST(CampaignTable, HoldsTheGamesPricesAndBonuses) {
     EXPECT_TRUE(kinds.count(kind)) << "kind " << int(kind) << " is missing";
 }
 
+// Every level's field, hand-written or written from its row, holds the
+// buildings, gardens and wells its row names, and a garden has a well.
+TEST(CampaignTable, EveryLevelsFieldHoldsItsRowAndEveryGardenAWell) {
+  const TestSupport::CommandRun run = RunCampaign("--check");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("67 levels"), std::string::npos) << run.output;
+}
+
+// A hand-written field that leaves out what its row names fails the build
+// at the row, naming the source, and writes nothing.
+TEST(CampaignTable, AHandWrittenFieldWithoutItsRowsWellFailsNamingItsSource) {
+  TestSupport::TempDir hand;
+  for (const auto& entry : std::filesystem::directory_iterator(SourceRoot() / "media" / "levels"))
+    if (entry.path().filename().string().rfind("lev", 0) == 0)
+      hand.Write(entry.path().filename().string(), ReadText(entry.path()));
+  const std::string source = ReadText(hand.Path() / "lev05.txt");
+  const std::size_t well = source.find("WW");
+  ASSERT_NE(well, std::string::npos);
+  hand.Write("lev05.txt", source.substr(0, well) + ".." + source.substr(well + 2));
+  const int line = TableWith(5, 5, "1").second;  // the row's line; its wells stay 1
+  ASSERT_GT(line, 0);
+  const TestSupport::CommandRun run =
+      RunCampaign("--write '" + (hand.Path() / "out").string() + "' --hand '" + hand.Path().string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  const std::string want = "campaign.txt:" + std::to_string(line) + ": column 'wells': lev05.txt's field has 0 wells, the row 1 well";
+  EXPECT_NE(run.output.find(want), std::string::npos) << "want " << want << "\ngot " << run.output;
+  EXPECT_FALSE(std::filesystem::exists(hand.Path() / "out" / "mapsettings.lua"));
+}
+
 TEST(CampaignTable, AHandWrittenLevelBringingTwoNewBuyerKindsFailsNamingItsSource) {
   TestSupport::TempDir hand;
   hand.Write("lev03.txt", "buyers 3 4 1 3 2 1 3 2 1\n");
@@ -550,6 +582,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenRow{"EightBuyers", 10, 10, "1 2 3 4 5 6 7 8", "'buyers': nine buyer codes, not 8"},
                     BrokenRow{"TwoNewBuyerKinds", 10, 10, "9 10 4 7 13 6 5 3 2",
                               "'buyers': buyers 9 and 10 come for the first time on one level; one a level"},
+                    BrokenRow{"RopeBoardOverAGarden", 10, 6, "rope@12 teleport@4",
+                              "'climbs': 'rope@12': the rope's price board stands over the garden beside it"},
+                    BrokenRow{"GardenWithoutAWell", 10, 5, "0",
+                              "'wells': a garden and no well: the gardener waters from a well"},
                     BrokenRow{"RopeBeforeItsPaid", 3, 15, "1:0",
                               "'shop': a player who won levels 1..2 with the normal cup has 30, not the 80 the "
                               "shop asks for by level 3"},

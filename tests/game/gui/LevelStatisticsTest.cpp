@@ -2,15 +2,21 @@
 // binary, so that "after 1 s" is a frame count): its timeline as one table
 // of first frames and sounds, the cup and the points of a time, OK during
 // and after the sequence, and the bookkeeping of each way out read back
-// from the player's files.
+// from the player's files; the cups' plaques.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiText.h"
+#include "engine/render/PngImage.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/AchievementSystemGui.h"
 #include "game/gui/GuiWindow.h"
@@ -289,5 +295,50 @@ TEST_P(WaysOut, PayBookAndSave) {
 
 INSTANTIATE_TEST_SUITE_P(LevelStatistics, WaysOut, testing::ValuesIn(kWays),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Each cup the window shows (normal, gold, silver in "stat_cups.png", 150
+// wide each) carries its name on its plinth's plaque: letters in the
+// plaque's dark ink over its light face, and a word of its own.
+TEST(LevelStatisticsCups, EachPlaqueCarriesItsCupsName) {
+  std::ifstream file(std::filesystem::path(MEDIA_DIR) / "stat_cups.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::unique_ptr<Orvik::PngImage> cups = Orvik::DecodePng(bytes.data(), bytes.size());
+  ASSERT_TRUE(cups);
+  // The middle of the plaque, clear of its frame.
+  constexpr int kLeft = 54, kTop = 130, kRight = 96, kBottom = 138;
+  std::vector<std::vector<bool>> inks;
+  for (int cup = 0; cup < 3; ++cup) {
+    auto at = [&](int x, int y) {
+      return &cups->mPixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(cups->mWidth) +
+                             static_cast<std::size_t>(cup * 150 + x)) * 4];
+    };
+    // The face: the colour most of the area has.
+    std::map<uint32_t, int> colours;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
+        const uint8_t* p = at(x, y);
+        ++colours[static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2]];
+      }
+    uint32_t mode = 0;
+    int most = 0;
+    for (const auto& [colour, count] : colours)
+      if (count > most) most = count, mode = colour;
+    const int face[3] = {static_cast<int>(mode >> 16), static_cast<int>(mode >> 8 & 0xFF), static_cast<int>(mode & 0xFF)};
+    std::vector<bool> ink;
+    int letters = 0;
+    for (int y = kTop; y < kBottom; ++y)
+      for (int x = kLeft; x < kRight; ++x) {
+        const uint8_t* p = at(x, y);
+        const bool dark = std::abs(p[0] - face[0]) + std::abs(p[1] - face[1]) + std::abs(p[2] - face[2]) > 120;
+        ink.push_back(dark);
+        letters += dark;
+      }
+    EXPECT_GE(letters, 40) << "cup " << cup << ": its plaque is blank";
+    inks.push_back(ink);
+  }
+  EXPECT_NE(inks[0], inks[1]);
+  EXPECT_NE(inks[1], inks[2]);
+  EXPECT_NE(inks[0], inks[2]);
+}
 
 }  // namespace

@@ -1,22 +1,32 @@
 // Every screen and window the player meets, each looked at whole: no text
 // runs out of its box, no picture lies partly over another of its window
-// or over a text, no field object reaches into the HUD. One case per level
-// walks its map hint, its task window and its HUD in one game.
+// or over a text, no button shows a placeholder for its picture, no field
+// object reaches into the HUD, past the screen's edge or over another. One
+// case per level walks its map hint, its task window and its HUD in one
+// game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/gui/GuiContainer.h"
 #include "engine/render/JpegImage.h"
 #include "engine/render/PngImage.h"
 #include "game/game/Bk01.h"
 #include "engine/gui/GuiText.h"
+#include "engine/gui/GuiButton.h"
+#include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/entity/FarmPanel.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/game/Level.h"
 #include "game/gui/GamePanel.h"
@@ -27,16 +37,19 @@
 #include "game/main/Main.h"
 #include "tests/support/GameScreens.h"
 #include "tests/support/LayoutWalk.h"
+#include "tests/support/PlayerView.h"
 #include "tests/support/ScreenLayout.h"
 
 namespace {
 
-// Level 1 with its tutorial off, so that no tip holds the panel.
-bool ToFirstLevelWithoutTips(TestSupport::GameDriver& game) {
+// A level with its tutorial off, so that no tip holds the panel.
+bool ToLevelWithoutTips(TestSupport::GameDriver& game, int level) {
   if (!game.Start()) return false;
   game.TheMain().mEducation->mEnabled = 0;
-  return TestSupport::ToLevel(game, 1);
+  return TestSupport::ToLevel(game, level);
 }
+
+bool ToFirstLevelWithoutTips(TestSupport::GameDriver& game) { return ToLevelWithoutTips(game, 1); }
 
 void ExpectTidy(TestSupport::GameDriver& game, const std::string& name) {
   for (const std::string& fault : TestSupport::LayoutFaults(game)) ADD_FAILURE() << name << ": " << fault;
@@ -232,6 +245,74 @@ TEST(ScreenLayout, TheStorehouseGoesDarkOnceItsWindowHasClosed) {
   EXPECT_NE(after, game.ReadPicture(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.Width()),
                                     static_cast<int>(r.Height())))
       << "under the mouse it lights up";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// The field check sees what a player sees of an object put where it does
+// not belong: level 1's well moved past the screen's left edge, under the
+// goal plate, onto the mill.
+struct MovedWell {
+  const char* name;
+  Orvik::Vector2 at;
+  const char* fault;
+};
+
+void PrintTo(const MovedWell& c, std::ostream* os) { *os << c.name; }
+
+class FieldCheck : public testing::TestWithParam<MovedWell> {};
+
+TEST_P(FieldCheck, NamesTheWellWhereAPlayerSeesItOutOfPlace) {
+  const MovedWell& c = GetParam();
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(ToFirstLevelWithoutTips(game));
+  auto found = Level::Instance()->mEntityManager->mEntities.find(TE_WATERWELL);
+  ASSERT_NE(found, Level::Instance()->mEntityManager->mEntities.end());
+  for (const std::string& fault : TestSupport::LayoutFaults(game)) ADD_FAILURE() << "before the move: " << fault;
+  found->second->mPos = c.at;
+  ASSERT_TRUE(game.Step(2));
+  std::string named;
+  for (const std::string& fault : TestSupport::LayoutFaults(game))
+    if (fault.find("object of kind 14 ") != std::string::npos && fault.find(c.fault) != std::string::npos) named = fault;
+  EXPECT_FALSE(named.empty()) << "no fault names the well as " << c.fault;
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, FieldCheck,
+    testing::Values(MovedWell{"PastTheLeftEdge", {-40.0f, 400.0f}, "is cut by the screen's edge"},
+                    MovedWell{"UnderTheGoalPlate", {60.0f, 90.0f}, "lies under the HUD's"},
+                    MovedWell{"OntoTheMill", {100.0f, 400.0f}, "overlap by"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A click on each thing for sale of levels 3 and 4 (the rope, the garden
+// plot, the juice press's plot) shows its buy button with its picture.
+TEST(ScreenLayout, EveryBuyButtonShowsItsPicture) {
+  TestSupport::AssertionRecorder reports;
+  const char* const kBuyButtons[] = {"TABROPE_BUY", "TABGARDEN_BUY", "TABBUILDING_BUY"};
+  std::set<std::string> shown;
+  for (int number : {3, 4}) {
+    TestSupport::GameDriver game;
+    ASSERT_TRUE(ToLevelWithoutTips(game, number)) << number;
+    std::vector<Clickable*> forSale;
+    for (const auto& [kind, entity] : Level::Instance()->mEntityManager->mEntities) {
+      const auto* garden = dynamic_cast<const EntityGarden*>(entity);
+      const auto* building = dynamic_cast<const EntityBuilding*>(entity);
+      const auto* rope = dynamic_cast<const EntityRope*>(entity);
+      if ((garden && garden->mForSale) || (building && building->mForSale) || (rope && !rope->mPoints.empty()))
+        forSale.push_back(entity);
+    }
+    ASSERT_FALSE(forSale.empty()) << "level " << number;
+    for (Clickable* object : forSale)
+      for (const auto& [part, area] : TestSupport::PlayerView::AreasOf(*object)) {
+        ASSERT_TRUE(game.Click(static_cast<int>((area.left + area.right) / 2), static_cast<int>((area.top + area.bottom) / 2)));
+        ASSERT_TRUE(game.Step(2));
+        for (const char* name : kBuyButtons)
+          if (const Orvik::GuiButton* buy = FarmPanel::Button(name); buy && buy->mVisible) shown.insert(name);
+        ExpectTidy(game, "level " + std::to_string(number) + " after a click on part " + std::to_string(part));
+      }
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"TABROPE_BUY", "TABGARDEN_BUY", "TABBUILDING_BUY"}));
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
