@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiText.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/NewCharacterGui.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/map/MapButton.h"
@@ -75,6 +77,7 @@ bool PlayerBot::PlayThrough(int last) {
 
 bool PlayerBot::PlayLevel(int number) {
   mHands.ResetClicks();
+  mIntroductions.clear();
   int frames = 0;
   while (true) {
     if (mGame.Ended()) return Stuck("the game ended before level " + std::to_string(number));
@@ -94,8 +97,14 @@ bool PlayerBot::AnswerDialog() {
       return mGame.NamePlayer(mName);
     case GMT_REWARD:
       return mHands.ClickElement("REWARD_OK_BUTTON");
-    case GMT_NEW_CHARACTER:
-      return mHands.ClickElement("NC_OK_BUTTON");
+    case GMT_NEW_CHARACTER: {
+      // Read before its OK; counted once the OK closed it.
+      const auto* text = dynamic_cast<const Orvik::GuiText*>(mView.Shown("NC_DESCRIPTION_TEXT"));
+      const std::string description = text ? text->mText.mCaption : std::string();
+      if (!mHands.ClickElement("NC_OK_BUTTON")) return false;
+      mIntroductions.push_back(description);
+      return true;
+    }
     case GMT_TASK_LEVEL:
       return mHands.ClickElement("TASKLEVEL_OK_BUTTON");
     case GMT_START_LEVEL:
@@ -242,6 +251,18 @@ bool PlayerBot::InMapShop(int number) {
   return mHands.ClickElement("MAP_SHOP_OK") || mGame.Step();
 }
 
+void PlayerBot::CheckIntroductions(int number) {
+  const GameGuiManager* dialogs = mGame.TheMain().GetGameGuiManager();
+  const auto* window = dialogs ? dynamic_cast<const NewCharacterGui*>(dialogs->Get(GMT_NEW_CHARACTER)) : nullptr;
+  const NewCharacterDescription* brings = window ? window->GetDescription(number - 1) : nullptr;
+  std::string seen;
+  for (const std::string& description : mIntroductions) seen += " \"" + description + "\"";
+  if (brings && (mIntroductions.size() != 1 || mIntroductions[0] != brings->description))
+    mWatchdog.Report("the level brings a new buyer kind (\"" + brings->description + "\") and introduced" +
+                     (seen.empty() ? std::string(" nobody") : seen));
+  if (!brings && !mIntroductions.empty()) mWatchdog.Report("the level brings no new buyer kind and introduced" + seen);
+}
+
 bool PlayerBot::PlayOpenLevel(int number) {
   mShopVisited = false;
   mWatchdog.StartLevel(number);
@@ -288,6 +309,7 @@ bool PlayerBot::PlayOpenLevel(int number) {
     result.playerMoney = info->mPlayerMoney;
   }
   result.clicks = mHands.Clicks();
+  CheckIntroductions(number);
   mResults.push_back(result);
   if (mOnLevel) mOnLevel(result);
   return result.won;
