@@ -32,6 +32,8 @@ constexpr int kLookAgainFrames = 6;
 constexpr int kStuckFrames = 60 * 60;
 // Frames a map-shop button the next level needs may take to be usable.
 constexpr int kShopPatienceFrames = 60;
+// Frames a tip about to come is waited for.
+constexpr int kTipPatienceFrames = 5 * 60;
 
 }  // namespace
 
@@ -208,8 +210,10 @@ int32_t PlayerBot::UpgradeToBuy() const {
 
 bool PlayerBot::OnMap(int number) {
   if (mView.Dialog() != GMT_NONE) return AnswerDialog() || mGame.Step(kLookAgainFrames);
-  // Money to spare: the shop first, once after each level.
-  if (!mShopVisited && UpgradeToBuy() >= 0 && mView.Usable("MAP_SHOP")) {
+  // The shop once it opens, as a new player looks at a new button; then
+  // with money to spare, once after each level.
+  if ((!mShopSeen || (!mShopVisited && UpgradeToBuy() >= 0)) && mView.Usable("MAP_SHOP")) {
+    mShopSeen = true;
     mShopVisited = true;
     return mHands.ClickElement("MAP_SHOP") || mGame.Step();
   }
@@ -228,6 +232,9 @@ bool PlayerBot::OnMap(int number) {
 
 bool PlayerBot::InMapShop(int number) {
   if (mTips->FollowShown()) return true;
+  // A tip about to come is read before anything is bought.
+  if (mView.TutorialLocks() && !mTips->TipShown() && ++mTipWait < kTipPatienceFrames) return mGame.Step();
+  mTipWait = 0;
   if (mView.Dialog() != GMT_NONE) return AnswerDialog() || mGame.Step(kLookAgainFrames);
   const Map* map = Map::Instance();
   const MapShopGui* shop = map ? map->mShop : nullptr;
@@ -266,6 +273,7 @@ void PlayerBot::CheckIntroductions(int number) {
 bool PlayerBot::PlayOpenLevel(int number) {
   mShopVisited = false;
   mWatchdog.StartLevel(number);
+  mTips->StartLevel();
   mPlayer->Begin(number);
   LevelResult result;
   result.level = number;
@@ -310,6 +318,7 @@ bool PlayerBot::PlayOpenLevel(int number) {
   }
   result.clicks = mHands.Clicks();
   CheckIntroductions(number);
+  mWatchdog.CheckLedTo(mTips->LedTo(), mTips->SawTips());
   mResults.push_back(result);
   if (mOnLevel) mOnLevel(result);
   return result.won;

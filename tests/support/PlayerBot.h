@@ -100,7 +100,9 @@ class PlayerBot {
   // set out for.
   std::vector<std::string> mIntroductions;
   int mShopWait = 0;
+  int mTipWait = 0;
   bool mShopVisited = false;
+  bool mShopSeen = false;
 };
 
 }  // namespace TestSupport
