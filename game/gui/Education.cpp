@@ -597,12 +597,19 @@ void Education::AppointmentTipsIndexLevel21Store() {
 template <class Stream>
 void Education::Record::ReadWrite(Stream& s) {
   for (auto& [number, group] : mGroups) {
+    if (mBeforeRopeTips && number >= kRopeGroup) continue;
     for (EducationEvent& event : group.events) {
-      s.Io(event.eventType);
+      int32_t kind = event.eventType;
+      int32_t lock = event.lock;
+      s.Io(kind);
       s.Io(event.hintPos.x);
       s.Io(event.hintPos.y);
       s.Io(event.startTime);
-      s.Io(event.lock);
+      s.Io(lock);
+      if (!mBeforeRopeTips) {
+        event.eventType = kind;
+        event.lock = lock;
+      }
     }
     s.Io(group.mILocal);
     s.Io(group.done);
@@ -615,7 +622,12 @@ void Education::Record::ReadWrite(Stream& s) {
 
 void Education::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
 
-void Education::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file, MakeRecord()); }
+void Education::Load(Orvik::BinaryReader& file) {
+  Record record = MakeRecord();
+  const SaveLoadManager* registry = SaveLoadManager::Instance();
+  record.mBeforeRopeTips = registry && registry->GetLayout() < SaveLoadManager::kTutorialRopeLayout;
+  LoadRecord(*this, file, record);
+}
 
 Education::Record Education::MakeRecord() const {
   return Record{mGroups, mIGroup, mReserved1, mEnabledByte, mReserved2};

@@ -94,6 +94,10 @@ class Education : public Blank, public SaveLoadObject {
     uint8_t mReserved1 = 0;
     uint8_t mEnabledByte = 0;
     uint8_t mReserved2 = 0;
+    // Shaped by the layout, not read: a record written before the rope's
+    // tips holds the groups below theirs, and the kinds and locks its tips
+    // had then give way to the file's.
+    bool mBeforeRopeTips = false;
 
     template <class Stream>
     void ReadWrite(Stream& s);
