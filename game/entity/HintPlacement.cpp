@@ -23,20 +23,22 @@ bool OnScreen(const Orvik::Rect& r) {
 
 }  // namespace
 
-Orvik::Vector2 HintPlacement::PointerAt(const Hint& hint, const Orvik::Rect& thing) {
+std::optional<Orvik::Vector2> HintPlacement::PointerAt(const Hint& hint, const Orvik::Rect& thing,
+                                                      const std::function<bool(const Orvik::Vector2&)>& reaches) {
   const Orvik::Vector2 centre = Centre(thing);
   const bool leftHalf = centre.x < kScreenWidth / 2.0f;
   const float inner = leftHalf ? thing.right - kPointerInside : thing.left + kPointerInside;
   const float outer = leftHalf ? thing.left + kPointerInside : thing.right - kPointerInside;
-  const Orvik::Vector2 tries[] = {{inner, centre.y},
-                                  {outer, centre.y},
-                                  {centre.x, thing.top + kPointerInside},
-                                  {centre.x, thing.bottom - kPointerInside}};
+  const auto down = [&thing](float share) { return thing.top + thing.Height() * share; };
+  const Orvik::Vector2 tries[] = {{inner, centre.y},     {inner, down(0.3f)}, {inner, down(0.7f)},
+                                  {outer, centre.y},     {outer, down(0.3f)}, {outer, down(0.7f)},
+                                  {centre.x, thing.top + kPointerInside}, {centre.x, thing.bottom - kPointerInside}};
   for (const Orvik::Vector2& at : tries) {
+    if (reaches && !reaches(at)) continue;
     const Orvik::Rect window = hint.WindowAt(at);
     if (!Overlap(window, thing) && OnScreen(window)) return at;
   }
-  return tries[0];
+  return std::nullopt;
 }
 
 Orvik::Vector2 HintPlacement::ArrowTipFor(const Orvik::Vector2& listCorner) {

@@ -8,6 +8,8 @@
 // The hint arrow: its list hangs from the arrow's tip, which the shared
 // arrow helper puts on the point it is given.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/util/Rect.h"
@@ -31,8 +33,10 @@ class HintPlacement {
   static constexpr float kPointerInside = 6.0f;
   // Where to anchor the hint to point at the thing: on the side that faces
   // the screen's middle, else the other, else its top or bottom; the first
-  // whose window keeps off the thing and on the screen.
-  static Orvik::Vector2 PointerAt(const Hint& hint, const Orvik::Rect& thing);
+  // point a click would reach (as `reaches` tells) whose window keeps off
+  // the thing and on the screen. None when no point does.
+  static std::optional<Orvik::Vector2> PointerAt(const Hint& hint, const Orvik::Rect& thing,
+                                                 const std::function<bool(const Orvik::Vector2&)>& reaches = nullptr);
 
   // The arrow's tip from the corner of its list.
   static constexpr float kArrowTipX = 118.0f;

@@ -71,6 +71,14 @@ GameMenuType ShownDialog() {
   return dialogs ? dialogs->GetCurrentId() : GMT_NONE;
 }
 
+// The figure a character shows, narrower than the box that takes the mouse.
+constexpr float kFigureInset = 12.0f;
+
+Orvik::Rect Figure(const Pers& pers) {
+  const Orvik::Rect box = pers.BodyRect();
+  return Orvik::Rect(box.left + kFigureInset, box.top, box.right - kFigureInset, box.bottom);
+}
+
 // A thief out of his bush, on his way: one a click reaches.
 const Pers* ThiefOut() {
   const PersManager* pers = PersManager::Instance();
@@ -248,6 +256,8 @@ bool Education::Update(Real eltime) {
 }
 
 Education::TipGroup* Education::Enter(int32_t number) {
+  // Another group's chooser decides on its own tips.
+  if (number != mIGroup) mTipHeld = false;
   mIGroup = number;
   const auto found = mGroups.find(number);
   if (found == mGroups.end()) return nullptr;
@@ -267,23 +277,41 @@ void Education::SetTip(TipGroup& group, int32_t index) {
 void Education::HoldTip() {
   mTipHeld = true;
   HintManager* hints = Hints();
-  if (hints && hints->mCurrent && hints->mPriority == HintManager::kTipPriority) hints->HideCurrent();
+  const EducationEvent* event = GetCurrentEvent();
+  if (!hints || !event || !hints->mCurrent) return;
+  const auto own = hints->mEntries.find(event->hintName);
+  if (own != hints->mEntries.end() && hints->mCurrent == &own->second) hints->HideCurrent();
 }
 
 bool Education::FieldTipsIdle() {
   const auto found = mGroups.find(kFieldGroup);
   if (found == mGroups.end() || found->second.done != 0 || found->second.events.empty()) return true;
-  if (mTipHeld) return true;
+  if (mTipHeld && mIGroup == kFieldGroup) return true;
   const TipGroup& group = found->second;
   if (group.mILocal < 0 || static_cast<std::size_t>(group.mILocal) >= group.events.size()) return true;
   return group.events[static_cast<std::size_t>(group.mILocal)].startTime == kWaiting;
 }
 
-void Education::PointAt(const Orvik::Rect& thing) {
+void Education::PointAt(const Pers& pers) {
   EducationEvent* event = GetCurrentEvent();
   HintManager* hints = Hints();
   HintManager::HintEntry* entry = event && hints ? hints->GetByName(event->hintName) : nullptr;
-  if (entry) event->hintPos = HintPlacement::PointerAt(*entry->hint, thing);
+  if (!entry) return;
+  // A click there must be his: not the storehouse's or a building's he
+  // stands in front of, which the level asks first.
+  const auto reaches = [&pers](const Orvik::Vector2& point) {
+    const Level* level = Level::Instance();
+    if (!level) return true;
+    for (const Clickable* object : level->mClickables) {
+      if (object == &pers) return true;
+      if (object->mSelectable && object->mRect.Contains(point.x, point.y)) return false;
+    }
+    return true;
+  };
+  // His figure, else the rest of the box that takes the mouse.
+  std::optional<Orvik::Vector2> at = HintPlacement::PointerAt(*entry->hint, Figure(pers), reaches);
+  if (!at) at = HintPlacement::PointerAt(*entry->hint, pers.BodyRect(), reaches);
+  if (at) event->hintPos = *at;
 }
 
 void Education::Choose() {
@@ -351,7 +379,7 @@ void Education::AppointmentTipsIndexLevel1() {
       const PersManager* pers = PersManager::Instance();
       if (!pers || pers->mBuyersOut == 0 || gGamePaused) return;
       // The note points at the buyer, who stands still while it shows.
-      if (const Pers* buyer = BuyerOut()) PointAt(buyer->BodyRect());
+      if (const Pers* buyer = BuyerOut()) PointAt(*buyer);
       StartCurrentTipLocked();
       return;
     }
@@ -488,7 +516,7 @@ void Education::AppointmentTipsIndexLevel3Thief() {
   const Pers* thief = ThiefOut();
   if (!group || group->mILocal != 0 || !thief) return;
   // The clock runs and the field takes clicks: the tip asks for his.
-  PointAt(thief->BodyRect());
+  PointAt(*thief);
   StartCurrentTip();
 }
 
@@ -569,9 +597,16 @@ void Education::AppointmentTipsIndexLevel8() {
   TipGroup* group = Enter(0);
   if (!group || group->mILocal != 0) return;
   const PersManager* pers = PersManager::Instance();
-  Orvik::Vector2 at;
-  if (!pers || !pers->FindSleepingBuyer(&at)) return;
-  if (EducationEvent* event = GetCurrentEvent()) event->hintPos = Orvik::Vector2(at.x, at.y - 50.0f);
+  const Pers* sleeper = nullptr;
+  if (!pers || !pers->FindSleepingBuyer(nullptr, &sleeper) || !sleeper) {
+    // Woken while the tip showed: what it asked is done.
+    const EducationEvent* event = GetCurrentEvent();
+    if (event && event->startTime == 0.0f) NextTip();
+    return;
+  }
+  // At his side, not over his head: what stands behind him takes a click
+  // there.
+  PointAt(*sleeper);
   StartCurrentTip();
 }
 

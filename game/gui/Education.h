@@ -9,13 +9,13 @@
 #include <map>
 #include <string>
 
-#include "engine/util/Rect.h"
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
 #include "game/records/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
 class HintManager;
+class Pers;
 class SaveLoadManager;
 
 struct EducationEvent {
@@ -134,8 +134,10 @@ class Education : public Blank, public SaveLoadObject {
   // The field's group shows nothing now: it is over, its tip waits for its
   // moment, or its chooser holds it back.
   bool FieldTipsIdle();
-  // Points the current tip at a thing, its window opening away from it.
-  void PointAt(const Orvik::Rect& thing);
+  // Points the current tip at a character where a click reaches him, its
+  // window opening away from him; left where it was when nothing of him
+  // can be reached.
+  void PointAt(const Pers& pers);
   bool IsTipClicked(const EducationEvent& event);
   static HintManager* Hints();
   static void SetLocks(bool on);

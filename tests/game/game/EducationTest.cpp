@@ -373,7 +373,9 @@ TEST_F(Tutorial, LevelThreesThiefTipPointsAtTheThiefOutAndLetsHimBeClicked) {
   const EducationEvent& tip = *Current().GetCurrentEvent();
   EXPECT_GE(tip.startTime, 0.0f);
   EXPECT_FALSE(gGamePaused || gClickLocked || gSelectLocked) << "the clock runs and clicks reach him";
-  const Orvik::Rect body = thief->BodyRect();
+  // His figure: the middle of the box that takes the mouse.
+  const Orvik::Rect box = thief->BodyRect();
+  const Orvik::Rect body(box.left + 12.0f, box.top, box.right - 12.0f, box.bottom);
   EXPECT_TRUE(body.Contains(tip.hintPos.x, tip.hintPos.y))
       << "points at " << tip.hintPos.x << "," << tip.hintPos.y << ", off the thief";
   const HintManager::HintEntry* hint = mMain.mHintManager->GetByName("Edu3Thief");
@@ -394,7 +396,9 @@ TEST_F(Tutorial, LevelThreesThiefTipPointsAtTheThiefOutAndLetsHimBeClicked) {
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
-TEST_F(Tutorial, LevelEightPointsAtTheSleeperOnceHeStops) {
+// Level 8's tip points at the sleeper once he stops, beside him, and ends
+// once he is woken.
+TEST_F(Tutorial, LevelEightPointsAtTheSleeperOnceHeStopsUntilHeIsWoken) {
   // The buyers with their animations.
   Orvik::SkeletonManager skeletons;
   Orvik::ParticleManager particles;
@@ -413,9 +417,18 @@ TEST_F(Tutorial, LevelEightPointsAtTheSleeperOnceHeStops) {
   sleeper->mPos = Orvik::Vector2(400.0f, 300.0f);
   Frames(1);
   const EducationEvent& tip = *Current().GetCurrentEvent();
-  EXPECT_EQ(tip.hintPos.x, 400.0f);
-  EXPECT_EQ(tip.hintPos.y, 250.0f);
+  const Orvik::Rect box = sleeper->BodyRect();
+  const Orvik::Rect body(box.left + 12.0f, box.top, box.right - 12.0f, box.bottom);
+  EXPECT_TRUE(body.Contains(tip.hintPos.x, tip.hintPos.y)) << tip.hintPos.x << "," << tip.hintPos.y << " off him";
+  const Orvik::Rect window = mMain.mHintManager->GetByName("Edu8Sleeper")->hint->WindowAt(tip.hintPos);
+  EXPECT_TRUE(window.right <= body.left || window.left >= body.right || window.bottom <= body.top ||
+              window.top >= body.bottom)
+      << "its window keeps off him";
   EXPECT_GE(tip.startTime, 0.0f);
+  // Woken by the click the tip asks for: the tip is over.
+  sleeper->SetAnimation("run", 0);
+  Frames(1);
+  EXPECT_EQ(Current().mGroups.at(0).done, 1);
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
