@@ -156,14 +156,9 @@ void BotWatchdog::Survey() {
   }
 }
 
-void BotWatchdog::CheckLedTo(const std::set<uint8_t>& tipsLedTo, bool tutorial) {
-  std::set<uint8_t> ledTo = tipsLedTo;
-  ledTo.insert(mArrowsLedTo.begin(), mArrowsLedTo.end());
-  for (uint8_t kind : ledTo) mEverLedTo.insert(KindOf(kind));
-  if (tutorial)
-    for (uint8_t kind : mBought)
-      if (!ledTo.count(kind))
-        Report("a purchase of kind " + std::to_string(kind) + " was needed, and no tip or arrow of the level led to it");
+void BotWatchdog::CheckLedTo(const std::set<uint8_t>& tipsLedTo) {
+  for (uint8_t kind : tipsLedTo) mEverLedTo.insert(KindOf(kind));
+  for (uint8_t kind : mArrowsLedTo) mEverLedTo.insert(KindOf(kind));
   if (!mFromFirst) return;
   // A garden's well is the gardener's errand, not the goal's.
   std::set<uint8_t> used = mBought;

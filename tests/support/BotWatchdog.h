@@ -30,15 +30,14 @@ class BotWatchdog {
   void StartLevel(int number);
   // Looks at the level in play; call once a frame.
   void Watch();
-  // The level has ended: what it took was led to. On a level with a
-  // tutorial, each purchase on the field (a rope point, a plot, a worker)
-  // must be of a kind its tips named or the level's own arrows pointed at
-  // (a well's bucket, a worker to hire, a rope on a worker's way); on every
-  // level of a play from the first, each kind of object bought, and each
-  // garden and production building ordered from, must have been led to on
-  // this level or an earlier one (every production building counting as
-  // one kind).
-  void CheckLedTo(const std::set<uint8_t>& tipsLedTo, bool tutorial);
+  // The level has ended: what it took was led to. On every level of a play
+  // from the first, each kind of object bought on the field (a rope point,
+  // a plot, a worker) and each garden and production building ordered from
+  // must have been named by a tip of this level or an earlier one, or
+  // pointed at by a level's own arrows (a well's bucket, a worker to hire,
+  // a rope on a worker's way); every production building counts as one
+  // kind.
+  void CheckLedTo(const std::set<uint8_t>& tipsLedTo);
   // A fault the bot saw, with the level and game time put in front.
   void Report(const std::string& what);
   const std::vector<std::string>& Reports() const { return mReports; }

@@ -318,7 +318,7 @@ bool PlayerBot::PlayOpenLevel(int number) {
   }
   result.clicks = mHands.Clicks();
   CheckIntroductions(number);
-  mWatchdog.CheckLedTo(mTips->LedTo(), mTips->SawTips());
+  mWatchdog.CheckLedTo(mTips->LedTo());
   mResults.push_back(result);
   if (mOnLevel) mOnLevel(result);
   return result.won;

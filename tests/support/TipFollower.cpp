@@ -179,10 +179,7 @@ Orvik::GuiElement* FindMatching(Orvik::GuiContainer& container, const char* want
 TipFollower::TipFollower(PlayerView& view, BotHands& hands, BotWatchdog& watchdog)
     : mView(view), mHands(hands), mWatchdog(watchdog) {}
 
-void TipFollower::StartLevel() {
-  mLedTo.clear();
-  mSawTips = false;
-}
+void TipFollower::StartLevel() { mLedTo.clear(); }
 
 std::optional<Orvik::Rect> TipFollower::AreaNamed(const Names& names, const PlayerView::Tip& tip) const {
   switch (names.kind) {
@@ -230,7 +227,6 @@ std::optional<Orvik::Rect> TipFollower::AreaNamed(const Names& names, const Play
 }
 
 void TipFollower::Inspect(const PlayerView::Tip& tip, const std::optional<Names>& names) {
-  mSawTips = true;
   const std::string said = "the tip \"" + tip.name + "\" ";
   for (Orvik::GuiContainer* container : mView.Containers())
     for (const char* control : kControls)

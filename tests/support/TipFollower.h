@@ -52,8 +52,6 @@ class TipFollower {
   // The kinds of field object the tips seen on this level named, or whose
   // page held the control they named.
   const std::set<uint8_t>& LedTo() const { return mLedTo; }
-  // Some tip was seen on this level.
-  bool SawTips() const { return mSawTips; }
 
   // What the book says the tip names; none for a tip it does not know.
   static std::optional<Names> Lookup(const std::string& tip);
@@ -85,7 +83,6 @@ class TipFollower {
   int mLastFrame = 0;
   int mRepeats = 0;
   std::set<uint8_t> mLedTo;
-  bool mSawTips = false;
 };
 
 }  // namespace TestSupport

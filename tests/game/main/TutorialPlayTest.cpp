@@ -268,6 +268,31 @@ TEST_F(TutorialPlay, HoverHintsShowWhileLevelTwosTipWaits) {
   EXPECT_EQ(mReports.Count(), 0u) << ReportText();
 }
 
+// Level 2's own tips waiting for the well to run dry, with the money for
+// the rope: the rope's tips lead to what the juice press's worker needs,
+// its board, then its purchase.
+TEST_F(TutorialPlay, LevelTwoLeadsToTheRopeWhileItsOwnTipsWait) {
+  Play(2);
+  ASSERT_FALSE(Object(TE_WATERWELL)->mOrders.empty()) << "the well starts with buckets";
+  Tutorial().mGroups.at(0).mILocal = 8;
+  LevelTaskInfo::Instance()->mMoney = 300;
+  ASSERT_TRUE(WaitForTip("Edu2Rope", 4 * 60)) << "shown: " << Shown();
+  auto* rope = dynamic_cast<EntityRope*>(Object(TE_ROPE));
+  ASSERT_TRUE(rope && !rope->mPoints.empty());
+  const EntityRope::RopeTable board = rope->mPoints.front();
+  const Orvik::Vector2 pointer = Hints().mCurrent->hint->mAnchor;
+  EXPECT_TRUE(pointer.x >= board.x && pointer.x <= board.x + 74.0f && pointer.y >= board.y && pointer.y <= board.y + 90.0f)
+      << "points at " << pointer.x << "," << pointer.y << ", off the rope's board";
+  ASSERT_TRUE(mGame.Click(static_cast<int>(board.x) + 37, static_cast<int>(board.y) + 45));
+  ASSERT_TRUE(WaitForTip("Edu2BuyRope", 60)) << "shown: " << Shown();
+  ClickPanel("TABROPE_BUY");
+  mGame.Step(2);
+  EXPECT_TRUE(rope->mPoints.empty()) << "the rope was bought";
+  EXPECT_EQ(Tutorial().mGroups.at(Education::kRopeGroup).done, 1);
+  EXPECT_EQ(Tip(), 8) << "the field's own tips wait on";
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
 // Level 1 as shipped, its storehouse window opened before any harvest and
 // with the first one stored: whenever the window is shaded for the tip,
 // the tip is on screen over the shade, says to click it and then "+1",
