@@ -1,4 +1,5 @@
--- The tutorial of level 2 on its first play: buying the garden plot, hiring the gardener and ordering water at the well.
+-- The tutorial of level 2 on its first play: buying the garden plot, hiring the gardener and ordering water at the well;
+-- while those wait for their moment, the rope the juice press's worker needs.
 -- A hint file: one window a tip, its text the string of its name.
 HintList = {
   "Edu2Plot",
@@ -12,17 +13,22 @@ HintList = {
   "Edu2Well",
   "Edu2WellAgain",
   "Edu2Bucket",
+  "Edu2Rope",
+  "Edu2BuyRope",
 }
 
 -- The pointer at a hint window's corner, as in "GameHint.lua".
 hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
                 Animation = { FramesCols = 4, FramesRows = 1 } }
 
-local function Tip(name, height)
+-- look: cornerType fixes the corner the pointer hangs from (0: the window opens left and up, 1: right and up).
+local function Tip(name, height, look)
+  look = look or {}
   return {
     windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {300, height},
                     AngleScrSize = {24, 24} },
     pos = {512, 384},
+    cornerType = look.cornerType,
     data = {
       delay = 1.2,
       { dataType = "text", name = "text", Font = "font01.fnt", Caption = name,
@@ -39,13 +45,14 @@ Edu2HireGardener = Tip("Edu2HireGardener", 98)
 Edu2NoMoney = Tip("Edu2NoMoney", 98)
 Edu2WaitMoney = Tip("Edu2WaitMoney", 76)
 Edu2SeedsNow = Tip("Edu2SeedsNow", 76)
-Edu2Well = Tip("Edu2Well", 98)
-Edu2WellAgain = Tip("Edu2WellAgain", 98)
+Edu2Well = Tip("Edu2Well", 98, { cornerType = 0 })
+Edu2WellAgain = Tip("Edu2WellAgain", 98, { cornerType = 0 })
 Edu2Bucket = Tip("Edu2Bucket", 98)
+Edu2Rope = Tip("Edu2Rope", 98, { cornerType = 1 })
+Edu2BuyRope = Tip("Edu2BuyRope", 76)
 
--- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
--- the thief). eventType 0 ends a tip with a click on its window; startTime -1
--- waits for the level's chooser; lock 1 stops the level while it shows.
+-- The tips: group 0 on the field, group 2 the rope. eventType 0 ends a tip with a click on its window;
+-- startTime -1 waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu2Plot", hintPos = {830, 384}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2BuyPlot", hintPos = {280, 710}, startTime = 0, lock = 0 },
@@ -55,7 +62,9 @@ Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu2NoMoney", hintPos = {505, 500}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2WaitMoney", hintPos = {676, 30}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu2SeedsNow", hintPos = {896, 380}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2Well", hintPos = {700, 375}, startTime = -1, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2WellAgain", hintPos = {700, 375}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Well", hintPos = {732, 326}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2WellAgain", hintPos = {732, 326}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2Bucket", hintPos = {240, 700}, startTime = 0, lock = 0 },
+  { iGroup = 2, eventType = 1, hintName = "Edu2Rope", hintPos = {324, 346}, startTime = 0, lock = 0 },
+  { iGroup = 2, eventType = 1, hintName = "Edu2BuyRope", hintPos = {460, 710}, startTime = 0, lock = 0 },
 }

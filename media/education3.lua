@@ -29,12 +29,12 @@ Edu3BuyRope = Tip("Edu3BuyRope", 76)
 Edu3RopeDone = Tip("Edu3RopeDone", 98)
 Edu3Thief = Tip("Edu3Thief", 120)
 
--- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
--- the thief). eventType 0 ends a tip with a click on its window; startTime -1
--- waits for the level's chooser; lock 1 stops the level while it shows.
+-- The tips: group 0 on the field, group 1 the thief, which points at him while he is out and ends
+-- once he is caught or gone. eventType 0 ends a tip with a click on its window; startTime -1 waits
+-- for the level's chooser; lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu3Rope", hintPos = {293, 263}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu3BuyRope", hintPos = {460, 710}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu3RopeDone", hintPos = {288, 400}, startTime = 0, lock = 0 },
-  { iGroup = 1, eventType = 0, hintName = "Edu3Thief", hintPos = {928, 575}, startTime = -1, lock = 1 },
+  { iGroup = 1, eventType = 1, hintName = "Edu3Thief", hintPos = {928, 575}, startTime = -1, lock = 0 },
 }

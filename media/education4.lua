@@ -10,11 +10,14 @@ HintList = {
 hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
                 Animation = { FramesCols = 4, FramesRows = 1 } }
 
-local function Tip(name, height)
+-- look: cornerType fixes the corner the pointer hangs from (1: the window opens right and up).
+local function Tip(name, height, look)
+  look = look or {}
   return {
     windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {300, height},
                     AngleScrSize = {24, 24} },
     pos = {512, 384},
+    cornerType = look.cornerType,
     data = {
       delay = 1.2,
       { dataType = "text", name = "text", Font = "font01.fnt", Caption = name,
@@ -23,15 +26,15 @@ local function Tip(name, height)
   }
 end
 
-Edu4Plot = Tip("Edu4Plot", 76)
+Edu4Plot = Tip("Edu4Plot", 76, { cornerType = 1 })
 Edu4BuyPlot = Tip("Edu4BuyPlot", 76)
 Edu4Juice = Tip("Edu4Juice", 98)
 
--- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
--- the thief). eventType 0 ends a tip with a click on its window; startTime -1
--- waits for the level's chooser; lock 1 stops the level while it shows.
+-- The tips: group 0 on the field. eventType 0 ends a tip with a click on its window; startTime -1
+-- waits for the level's chooser (the order's tip, once the press has its worker); lock 1 stops the
+-- level while it shows.
 Education = {
-  { iGroup = 0, eventType = 1, hintName = "Edu4Plot", hintPos = {512, 300}, startTime = 2, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu4Plot", hintPos = {545, 305}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu4BuyPlot", hintPos = {280, 710}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu4Juice", hintPos = {240, 700}, startTime = -1, lock = 0 },
 }

@@ -3,13 +3,19 @@
 // object: beside it, moved from its centre toward the edge that faces the
 // screen's middle, so that it opens over the field and leaves the object's
 // middle in sight.
+// A tip at a thing: its pointer just inside the thing's edge, its window
+// opening away from it, so that the thing stays in sight and in reach.
 // The hint arrow: its list hangs from the arrow's tip, which the shared
 // arrow helper puts on the point it is given.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/util/Rect.h"
 #include "engine/util/Vector2.h"
+
+class Hint;
 
 class HintPlacement {
  public:
@@ -22,6 +28,15 @@ class HintPlacement {
   static void ShowBeside(const std::string& name, const Orvik::Rect& rect);
 
   static Orvik::Vector2 Centre(const Orvik::Rect& rect);
+
+  // How far inside the thing's edge a tip's pointer ends.
+  static constexpr float kPointerInside = 6.0f;
+  // Where to anchor the hint to point at the thing: on the side that faces
+  // the screen's middle, else the other, else its top or bottom; the first
+  // point a click would reach (as `reaches` tells) whose window keeps off
+  // the thing and on the screen. None when no point does.
+  static std::optional<Orvik::Vector2> PointerAt(const Hint& hint, const Orvik::Rect& thing,
+                                                 const std::function<bool(const Orvik::Vector2&)>& reaches = nullptr);
 
   // The arrow's tip from the corner of its list.
   static constexpr float kArrowTipX = 118.0f;

@@ -13,6 +13,7 @@
 #include "game/entity/EntityRope.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/entity/HintPlacement.h"
 #include "game/game/GameField.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
@@ -21,6 +22,8 @@
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
+#include "game/pers/PersRunBuyer.h"
+#include "game/pers/PersRunThief.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TypeEntity.h"
@@ -66,6 +69,33 @@ GameMenuType ShownDialog() {
   const Main* main = Main::Instance();
   const GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
   return dialogs ? dialogs->GetCurrentId() : GMT_NONE;
+}
+
+// The figure a character shows, narrower than the box that takes the mouse.
+constexpr float kFigureInset = 12.0f;
+
+Orvik::Rect Figure(const Pers& pers) {
+  const Orvik::Rect box = pers.BodyRect();
+  return Orvik::Rect(box.left + kFigureInset, box.top, box.right - kFigureInset, box.bottom);
+}
+
+// A thief out of his bush, on his way: one a click reaches.
+const Pers* ThiefOut() {
+  const PersManager* pers = PersManager::Instance();
+  const PersThiefManager* thieves = pers ? pers->mThiefManager.get() : nullptr;
+  if (!thieves) return nullptr;
+  for (const PersRunThief* thief : thieves->mThieves)
+    if (thief->mIsActive && thief->mHidden == 0) return thief;
+  return nullptr;
+}
+
+// The first buyer on the field.
+const Pers* BuyerOut() {
+  const PersManager* pers = PersManager::Instance();
+  if (!pers) return nullptr;
+  for (const auto& [id, buyer] : pers->mBuyersPersList)
+    if (buyer && buyer->mIsActive) return buyer;
+  return nullptr;
 }
 
 // Whether the storehouse (TE_STOREHOUSE) or the shop's shelves hold a good.
@@ -184,7 +214,9 @@ bool Education::IsTipClicked(const EducationEvent& event) {
 
 bool Education::Update(Real eltime) {
   if (mEnabledByte == 0) return true;
+  mTipHeld = false;
   if (mChooses) Choose();
+  if (mTipHeld) return true;
   const auto group = mGroups.find(mIGroup);
   if (group != mGroups.end() && group->second.events.empty()) return true;
   EducationEvent* event = GetCurrentEvent();
@@ -204,7 +236,14 @@ bool Education::Update(Real eltime) {
   if (event->startTime >= 0.0f) return true;
   event->startTime = 0.0f;
   HintManager* hints = Hints();
-  if (hints) hints->Show(event->hintName, HintManager::kTipPriority, event->hintPos);
+  if (hints) {
+    hints->Show(event->hintName, HintManager::kTipPriority, event->hintPos);
+    // A tip that follows what it points at moves with it.
+    HintManager::HintEntry* entry = hints->mCurrent;
+    if (entry && entry == hints->GetByName(event->hintName) &&
+        (entry->hint->mAnchor.x != event->hintPos.x || entry->hint->mAnchor.y != event->hintPos.y))
+      entry->hint->SetPosition(event->hintPos.x, event->hintPos.y);
+  }
   if (event->lock >= 1) SetLocks(true);
   if (event->eventType == 0 && IsTipClicked(*event)) {
     if (event->lock >= 1) SetLocks(false);
@@ -217,6 +256,8 @@ bool Education::Update(Real eltime) {
 }
 
 Education::TipGroup* Education::Enter(int32_t number) {
+  // Another group's chooser decides on its own tips.
+  if (number != mIGroup) mTipHeld = false;
   mIGroup = number;
   const auto found = mGroups.find(number);
   if (found == mGroups.end()) return nullptr;
@@ -233,6 +274,46 @@ void Education::SetTip(TipGroup& group, int32_t index) {
   if (index >= 0 && static_cast<std::size_t>(index) < group.events.size()) group.mILocal = index;
 }
 
+void Education::HoldTip() {
+  mTipHeld = true;
+  HintManager* hints = Hints();
+  const EducationEvent* event = GetCurrentEvent();
+  if (!hints || !event || !hints->mCurrent) return;
+  const auto own = hints->mEntries.find(event->hintName);
+  if (own != hints->mEntries.end() && hints->mCurrent == &own->second) hints->HideCurrent();
+}
+
+bool Education::FieldTipsIdle() {
+  const auto found = mGroups.find(kFieldGroup);
+  if (found == mGroups.end() || found->second.done != 0 || found->second.events.empty()) return true;
+  if (mTipHeld && mIGroup == kFieldGroup) return true;
+  const TipGroup& group = found->second;
+  if (group.mILocal < 0 || static_cast<std::size_t>(group.mILocal) >= group.events.size()) return true;
+  return group.events[static_cast<std::size_t>(group.mILocal)].startTime == kWaiting;
+}
+
+void Education::PointAt(const Pers& pers) {
+  EducationEvent* event = GetCurrentEvent();
+  HintManager* hints = Hints();
+  HintManager::HintEntry* entry = event && hints ? hints->GetByName(event->hintName) : nullptr;
+  if (!entry) return;
+  // A click there must be his: not the storehouse's or a building's he
+  // stands in front of, which the level asks first.
+  const auto reaches = [&pers](const Orvik::Vector2& point) {
+    const Level* level = Level::Instance();
+    if (!level) return true;
+    for (const Clickable* object : level->mClickables) {
+      if (object == &pers) return true;
+      if (object->mSelectable && object->mRect.Contains(point.x, point.y)) return false;
+    }
+    return true;
+  };
+  // His figure, else the rest of the box that takes the mouse.
+  std::optional<Orvik::Vector2> at = HintPlacement::PointerAt(*entry->hint, Figure(pers), reaches);
+  if (!at) at = HintPlacement::PointerAt(*entry->hint, pers.BodyRect(), reaches);
+  if (at) event->hintPos = *at;
+}
+
 void Education::Choose() {
   const GameMenuType dialog = ShownDialog();
   const uint16_t level = LevelNumber();
@@ -246,20 +327,26 @@ void Education::Choose() {
     return;
   }
   switch (level) {
-    case 1: AppointmentTipsIndexLevel1(); return;
-    case 2: AppointmentTipsIndexLevel2(); return;
+    case 1:
+      AppointmentTipsIndexLevel1();
+      if (FieldTipsIdle()) AppointmentTipsRope(TE_MILL);
+      return;
+    case 2:
+      AppointmentTipsIndexLevel2();
+      if (FieldTipsIdle()) AppointmentTipsRope(0);
+      return;
     case 3: {
-      // A thief has started and hides in his bush: his tip goes first while
-      // it is still to be shown.
-      const auto thiefTips = mGroups.find(1);
-      const PersManager* pers = PersManager::Instance();
-      const PersThiefManager* thieves = pers ? pers->mThiefManager.get() : nullptr;
+      // A thief out on the field: his tip goes first while it is still to
+      // be shown, and ends once he is caught or gone.
+      const auto thiefTips = mGroups.find(kThiefGroup);
       const bool thiefOpen = thiefTips != mGroups.end() && thiefTips->second.done == 0 &&
                              !thiefTips->second.events.empty();
-      if (thiefOpen && thieves && thieves->mStartedCount != 0 && thieves->IsThiefInBush())
+      if (thiefOpen && ThiefOut()) {
         AppointmentTipsIndexLevel3Thief();
-      else
-        AppointmentTipsIndexLevel3();
+        return;
+      }
+      if (thiefOpen && thiefTips->second.events[0].startTime != kWaiting && Enter(kThiefGroup)) NextTip();
+      AppointmentTipsIndexLevel3();
       return;
     }
     case 4: AppointmentTipsIndexLevel4(); return;
@@ -290,7 +377,10 @@ void Education::AppointmentTipsIndexLevel1() {
       return;
     case 4: {
       const PersManager* pers = PersManager::Instance();
-      if (pers && pers->mBuyersOut > 0 && !gGamePaused) StartCurrentTipLocked();
+      if (!pers || pers->mBuyersOut == 0 || gGamePaused) return;
+      // The note points at the buyer, who stands still while it shows.
+      if (const Pers* buyer = BuyerOut()) PointAt(*buyer);
+      StartCurrentTipLocked();
       return;
     }
     case 5: {
@@ -360,7 +450,7 @@ void Education::AppointmentTipsIndexLevel2() {
       break;
     case 8:
       if (HasOrder(well) || money < 15) {
-        if (HintManager* hints = Hints()) hints->HideCurrent();
+        HoldTip();
       } else if (!Selected(well)) {
         StartCurrentTip();
       } else {
@@ -396,7 +486,7 @@ void Education::AppointmentTipsIndexLevel3() {
   Entity* entity = NeedEntity(TE_ROPE, "Education::AppointmentTipsIndexLevel3() Error with ent", 488);
   if (!entity) return;
   if (Money() < 120) {
-    if (HintManager* hints = Hints()) hints->HideCurrent();
+    HoldTip();
     return;
   }
   const auto* rope = dynamic_cast<const EntityRope*>(entity);
@@ -422,8 +512,12 @@ void Education::AppointmentTipsIndexLevel3() {
 }
 
 void Education::AppointmentTipsIndexLevel3Thief() {
-  TipGroup* group = Enter(1);
-  if (group && group->mILocal == 0) StartCurrentTipLocked();
+  TipGroup* group = Enter(kThiefGroup);
+  const Pers* thief = ThiefOut();
+  if (!group || group->mILocal != 0 || !thief) return;
+  // The clock runs and the field takes clicks: the tip asks for his.
+  PointAt(*thief);
+  StartCurrentTip();
 }
 
 void Education::AppointmentTipsIndexLevel4() {
@@ -444,12 +538,56 @@ void Education::AppointmentTipsIndexLevel4() {
         SetTip(*group, 0);
       return;
     case 2:
+      // Shown once the order button works: the plot built, its worker hired.
       if (HasOrder(building))
         NextTip();
-      else if (SelectedOnTab(building, 0) && Money() >= 70)
+      else if (SelectedOnTab(building, 0) && Money() >= 70 && !forSale && building->mWorker &&
+               building->mWorker->mIsActive)
         StartCurrentTip();
-      else if (HintManager* hints = Hints())
-        hints->HideCurrent();
+      else
+        HoldTip();
+      return;
+    default: return;
+  }
+}
+
+void Education::AppointmentTipsRope(uint8_t building) {
+  const auto* rope = dynamic_cast<const EntityRope*>(FindEntity(TE_ROPE));
+  const bool built = !rope || rope->mPoints.empty();
+  // Shown once the rope can be paid.
+  if (!built && Money() < static_cast<int32_t>(rope->mCost.GetValue(0))) return;
+  TipGroup* group = Enter(kRopeGroup);
+  if (!group) return;
+  const bool chosen = rope && rope->mClicked >= 1;
+  const Entity* maker = building != 0 ? FindEntity(building) : nullptr;
+  switch (group->mILocal) {
+    case 0:
+      if (built) {
+        NextTip();
+        if (group->done == 0) NextTip();
+      } else if (chosen) {
+        NextTip();
+      }
+      return;
+    case 1:
+      if (built)
+        NextTip();
+      else if (!chosen)
+        SetTip(*group, 0);
+      return;
+    case 2:
+      if (HasOrder(maker)) {
+        NextTip();
+        if (group->done == 0) NextTip();
+      } else if (SelectedOnTab(maker, 0)) {
+        NextTip();
+      }
+      return;
+    case 3:
+      if (HasOrder(maker))
+        NextTip();
+      else if (!SelectedOnTab(maker, 0))
+        SetTip(*group, 2);
       return;
     default: return;
   }
@@ -459,9 +597,16 @@ void Education::AppointmentTipsIndexLevel8() {
   TipGroup* group = Enter(0);
   if (!group || group->mILocal != 0) return;
   const PersManager* pers = PersManager::Instance();
-  Orvik::Vector2 at;
-  if (!pers || !pers->FindSleepingBuyer(&at)) return;
-  if (EducationEvent* event = GetCurrentEvent()) event->hintPos = Orvik::Vector2(at.x, at.y - 50.0f);
+  const Pers* sleeper = nullptr;
+  if (!pers || !pers->FindSleepingBuyer(nullptr, &sleeper) || !sleeper) {
+    // Woken while the tip showed: what it asked is done.
+    const EducationEvent* event = GetCurrentEvent();
+    if (event && event->startTime == 0.0f) NextTip();
+    return;
+  }
+  // At his side, not over his head: what stands behind him takes a click
+  // there.
+  PointAt(*sleeper);
   StartCurrentTip();
 }
 
@@ -487,12 +632,19 @@ void Education::AppointmentTipsIndexLevel21Store() {
 template <class Stream>
 void Education::Record::ReadWrite(Stream& s) {
   for (auto& [number, group] : mGroups) {
+    if (mBeforeRopeTips && number >= kRopeGroup) continue;
     for (EducationEvent& event : group.events) {
-      s.Io(event.eventType);
+      int32_t kind = event.eventType;
+      int32_t lock = event.lock;
+      s.Io(kind);
       s.Io(event.hintPos.x);
       s.Io(event.hintPos.y);
       s.Io(event.startTime);
-      s.Io(event.lock);
+      s.Io(lock);
+      if (!mBeforeRopeTips) {
+        event.eventType = kind;
+        event.lock = lock;
+      }
     }
     s.Io(group.mILocal);
     s.Io(group.done);
@@ -505,7 +657,12 @@ void Education::Record::ReadWrite(Stream& s) {
 
 void Education::Save(Orvik::BinaryWriter& file) { SaveRecord(*this, file); }
 
-void Education::Load(Orvik::BinaryReader& file) { LoadRecord(*this, file, MakeRecord()); }
+void Education::Load(Orvik::BinaryReader& file) {
+  Record record = MakeRecord();
+  const SaveLoadManager* registry = SaveLoadManager::Instance();
+  record.mBeforeRopeTips = registry && registry->GetLayout() < SaveLoadManager::kTutorialRopeLayout;
+  LoadRecord(*this, file, record);
+}
 
 Education::Record Education::MakeRecord() const {
   return Record{mGroups, mIGroup, mReserved1, mEnabledByte, mReserved2};

@@ -15,6 +15,7 @@
 #include "game/util/Blank.h"
 
 class HintManager;
+class Pers;
 class SaveLoadManager;
 
 struct EducationEvent {
@@ -74,6 +75,14 @@ class Education : public Blank, public SaveLoadObject {
   void AppointmentTipsIndexLevel8();
   void AppointmentTipsIndexLevel21();
   void AppointmentTipsIndexLevel21Store();
+  // Levels 1 and 2: the rope the workers need, then (with a building
+  // kind) that building and its first order. The group comes while the
+  // field's own tips have nothing to show and the rope can be paid.
+  void AppointmentTipsRope(uint8_t building);
+
+  static constexpr int32_t kFieldGroup = 0;
+  static constexpr int32_t kThiefGroup = 1;
+  static constexpr int32_t kRopeGroup = 2;
 
   // Per tip its state, per group its place, then the group and three bytes;
   // the counts come from the file, so a changed file changes the length. A
@@ -85,6 +94,10 @@ class Education : public Blank, public SaveLoadObject {
     uint8_t mReserved1 = 0;
     uint8_t mEnabledByte = 0;
     uint8_t mReserved2 = 0;
+    // Shaped by the layout, not read: a record written before the rope's
+    // tips holds the groups below theirs, and the kinds and locks its tips
+    // had then give way to the file's.
+    bool mBeforeRopeTips = false;
 
     template <class Stream>
     void ReadWrite(Stream& s);
@@ -115,10 +128,21 @@ class Education : public Blank, public SaveLoadObject {
   TipGroup* Enter(int32_t group);
   // Back to (or on to) tip index of the current group.
   void SetTip(TipGroup& group, int32_t index);
+  // The chooser keeps its tip back this frame; a tip on screen goes, a
+  // hover hint stays.
+  void HoldTip();
+  // The field's group shows nothing now: it is over, its tip waits for its
+  // moment, or its chooser holds it back.
+  bool FieldTipsIdle();
+  // Points the current tip at a character where a click reaches him, its
+  // window opening away from him; left where it was when nothing of him
+  // can be reached.
+  void PointAt(const Pers& pers);
   bool IsTipClicked(const EducationEvent& event);
   static HintManager* Hints();
   static void SetLocks(bool on);
 
   SaveLoadManager* mRegistry = nullptr;
   bool mReportedEvent = false;
+  bool mTipHeld = false;
 };

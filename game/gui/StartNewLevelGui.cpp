@@ -2,7 +2,6 @@
 
 #include "engine/log/LogManager.h"
 #include "game/gui/GuiWindow.h"
-#include "game/gui/NewCharacterGui.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/scene/ScriptMoview.h"
@@ -62,13 +61,10 @@ bool StartNewLevelGui::Act() {
     ShowDialog(GMT_NONE);
     return false;
   }
-  ShowDialog(GMT_NEW_CHARACTER);
-  if (auto* introduction = dynamic_cast<NewCharacterGui*>(GetDialog(GMT_NEW_CHARACTER)))
-    introduction->SetLevel(mLevelIndex);
   Orvik::LogManager::LogAlways("StartNewLevelGui::Update %i", mLevelIndex + 1);
   Game* game = Game::Instance();
   const int32_t level = mLevelIndex + 1;
-  const bool started = game && level > 0 && level <= UINT16_MAX && game->StartLevel(static_cast<uint16_t>(level));
+  const bool started = game && level > 0 && level <= UINT16_MAX && game->StartLevelIntroduced(static_cast<uint16_t>(level));
   if (!started) ShowDialog(GMT_NONE);
   return false;
 }

@@ -229,7 +229,8 @@ bool StoreHouseGUI::TutorialShade() const {
   const auto group = education.mGroups.find(1);
   // A finished group keeps its index: its shade goes with its last tip.
   if (group == education.mGroups.end() || group->second.mILocal != 0 || group->second.done != 0) return false;
-  return task->mLevel == 1 || holder->HasActiveTip();
+  // Only under a tip on its way: a tip that waits for a stored good shades nothing.
+  return holder->HasActiveTip();
 }
 
 void StoreHouseGUI::RefreshRows() {

@@ -106,7 +106,7 @@ class StoreHouseGUI : public GameDialog, public StoreWindowLook {
   // The rows, OK and Cancel are locked while the first level's tutorial
   // counts down or shows a tip.
   bool TutorialLocked() const;
-  // The storehouse window's shade under the first tip of its tutorial.
+  // The storehouse window's shade under the first tip of its tutorial, while it is on its way.
   bool TutorialShade() const;
 
   Orvik::GuiContainer* mStoreShop = nullptr;  // the GUI manager owns the containers

@@ -22,6 +22,7 @@
 #include "game/game/MoneyAnimation.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GamePanel.h"
+#include "game/gui/NewCharacterGui.h"
 #include "game/gui/YesNoAlertGui.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
@@ -161,6 +162,19 @@ bool Game::StartLevelUnderTask(uint16_t number) {
   Main* main = Main::Instance();
   if (GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr)
     dialogs->Show(started ? GMT_TASK_LEVEL : GMT_NONE);
+  return started;
+}
+
+bool Game::StartLevelIntroduced(uint16_t number) {
+  Main* main = Main::Instance();
+  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  if (dialogs) {
+    dialogs->Show(GMT_NEW_CHARACTER);
+    if (auto* introduction = dynamic_cast<NewCharacterGui*>(dialogs->Get(GMT_NEW_CHARACTER)))
+      introduction->SetLevel(number - 1);
+  }
+  const bool started = number > 0 && StartLevel(number);
+  if (!started && dialogs) dialogs->Show(GMT_NONE);
   return started;
 }
 

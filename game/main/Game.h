@@ -49,6 +49,10 @@ class Game : public Blank, public BlankList, public Orvik::Singleton<Game> {
   // StartLevel, then the level's task window; no dialog when the level was
   // not started.
   bool StartLevelUnderTask(uint16_t number);
+  // StartLevel under the introduction of the buyer kind the level brings,
+  // whose OK leads to the task window; a level that brings none goes to
+  // its task window at once.
+  bool StartLevelIntroduced(uint16_t number);
   void ReturnToMap();
   // The bookkeeping of a won level: progress, scenery, the rival's boards,
   // achievements and the cup.

@@ -34,8 +34,8 @@ void GameShell::Install() {
   SetSceneExit(&shell);
 }
 
-void GameShell::StartLevelUnderTask(uint16_t level) {
-  if (Game* game = Game::Instance()) game->StartLevelUnderTask(level);
+void GameShell::StartLevelIntroduced(uint16_t level) {
+  if (Game* game = Game::Instance()) game->StartLevelIntroduced(level);
 }
 
 void GameShell::ShowMainMenu() {

@@ -12,7 +12,7 @@ class GameShell : public LevelShell, public SceneExit {
   // Installs the one shell of the program; called at start.
   static void Install();
 
-  void StartLevelUnderTask(uint16_t level) override;
+  void StartLevelIntroduced(uint16_t level) override;
   void ShowMainMenu() override;
   void AdoptMenuMusic(Orvik::Sound* music) override;
 

@@ -720,6 +720,15 @@ void Map::FillHint(const std::string& name, unsigned levelIndex, bool withGoods)
   }
 }
 
+void Map::ShowHint(const std::string& name, const Orvik::Vector2& at) {
+  HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  if (!hints) return;
+  hints->Show(name, HintManager::kHoverPriority, at);
+  HintManager::HintEntry* entry = hints->GetByName(name);
+  if (entry && entry == hints->mCurrent && (entry->hint->mAnchor.x != at.x || entry->hint->mAnchor.y != at.y))
+    entry->hint->SetPosition(at.x, at.y);
+}
+
 void Map::UpdateHints() {
   HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
   if (!hints || mButtons.empty()) return;
@@ -744,14 +753,14 @@ void Map::UpdateHints() {
       if (levels == 2)
         hints->Show("_shintEdu_1", HintManager::kHoverPriority, Orvik::Vector2(845.0f, 610.0f));
       else
-        hints->Show(name, HintManager::kHoverPriority, at);
+        ShowHint(name, at);
     } else if (goods > 0) {
       const std::string name = "BuyStuffMapHint" + std::to_string(goods);
       FillHint(name, static_cast<unsigned>(b), true);
-      hints->Show(name, HintManager::kHoverPriority, at);
+      ShowHint(name, at);
     } else {
       FillHint("NormalMapHint", static_cast<unsigned>(b), false);
-      hints->Show("NormalMapHint", HintManager::kHoverPriority, at);
+      ShowHint("NormalMapHint", at);
     }
     return;
   }

@@ -93,6 +93,9 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   }
   // Fills the level texts and, for a level with goods to buy, their pictures.
   void FillHint(const std::string& name, unsigned levelIndex, bool withGoods);
+  // Asks for a level's hint at its post. The manager leaves a hint that is
+  // up where it is; one that now reads another level moves to that post.
+  static void ShowHint(const std::string& name, const Orvik::Vector2& at);
   static int32_t StuffIconBase(int32_t kind) { return MapHintData::StuffIconBase(kind); }
   static int32_t StuffTitleIndex(int32_t levelIndex, int32_t kind, int32_t upgrade) {
     return MapHintData::StuffTitleIndex(levelIndex, kind, upgrade);

@@ -315,6 +315,18 @@ void MapShopGui::AdvanceTutorial() {
     }
 }
 
+void MapShopGui::StartRopeTip() {
+  EducationHolder* holder = Tutorials();
+  if (!holder || !holder->mEducation || !holder->mEducation->mEnabledByte) return;
+  Education& tutorial = *holder->mEducation;
+  const auto group = tutorial.mGroups.find(tutorial.mIGroup);
+  if (group == tutorial.mGroups.end() || group->second.done) return;
+  const EducationEvent* tip = tutorial.GetCurrentEvent();
+  if (!tip || tip->startTime != Education::kWaiting || static_cast<std::size_t>(kRopeIndex) >= mItems.size()) return;
+  const int32_t state = mItems[static_cast<std::size_t>(kRopeIndex)]->mState;
+  if (state == MapShopItem::kBuyable || state == MapShopItem::kUpgradable) tutorial.StartCurrentTip();
+}
+
 std::string MapShopGui::HintName(int32_t index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= mItems.size()) return {};
   const MapShopItem& item = *mItems[static_cast<std::size_t>(index)];
@@ -435,6 +447,7 @@ bool MapShopGui::Update(Real dt) {
   }
   if (!rewards) UpdateHints();
   UpdateRopeCaption();
+  StartRopeTip();
 
   const std::string message = GameDialog::ClickedName();
   if (message == "MAP_SHOP_OK") {

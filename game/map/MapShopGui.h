@@ -112,4 +112,7 @@ class MapShopGui : public Blank {
   void DrawItem(std::size_t index);
   // Ends the tutorial's tip once the rope is bought.
   void AdvanceTutorial();
+  // The tutorial's tip at the rope's button waits until the button can be
+  // used.
+  void StartRopeTip();
 };

@@ -293,9 +293,13 @@ void Pers::DrawDream() {
 
 // ---- pointer ----
 
-bool Pers::HitTest(const Orvik::Vector2& point) {
+Orvik::Rect Pers::BodyRect() const {
   const Orvik::Vector2 root = RootPosition();
-  mRect = Orvik::Rect(root.x - kHitHalfWidth, root.y - kHitAbove, root.x + kHitHalfWidth, root.y + kHitBelow);
+  return Orvik::Rect(root.x - kHitHalfWidth, root.y - kHitAbove, root.x + kHitHalfWidth, root.y + kHitBelow);
+}
+
+bool Pers::HitTest(const Orvik::Vector2& point) {
+  mRect = BodyRect();
   if (!mRect.Contains(point.x, point.y)) return false;
   mHover = 1;
   return true;

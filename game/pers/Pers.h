@@ -104,6 +104,8 @@ class Pers : public Clickable, public SaveLoadObject {
   uint16_t GetObjBuyCount() const { return mObjBuyCount; }
   // The root bone's position, or the feet without a skeleton.
   Orvik::Vector2 RootPosition() const;
+  // The box around the root that takes the mouse.
+  Orvik::Rect BodyRect() const;
 
   // The base record: 33 bytes of fields, selectable and type, the current
   // player's record, the target's cell and its object's id. Nothing at all

@@ -247,11 +247,12 @@ void PersManager::SetQueuePlaceBusy(int32_t place, uint8_t value) {
   mBuyersQue[static_cast<std::size_t>(place)].occupied = value;
 }
 
-bool PersManager::FindSleepingBuyer(Orvik::Vector2* position) const {
+bool PersManager::FindSleepingBuyer(Orvik::Vector2* position, const Pers** sleeper) const {
   for (const auto& [id, buyer] : mBuyersPersList) {
     if (!buyer->mIsActive || buyer->mKind != PersRunBuyer::kSleeper || buyer->CurrentAnimation() != "walk_idle")
       continue;
     if (position) *position = buyer->mPos;
+    if (sleeper) *sleeper = buyer;
     return true;
   }
   return false;

@@ -60,8 +60,8 @@ class PersManager : public Blank,
   IJ GetQueuePlace(uint16_t place) const;
   // Nothing for a place the queue does not have.
   void SetQueuePlaceBusy(int32_t place, uint8_t value);
-  // A sleeper stopped on its way, and where.
-  bool FindSleepingBuyer(Orvik::Vector2* position = nullptr) const;
+  // A sleeper stopped on its way, where, and who.
+  bool FindSleepingBuyer(Orvik::Vector2* position = nullptr, const Pers** sleeper = nullptr) const;
 
   // Every character's resources, and the teleport flash.
   void Load() override;

@@ -1,8 +1,8 @@
 #pragma once
 // What the cut-scene player asks of the screens above it when a scene
-// ends: a level to start under its task window, the main menu, and the
-// music the ending leaves playing into the menu. The game installs its
-// shell at start; until then a silent one does nothing.
+// ends: a level to start, the main menu, and the music the ending leaves
+// playing into the menu. The game installs its shell at start; until then
+// a silent one does nothing.
 #include <cstdint>
 
 namespace Orvik {
@@ -13,7 +13,9 @@ class SceneExit {
  public:
   virtual ~SceneExit() = default;
 
-  virtual void StartLevelUnderTask(uint16_t) {}
+  // The level starts as the start dialog starts it: the buyer kind it
+  // brings introduced, then its task.
+  virtual void StartLevelIntroduced(uint16_t) {}
   virtual void ShowMainMenu() {}
   // The menu takes over a music already playing as its own.
   virtual void AdoptMenuMusic(Orvik::Sound*) {}

@@ -113,7 +113,7 @@ void ScriptMoview::Finish() {
   if (mClip == 1) {
     // The introduction always leads into the first level.
     mPendingLevel = kNoLevel;
-    exit.StartLevelUnderTask(1);
+    exit.StartLevelIntroduced(1);
     return;
   }
   if (mPendingLevel == kNoLevel) {
@@ -122,5 +122,5 @@ void ScriptMoview::Finish() {
   }
   const int32_t level = mPendingLevel;
   mPendingLevel = kNoLevel;
-  exit.StartLevelUnderTask(static_cast<uint16_t>(level));
+  exit.StartLevelIntroduced(static_cast<uint16_t>(level));
 }

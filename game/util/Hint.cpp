@@ -22,6 +22,17 @@ uint32_t gItemCounter = 0;
 
 int ToPixel(float value) { return Orvik::ClampToInteger<int>(value); }
 
+// The window's top-left for an anchor and the corner it hangs from.
+Orvik::Vector2 WindowOrigin(int32_t corner, float x, float y, float width, float height) {
+  switch (corner) {
+    case Hint::kCornerBottomRight: return Orvik::Vector2(x - width - 13.0f, y - height - 13.0f);
+    case Hint::kCornerBottomLeft: return Orvik::Vector2(x + 7.0f, y - height - 7.0f);
+    case Hint::kCornerTopRight: return Orvik::Vector2(x - width - 13.0f, y + 13.0f);
+    case Hint::kCornerTopLeft: return Orvik::Vector2(x + 6.0f, y + 13.0f);
+    default: return Orvik::Vector2(x, y);
+  }
+}
+
 }  // namespace
 
 Hint::Hint() = default;
@@ -108,11 +119,20 @@ void Hint::LoadItem(const Orvik::LuaObject& item) {
   mTexts[name] = std::move(text);
 }
 
-int32_t Hint::GetCornerByPosition() const {
-  const bool left = mAnchor.x < kScreenMiddleX;
-  const bool upper = mAnchor.y <= kScreenMiddleY;
+int32_t Hint::GetCornerByPosition() const { return CornerAt(mAnchor); }
+
+int32_t Hint::CornerAt(const Orvik::Vector2& anchor) {
+  const bool left = anchor.x < kScreenMiddleX;
+  const bool upper = anchor.y <= kScreenMiddleY;
   if (upper) return left ? kCornerTopLeft : kCornerTopRight;
   return left ? kCornerBottomLeft : kCornerBottomRight;
+}
+
+Orvik::Rect Hint::WindowAt(const Orvik::Vector2& anchor) const {
+  const auto width = static_cast<float>(mWidth);
+  const auto height = static_cast<float>(mHeight);
+  const Orvik::Vector2 at = WindowOrigin(mFixedCorner ? mCorner : CornerAt(anchor), anchor.x, anchor.y, width, height);
+  return Orvik::Rect(at.x, at.y, at.x + width, at.y + height);
 }
 
 void Hint::SetPosition(float x, float y) {
@@ -127,25 +147,13 @@ void Hint::SetPosition(float x, float y) {
   const auto W = static_cast<float>(mWidth);
   const auto H = static_cast<float>(mHeight);
   const Orvik::Vector2 m = mMapOffset;
+  if (mCorner < kCornerBottomRight || mCorner > kCornerTopLeft) return;
+  mWindowPos = WindowOrigin(mCorner, x, y, W, H) + m;
   switch (mCorner) {
-    case kCornerBottomRight:
-      mWindowPos = Orvik::Vector2(x - W - 13.0f + m.x, y - H - 13.0f + m.y);
-      mCornerPos = Orvik::Vector2(x - pw, y - ph);
-      break;
-    case kCornerBottomLeft:
-      mWindowPos = Orvik::Vector2(x + 7.0f + m.x, y - H - 7.0f + m.y);
-      mCornerPos = Orvik::Vector2(x, y - ph);
-      break;
-    case kCornerTopRight:
-      mWindowPos = Orvik::Vector2(x - W - 13.0f + m.x, y + 13.0f + m.y);
-      mCornerPos = Orvik::Vector2(x - pw, y);
-      break;
-    case kCornerTopLeft:
-      mWindowPos = Orvik::Vector2(x + 6.0f + m.x, y + 13.0f + m.y);
-      mCornerPos = Orvik::Vector2(x, y);
-      break;
-    default:
-      break;
+    case kCornerBottomRight: mCornerPos = Orvik::Vector2(x - pw, y - ph); break;
+    case kCornerBottomLeft: mCornerPos = Orvik::Vector2(x, y - ph); break;
+    case kCornerTopRight: mCornerPos = Orvik::Vector2(x - pw, y); break;
+    default: mCornerPos = Orvik::Vector2(x, y); break;
   }
 }
 

@@ -62,6 +62,9 @@ class Hint {
   // upper left, 2 upper right, 1 lower left, 0 lower right; the middle row
   // counts as upper.
   int32_t GetCornerByPosition() const;
+  static int32_t CornerAt(const Orvik::Vector2& anchor);
+  // Where the window would be drawn anchored at the point (off the map).
+  Orvik::Rect WindowAt(const Orvik::Vector2& anchor) const;
   // Anchors the hint; the corner follows the anchor unless it is fixed.
   void SetPosition(float x, float y);
   // On the map screen the window sits a few pixels off, by corner.

@@ -6,6 +6,7 @@
 #include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
+#include "game/entity/EntityRope.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/StoreCell.h"
 #include "game/entity/EntityWaterwell.h"
@@ -49,6 +50,14 @@ bool AnyWellOrdered() {
 BotWatchdog::BotWatchdog(PlayerView& view) : mView(view) {}
 
 void BotWatchdog::StartLevel(int number) {
+  if (number == 1) {
+    mFromFirst = true;
+    mEverLedTo.clear();
+  }
+  mOffers.clear();
+  mBought.clear();
+  mOrdered.clear();
+  mArrowsLedTo.clear();
   mLevel = number;
   mMoney = -1;
   mMoneySince = 0.0f;
@@ -107,10 +116,64 @@ std::string BotWatchdog::ProgressOf(const Pers& worker) {
   return out;
 }
 
+bool BotWatchdog::HasWorker(const Entity& entity) { return entity.mWorker && entity.mWorker->mIsActive; }
+
+bool BotWatchdog::IsBuilding(uint8_t type) {
+  return type >= kFirstBuilding && type <= kLastBuilding && (type - kFirstBuilding) % 4 == 0;
+}
+
+uint8_t BotWatchdog::KindOf(uint8_t type) { return IsBuilding(type) ? kFirstBuilding : type; }
+
+void BotWatchdog::Survey() {
+  Level* level = mView.TheLevel();
+  if (!level) return;
+  const bool first = mOffers.empty();
+  for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
+    Offer now;
+    now.kind = kind;
+    if (const auto* garden = dynamic_cast<const EntityGarden*>(entity)) now.forSale = garden->mForSale != 0;
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(entity)) now.forSale = building->mForSale != 0;
+    now.worker = HasWorker(*entity);
+    if (const auto* rope = dynamic_cast<const EntityRope*>(entity)) {
+      now.ropePoints = rope->mPoints.size();
+      for (const EntityRope::RopeTable& point : rope->mPoints)
+        if (point.arrow) mArrowsLedTo.insert(kind);
+    }
+    if (!entity->mOrders.empty()) mOrdered.insert(kind);
+    // The level's own arrows: over a well without a bucket, at the hire
+    // button of a selected object without its worker.
+    if (kind == TE_WATERWELL && entity->mOrders.empty()) mArrowsLedTo.insert(kind);
+    if (entity->mClicked >= 0 && !now.forSale && !now.worker && entity->mWorker) mArrowsLedTo.insert(kind);
+    if (first) {
+      mOffers[entity] = now;
+      continue;
+    }
+    const auto before = mOffers.find(entity);
+    if (before == mOffers.end()) continue;
+    const Offer& was = before->second;
+    if ((was.forSale && !now.forSale) || (!was.worker && now.worker) || now.ropePoints < was.ropePoints)
+      mBought.insert(kind);
+  }
+}
+
+void BotWatchdog::CheckLedTo(const std::set<uint8_t>& tipsLedTo) {
+  for (uint8_t kind : tipsLedTo) mEverLedTo.insert(KindOf(kind));
+  for (uint8_t kind : mArrowsLedTo) mEverLedTo.insert(KindOf(kind));
+  if (!mFromFirst) return;
+  // A garden's well is the gardener's errand, not the goal's.
+  std::set<uint8_t> used = mBought;
+  for (uint8_t kind : mOrdered)
+    if (IsBuilding(kind) || kind == TE_GARDEN) used.insert(kind);
+  for (uint8_t kind : used)
+    if (!mEverLedTo.count(KindOf(kind)))
+      Report("objects of kind " + std::to_string(kind) + " were needed, and no tip or arrow so far led to any");
+}
+
 void BotWatchdog::Watch() {
   Level* level = mView.TheLevel();
   const LevelTaskInfo* task = LevelTaskInfo::Instance();
   if (!level || !task) return;
+  Survey();
   const float now = mView.Clock();
   // Goals remain: the money must move within three minutes.
   const long long money = mView.Money();

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/gui/GuiElement.h"
+#include "engine/gui/GuiText.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/NewCharacterGui.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
 #include "game/map/MapButton.h"
@@ -30,6 +32,8 @@ constexpr int kLookAgainFrames = 6;
 constexpr int kStuckFrames = 60 * 60;
 // Frames a map-shop button the next level needs may take to be usable.
 constexpr int kShopPatienceFrames = 60;
+// Frames a tip about to come is waited for.
+constexpr int kTipPatienceFrames = 5 * 60;
 
 }  // namespace
 
@@ -75,6 +79,7 @@ bool PlayerBot::PlayThrough(int last) {
 
 bool PlayerBot::PlayLevel(int number) {
   mHands.ResetClicks();
+  mIntroductions.clear();
   int frames = 0;
   while (true) {
     if (mGame.Ended()) return Stuck("the game ended before level " + std::to_string(number));
@@ -94,8 +99,14 @@ bool PlayerBot::AnswerDialog() {
       return mGame.NamePlayer(mName);
     case GMT_REWARD:
       return mHands.ClickElement("REWARD_OK_BUTTON");
-    case GMT_NEW_CHARACTER:
-      return mHands.ClickElement("NC_OK_BUTTON");
+    case GMT_NEW_CHARACTER: {
+      // Read before its OK; counted once the OK closed it.
+      const auto* text = dynamic_cast<const Orvik::GuiText*>(mView.Shown("NC_DESCRIPTION_TEXT"));
+      const std::string description = text ? text->mText.mCaption : std::string();
+      if (!mHands.ClickElement("NC_OK_BUTTON")) return false;
+      mIntroductions.push_back(description);
+      return true;
+    }
     case GMT_TASK_LEVEL:
       return mHands.ClickElement("TASKLEVEL_OK_BUTTON");
     case GMT_START_LEVEL:
@@ -199,8 +210,10 @@ int32_t PlayerBot::UpgradeToBuy() const {
 
 bool PlayerBot::OnMap(int number) {
   if (mView.Dialog() != GMT_NONE) return AnswerDialog() || mGame.Step(kLookAgainFrames);
-  // Money to spare: the shop first, once after each level.
-  if (!mShopVisited && UpgradeToBuy() >= 0 && mView.Usable("MAP_SHOP")) {
+  // The shop once it opens, as a new player looks at a new button; then
+  // with money to spare, once after each level.
+  if ((!mShopSeen || (!mShopVisited && UpgradeToBuy() >= 0)) && mView.Usable("MAP_SHOP")) {
+    mShopSeen = true;
     mShopVisited = true;
     return mHands.ClickElement("MAP_SHOP") || mGame.Step();
   }
@@ -219,6 +232,9 @@ bool PlayerBot::OnMap(int number) {
 
 bool PlayerBot::InMapShop(int number) {
   if (mTips->FollowShown()) return true;
+  // A tip about to come is read before anything is bought.
+  if (mView.TutorialLocks() && !mTips->TipShown() && ++mTipWait < kTipPatienceFrames) return mGame.Step();
+  mTipWait = 0;
   if (mView.Dialog() != GMT_NONE) return AnswerDialog() || mGame.Step(kLookAgainFrames);
   const Map* map = Map::Instance();
   const MapShopGui* shop = map ? map->mShop : nullptr;
@@ -242,9 +258,22 @@ bool PlayerBot::InMapShop(int number) {
   return mHands.ClickElement("MAP_SHOP_OK") || mGame.Step();
 }
 
+void PlayerBot::CheckIntroductions(int number) {
+  const GameGuiManager* dialogs = mGame.TheMain().GetGameGuiManager();
+  const auto* window = dialogs ? dynamic_cast<const NewCharacterGui*>(dialogs->Get(GMT_NEW_CHARACTER)) : nullptr;
+  const NewCharacterDescription* brings = window ? window->GetDescription(number - 1) : nullptr;
+  std::string seen;
+  for (const std::string& description : mIntroductions) seen += " \"" + description + "\"";
+  if (brings && (mIntroductions.size() != 1 || mIntroductions[0] != brings->description))
+    mWatchdog.Report("the level brings a new buyer kind (\"" + brings->description + "\") and introduced" +
+                     (seen.empty() ? std::string(" nobody") : seen));
+  if (!brings && !mIntroductions.empty()) mWatchdog.Report("the level brings no new buyer kind and introduced" + seen);
+}
+
 bool PlayerBot::PlayOpenLevel(int number) {
   mShopVisited = false;
   mWatchdog.StartLevel(number);
+  mTips->StartLevel();
   mPlayer->Begin(number);
   LevelResult result;
   result.level = number;
@@ -288,6 +317,8 @@ bool PlayerBot::PlayOpenLevel(int number) {
     result.playerMoney = info->mPlayerMoney;
   }
   result.clicks = mHands.Clicks();
+  CheckIntroductions(number);
+  mWatchdog.CheckLedTo(mTips->LedTo());
   mResults.push_back(result);
   if (mOnLevel) mOnLevel(result);
   return result.won;

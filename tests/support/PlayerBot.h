@@ -84,6 +84,9 @@ class PlayerBot {
   // The map shop's slot of an upgrade worth buying with the money to
   // spare; -1 for none.
   int32_t UpgradeToBuy() const;
+  // A level that brings a new buyer kind introduces it once on its first
+  // play, before its task; one that brings none introduces nobody.
+  void CheckIntroductions(int number);
 
   GameDriver& mGame;
   std::string mName;
@@ -93,8 +96,13 @@ class PlayerBot {
   std::unique_ptr<TipFollower> mTips;
   std::unique_ptr<LevelPlayer> mPlayer;
   std::vector<LevelResult> mResults;
+  // The descriptions the new-character window showed since the level was
+  // set out for.
+  std::vector<std::string> mIntroductions;
   int mShopWait = 0;
+  int mTipWait = 0;
   bool mShopVisited = false;
+  bool mShopSeen = false;
 };
 
 }  // namespace TestSupport

@@ -42,12 +42,14 @@
 #include "game/pers/PersRunThief.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/ThiefBagList.h"
+#include "game/pers/ThiefCage.h"
 #include "game/records/GameInfo.h"
 #include "game/records/TableCost.h"
 #include "game/util/GameFlags.h"
 #include "game/util/Hint.h"
 #include "game/util/HintManager.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/GameScreens.h"
 
 namespace TestSupport {
 
@@ -197,6 +199,8 @@ Orvik::GuiElement* PlayerView::Usable(const std::string& name) const {
   return element && !element->mDisabled ? element : nullptr;
 }
 
+std::vector<Orvik::GuiContainer*> PlayerView::Containers() const { return ShownContainers(mGame); }
+
 Orvik::Rect PlayerView::AreaOf(const Orvik::GuiElement& element) {
   return Shifted(element.mHitRect, element.mPos);
 }
@@ -276,6 +280,8 @@ std::optional<PlayerView::Tip> PlayerView::CurrentTip() const {
     if (text) tip.text += text->mText;
   tip.pointer = hint.mAnchor;
   tip.pointed = hint.mCornered != 0;
+  tip.drawn = Orvik::Rect(hint.mWindowPos.x, hint.mWindowPos.y, hint.mWindowPos.x + static_cast<float>(hint.mWidth),
+                          hint.mWindowPos.y + static_cast<float>(hint.mHeight));
   const float x = hint.mAnchor.x, y = hint.mAnchor.y;
   const auto w = static_cast<float>(hint.mWidth), h = static_cast<float>(hint.mHeight);
   switch (hint.mCorner) {
@@ -402,7 +408,12 @@ std::string PlayerView::Signature() const {
     if (const auto* shop = dynamic_cast<const EntityShop*>(entity))
       for (const StoreCell& cell : shop->mCells.mCells) add(cell.mGood);
   }
-  for (const auto& pers : level->mPersManager->mPersList) add(pers->mClicked);
+  for (const auto& pers : level->mPersManager->mPersList) {
+    add(pers->mClicked);
+    // A click on a thief fills his cage a little.
+    if (const auto* thief = dynamic_cast<const PersRunThief*>(pers.get()); thief && thief->mCage)
+      add(static_cast<long long>(thief->mCage->mFill * 100.0f));
+  }
   return out;
 }
 

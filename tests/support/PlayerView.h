@@ -46,6 +46,7 @@ class PlayerView {
     std::u16string text;
     Orvik::Vector2 pointer;  // where its pointer ends
     Orvik::Rect note;        // the window a click on it lands in
+    Orvik::Rect drawn;       // the window as drawn
     bool pointed = true;     // false for a closed note without pointer
   };
 
@@ -70,6 +71,8 @@ class PlayerView {
   Orvik::GuiElement* Shown(const std::string& name) const;
   // Shown and enabled.
   Orvik::GuiElement* Usable(const std::string& name) const;
+  // The GUI containers drawn now: the dialog's, then the screen's own.
+  std::vector<Orvik::GuiContainer*> Containers() const;
   // The element's click area on screen.
   static Orvik::Rect AreaOf(const Orvik::GuiElement& element);
   // The element a press at the point reaches first, as the GUI feeds the

@@ -21,6 +21,7 @@
 #include "game/util/HintManager.h"
 #include "tests/support/BotHands.h"
 #include "tests/support/BotWatchdog.h"
+#include "tests/support/GameScreens.h"
 #include "tests/support/PlayerView.h"
 
 namespace TestSupport {
@@ -47,6 +48,11 @@ constexpr Names Element(const char* prefix) { return Names{.kind = Names::kEleme
 constexpr Names HudTab(int tab) { return Names{.kind = Names::kHudTab, .tab = tab}; }
 constexpr Names StoreTab(int tab) { return Names{.kind = Names::kStoreTab, .tab = tab}; }
 constexpr Names Text(const char* name) { return Names{.kind = Names::kText, .element = name}; }
+constexpr Names NoteOn(const char* text) { return Names{.kind = Names::kNoteOnText, .element = text}; }
+
+// What a player needs at hand whatever a tip says: the money, the way back
+// from the map shop, the storehouse window's OK.
+constexpr const char* kControls[] = {"Money_Text", "MAP_SHOP_MONEY", "MAP_SHOP_OK", "StoreShop_OK"};
 
 constexpr uint8_t kRope = 1;
 constexpr uint8_t kGarden = 5;
@@ -62,8 +68,12 @@ const std::map<std::string, Names>& Book() {
       {"Edu1Seeds", Element("GARDEN_TASK")},
       {"Edu1Storehouse", Object(kStorehouse)},
       {"Edu1Buyer", Note()},
-      {"Edu1Money", Note()},
+      {"Edu1Money", NoteOn("Money_Text")},
       {"Edu1StoreWindow", Note()},  // "Click this note, then \"+1\"..."
+      {"Edu1Rope", Object(kRope, -1, 1)},
+      {"Edu1BuyRope", Element("TABROPE_BUY")},
+      {"Edu1Mill", Object(TE_MILL)},
+      {"Edu1Flour", Element("BUILDING_TASK")},
       {"Edu2Plot", Object(kGarden, 1)},
       {"Edu2BuyPlot", Element("TABGARDEN_BUY")},
       {"Edu2Garden", Object(kGarden, 0)},
@@ -75,10 +85,12 @@ const std::map<std::string, Names>& Book() {
       {"Edu2Well", Object(kWell)},
       {"Edu2WellAgain", Object(kWell)},
       {"Edu2Bucket", Element("WAT_TASK")},
+      {"Edu2Rope", Object(kRope, -1, 1)},
+      {"Edu2BuyRope", Element("TABROPE_BUY")},
       {"Edu3Rope", Object(kRope, -1, 1)},
       {"Edu3BuyRope", Element("TABROPE_BUY")},
       {"Edu3RopeDone", Note()},
-      {"Edu3Thief", Note()},
+      {"Edu3Thief", Object(TE_THIEF)},
       {"Edu4Plot", Object(kJuicer, 1)},
       {"Edu4BuyPlot", Element("TABBUILDING_BUY")},
       {"Edu4Juice", Element("BUILDING_TASK")},
@@ -110,6 +122,43 @@ Orvik::Vector2 Middle(const Orvik::Rect& r) {
   return Orvik::Vector2(std::floor((r.left + r.right) / 2.0f), std::floor((r.top + r.bottom) / 2.0f));
 }
 
+bool Overlaps(const Orvik::Rect& a, const Orvik::Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A note covers a thing when the thing's middle or a third of it lies
+// under the note.
+bool Covers(const Orvik::Rect& note, const Orvik::Rect& thing) {
+  if (!Overlaps(note, thing)) return false;
+  const Orvik::Vector2 middle = Middle(thing);
+  if (note.Contains(middle.x, middle.y)) return true;
+  const float width = std::min(note.right, thing.right) - std::max(note.left, thing.left);
+  const float height = std::min(note.bottom, thing.bottom) - std::max(note.top, thing.top);
+  return 3.0f * width * height >= thing.Width() * thing.Height();
+}
+
+// A text of the HUD's top block, where it is drawn.
+std::optional<Orvik::Rect> HudText(const char* name) {
+  const GamePanel* panel = GamePanel::Instance();
+  if (!panel || panel->mTopInfo.empty() || !panel->mTopInfo[0] || !panel->mTopInfo[0]->mVisible) return std::nullopt;
+  const auto* text = dynamic_cast<const Orvik::GuiText*>(panel->mTopInfo[0]->GetByName(name));
+  if (!text) return std::nullopt;
+  const Orvik::Vector2 at = text->mPos;
+  return Orvik::Rect(at.x + text->mArea.left, at.y + text->mArea.top, at.x + text->mArea.right,
+                     at.y + text->mArea.bottom);
+}
+
+// The element of that name drawn now, usable or not.
+Orvik::GuiElement* FindDrawn(Orvik::GuiContainer& container, const std::string& name) {
+  for (Orvik::GuiElement* child : container.mChildren) {
+    if (!child->mVisible) continue;
+    if (child->mName == name) return child;
+    if (auto* inner = dynamic_cast<Orvik::GuiContainer*>(child))
+      if (Orvik::GuiElement* found = FindDrawn(*inner, name)) return found;
+  }
+  return nullptr;
+}
+
 // The first shown element whose name matches, in input order; with
 // `greyed`, also a disabled one.
 Orvik::GuiElement* FindMatching(Orvik::GuiContainer& container, const char* wanted, bool greyed) {
@@ -129,6 +178,78 @@ Orvik::GuiElement* FindMatching(Orvik::GuiContainer& container, const char* want
 
 TipFollower::TipFollower(PlayerView& view, BotHands& hands, BotWatchdog& watchdog)
     : mView(view), mHands(hands), mWatchdog(watchdog) {}
+
+void TipFollower::StartLevel() { mLedTo.clear(); }
+
+std::optional<Orvik::Rect> TipFollower::AreaNamed(const Names& names, const PlayerView::Tip& tip) const {
+  switch (names.kind) {
+    case Names::kObject: {
+      Level* level = mView.TheLevel();
+      if (!level) return std::nullopt;
+      std::string found;
+      const PlayerView::FieldTarget at = mView.FieldAt(tip.pointer);
+      if (at.object && Matches(names, tip.pointer, found))
+        for (const auto& [part, area] : PlayerView::AreasOf(*at.object))
+          if (part == at.part) return area;
+      for (Clickable* object : level->mClickables) {
+        if (!object->mSelectable) continue;
+        for (const auto& [part, area] : PlayerView::AreasOf(*object)) {
+          const std::optional<Orvik::Vector2> point = mView.PointOn(*object, part);
+          if (point && Matches(names, *point, found)) return area;
+        }
+      }
+      return std::nullopt;
+    }
+    case Names::kElement: {
+      Orvik::GuiElement* element = mView.GuiAt(tip.pointer, true);
+      if (!element || !NameMatches(element->mName, names.element)) {
+        Orvik::GuiManager* gui = Orvik::GuiManager::Instance();
+        element = gui ? FindMatching(*gui, names.element, true) : nullptr;
+      }
+      if (!element) return std::nullopt;
+      return DrawnRect(*element);
+    }
+    case Names::kHudTab:
+      return names.tab == 0 ? Orvik::Rect(0.0f, kTabTop, kTabSplit, kTabBottom)
+                            : Orvik::Rect(kTabSplit, kTabTop, kTabRight, kTabBottom);
+    case Names::kStoreTab:
+      return names.tab == 0 ? Orvik::Rect(StoreHouseGUI::kSaleTabLeft, StoreHouseGUI::kTabTop,
+                                          StoreHouseGUI::kSaleTabRight, StoreHouseGUI::kTabBottom)
+                            : Orvik::Rect(StoreHouseGUI::kBuyTabLeft, StoreHouseGUI::kTabTop,
+                                          StoreHouseGUI::kBuyTabRight, StoreHouseGUI::kTabBottom);
+    case Names::kText:
+    case Names::kNoteOnText:
+      return HudText(names.element);
+    case Names::kNote:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+void TipFollower::Inspect(const PlayerView::Tip& tip, const std::optional<Names>& names) {
+  const std::string said = "the tip \"" + tip.name + "\" ";
+  for (Orvik::GuiContainer* container : mView.Containers())
+    for (const char* control : kControls)
+      if (const Orvik::GuiElement* element = FindDrawn(*container, control);
+          element && Overlaps(tip.drawn, DrawnRect(*element)))
+        mWatchdog.Report(said + "covers \"" + control + "\"");
+  if (!names) return;
+  std::string found;
+  const bool onIt = Matches(*names, tip.pointer, found);
+  if (names->kind == Names::kNote) {
+    if (tip.pointed && found == "nothing") mWatchdog.Report(said + "points at nothing");
+    return;
+  }
+  if (const Orvik::GuiElement* element = mView.GuiAt(tip.pointer, true); element && element->mDisabled)
+    mWatchdog.Report(said + "points at \"" + element->mName + "\", which cannot be used yet");
+  if (const std::optional<Orvik::Rect> area = AreaNamed(*names, tip); area && Covers(tip.drawn, *area))
+    mWatchdog.Report(said + "covers what it names, " + (onIt ? found : std::string("drawn there")));
+  // What the tip leads the player to: the object it names, or the one
+  // whose page holds the control it names.
+  if (names->kind == Names::kObject && names->type != 0) mLedTo.insert(names->type);
+  if (names->kind == Names::kElement || names->kind == Names::kHudTab)
+    if (const Level* level = mView.TheLevel(); level && level->mSelected) mLedTo.insert(level->mSelected->mTypeCode);
+}
 
 std::optional<Names> TipFollower::Lookup(const std::string& tip) {
   const auto found = Book().find(tip);
@@ -183,14 +304,11 @@ bool TipFollower::Matches(const Names& names, const Orvik::Vector2& point, std::
       return tab == names.tab;
     case Names::kStoreTab:
       return storeTab == names.tab;
-    case Names::kText: {
-      const GamePanel* panel = GamePanel::Instance();
-      if (!panel || panel->mTopInfo.empty() || !panel->mTopInfo[0]) return false;
-      const auto* text = dynamic_cast<const Orvik::GuiText*>(panel->mTopInfo[0]->GetByName(names.element));
-      if (!text) return false;
-      const Orvik::Vector2 at = text->mPos;
-      const Orvik::Rect area(at.x + text->mArea.left, at.y + text->mArea.top, at.x + text->mArea.right,
-                             at.y + text->mArea.bottom);
+    case Names::kText:
+    case Names::kNoteOnText: {
+      const std::optional<Orvik::Rect> shown = HudText(names.element);
+      if (!shown) return false;
+      const Orvik::Rect area = *shown;
       // A pointer ends beside what it shows, a few pixels off.
       constexpr float kNear = 12.0f;
       const bool near = point.x >= area.left - kNear && point.x <= area.right + kNear &&
@@ -249,9 +367,11 @@ bool TipFollower::FollowShown() {
   } else {
     mRepeats = 0;
   }
+  const bool firstSight = tip.name != mLastTip;
   mLastTip = tip.name;
   mLastFrame = frame;
   const std::optional<Names> names = Lookup(tip.name);
+  if (firstSight) Inspect(tip, names);
   if (!names) {
     mWatchdog.Report("a tip the player cannot read: \"" + tip.name + "\"");
     return mHands.ClickAt(Middle(tip.note));
@@ -260,6 +380,8 @@ bool TipFollower::FollowShown() {
   std::string found;
   if (Matches(*names, tip.pointer, found)) {
     if (names->kind == Names::kText) return true;
+    if (names->kind == Names::kNoteOnText)
+      return mHands.ClickButtonAt(Middle(tip.note), "the tip \"" + tip.name + "\"");
     if (names->kind == Names::kElement) {
       Orvik::GuiElement* element = mView.GuiAt(tip.pointer);
       // Greyed (no money yet): the play goes on until it can be clicked.
@@ -268,7 +390,11 @@ bool TipFollower::FollowShown() {
     }
     if (names->kind == Names::kHudTab || names->kind == Names::kStoreTab)
       return mHands.ClickButtonAt(tip.pointer, "the tab the tip \"" + tip.name + "\" points at");
-    return mHands.ClickAt(tip.pointer);
+    // A character moves on: he is clicked where he stands now.
+    std::optional<Orvik::Vector2> at = tip.pointer;
+    const PlayerView::FieldTarget target = mView.FieldAt(tip.pointer);
+    if (target.object && dynamic_cast<const Pers*>(target.object)) at = mView.PointOn(*target.object, target.part);
+    return at && mHands.ClickButtonAt(*at, found + ", which the tip \"" + tip.name + "\" names");
   }
   char where[32];
   std::snprintf(where, sizeof where, "(%d, %d)", static_cast<int>(tip.pointer.x), static_cast<int>(tip.pointer.y));

@@ -4,18 +4,25 @@
 // clicked; one that names a thing on screen gets a click where its pointer
 // ends, and that must be the thing it names: a pointer that ends on
 // anything else is reported, and the player clicks the named thing where
-// it really is. The book below is the player's reading of the tips' texts.
+// it really is. So is a click on the named thing that does nothing while
+// the tip shows. At a tip's first sight the player also reports a note
+// that covers what the tip names or a control the player needs next (the
+// money, the way back, OK), a pointer on a control that cannot be used
+// yet, and a note that points at nothing. The book below is the player's
+// reading of the tips' texts.
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "engine/util/Rect.h"
 #include "engine/util/Vector2.h"
+#include "tests/support/PlayerView.h"
 
 namespace TestSupport {
 
 class BotHands;
 class BotWatchdog;
-class PlayerView;
 
 class TipFollower {
  public:
@@ -28,6 +35,7 @@ class TipFollower {
       kHudTab,    // the HUD's object (0) or character (1) tab
       kStoreTab,  // the storehouse window's sale (0) or buy (1) tab
       kText,      // a HUD text to look at, nothing to click
+      kNoteOnText,  // a note to click that points at a HUD text
     };
     Kind kind = kNote;
     uint8_t type = 0;
@@ -38,6 +46,12 @@ class TipFollower {
   };
 
   TipFollower(PlayerView& view, BotHands& hands, BotWatchdog& watchdog);
+
+  // A level begins: what its tips led to is forgotten.
+  void StartLevel();
+  // The kinds of field object the tips seen on this level named, or whose
+  // page held the control they named.
+  const std::set<uint8_t>& LedTo() const { return mLedTo; }
 
   // What the book says the tip names; none for a tip it does not know.
   static std::optional<Names> Lookup(const std::string& tip);
@@ -55,6 +69,11 @@ class TipFollower {
   // A click on the named thing where it really is; kGreyed when it is
   // shown but cannot be clicked yet.
   Reach ClickNamed(const Names& names);
+  // A tip's first sight: what it covers and what it points at.
+  void Inspect(const PlayerView::Tip& tip, const std::optional<Names>& names);
+  // Where the thing the tip names is drawn: the one under its pointer, else
+  // the first of its kind.
+  std::optional<Orvik::Rect> AreaNamed(const Names& names, const PlayerView::Tip& tip) const;
 
   PlayerView& mView;
   BotHands& mHands;
@@ -63,6 +82,7 @@ class TipFollower {
   float mLastClock = -1.0f;
   int mLastFrame = 0;
   int mRepeats = 0;
+  std::set<uint8_t> mLedTo;
 };
 
 }  // namespace TestSupport

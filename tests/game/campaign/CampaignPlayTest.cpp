@@ -2,10 +2,15 @@
 // player plays it: the name window, the introduction skipped, the map, each
 // level's start dialog and task window, the tips followed where they
 // point, the statistics, reward and new-character windows, the cut-scenes
-// and the map shop when a level needs its rope or a building. Every level
-// must be won, and the watchdog must have nothing to report: no character
-// stuck with work, no money standing still, no click that did nothing, no
-// tip pointing elsewhere than at what it names.
+// and the map shop once it opens and when a level needs its rope or a
+// building. Every level must be won, and the watchdog must have nothing to
+// report: no character stuck with work, no money standing still, no click
+// that did nothing (also on what a tip names, while it shows), no tip
+// pointing elsewhere than at what it names, at a control that cannot be
+// used yet or at nothing, no tip covering what it names or the money, the
+// way back or OK, no purchase or building a level needed that no tip or
+// arrow led to, and no level that brings a buyer kind without introducing
+// it once.
 //
 // The suite plays the first six levels. VERDALIA_CAMPAIGN=all plays the
 // whole campaign (CI does); VERDALIA_CAMPAIGN=<seed> plays levels 1 to 10

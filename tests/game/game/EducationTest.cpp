@@ -2,8 +2,8 @@
 // file fits its chooser; the record, laid out by hand, reads and writes
 // back byte for byte, and a record that could not have been written is
 // refused; the last tip closes its group; the choosers of levels 3, 4, 8
-// and 21 move their tips from the level's state; the registry is left when
-// the tutorial goes.
+// and 21 move their tips from the level's state (level 3's after the thief
+// it points at); the registry is left when the tutorial goes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +38,7 @@
 #include "game/pers/PersManager.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/pers/PersRunBuyer.h"
+#include "game/pers/PersRunThief.h"
 #include "game/records/GameInfo.h"
 #include "game/records/SaveLoadManager.h"
 #include "game/records/TypeEntity.h"
@@ -99,7 +100,7 @@ TEST_F(Tutorial, EachDemoTutorialFitsItsChooserAndNamesItsHints) {
     const char* file;
     std::map<int32_t, std::size_t> tips;
   };
-  const Case cases[] = {{"Education1.lua", {{0, 6}, {1, 1}}}, {"Education2.lua", {{0, 11}}},
+  const Case cases[] = {{"Education1.lua", {{0, 6}, {1, 1}, {2, 4}}}, {"Education2.lua", {{0, 11}, {2, 2}}},
                         {"Education3.lua", {{0, 3}, {1, 1}}}, {"Education4.lua", {{0, 3}}},
                         {"Education8.lua", {{0, 1}}},         {"Education21.lua", {{0, 2}, {1, 2}}}};
   for (const Case& c : cases) {
@@ -116,24 +117,27 @@ TEST_F(Tutorial, EachDemoTutorialFitsItsChooserAndNamesItsHints) {
     }
     EXPECT_EQ(tips, c.tips) << c.file;
   }
-  // Level 8's only tip waits for its sleeper; level 3's thief tip locks.
+  // Level 8's only tip waits for its sleeper; level 3's thief tip waits for
+  // its thief and leaves the field to the clicks it asks for.
   mMain.mEducation->Start(true, "Education8.lua", 0);
   EXPECT_EQ(Current().mGroups.at(0).events[0].startTime, -1.0f);
   mMain.mEducation->Start(true, "Education3.lua", 0);
-  EXPECT_GE(Current().mGroups.at(1).events[0].lock, 1);
+  EXPECT_EQ(Current().mGroups.at(1).events[0].startTime, -1.0f);
+  EXPECT_EQ(Current().mGroups.at(1).events[0].lock, 0);
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
-// Education1.lua's record, field by field: six tips of group 0 and one of
-// group 1, each group's place, then the group and three bytes.
+// Education1.lua's record, field by field: six tips of group 0, one of
+// group 1 and four of group 2, each group's place after its tips, then the
+// group and three bytes.
 std::vector<unsigned char> HandLaidRecord() {
   Orvik::BinaryWriter w;
-  const float x[] = {360, 660, 210, 120, 600, 700, 512};
-  const float y[] = {300, 395, 640, 455, 520, 110, 250};
-  const float start[] = {0.5f, 0, 0, -1, -1, -1, -1};
-  const int32_t type[] = {0, 1, 1, 1, 0, 0, 0};
-  const int32_t lock[] = {0, 0, 0, 0, 1, 1, 0};
-  for (int tip = 0; tip < 7; ++tip) {
+  const float x[] = {360, 660, 210, 120, 600, 700, 512, 324, 460, 248, 240};
+  const float y[] = {300, 395, 640, 455, 520, 110, 250, 346, 710, 300, 700};
+  const float start[] = {0.5f, 0, 0, -1, -1, -1, -1, 0, 0, 0, 0};
+  const int32_t type[] = {0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1};
+  const int32_t lock[] = {0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+  for (int tip = 0; tip < 11; ++tip) {
     w.WriteI32(type[tip]);
     w.WriteF32(x[tip]);
     w.WriteF32(y[tip]);
@@ -143,8 +147,12 @@ std::vector<unsigned char> HandLaidRecord() {
       w.WriteI32(2);  // group 0 on its third tip
       w.WriteU8(0);
     }
+    if (tip == 6) {
+      w.WriteI32(0);  // group 1: its only tip, not done
+      w.WriteU8(0);
+    }
   }
-  w.WriteI32(0);  // group 1: its only tip, not done
+  w.WriteI32(1);  // group 2 on its second tip
   w.WriteU8(0);
   w.WriteI32(0);  // mIGroup
   w.WriteU8(0);
@@ -155,13 +163,14 @@ std::vector<unsigned char> HandLaidRecord() {
 
 TEST_F(Tutorial, AHandLaidRecordIsReadAndWrittenBackByteForByte) {
   const std::vector<unsigned char> bytes = HandLaidRecord();
-  ASSERT_EQ(bytes.size(), 7u * 20 + 2 * 5 + 4 + 3);
+  ASSERT_EQ(bytes.size(), 11u * 20 + 3 * 5 + 4 + 3);
   Education tutorial("Education1.lua");
   tutorial.Load();
   Orvik::BinaryReader reader(bytes.data(), bytes.size());
   static_cast<SaveLoadObject&>(tutorial).Load(reader);
   ASSERT_TRUE(reader.Ok() && reader.AtEnd());
   EXPECT_EQ(tutorial.mGroups.at(0).mILocal, 2);
+  EXPECT_EQ(tutorial.mGroups.at(2).mILocal, 1);
   EXPECT_EQ(tutorial.mGroups.at(0).events[0].startTime, 0.5f);
   EXPECT_EQ(tutorial.mGroups.at(0).events[0].hintName, "Edu1Welcome") << "names come from the file";
   Orvik::BinaryWriter writer;
@@ -172,8 +181,8 @@ TEST_F(Tutorial, AHandLaidRecordIsReadAndWrittenBackByteForByte) {
 
 TEST_F(Tutorial, ARecordThatCouldNotHaveBeenWrittenIsAMismatch) {
   // Offsets into the hand-laid record: tip k at 20 k (k < 6), group 0's
-  // place at 120, tip 6 at 125, group 1's place at 145, mIGroup at 150,
-  // the three bytes from 154.
+  // place at 120, tip 6 at 125, group 1's place at 145, group 2's tips
+  // from 150 and its place at 230, mIGroup at 235, the three bytes from 239.
   auto putI32 = [](std::vector<unsigned char>& b, std::size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
   auto putF32 = [](std::vector<unsigned char>& b, std::size_t at, float v) { std::memcpy(&b[at], &v, 4); };
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -183,7 +192,7 @@ TEST_F(Tutorial, ARecordThatCouldNotHaveBeenWrittenIsAMismatch) {
     std::function<void(std::vector<unsigned char>&)> spoil;
   };
   const Case cases[] = {
-      {"mIGroup not a group of the file", [&](auto& b) { putI32(b, 150, 2); }},
+      {"mIGroup not a group of the file", [&](auto& b) { putI32(b, 235, 3); }},
       {"mILocal negative", [&](auto& b) { putI32(b, 120, -1); }},
       {"mILocal past the tips", [&](auto& b) { putI32(b, 120, 6); }},
       {"done above 1", [&](auto& b) { b[124] = 2; }},
@@ -192,7 +201,8 @@ TEST_F(Tutorial, ARecordThatCouldNotHaveBeenWrittenIsAMismatch) {
       {"a negative start that is not -1", [&](auto& b) { putF32(b, 12, -0.5f); }},
       {"a start that is no number", [&](auto& b) { putF32(b, 12, nan); }},
       {"a tip's place off the screen's numbers", [&](auto& b) { putF32(b, 4, inf); }},
-      {"enabled above 1", [&](auto& b) { b[155] = 2; }},
+      {"enabled above 1", [&](auto& b) { b[240] = 2; }},
+      {"group 2's place past its tips", [&](auto& b) { putI32(b, 230, 4); }},
       {"cut short", [&](auto& b) { b.resize(b.size() - 1); }},
   };
   for (const Case& c : cases) {
@@ -268,7 +278,9 @@ TEST_F(Tutorial, ATutorialLeavesItsLevelsRegistryTheMapShopsJoinsNone) {
   EXPECT_FALSE(holder.HasActiveTip()) << "a waiting tip is not active";
 }
 
-TEST_F(Tutorial, LevelFourOrdersTheJuicePressOncePlotAndMoneyAreThere) {
+// The order's tip comes once its button works: the plot bought, the
+// press's worker hired, the money for an order.
+TEST_F(Tutorial, LevelFourOrdersTheJuicePressOncePlotWorkerAndMoneyAreThere) {
   LevelSketch sketch;
   for (int i = 1; i <= 4; ++i) sketch.Object(i, 13, 29);  // the juice press plot, for sale
   sketch.file.mMoney = 410;
@@ -299,6 +311,13 @@ TEST_F(Tutorial, LevelFourOrdersTheJuicePressOncePlotAndMoneyAreThere) {
   EXPECT_EQ(Current().GetCurrentEvent()->startTime, -1.0f) << "not enough money for an order";
   LevelTaskInfo::Instance()->mMoney = 70;
   Frames(1);
+  EXPECT_EQ(Current().GetCurrentEvent()->startTime, -1.0f) << "the press has no worker: its button is grey";
+  Pers* boy = level->mPersManager->AddPers(TE_WORKER_BOY);
+  press->mWorker = boy;
+  Frames(1);
+  EXPECT_EQ(Current().GetCurrentEvent()->startTime, -1.0f) << "a worker not hired yet";
+  boy->mIsActive = 1;
+  Frames(1);
   EXPECT_GE(Current().GetCurrentEvent()->startTime, 0.0f);
   press->mOrders.push_back(89);
   Frames(1);
@@ -328,9 +347,10 @@ TEST_F(Tutorial, LevelThreeWaitsForMoneyAndThePointForSale) {
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
-// The thief's tip comes first only once a thief has started and hides in
-// his bush; one in the bush before any start leaves the tips as they are.
-TEST_F(Tutorial, LevelThreeShowsTheThiefTipOnceAStartedThiefHides) {
+// The thief's tip comes once a thief is out of his bush, where a click
+// reaches him: it points at him, the clock runs and the field takes clicks
+// while it shows, and it ends once he is caught.
+TEST_F(Tutorial, LevelThreesThiefTipPointsAtTheThiefOutAndLetsHimBeClicked) {
   Orvik::SkeletonManager skeletons;  // the thief's figure
   Orvik::ParticleManager particles;
   PersAnimationManager sets;
@@ -338,20 +358,47 @@ TEST_F(Tutorial, LevelThreeShowsTheThiefTipOnceAStartedThiefHides) {
   sketch.Ground(4, 12, LevelTest::kRopeAnchor);
   for (int j = 13; j <= 14; ++j) sketch.Object(4, j, 1);
   auto level = Build(sketch, 3);
-  Pers* thief = level->mPersManager->AddPers(TE_THIEF);
+  auto* thief = dynamic_cast<PersRunThief*>(level->mPersManager->AddPers(TE_THIEF));
+  ASSERT_NE(thief, nullptr);
   thief->Load();
   thief->SetActive(true);
   thief->SetAnimation("bush", Pers::kKeepDirection);
-  ASSERT_TRUE(level->mPersManager->mThiefManager->IsThiefInBush());
-  Frames(1);
-  EXPECT_EQ(Current().mIGroup, 0) << "no thief has started yet";
   level->mPersManager->mThiefManager->mStartedCount = 1;
   Frames(1);
-  EXPECT_EQ(Current().mIGroup, 1);
+  EXPECT_EQ(Current().mIGroup, 0) << "in his bush no click reaches him";
+  thief->mHidden = 0;
+  thief->mPos = Orvik::Vector2(800.0f, 560.0f);
+  Frames(1);
+  ASSERT_EQ(Current().mIGroup, 1);
+  const EducationEvent& tip = *Current().GetCurrentEvent();
+  EXPECT_GE(tip.startTime, 0.0f);
+  EXPECT_FALSE(gGamePaused || gClickLocked || gSelectLocked) << "the clock runs and clicks reach him";
+  // His figure: the middle of the box that takes the mouse.
+  const Orvik::Rect box = thief->BodyRect();
+  const Orvik::Rect body(box.left + 12.0f, box.top, box.right - 12.0f, box.bottom);
+  EXPECT_TRUE(body.Contains(tip.hintPos.x, tip.hintPos.y))
+      << "points at " << tip.hintPos.x << "," << tip.hintPos.y << ", off the thief";
+  const HintManager::HintEntry* hint = mMain.mHintManager->GetByName("Edu3Thief");
+  ASSERT_NE(hint, nullptr);
+  const Orvik::Rect window = hint->hint->WindowAt(tip.hintPos);
+  EXPECT_TRUE(window.right <= body.left || window.left >= body.right || window.bottom <= body.top ||
+              window.top >= body.bottom)
+      << "its window keeps off him";
+  // He runs on: the tip follows him.
+  thief->mPos = Orvik::Vector2(700.0f, 560.0f);
+  Frames(1);
+  EXPECT_TRUE(thief->BodyRect().Contains(Current().GetCurrentEvent()->hintPos.x, Current().GetCurrentEvent()->hintPos.y));
+  // Caught: the tip is over for good.
+  thief->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(Current().mGroups.at(1).done, 1);
+  EXPECT_EQ(Current().mIGroup, 0);
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
-TEST_F(Tutorial, LevelEightPointsAtTheSleeperOnceHeStops) {
+// Level 8's tip points at the sleeper once he stops, beside him, and ends
+// once he is woken.
+TEST_F(Tutorial, LevelEightPointsAtTheSleeperOnceHeStopsUntilHeIsWoken) {
   // The buyers with their animations.
   Orvik::SkeletonManager skeletons;
   Orvik::ParticleManager particles;
@@ -370,9 +417,18 @@ TEST_F(Tutorial, LevelEightPointsAtTheSleeperOnceHeStops) {
   sleeper->mPos = Orvik::Vector2(400.0f, 300.0f);
   Frames(1);
   const EducationEvent& tip = *Current().GetCurrentEvent();
-  EXPECT_EQ(tip.hintPos.x, 400.0f);
-  EXPECT_EQ(tip.hintPos.y, 250.0f);
+  const Orvik::Rect box = sleeper->BodyRect();
+  const Orvik::Rect body(box.left + 12.0f, box.top, box.right - 12.0f, box.bottom);
+  EXPECT_TRUE(body.Contains(tip.hintPos.x, tip.hintPos.y)) << tip.hintPos.x << "," << tip.hintPos.y << " off him";
+  const Orvik::Rect window = mMain.mHintManager->GetByName("Edu8Sleeper")->hint->WindowAt(tip.hintPos);
+  EXPECT_TRUE(window.right <= body.left || window.left >= body.right || window.bottom <= body.top ||
+              window.top >= body.bottom)
+      << "its window keeps off him";
   EXPECT_GE(tip.startTime, 0.0f);
+  // Woken by the click the tip asks for: the tip is over.
+  sleeper->SetAnimation("run", 0);
+  Frames(1);
+  EXPECT_EQ(Current().mGroups.at(0).done, 1);
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 

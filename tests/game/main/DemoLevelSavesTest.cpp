@@ -31,6 +31,7 @@
 #include "game/entity/EntityWaterwell.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
+#include "game/gui/Education.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersRunGardener.h"
 #include "game/records/GameInfo.h"
@@ -61,7 +62,7 @@ constexpr int kFirstLayoutLevels[] = {1, 2};
 
 // Records whose layout changed since the first are written below as the
 // first layout had them; a newer layout must be taught there too.
-static_assert(SaveLoadManager::kLayout == SaveLoadManager::kGardenerErrandLayout,
+static_assert(SaveLoadManager::kLayout == SaveLoadManager::kTutorialRopeLayout,
               "write the records of the new layout as the first layout had them");
 
 const std::filesystem::path kSeeds = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds";
@@ -121,7 +122,8 @@ struct DemoSave {
 };
 
 // The level's records as the first layout wrote them: the gardeners'
-// without the errand flag, each followed by its length, the tutorial's last.
+// without the errand flag, the tutorial's without the rope's tips, each
+// followed by its length, the tutorial's last.
 Bytes FirstLayoutRecords(const SaveLoadManager& manager) {
   Orvik::BinaryWriter writer;
   const auto save = [&writer](SaveLoadObject* object) {
@@ -129,6 +131,10 @@ Bytes FirstLayoutRecords(const SaveLoadManager& manager) {
     if (auto* gardener = dynamic_cast<PersRunGardener*>(object)) {
       PersRunGardener::Record record = gardener->MakeRecord();
       record.mHasErrand = false;
+      record.ReadWrite(writer);
+    } else if (auto* tutorial = dynamic_cast<Education*>(object)) {
+      Education::Record record = tutorial->MakeRecord();
+      record.mBeforeRopeTips = true;
       record.ReadWrite(writer);
     } else {
       object->Save(writer);

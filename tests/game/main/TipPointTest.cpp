@@ -3,7 +3,8 @@
 // arrows that send the player to hire a worker or order a bucket (on every
 // campaign level that has them), and every tip of the tutorials (on its
 // level, at the field object, HUD button or window element its text
-// names; a note that names nothing lies on the screen).
+// names; a note that names nothing, or one the level points at a
+// character, lies on the screen).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +43,6 @@
 #include "game/pers/PersAnimation.h"
 #include "game/pers/PersManager.h"
 #include "game/pers/PersRunBuyer.h"
-#include "game/pers/PersThiefManager.h"
 #include "game/records/GameInfo.h"
 #include "game/records/TypeEntity.h"
 #include "game/util/Hint.h"
@@ -210,7 +210,6 @@ enum class Named {
   QueuePlace,   // a buyer's place in the queue
   RopeBoard,    // the board of the level's first rope point for sale
   RopeRun,      // the climbing column under that board
-  ThiefBush,    // the bush of the level's first thief
   PanelButton,  // an element of the sub-panel of the selected kind, on a tab
   Money,        // the HUD's money
   WindowOne,    // the storehouse window's first "+1" on a page
@@ -245,7 +244,11 @@ const TutorialLevel kTutorials[] = {
       {"Edu1Storehouse", Named::Object, TE_STOREHOUSE},
       {"Edu1Buyer", Named::QueuePlace},
       {"Edu1Money", Named::Money},
-      {"Edu1StoreWindow", Named::WindowOne, 0, 0}},
+      {"Edu1StoreWindow", Named::WindowOne, 0, 0},
+      {"Edu1Rope", Named::RopeBoard},
+      {"Edu1BuyRope", Named::PanelButton, TE_ROPE, 0, "TABROPE_BUY"},
+      {"Edu1Mill", Named::Object, TE_MILL},
+      {"Edu1Flour", Named::PanelButton, TE_MILL, 0, "BUILDING_TASK1"}},
      0,
      "",
      {}},
@@ -261,12 +264,16 @@ const TutorialLevel kTutorials[] = {
       {"Edu2SeedsNow", Named::Object, TE_GARDEN},
       {"Edu2Well", Named::Object, TE_WATERWELL},
       {"Edu2WellAgain", Named::Object, TE_WATERWELL},
-      {"Edu2Bucket", Named::PanelButton, TE_WATERWELL, 0, "WAT_TASK1"}}},
+      {"Edu2Bucket", Named::PanelButton, TE_WATERWELL, 0, "WAT_TASK1"},
+      {"Edu2Rope", Named::RopeBoard},
+      {"Edu2BuyRope", Named::PanelButton, TE_ROPE, 0, "TABROPE_BUY"}}},
     {3,
      {{"Edu3Rope", Named::RopeBoard},
       {"Edu3BuyRope", Named::PanelButton, TE_ROPE, 0, "TABROPE_BUY"},
       {"Edu3RopeDone", Named::RopeRun},
-      {"Edu3Thief", Named::ThiefBush}},
+      // Pointed at the thief out on the field by the level (the tutorial's
+      // own cases).
+      {"Edu3Thief", Named::Nothing}},
      0,
      "",
      {}},
@@ -321,16 +328,6 @@ class TutorialTipPoints : public TipPoints, public testing::WithParamInterface<T
         return Orvik::Rect(static_cast<float>(column * kCellWidth), static_cast<float>(top * kCellHeight + kFieldTop),
                            static_cast<float>((column + 1) * kCellWidth),
                            static_cast<float>((bottom + 1) * kCellHeight + kFieldTop));
-      }
-      case Named::ThiefBush: {
-        const PersThiefManager& thieves = *TheLevel().mPersManager->mThiefManager;
-        if (thieves.mStartRecords.empty()) return {};
-        const PersThiefManager::ThiefStart& start = thieves.mStartRecords.front();
-        // His bush stands on the cell above his own, and rises over it.
-        return Orvik::Rect(static_cast<float>(start.column * kCellWidth),
-                           static_cast<float>((start.row - 2) * kCellHeight + kFieldTop),
-                           static_cast<float>((start.column + 1) * kCellWidth),
-                           static_cast<float>(start.row * kCellHeight + kFieldTop));
       }
       case Named::PanelButton: {
         Entity* entity = Object(t.kind);

@@ -1,9 +1,10 @@
 // The tutorial in the real game over the demo levels, played with the mouse
 // on a fixed step: level 1 from its welcome to the locked money tip, which
-// stops the clock until its window is clicked; level 2 from the plot for
-// sale to the well, jumping from tip 5 to tip 8 in one frame; the option
-// off shows nothing; level 1 saved in a countdown and continued saves the
-// same bytes.
+// stops the clock until its window is clicked, with the rope's and the
+// mill's tips in the pauses; level 2 from the plot for sale to the well,
+// jumping from tip 5 to tip 8 in one frame; hover hints while a tip waits;
+// the option off shows nothing; level 1 saved in a countdown and continued
+// saves the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/gui/Text.h"
 #include "engine/script/LocaleManager.h"
 #include "game/entity/EntityGarden.h"
+#include "game/entity/EntityRope.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
@@ -34,6 +36,7 @@
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
 #include "game/records/GameInfo.h"
+#include "game/records/TypeEntity.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
 #include "game/util/Hint.h"
@@ -56,7 +59,8 @@ class TutorialPlay : public testing::Test {
     mGame.Step(2);
   }
   Education& Tutorial() { return *mGame.TheMain().mEducation->mEducation; }
-  int32_t Tip() { return Tutorial().mGroups.at(Tutorial().mIGroup).mILocal; }
+  // The place in the field's own group of tips.
+  int32_t Tip() { return Tutorial().mGroups.at(Education::kFieldGroup).mILocal; }
   HintManager& Hints() { return *mGame.TheMain().mHintManager; }
   std::string Shown() {
     for (const auto& [name, entry] : Hints().mEntries)
@@ -84,6 +88,13 @@ class TutorialPlay : public testing::Test {
   }
   std::string ReportText() const { return mReports.Count() ? mReports.Reports()[0] : ""; }
   static Orvik::GuiElement* FarmPanelElement(const std::string& name) { return FarmPanel::Element(name); }
+  // A click in the middle of a sub-panel element.
+  void ClickPanel(const std::string& name) {
+    const Orvik::GuiElement* e = FarmPanelElement(name);
+    ASSERT_TRUE(e && e->mVisible && !e->mDisabled) << name;
+    mGame.Click(static_cast<int>(e->mPos.x + (e->mHitRect.left + e->mHitRect.right) / 2),
+                static_cast<int>(e->mPos.y + (e->mHitRect.top + e->mHitRect.bottom) / 2));
+  }
 
   TestSupport::AssertionRecorder mReports;
   TestSupport::GameDriver mGame;
@@ -113,8 +124,10 @@ TEST_F(TutorialPlay, LevelOneFromTheWelcomeToTheLockedMoneyTip) {
   mGame.Step();
   ASSERT_FALSE(garden->mOrders.empty()) << "the seed button took the order";
   EXPECT_EQ(Tip(), 3);
-  mGame.Step(30);
-  EXPECT_EQ(Shown(), "") << "the storehouse tip waits for a harvest";
+  // While the storehouse tip waits for a harvest, the rope's tip leads to
+  // what the mill's worker needs.
+  ASSERT_TRUE(WaitForTip("Edu1Rope", 60)) << "shown: " << Shown();
+  EXPECT_EQ(Tutorial().mIGroup, Education::kRopeGroup);
 
   // A harvest in the storehouse, then goods on the shop's shelf.
   auto* store = dynamic_cast<EntityStorehouse*>(Object(10));
@@ -152,8 +165,30 @@ TEST_F(TutorialPlay, LevelOneFromTheWelcomeToTheLockedMoneyTip) {
   EXPECT_FALSE(gGamePaused || gClickLocked || gSelectLocked);
   EXPECT_EQ(Tutorial().mGroups.at(0).done, 1) << "the last tip closed the field's group";
   mGame.Step(30);
-  EXPECT_EQ(Shown(), "");
   EXPECT_GT(LevelTaskInfo::Instance()->mTime, before);
+
+  // The rope's tips again, then the mill's: the board, the rope bought, the
+  // mill, its first order.
+  ASSERT_TRUE(WaitForTip("Edu1Rope", 60)) << "shown: " << Shown();
+  auto* rope = dynamic_cast<EntityRope*>(Object(TE_ROPE));
+  ASSERT_TRUE(rope && !rope->mPoints.empty());
+  const EntityRope::RopeTable board = rope->mPoints.front();
+  ASSERT_TRUE(mGame.Click(static_cast<int>(board.x) + 37, static_cast<int>(board.y) + 45));
+  ASSERT_TRUE(WaitForTip("Edu1BuyRope", 60)) << "shown: " << Shown();
+  ClickPanel("TABROPE_BUY");
+  mGame.Step(2);
+  EXPECT_TRUE(rope->mPoints.empty()) << "the rope was bought";
+  ASSERT_TRUE(WaitForTip("Edu1Mill", 60)) << "shown: " << Shown();
+  Entity* mill = Object(TE_MILL);
+  ASSERT_NE(mill, nullptr);
+  ASSERT_TRUE(mGame.Click(static_cast<int>(mill->mRect.left) + 60, static_cast<int>(mill->mRect.top) + 100));
+  ASSERT_TRUE(WaitForTip("Edu1Flour", 60)) << "shown: " << Shown();
+  ClickPanel("BUILDING_TASK1");
+  mGame.Step(2);
+  EXPECT_FALSE(mill->mOrders.empty()) << "flour was ordered";
+  EXPECT_EQ(Tutorial().mGroups.at(Education::kRopeGroup).done, 1);
+  mGame.Step(30);
+  EXPECT_EQ(Shown(), "");
   EXPECT_EQ(mReports.Count(), 0u) << ReportText();
 }
 
@@ -205,11 +240,65 @@ TEST_F(TutorialPlay, LevelTwoFromThePlotForSaleToTheWell) {
   EXPECT_EQ(mReports.Count(), 0u) << ReportText();
 }
 
+// Level 2's tutorial waiting for the well to run dry (its tip held back
+// while the well has buckets ordered): the mouse resting on the juice press
+// or the garden brings up their hints all the same.
+TEST_F(TutorialPlay, HoverHintsShowWhileLevelTwosTipWaits) {
+  Play(2);
+  Entity* well = Object(TE_WATERWELL);
+  ASSERT_NE(well, nullptr);
+  ASSERT_FALSE(well->mOrders.empty()) << "the well starts with buckets";
+  Tutorial().mGroups.at(0).mILocal = 8;
+  LevelTaskInfo::Instance()->mMoney = 100;  // short of the rope: no tip of its own comes
+  for (uint8_t kind : {TE_JUICER, TE_GARDEN}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const Orvik::Rect& r = Object(kind)->mRect;
+    mGame.MoveMouse(static_cast<int>((r.left + r.right) / 2), static_cast<int>((r.top + r.bottom) / 2));
+    ASSERT_TRUE(mGame.StepUntil(
+        [&] { return Hints().mCurrent && Hints().mPriority == HintManager::kHoverPriority; }, 4 * 60))
+        << "no hint while the tip waits";
+    // And it stays while the mouse rests.
+    const HintManager::HintEntry* shown = Hints().mCurrent;
+    mGame.Step(30);
+    EXPECT_EQ(Hints().mCurrent, shown) << "the hint went while the mouse rested";
+    EXPECT_EQ(Tip(), 8);
+    mGame.MoveMouse(600, 60);
+    mGame.Step(2);
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+// Level 2's own tips waiting for the well to run dry, with the money for
+// the rope: the rope's tips lead to what the juice press's worker needs,
+// its board, then its purchase.
+TEST_F(TutorialPlay, LevelTwoLeadsToTheRopeWhileItsOwnTipsWait) {
+  Play(2);
+  ASSERT_FALSE(Object(TE_WATERWELL)->mOrders.empty()) << "the well starts with buckets";
+  Tutorial().mGroups.at(0).mILocal = 8;
+  LevelTaskInfo::Instance()->mMoney = 300;
+  ASSERT_TRUE(WaitForTip("Edu2Rope", 4 * 60)) << "shown: " << Shown();
+  auto* rope = dynamic_cast<EntityRope*>(Object(TE_ROPE));
+  ASSERT_TRUE(rope && !rope->mPoints.empty());
+  const EntityRope::RopeTable board = rope->mPoints.front();
+  const Orvik::Vector2 pointer = Hints().mCurrent->hint->mAnchor;
+  EXPECT_TRUE(pointer.x >= board.x && pointer.x <= board.x + 74.0f && pointer.y >= board.y && pointer.y <= board.y + 90.0f)
+      << "points at " << pointer.x << "," << pointer.y << ", off the rope's board";
+  ASSERT_TRUE(mGame.Click(static_cast<int>(board.x) + 37, static_cast<int>(board.y) + 45));
+  ASSERT_TRUE(WaitForTip("Edu2BuyRope", 60)) << "shown: " << Shown();
+  ClickPanel("TABROPE_BUY");
+  mGame.Step(2);
+  EXPECT_TRUE(rope->mPoints.empty()) << "the rope was bought";
+  EXPECT_EQ(Tutorial().mGroups.at(Education::kRopeGroup).done, 1);
+  EXPECT_EQ(Tip(), 8) << "the field's own tips wait on";
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
 // Level 1 as shipped, its storehouse window opened before any harvest and
 // with the first one stored: whenever the window is shaded for the tip,
 // the tip is on screen over the shade, says to click it and then "+1",
 // and points at the first "+1"; its click lifts shade and lock, and the
-// next clicks work.
+// next clicks work. Before any harvest there is no "+1" to point at: no
+// note, no shade, and the window takes clicks at once.
 class StoreTipPlay : public TutorialPlay, public testing::WithParamInterface<bool> {
  protected:
   StoreHouseGUI& Window() {
@@ -251,14 +340,26 @@ TEST_P(StoreTipPlay, TheShadedWindowAlwaysShowsItsTipPointingAtPlusOne) {
   ASSERT_EQ(mGame.TheMain().GetGameGuiManager()->GetCurrentId(), GMT_STORE_HOUSE);
   StoreHouseGUI& window = Window();
   int shaded = 0;
+  int noted = 0;
   mGame.Step(20);  // the tip fades in
   mGame.Play([&](TestSupport::GameDriver&) {
     if (window.TutorialShade()) {
       ++shaded;
       EXPECT_TRUE(TipOnScreen("Edu1StoreWindow")) << "frame " << mGame.Frames() << ": shaded, tip " << Shown();
     }
+    noted += TipOnScreen("Edu1StoreWindow") ? 1 : 0;
     return true;
   }, 3 * 60);
+  if (!afterHarvest) {
+    EXPECT_EQ(shaded, 0) << "nothing stored: no shade";
+    EXPECT_EQ(noted, 0) << "nothing stored: no note pointing at an empty row";
+    EXPECT_FALSE(window.TutorialLocked());
+    ASSERT_TRUE(mGame.Click(760, 50));  // the buy tab
+    mGame.Step();
+    EXPECT_EQ(int{window.mPage}, 1) << "the buy page opened";
+    EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+    return;
+  }
   ASSERT_GT(shaded, 0) << "the window is shaded for the tip";
   EXPECT_TRUE(window.TutorialLocked()) << "its rows wait for the note";
   const Hint& tip = *Hints().mCurrent->hint;
@@ -281,14 +382,8 @@ TEST_P(StoreTipPlay, TheShadedWindowAlwaysShowsItsTipPointingAtPlusOne) {
   EXPECT_FALSE(window.TutorialLocked());
   mGame.Step(60);
   EXPECT_FALSE(window.TutorialShade()) << "the shade stays away";
-  if (afterHarvest) {
-    ASSERT_TRUE(ClickElement(window.mOneButtons[0]));
-    EXPECT_TRUE(window.HasPendingSale()) << "+1 put the harvest on the shelf";
-  } else {
-    ASSERT_TRUE(mGame.Click(760, 50));  // the buy tab
-    mGame.Step();
-    EXPECT_EQ(int{window.mPage}, 1) << "the buy page opened";
-  }
+  ASSERT_TRUE(ClickElement(window.mOneButtons[0]));
+  EXPECT_TRUE(window.HasPendingSale()) << "+1 put the harvest on the shelf";
   EXPECT_EQ(mReports.Count(), 0u) << ReportText();
 }
 

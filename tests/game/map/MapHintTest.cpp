@@ -4,6 +4,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/gui/Text.h"
+#include "engine/script/TextConversion.h"
 #include "engine/script/LocaleManager.h"
 #include "game/main/Main.h"
 #include "engine/script/LocaleManager.h"
@@ -159,6 +160,29 @@ TEST_F(MapHints, EveryShopItemIsNamedAndPicturedAsTheShopShowsIt) {
       EXPECT_EQ(building->panelIconBase, item.mIndex) << building->name << " on the HUD";
     }
   }
+}
+
+// The mouse goes from one level's post straight onto another's: the bubble
+// that stays up reads the new level and points at its post.
+TEST_F(MapHints, AHintFollowsTheMouseFromOnePostStraightToAnother) {
+  gMapLevelChosen = 1;
+  Progress(3);
+  const std::pair<int, int> moves[] = {{0, 2}, {0, 1}, {2, 1}};
+  for (const auto& [from, to] : moves) {
+    SCOPED_TRACE("level " + std::to_string(from + 1) + " to level " + std::to_string(to + 1));
+    mGame.MoveMouse(10, 700);
+    mGame.Step(3);
+    Hover(from);
+    ASSERT_TRUE(mGame.StepUntil([&] { return mHints->mCurrent != nullptr; }, 3 * 60));
+    Hover(to);
+    mGame.Step(3);
+    ASSERT_NE(mHints->mCurrent, nullptr);
+    const Hint& shown = *mHints->mCurrent->hint;
+    EXPECT_EQ(shown.mTexts.at("levelNum")->mText, Orvik::AnsiToUtf16(std::to_string(to + 1)));
+    EXPECT_TRUE(mMap->mButtons[static_cast<std::size_t>(to)]->Inside(shown.mAnchor))
+        << "points at " << shown.mAnchor.x << "," << shown.mAnchor.y << ", off level " << to + 1 << "'s post";
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
 TEST_F(MapHints, TheThirdLevelWaitingForTheShopPointsAtTheShop) {

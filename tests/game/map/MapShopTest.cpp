@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/gui/GuiButton.h"
 #include "engine/gui/GuiContainer.h"
@@ -22,6 +23,7 @@
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/GameScreens.h"
 
 namespace {
 
@@ -285,6 +287,52 @@ TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelFive) {
   GameInfo::Instance()->mLevelsCompleted = 4;
   mMap->Start();
   EXPECT_EQ(mMap->mButtons[4]->mLevelState, MapButton::kNext) << "the rope bought, level 5 is open";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// The rope's tip comes once the money covers the rope, at its usable
+// button, its window clear of the money and of the way back; a click on it
+// puts it away. Short of the money, it never comes.
+TEST_F(MapShopPlay, TheRopesTipWaitsForItsButtonAndLeavesTheMoneyAndTheWayBackInSight) {
+  HintManager* hints = mGame.TheMain().mHintManager;
+  for (const int32_t money : {50, 1000}) {
+    SCOPED_TRACE("money " + std::to_string(money));
+    Open(2, money);
+    ASSERT_TRUE(Shows("EduShopWelcome"));
+    const Hint& welcome = *hints->mCurrent->hint;
+    EXPECT_EQ(welcome.mCornered, 0) << "a closed note: it points at nothing";
+    const Orvik::Vector2 middle((welcome.mWindowPos.x + welcome.mWidth / 2.0f), welcome.mWindowPos.y + welcome.mHeight / 2.0f);
+    mGame.Click(static_cast<int>(middle.x), static_cast<int>(middle.y));
+    mGame.Step(2);
+    ASSERT_FALSE(mShop->TutorialLocked());
+    if (money < 80) {
+      EXPECT_FALSE(Shows("EduShopRope")) << "its button is grey";
+      mShop->SetEnabled(false);
+      continue;
+    }
+    ASSERT_TRUE(Shows("EduShopRope"));
+    const Hint& rope = *hints->mCurrent->hint;
+    const Orvik::GuiElement* button = mShop->mGui->GetByName("button" + std::to_string(kRope));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->mDisabled);
+    const Orvik::Rect buttonArea(button->mPos.x + button->mHitRect.left, button->mPos.y + button->mHitRect.top,
+                                 button->mPos.x + button->mHitRect.right, button->mPos.y + button->mHitRect.bottom);
+    EXPECT_TRUE(buttonArea.Contains(rope.mAnchor.x, rope.mAnchor.y));
+    const Orvik::Rect window(rope.mWindowPos.x, rope.mWindowPos.y, rope.mWindowPos.x + rope.mWidth,
+                             rope.mWindowPos.y + rope.mHeight);
+    for (const char* name : {"MAP_SHOP_MONEY", "MAP_SHOP_OK"}) {
+      const std::optional<Orvik::Rect> area = TestSupport::ElementRect(mGame, name);
+      ASSERT_TRUE(area.has_value()) << name;
+      EXPECT_TRUE(window.right <= area->left || window.left >= area->right || window.bottom <= area->top ||
+                  window.top >= area->bottom)
+          << name << " lies under the tip";
+    }
+    EXPECT_TRUE(window.right <= 1024.0f && window.bottom <= 768.0f) << "on the screen";
+    mGame.Click(static_cast<int>(window.left + window.Width() / 2), static_cast<int>(window.top + window.Height() / 2));
+    mGame.Step(3);
+    EXPECT_NE(hints->mCurrent, hints->GetByName("EduShopRope")) << "a click put it away";
+    EXPECT_FALSE(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought);
+  }
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 

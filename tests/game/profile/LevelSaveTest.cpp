@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, LevelSaveOfAnotherLevel,
 // of the first layout is read both ways) and the level follows the save.
 struct TutorialCase {
   const char* name;
-  bool firstLayout;
+  uint32_t layout;  // kFirstLayout: no layout word
   bool saveHolds;
   bool builtWith;
 };
@@ -217,7 +217,8 @@ void PrintTo(const TutorialCase& c, std::ostream* os) { *os << c.name; }
 Bytes LevelFileOf(const TutorialCase& c) {
   ByteBuilder file;
   file.U32(877).U32(4).U32(7);
-  if (!c.firstLayout) file.U32(0x80000001).U32(c.saveHolds ? 3 : 2).U32(c.saveHolds ? 1 : 0);
+  if (c.layout != SaveLoadManager::kFirstLayout)
+    file.U32(0x80000000u | c.layout).U32(c.saveHolds ? 3 : 2).U32(c.saveHolds ? 1 : 0);
   file.Append(LevelRecords());
   if (c.saveHolds) file.U8(3).I32(77).F32(2.0f).U32(9);
   return file.Append(QueueRecord()).Get();
@@ -247,13 +248,14 @@ TEST_P(LevelSaveTutorial, TheLevelContinuesWithTheTutorialItsSaveHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, LevelSaveTutorial,
-                         testing::Values(TutorialCase{"HeldIntoALevelBuiltWithout", false, true, false},
-                                         TutorialCase{"NotHeldIntoALevelBuiltWith", false, false, true},
-                                         TutorialCase{"HeldIntoALevelBuiltWith", false, true, true},
-                                         TutorialCase{"NotHeldIntoALevelBuiltWithout", false, false, false},
-                                         TutorialCase{"FirstLayoutHeldIntoALevelBuiltWithout", true, true, false},
-                                         TutorialCase{"FirstLayoutNotHeldIntoALevelBuiltWith", true, false, true},
-                                         TutorialCase{"FirstLayoutHeldIntoALevelBuiltWith", true, true, true}),
+                         testing::Values(TutorialCase{"HeldIntoALevelBuiltWithout", 2, true, false},
+                                         TutorialCase{"NotHeldIntoALevelBuiltWith", 2, false, true},
+                                         TutorialCase{"HeldIntoALevelBuiltWith", 2, true, true},
+                                         TutorialCase{"NotHeldIntoALevelBuiltWithout", 2, false, false},
+                                         TutorialCase{"LayoutOneHeldIntoALevelBuiltWith", 1, true, true},
+                                         TutorialCase{"FirstLayoutHeldIntoALevelBuiltWithout", 0, true, false},
+                                         TutorialCase{"FirstLayoutNotHeldIntoALevelBuiltWith", 0, false, true},
+                                         TutorialCase{"FirstLayoutHeldIntoALevelBuiltWith", 0, true, true}),
                          [](const testing::TestParamInfo<TutorialCase>& info) { return info.param.name; });
 
 // The game's own save says what it holds, and continues into the level
@@ -269,7 +271,7 @@ TEST_F(LevelSave, ASavedLevelSaysWhetherItHoldsTheTutorial) {
     ASSERT_TRUE(mProfile->SaveLevel());
     const Bytes saved = ReadFile(SlotName(4));
     const Bytes head(saved.begin() + 12, saved.begin() + 24);
-    EXPECT_EQ(head, ByteBuilder().U32(0x80000001).U32(tutorial ? 3 : 2).U32(tutorial ? 1 : 0).Get());
+    EXPECT_EQ(head, ByteBuilder().U32(0x80000002).U32(tutorial ? 3 : 2).U32(tutorial ? 1 : 0).Get());
 
     mBuiltWithTutorial = !tutorial;
     mRewards->mQueue.clear();
@@ -310,17 +312,17 @@ const RefusedCase kRefused[] = {
     {"AByteAfterTheQueue", [] { return WithTail(LevelFile(), 1); }, true},
     {"AMegabyteAfterTheQueue", [] { return WithTail(LevelFile(), 1u << 20); }, true},
     {"FirstLayoutWithAByteAfterTheQueue", [] { return WithTail(FirstLayoutLevelFile(), 1); }, true},
-    {"AQueueCutShort", [] { return LevelFileWithHead(0x80000001, 2, 0, ByteBuilder().U32(2).U32(6).Get()); }, true},
+    {"AQueueCutShort", [] { return LevelFileWithHead(0x80000002, 2, 0, ByteBuilder().U32(2).U32(6).Get()); }, true},
     {"AQueueLongerThanAnyQueue",
-     [] { return LevelFileWithHead(0x80000001, 2, 0, WithTail(ByteBuilder().U32(100000).Get(), 400000)); }, true},
-    {"MoreRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000001, 3, 0, QueueRecord()); }, true},
-    {"FewerRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000001, 1, 0, QueueRecord()); }, true},
-    {"AnUnknownRecordHeld", [] { return LevelFileWithHead(0x80000001, 2, 2, QueueRecord()); }, true},
-    {"ALaterLayout", [] { return LevelFileWithHead(0x80000002, 2, 0, QueueRecord()); }, true},
+     [] { return LevelFileWithHead(0x80000002, 2, 0, WithTail(ByteBuilder().U32(100000).Get(), 400000)); }, true},
+    {"MoreRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000002, 3, 0, QueueRecord()); }, true},
+    {"FewerRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000002, 1, 0, QueueRecord()); }, true},
+    {"AnUnknownRecordHeld", [] { return LevelFileWithHead(0x80000002, 2, 2, QueueRecord()); }, true},
+    {"ALaterLayout", [] { return LevelFileWithHead(0x80000003, 2, 0, QueueRecord()); }, true},
     {"TheFirstLayoutMarked", [] { return LevelFileWithHead(0x80000000, 2, 0, QueueRecord()); }, true},
     {"ATutorialTheLevelCannotHave",
      [] {
-       return LevelFileWithHead(0x80000001, 3, 1,
+       return LevelFileWithHead(0x80000002, 3, 1,
                                 ByteBuilder().U8(3).I32(77).F32(2.0f).U32(9).Append(QueueRecord()).Get());
      },
      false},

@@ -57,7 +57,7 @@ inline Bytes QueueRecord() { return ByteBuilder().U32(2).U32(6).U32(9).Get(); } 
 inline Bytes LevelFile() {
   return ByteBuilder()
       .U32(877).U32(4).U32(7)                    // level 5, rival counter 7
-      .U32(0x80000001).U32(2).U32(0)             // layout 1, two records, no tutorial
+      .U32(0x80000002).U32(2).U32(0)             // layout 2, two records, no tutorial
       .Append(LevelRecords())
       .Append(QueueRecord())
       .Get();

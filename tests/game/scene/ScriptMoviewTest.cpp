@@ -1,6 +1,6 @@
 // The cut-scene player in the real game: what follows each clip's end as
 // one table, and a new player's first Play: the introduction, Skip clicked
-// with the mouse, level 1 under its task window.
+// with the mouse, level 1 under the window that introduces its buyer.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,13 +39,15 @@ struct FinishCase {
 };
 
 const FinishCase kCases[] = {
-    {"ClipOneStartsLevelOneWhateverIsPending", 1, 5, Then::Finish, 0, 1, GMT_TASK_LEVEL, false, false},
-    {"ClipTwoStartsThePendingLevel", 2, 2, Then::Finish, 0, 2, GMT_TASK_LEVEL, false, false},
-    {"ClipThreeStartsThePendingLevel", 3, 5, Then::Finish, 0, 5, GMT_TASK_LEVEL, false, false},
-    {"ClipFourStartsThePendingLevel", 4, 6, Then::Finish, 0, 6, GMT_TASK_LEVEL, false, false},
-    {"ClipFiveStartsThePendingLevel", 5, 7, Then::Finish, 0, 7, GMT_TASK_LEVEL, false, false},
+    // A level that brings a buyer kind introduces it first; level 20 brings
+    // none and opens on its task.
+    {"ClipOneStartsLevelOneWhateverIsPending", 1, 5, Then::Finish, 0, 1, GMT_NEW_CHARACTER, false, false},
+    {"ClipTwoStartsThePendingLevel", 2, 2, Then::Finish, 0, 2, GMT_NEW_CHARACTER, false, false},
+    {"ClipThreeStartsThePendingLevel", 3, 5, Then::Finish, 0, 5, GMT_NEW_CHARACTER, false, false},
+    {"ClipFourStartsThePendingLevel", 4, 20, Then::Finish, 0, 20, GMT_TASK_LEVEL, false, false},
+    {"ClipFiveStartsThePendingLevel", 5, 7, Then::Finish, 0, 7, GMT_NEW_CHARACTER, false, false},
     {"ClipSixWithoutALevelEndsOnTheMenuWithItsMusic", 6, -1, Then::Finish, 2, 0, GMT_NONE, true, false},
-    {"SkipOnTheFirstFrameEndsAsTheSceneWould", 2, 2, Then::Skip, 0, 2, GMT_TASK_LEVEL, false, false},
+    {"SkipOnTheFirstFrameEndsAsTheSceneWould", 2, 2, Then::Skip, 0, 2, GMT_NEW_CHARACTER, false, false},
     // The map, with its tune; the missing file is reported.
     {"APendingLevelThatCannotStartOpensNoTaskWindow", 2, 99, Then::Finish, 1, 0, GMT_NONE, true, false, 1},
     // The menu's music goes on under a scene.
@@ -167,7 +169,7 @@ TEST(FirstPlay, ANewPlayersPlayShowsTheIntroductionAndSkipLeadsIntoLevelOne) {
   EXPECT_EQ(main.mCurrent, 0);
   EXPECT_EQ(player.mScene, nullptr);
   EXPECT_EQ(LevelTaskInfo::Instance()->mLevel, 1);
-  EXPECT_EQ(MenuTest::Dialog(game), GMT_TASK_LEVEL);
+  EXPECT_EQ(MenuTest::Dialog(game), GMT_NEW_CHARACTER) << "level 1's buyer is introduced before its task";
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
