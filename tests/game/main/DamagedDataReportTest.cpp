@@ -111,6 +111,26 @@ TEST(DamagedMapSettings, AStepOutOfRangeIsReportedOnceWhileItsLevelIsHovered) {
   EXPECT_TRUE(reports.Saw("index>size index=99")) << All(reports);
 }
 
+// A hint file cut short is one report, naming it, however many of its
+// hints the level asks for at its start and while the mouse rests on the
+// farm.
+TEST(DamagedGameHints, AreReportedOnceForTheFileAtALevelsStart) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.dataFiles["gamehint.lua"] = Damaged("gamehint_cut_short.lua");
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.StartLevel(1));
+  ASSERT_TRUE(game.Step(120));
+  for (int y = 200; y < 700; y += 60)
+    for (int x = 100; x < 1000; x += 120) {
+      game.MoveMouse(x, y);
+      ASSERT_TRUE(game.Step(20));
+    }
+  EXPECT_EQ(reports.Count(), 1u) << All(reports);
+  EXPECT_TRUE(reports.Saw("Damaged hint file: GameHint.lua")) << All(reports);
+}
+
 // The report's box (a stand-in that waits for an answer) is up over the
 // map when the window is closed or the process told to end: the game ends
 // as it would without the box, saving the player's files, and shows no
