@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/log/ReportAssertion.h"
 #include "engine/platform/EventInjector.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
@@ -168,6 +169,25 @@ TEST_P(ReportBoxUp, AClosedWindowOrSigtermEndsTheGameWithItsFiles) {
   unsetenv("VERDALIA_REPORT_BOX");
   unsetenv("REPORT_BOX_NOTES");
   unsetenv("REPORT_BOX_ANSWER");
+}
+
+// Cancel on a report during a level ends the game the way a quit does: the
+// level in progress and the player's other files are saved, then it ends.
+TEST(ReportCancelled, EndsTheGameAsAQuitDoesSavingTheLevelInProgress) {
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  gUsersLoaded = true;
+  game.TheProfile().mUserId = 7;
+  ASSERT_TRUE(game.StartLevel(1));
+  ASSERT_TRUE(game.Step(120));
+  const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
+  ASSERT_FALSE(std::filesystem::exists(saves / "Save7_4.dat"));
+  TestSupport::AssertionRecorder cancel(Orvik::kAssertCancel);
+  EXPECT_FALSE(Orvik::Verify(false, "Game.exe", "Source\\Game\\Level", "a check that fails mid-level", 1));
+  EXPECT_TRUE(game.StepUntil([&] { return game.Ended(); }, 60));
+  EXPECT_EQ(cancel.Count(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(saves / "Save7_4.dat")) << "the level in progress";
+  EXPECT_TRUE(std::filesystem::exists(saves / "Save7_5.dat")) << "the progress";
 }
 
 INSTANTIATE_TEST_SUITE_P(
