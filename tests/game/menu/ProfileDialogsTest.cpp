@@ -266,14 +266,20 @@ TEST_F(ProfileDialogs, ADamagedPlayerListIsRebuiltFromTheFilesOnDisk) {
 // file in its place.
 class DamagedProgressNotice : public testing::TestWithParam<bool> {};
 
-TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace) {
-  const bool yes = GetParam();
-  TestSupport::AssertionRecorder reports;
-  TestSupport::GameDriver game;
+// The game's save folder, holding the fixture's files.
+std::filesystem::path WithDamagedProgress(TestSupport::GameDriver& game) {
   const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
   std::filesystem::create_directories(saves);
   for (const char* name : {"Users.dat", "Save0_5.dat"})
     std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "saves" / "damaged_progress" / name, saves / name);
+  return saves;
+}
+
+TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace) {
+  const bool yes = GetParam();
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  const std::filesystem::path saves = WithDamagedProgress(game);
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
   game.Step(30);
@@ -306,10 +312,7 @@ TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace
 TEST(DamagedProgressQuestion, TakesNoClickWhileItComesIn) {
   TestSupport::AssertionRecorder reports;
   TestSupport::GameDriver game;
-  const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
-  std::filesystem::create_directories(saves);
-  for (const char* name : {"Users.dat", "Save0_5.dat"})
-    std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "saves" / "damaged_progress" / name, saves / name);
+  const std::filesystem::path saves = WithDamagedProgress(game);
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
   auto& ask = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO));
