@@ -9,6 +9,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/util/GuiClick.h"
 
 namespace {
 void PlayOnce(const char* name) {
@@ -94,7 +95,7 @@ void GuiWindow::UpdateWindow(float eltime) {
   SetAlpha(mAlpha);
   UpdatePosition(mPosition);
   // In place with the button up: the next press is one made on it.
-  if (InPlace() && !Orvik::GuiLeftButtonDown()) mTakesClicks = true;
+  if (InPlace() && !GuiClick::ButtonDown()) mTakesClicks = true;
 }
 
 void GuiWindow::Draw() {

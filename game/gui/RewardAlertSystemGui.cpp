@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/gui/GuiContainer.h"
-#include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiText.h"
 #include "engine/log/ReportAssertion.h"
@@ -19,6 +18,7 @@
 #include "game/main/Main.h"
 #include "game/records/AchievementSystem.h"
 #include "game/records/SaveLoadObject.h"
+#include "game/util/GuiClick.h"
 
 template <class Stream>
 void RewardAlertSystemGui::Record::ReadWrite(Stream& s) {
@@ -231,7 +231,7 @@ bool RewardAlertSystemGui::Update(Real dt) {
   // click while it comes, or a press from before it came, meant something
   // else.
   const bool takesClicks = mTakesClicks != 0;
-  if (mAppearing && mWindowAlpha == 1.0f && !Orvik::GuiLeftButtonDown()) mTakesClicks = 1;
+  if (mAppearing && mWindowAlpha == 1.0f && !GuiClick::ButtonDown()) mTakesClicks = 1;
   if (mAppearing && takesClicks && ClickedName() == "REWARD_OK_BUTTON") {
     PlayClick();
     mAppearing = 0;
