@@ -54,7 +54,8 @@ float Application::sFpsLastReport = 0.0f;
 Application::Application() {
   mInstance = this;
   Platform::Events::Clear();
-  SetAssertionPrompt(&Platform::MessageBox::AskOkCancel, &Platform::Debugger::BreakIfAttached);
+  SetAssertionPrompt(&Platform::MessageBox::AskOkCancel, &Platform::Debugger::BreakIfAttached,
+                     &Platform::Events::RequestClose);
   mLocaleManager = std::make_unique<LocaleManager>();
   mLogManager = std::make_unique<LogManager>();
   mFileSysManager = std::make_unique<FileSysManager>();
@@ -99,7 +100,8 @@ int Application::Run(const std::string& title, bool windowed) {
       break;
     }
   }
-  return 0;
+  // A report's Cancel ended it: saved as on a quit, but not a clean end.
+  return AssertionCancelled() ? -1 : 0;
 }
 
 bool Application::Start(const std::string& title, bool windowed, int& exitCode) {

@@ -48,8 +48,8 @@ class Application {
   virtual void AfterFirstFrame();
   virtual intptr_t WndProc(Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
-  // Starts the engine and runs the loop to its end. 0, or 1 when the window
-  // or its graphics could not be made.
+  // Starts the engine and runs the loop to its end. 0, 1 when the window or
+  // its graphics could not be made, -1 when a report's Cancel ended it.
   int Run(const std::string& title, bool windowed);
   // Run's first half: the timer, the window and the managers, Init and the
   // timer's reset. False when the loop must not run; exitCode is then Run's

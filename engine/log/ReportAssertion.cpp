@@ -1,5 +1,6 @@
 #include "engine/log/ReportAssertion.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@ std::mutex gHandlerMutex;
 AssertionHandler gHandler;
 AssertionPrompt gPrompt = nullptr;
 DebugBreakHook gBreakHook = nullptr;
+CancelHook gCancelHook = nullptr;
+std::atomic<bool> gCancelled{false};
 
 // How often each report (its text and place) came this run. A check that
 // fails every frame is shown once; its repeats only count. Bounded so that
@@ -72,18 +75,23 @@ void SetAssertionHandler(AssertionHandler handler) {
     std::lock_guard lock(gHandlerMutex);
     gHandler = std::move(handler);
   }
-  // Whoever answers now has been shown nothing yet.
+  // Whoever answers now has been shown nothing yet, nor cancelled.
+  gCancelled = false;
   ForgetReports();
 }
 
-void SetAssertionPrompt(AssertionPrompt prompt, DebugBreakHook breakHook) {
+void SetAssertionPrompt(AssertionPrompt prompt, DebugBreakHook breakHook, CancelHook cancelHook) {
   {
     std::lock_guard lock(gHandlerMutex);
     gPrompt = prompt;
     gBreakHook = breakHook;
+    gCancelHook = cancelHook;
   }
+  gCancelled = false;
   ForgetReports();
 }
+
+bool AssertionCancelled() { return gCancelled; }
 
 namespace {
 // The report; shown is false for a repeat, which nobody is asked about.
@@ -115,12 +123,17 @@ int Report(std::string_view module, const char* file, std::string_view descripti
   LogManager::LogAlways("Assertion failed: %.*s (%s, line %d)", static_cast<int>(description.size()),
                         description.data(), file ? file : "", line);
 
+  // Cancelled already: the program is on its way out, saving.
+  if (gCancelled) return kAssertCancel;
+
   AssertionHandler handler;
   AssertionPrompt prompt;
+  CancelHook cancelHook;
   {
     std::lock_guard lock(gHandlerMutex);
     handler = gHandler;
     prompt = gPrompt;
+    cancelHook = gCancelHook;
   }
   int answer = kAssertOk;
   if (handler) {
@@ -128,11 +141,14 @@ int Report(std::string_view module, const char* file, std::string_view descripti
   } else if (prompt) {
     answer = prompt("ERROR NOTIFICATION...", text);
   }
-  if (answer == kAssertCancel) {
-    std::fflush(nullptr);
-    std::_Exit(-1);
-  }
-  return kAssertOk;
+  if (answer != kAssertCancel) return kAssertOk;
+  // The session is not thrown away: the game ends as a quit ends it, its
+  // players' files saved, and only then exits with -1.
+  gCancelled = true;
+  LogManager::LogAlways("Assertion cancelled: the program ends");
+  if (cancelHook && cancelHook()) return kAssertCancel;
+  std::fflush(nullptr);
+  std::_Exit(-1);
 }
 }  // namespace
 

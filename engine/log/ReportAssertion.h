@@ -1,8 +1,10 @@
 #pragma once
 // The assertion report: how every broken invariant is announced. It writes
 // "Assert.txt" into the current folder, logs one line and asks whether to go
-// on. Cancel ends the process with -1 at once; OK returns and the check site
-// continues, so every path after a failed check must stay safe. Each report
+// on. Cancel ends the program as a quit does, saving, and the process then
+// exits with -1 (at once when there is nothing to save yet); OK returns.
+// Either way the check site continues, so every path after a failed check
+// must stay safe. Each report
 // (its text and place) is shown once a run: a repeat answers OK at once and
 // is only counted, the count logged at 2, 4, 8, ... times. Once a thousand
 // texts have been shown, a new text from a place already shown counts as a
@@ -27,9 +29,17 @@ int ReportAssertion(std::string_view module, const char* file,
 // The application installs the platform's at start-up (a run begins: the
 // reports shown so far are forgotten); without them a report answers OK and
 // nothing stops.
+// The application also installs how Cancel ends it: a close that ends the
+// game as a quit does, true once it is under way; without one, or when it
+// cannot (no window yet, so nothing to save), the process ends at once.
 using AssertionPrompt = int (*)(const std::string& caption, const std::string& text);
 using DebugBreakHook = void (*)();
-void SetAssertionPrompt(AssertionPrompt prompt, DebugBreakHook breakHook);
+using CancelHook = bool (*)();
+void SetAssertionPrompt(AssertionPrompt prompt, DebugBreakHook breakHook, CancelHook cancelHook = nullptr);
+
+// A report was answered Cancel this run: the program is ending, asks
+// nothing more, and exits with -1.
+bool AssertionCancelled();
 
 // Replaces the question to the user (the OK/Cancel box); tests record
 // reports through it. The handler gets the report text and returns

@@ -35,8 +35,7 @@ std::unique_ptr<ParticleSystem> ParticleManager::Copy(const ParticlePrototype& p
 }
 
 std::unique_ptr<ParticleSystem> ParticleManager::CreateRunning(const std::string& file, const std::string& tableName) {
-  const ParticlePrototype prototype(file, tableName);
-  return Copy(prototype);
+  return Copy(*ParticlePrototype::Shared(file, tableName));
 }
 
 ParticleSystem* ParticleManager::AddToQueue(ParticleQueue& queue, const ParticlePrototype& prototype) {

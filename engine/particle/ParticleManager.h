@@ -30,7 +30,7 @@ class ParticleManager : public Singleton<ParticleManager> {
   // A running copy for the caller to keep, update and draw.
   static std::unique_ptr<ParticleSystem> Copy(const ParticlePrototype& prototype);
   // A running copy of the effect in the file, for an owner that plays it
-  // alone; no prototype is kept.
+  // alone; no prototype is kept beyond the loading phase that read it.
   static std::unique_ptr<ParticleSystem> CreateRunning(const std::string& file, const std::string& tableName);
 
   // A running copy of the prototype appended to the queue, which owns it.

@@ -15,16 +15,27 @@ constexpr const char* kSource = "Source\\Particle\\ParticleSystem";
 ParticlePrototype::ParticlePrototype() = default;
 
 ParticlePrototype::ParticlePrototype(const std::string& file, const std::string& tableName) {
-  ScriptFileCache::Read(file, true, [&](LuaScript& script) {
-    const LuaObject table = script.GetGlobal(tableName);
-    if (!table.IsTable()) {
-      Verify(false, kModule, kSource, file + " not found: " + tableName + " (ParticleSystem::ParticleSystem)", 0);
-      return;
-    }
-    table.ForEachTable([this, &file](const LuaObject&, const LuaObject& entry) {
-      auto emitter = std::make_unique<BaseParticleSystem>();
-      if (emitter->Load(entry, file)) mEmitters.push_back(std::move(emitter));
-    });
+  ScriptFileCache::Read(file, true, [&](LuaScript& script) { Read(script, file, tableName); });
+}
+
+std::shared_ptr<const ParticlePrototype> ParticlePrototype::Shared(const std::string& file,
+                                                                   const std::string& tableName) {
+  return ScriptFileCache::Made<ParticlePrototype>(file, tableName, true, [&](LuaScript& script) {
+    auto prototype = std::make_shared<ParticlePrototype>();
+    prototype->Read(script, file, tableName);
+    return prototype;
+  });
+}
+
+void ParticlePrototype::Read(LuaScript& script, const std::string& file, const std::string& tableName) {
+  const LuaObject table = script.GetGlobal(tableName);
+  if (!table.IsTable()) {
+    Verify(false, kModule, kSource, file + " not found: " + tableName + " (ParticleSystem::ParticleSystem)", 0);
+    return;
+  }
+  table.ForEachTable([this, &file](const LuaObject&, const LuaObject& entry) {
+    auto emitter = std::make_unique<BaseParticleSystem>();
+    if (emitter->Load(entry, file)) mEmitters.push_back(std::move(emitter));
   });
 }
 

@@ -11,6 +11,8 @@
 
 namespace Orvik {
 
+class LuaScript;
+
 class ParticlePrototype {
  public:
   // Empty: emitters are added by code.
@@ -19,6 +21,9 @@ class ParticlePrototype {
   // traversal order; emitters that cannot run are reported and left out.
   ParticlePrototype(const std::string& file, const std::string& tableName);
   ~ParticlePrototype();
+  // The same, read once a loading phase and shared by every effect made
+  // from it there (ScriptFileCache::Made); read afresh outside a phase.
+  static std::shared_ptr<const ParticlePrototype> Shared(const std::string& file, const std::string& tableName);
   ParticlePrototype(const ParticlePrototype&) = delete;
   ParticlePrototype& operator=(const ParticlePrototype&) = delete;
 
@@ -29,6 +34,8 @@ class ParticlePrototype {
   const BaseParticleSystem* AddEmitter(std::unique_ptr<BaseParticleSystem> emitter);
 
  private:
+  void Read(LuaScript& script, const std::string& file, const std::string& tableName);
+
   std::vector<std::unique_ptr<const BaseParticleSystem>> mEmitters;
 };
 

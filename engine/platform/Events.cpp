@@ -130,6 +130,14 @@ void Events::Clear() {
 
 bool Events::CloseRequested() { return gCloseRequested || XWindowSystem::WindowLost(); }
 
+bool Events::RequestClose() {
+  if (gEventThread.load() == std::thread::id() || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  // The quit SIGTERM becomes: pushed from any thread, noted by the watch.
+  SDL_Event quit = {};
+  quit.type = SDL_QUIT;
+  return SDL_PushEvent(&quit) >= 0;
+}
+
 void Events::WatchForClose() {
   gEventThread = std::this_thread::get_id();
   // SDL forgets its watchers when it shuts down; a second window must not

@@ -21,6 +21,9 @@ class Events {
   // waits that stop the frames (the report box) end on it. Watched from
   // WatchForClose on.
   static bool CloseRequested();
+  // Asks for that close from inside, on any thread: the program ends as it
+  // does on SIGTERM. False when no window is there to take it.
+  static bool RequestClose();
   // Starts watching for it; on the thread that made the window, whose
   // events only it may pump.
   static void WatchForClose();

@@ -17,6 +17,8 @@ struct ThreadCache {
   int depth = 0;
   // By the lower-cased name.
   std::unordered_map<std::string, std::unique_ptr<LuaScript>> scripts;
+  // By the lower-cased name, then the maker's key.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::shared_ptr<const void>>> made;
 };
 thread_local ThreadCache tCache;
 std::mutex gRunsMutex;
@@ -38,18 +40,26 @@ void CountRun(const std::string& file) {
 ScriptFileCache::Phase::Phase() { ++tCache.depth; }
 
 ScriptFileCache::Phase::~Phase() {
-  if (--tCache.depth == 0) tCache.scripts.clear();
+  if (--tCache.depth == 0) {
+    tCache.made.clear();
+    tCache.scripts.clear();
+  }
 }
 
 void ScriptFileCache::Read(const std::string& name, bool reportIfMissing,
                            const std::function<void(LuaScript&)>& read) {
+  ReadKept(name, reportIfMissing, read);
+}
+
+bool ScriptFileCache::ReadKept(const std::string& name, bool reportIfMissing,
+                               const std::function<void(LuaScript&)>& read) {
   const std::string file = Key(name);
   if (tCache.depth > 0) {
     if (auto it = tCache.scripts.find(file); it != tCache.scripts.end()) {
       LuaScript& script = *it->second;
       LuaStackGuard guard(script);
       read(script);
-      return;
+      return true;
     }
   }
   auto script = std::make_unique<LuaScript>();
@@ -59,7 +69,23 @@ void ScriptFileCache::Read(const std::string& name, bool reportIfMissing,
     LuaStackGuard guard(*script);
     read(*script);
   }
-  if (!failed && tCache.depth > 0) tCache.scripts.emplace(file, std::move(script));
+  if (failed || tCache.depth == 0) return false;
+  tCache.scripts.emplace(file, std::move(script));
+  return true;
+}
+
+std::shared_ptr<const void> ScriptFileCache::MadeAny(const std::string& name, const std::string& key,
+                                                     bool reportIfMissing, const Maker& make) {
+  const std::string file = Key(name);
+  if (tCache.depth > 0) {
+    if (auto it = tCache.made.find(file); it != tCache.made.end())
+      if (auto value = it->second.find(key); value != it->second.end()) return value->second;
+  }
+  std::shared_ptr<const void> value;
+  const bool kept = ReadKept(file, reportIfMissing, [&](LuaScript& script) { value = make(script); });
+  // Only what the kept state made: a failing file is made afresh each time.
+  if (kept) tCache.made[file][key] = value;
+  return value;
 }
 
 uint64_t ScriptFileCache::GetRuns(const std::string& file) {

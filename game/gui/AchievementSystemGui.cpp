@@ -200,7 +200,7 @@ bool AchievementSystemGui::Update(Real eltime) {
   const Orvik::Vector2 mouse = Orvik::GuiMousePosition();
   if (input && input->mWheel != 0.0f && Inside(mViewClipArea, mouse))
     slider->SetValue(slider->mValue - input->mWheel / 1000.0f);
-  if (Orvik::GuiLeftButtonDown()) {
+  if (mWindow->TakesClicks() && Orvik::GuiLeftButtonDown()) {
     for (int tab = 0; tab < 3; ++tab) {
       if (!Inside(mTabAreas[static_cast<std::size_t>(tab)], mouse)) continue;
       SetBookMark(tab);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gui/GuiElement.h"
 #include "engine/log/LogManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "game/util/GuiClick.h"
 
 namespace {
 void PlayOnce(const char* name) {
@@ -39,6 +41,7 @@ void GuiWindow::Show() {
   UpdatePosition(mPosition);
   mAlpha = 0.0f;
   mState = kShowing;
+  mTakesClicks = false;
   SetDisabled(false);
   // No press from the last time the window was open survives.
   for (Orvik::GuiElement* child : mChildren) child->ClearMouseState();
@@ -51,12 +54,27 @@ void GuiWindow::Hide() {
   PlayOnce("hide_window");
 }
 
+void GuiWindow::ProcessInput() {
+  if (mState == kShowing && !mTakesClicks) {
+    for (Orvik::GuiElement* child : mChildren) child->ClearMouseState();
+    return;
+  }
+  Orvik::GuiContainer::ProcessInput();
+}
+
 void GuiWindow::MoveToward(const Orvik::Vector2& target, float eltime) {
   const float dx = target.x - mPosition.x, dy = target.y - mPosition.y;
   const float length = std::sqrt(dx * dx + dy * dy);
   if (length <= 0.0f) return;
-  mPosition.x += dx / length * mSpeed * eltime;
-  mPosition.y += dy / length * mSpeed * eltime;
+  // The last step ends on the target: one past it would swing back and
+  // forth about it.
+  const float step = mSpeed * eltime;
+  if (step >= length) {
+    mPosition = target;
+    return;
+  }
+  mPosition.x += dx / length * step;
+  mPosition.y += dy / length * step;
 }
 
 void GuiWindow::UpdateWindow(float eltime) {
@@ -76,6 +94,8 @@ void GuiWindow::UpdateWindow(float eltime) {
   }
   SetAlpha(mAlpha);
   UpdatePosition(mPosition);
+  // In place with the button up: the next press is one made on it.
+  if (InPlace() && !GuiClick::ButtonDown()) mTakesClicks = true;
 }
 
 void GuiWindow::Draw() {

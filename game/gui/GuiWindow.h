@@ -1,7 +1,7 @@
 #pragma once
 // A dialog's window: a GUI container that slides in from the upper left
 // while it fades in over a darkened screen, and slides out to the upper
-// right while it fades out.
+// right while it fades out. It takes clicks once it is in place.
 #include <cstdint>
 #include <string>
 
@@ -27,8 +27,17 @@ class GuiWindow : public Orvik::GuiContainer {
   void Hide();
   void UpdateWindow(float eltime);
   void Draw() override;
+  // The window's elements answer the mouse only once it is in place, and
+  // only to a press made after that: a click made while it comes in, or
+  // one pressed before it was shown, meant what was under it then.
+  void ProcessInput() override;
   // Hiding has ended: the dialog may run the chosen action.
   bool IsClosed() const { return mState == kHiding && mAlpha <= 0.0f; }
+  // Slid in and wholly faded in.
+  bool InPlace() const { return mState == kShowing && mAlpha >= 1.0f && mPosition == mShownPoint; }
+  // Clicks of its own (areas it hit-tests itself) count only while this
+  // holds: in place, and the button up since.
+  bool TakesClicks() const { return mTakesClicks; }
 
   Orvik::Vector2 mStartPoint;
   Orvik::Vector2 mShownPoint;
@@ -39,6 +48,7 @@ class GuiWindow : public Orvik::GuiContainer {
   float mSpeed = kSpeed;
   float mFadeSpeed = kFadeSpeed;
   Orvik::Sprite* mDimmer = nullptr;  // owned by the sprite manager
+  bool mTakesClicks = false;
 
  private:
   void MoveToward(const Orvik::Vector2& target, float eltime);

@@ -321,7 +321,7 @@ void LevelStatisticsWindow::OpenAchievements() {
 
 bool LevelStatisticsWindow::Update(Real eltime) {
   if (!mWindow) return true;
-  if (mLinkVisible && mAchievementsCount > 0 && !mFinished && mLink.IsClicked()) {
+  if (mLinkVisible && mAchievementsCount > 0 && !mFinished && mWindow->TakesClicks() && mLink.IsClicked()) {
     OpenAchievements();
     return true;
   }

@@ -18,6 +18,7 @@
 #include "game/main/Main.h"
 #include "game/records/AchievementSystem.h"
 #include "game/records/SaveLoadObject.h"
+#include "game/util/GuiClick.h"
 
 template <class Stream>
 void RewardAlertSystemGui::Record::ReadWrite(Stream& s) {
@@ -127,6 +128,7 @@ void RewardAlertSystemGui::PrepareReward() {
   mPictureScale = 0.0f;
   mAngle = 0.0f;
   mAppearing = 1;
+  mTakesClicks = 0;
   mPicturePos = Orvik::Vector2(kStartX, kStartY);
   mWindowPos = mWindowAnchor;
   if (mRewardWindow) {
@@ -151,6 +153,7 @@ void RewardAlertSystemGui::PrepareReward() {
 
 void RewardAlertSystemGui::SetEnabled(bool en) {
   mShown = en ? 1 : 0;
+  mTakesClicks = 0;
   Blank::SetEnabled(en);
   if (mRewardWindow) mRewardWindow->SetDisabled(!en);
   if (!en) return;
@@ -224,7 +227,12 @@ bool RewardAlertSystemGui::Update(Real dt) {
     mRewardWindow->Orvik::GuiContainer::Update();
   }
   if (mPictures) mPictures->SetColour(1.0f, 1.0f, 1.0f, mPictureAlpha);
-  if (mAppearing && mWindowAlpha == 1.0f && ClickedName() == "REWARD_OK_BUTTON") {
+  // OK counts once the window is whole and the button has been up since: a
+  // click while it comes, or a press from before it came, meant something
+  // else.
+  const bool takesClicks = mTakesClicks != 0;
+  if (mAppearing && mWindowAlpha == 1.0f && !GuiClick::ButtonDown()) mTakesClicks = 1;
+  if (mAppearing && takesClicks && ClickedName() == "REWARD_OK_BUTTON") {
     PlayClick();
     mAppearing = 0;
     if (InPlay()) GameMenu::HudInPlay(true);

@@ -92,6 +92,8 @@ class RewardAlertSystemGui : public GameDialog, public Orvik::Singleton<RewardAl
   uint8_t mShown = 0;
   uint8_t mAppearing = 0;
   uint8_t mWindowSound = 0;
+  // OK answers: the window was whole with the button up on an earlier frame.
+  uint8_t mTakesClicks = 0;
 
  private:
   static void RestartEffect(Orvik::ParticleSystem* effect);

@@ -26,16 +26,19 @@ void CorrectionDataTable::Load(const std::string& file, const std::string& table
     Orvik::LogManager::LogAlways("Error loading file! file - %s", file.c_str());
     return;
   }
-  Orvik::ScriptFileCache::Read(file, true, [&](Orvik::LuaScript& script) { Read(script, tableName); });
+  mTable = Orvik::ScriptFileCache::Made<Table>(
+      file, tableName, true, [&](Orvik::LuaScript& script) { return Read(script, tableName); });
 }
 
-void CorrectionDataTable::Read(Orvik::LuaScript& script, const std::string& tableName) {
+std::shared_ptr<const CorrectionDataTable::Table> CorrectionDataTable::Read(Orvik::LuaScript& script,
+                                                                            const std::string& tableName) {
+  auto read = std::make_shared<Table>();
   const Orvik::LuaObject table = script.GetGlobal(tableName);
-  if (!table.IsTable()) return;
+  if (!table.IsTable()) return read;
   table.ForEachItem([&](int, const Orvik::LuaObject& animation) {
     std::string name;
     if (!animation.IsTable() || !animation.ReadString("name", name)) return;
-    std::map<int32_t, CorrectionData>& frames = mTable[name];
+    std::map<int32_t, CorrectionData>& frames = (*read)[name];
     animation.GetField("data").ForEachItem([&](int, const Orvik::LuaObject& entry) {
       float id = 0.0f;
       if (!entry.IsTable() || !entry.ReadNumber("id", id)) return;
@@ -48,11 +51,12 @@ void CorrectionDataTable::Read(Orvik::LuaScript& script, const std::string& tabl
       frames.emplace(frame, record);
     });
   });
+  return read;
 }
 
 const CorrectionDataTable::CorrectionData* CorrectionDataTable::Get(std::string_view name, int32_t frame) const {
-  const auto animation = mTable.find(name);
-  if (animation == mTable.end()) return nullptr;
+  const auto animation = mTable->find(name);
+  if (animation == mTable->end()) return nullptr;
   const auto found = animation->second.find(frame);
   return found == animation->second.end() ? nullptr : &found->second;
 }

@@ -1,5 +1,6 @@
 #include "game/util/GuiClick.h"
 
+#include "engine/app/InputManager.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/sound/Sound.h"
@@ -15,4 +16,9 @@ void GuiClick::PlaySound() {
   Orvik::SoundManager* sounds = Orvik::SoundManager::Instance();
   if (!sounds) return;
   if (Orvik::Sound* sound = sounds->GetSound("click_button")) sound->Play(false);
+}
+
+bool GuiClick::ButtonDown() {
+  const Orvik::InputManager* input = Orvik::InputManager::Instance();
+  return input && input->mLeftButton != 0;
 }

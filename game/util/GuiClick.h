@@ -9,4 +9,6 @@ class GuiClick {
   static std::string Name();
   // The sound of a handled click, "click_button" (nothing when missing).
   static void PlaySound();
+  // The left button is down in this frame's input (up without input).
+  static bool ButtonDown();
 };

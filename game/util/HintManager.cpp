@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
@@ -27,18 +28,34 @@ void HintManager::Load(const std::string& file, bool keepNames) {
   if (keepNames) mCharacterHints.clear();
   // One run of the file serves every hint it defines.
   Orvik::LuaScript script;
-  script.DoFile(file, true);
+  const bool failed = script.DoFile(file, true);
   std::vector<std::string> names;
+  bool listed = false;
   {
     Orvik::LuaStackGuard guard(script);
-    script.GetGlobal("HintList").ForEachPair([&names](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
+    const Orvik::LuaObject list = script.GetGlobal("HintList");
+    listed = list.IsTable();
+    list.ForEachPair([&names](const Orvik::LuaObject&, const Orvik::LuaObject& value) {
       if (value.IsString()) names.push_back(value.ToString());
     });
   }
   for (const std::string& name : names) {
-    Add(script, name, file);
+    if (!Add(script, name, file)) mLeftOut.emplace(name, file);
     if (keepNames) mCharacterHints.push_back(name);
   }
+  if (!failed && listed) return;
+  // The hints of a file that could not be read are unknown: any name asked
+  // for may have been one of them, and the file's report stands for all.
+  mUnreadableFiles.insert(file);
+  // A missing file has had its report from the loader.
+  if (script.GetLastError().rfind("File not load: ", 0) == 0) return;
+  const std::string why = failed ? script.GetLastError() : "no HintList";
+  ReportFile(file, "Damaged hint file: " + file + ": " + why + " (HintManager::Load)", 40);
+}
+
+void HintManager::ReportFile(const std::string& file, const std::string& description, int line) {
+  if (!mReportedFiles.insert(file).second) return;
+  Orvik::ReportAssertion(kModule, kSource, description, line);
 }
 
 void HintManager::Add(const std::string& name, const std::string& file) {
@@ -48,12 +65,13 @@ void HintManager::Add(const std::string& name, const std::string& file) {
   Add(script, name, file);
 }
 
-void HintManager::Add(Orvik::LuaScript& script, const std::string& name, const std::string& file) {
-  if (mEntries.count(name)) return;
+bool HintManager::Add(Orvik::LuaScript& script, const std::string& name, const std::string& file) {
+  if (mEntries.count(name)) return true;
   auto hint = std::make_unique<Hint>();
   hint->mOnMapScreen = &mOnMapScreen;
-  if (!hint->Load(script, file, name)) return;
+  if (!hint->Load(script, file, name)) return false;
   mEntries.emplace(name, HintEntry{std::move(hint), 0.0f, 0});
+  return true;
 }
 
 HintManager::HintEntry* HintManager::GetByName(const std::string& name) {
@@ -61,8 +79,21 @@ HintManager::HintEntry* HintManager::GetByName(const std::string& name) {
   if (found != mEntries.end()) return &found->second;
   // Asked for every frame while the mouse rests on its object: one report
   // says it all.
-  if (mReportedNames.insert(name).second)
-    Orvik::ReportAssertion(kModule, kSource, "Double name: " + name + " (HintManager::GetByName)", 133);
+  if (!mReportedNames.insert(name).second) return nullptr;
+  // A hint its file defines unusably: one report for the file, whichever
+  // of its hints is asked for first.
+  if (const auto left = mLeftOut.find(name); left != mLeftOut.end()) {
+    ReportFile(left->second,
+               "Damaged hint file: " + left->second + ": the hint " + name + " cannot be drawn (HintManager::GetByName)",
+               133);
+    return nullptr;
+  }
+  const std::string description = "Double name: " + name + " (HintManager::GetByName)";
+  if (mUnreadableFiles.empty()) {
+    Orvik::ReportAssertion(kModule, kSource, description, 133);
+  } else {
+    Orvik::LogManager::LogAlways("%s", description.c_str());
+  }
   return nullptr;
 }
 

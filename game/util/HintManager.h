@@ -44,11 +44,15 @@ class HintManager {
   // "GameHint.lua", then "CharacterHint.lua" (whose names are kept in list
   // order), then "MapHint.lua".
   void LoadAll();
-  // Adds every hint the file's "HintList" names.
+  // Adds every hint the file's "HintList" names. A file that cannot be
+  // read is reported once, as one damaged file, and the names it would have
+  // given are not reported one by one; a hint it lists but cannot keep is
+  // reported, for its file, once one of them is asked for.
   void Load(const std::string& file, bool keepNames);
   // The first file that lists a name defines its hint.
   void Add(const std::string& name, const std::string& file);
-  // Null, reported once per name, for a name no hint file defines.
+  // Null, reported once per name, for a name no hint file defines (logged
+  // only while a hint file could not be read: its report stands for it).
   HintEntry* GetByName(const std::string& name);
   // Asks for the hint this frame at a point of the 1024 x 768 screen.
   void Show(const std::string& name, int32_t priority, const Orvik::Vector2& position);
@@ -74,8 +78,17 @@ class HintManager {
   std::function<bool()> mOnMapScreen;
 
  private:
-  void Add(Orvik::LuaScript& script, const std::string& name, const std::string& file);
+  // False when the hint cannot be kept.
+  bool Add(Orvik::LuaScript& script, const std::string& name, const std::string& file);
+  // The report of a damaged hint file, once per file.
+  void ReportFile(const std::string& file, const std::string& description, int line);
   void Drop(HintEntry& entry);
 
   std::set<std::string> mReportedNames;
+  // Hint files that gave no list of names, and those reported.
+  std::set<std::string> mUnreadableFiles;
+  std::set<std::string> mReportedFiles;
+  // Hints listed but left out (no skin to draw them with), by name: their
+  // file.
+  std::map<std::string, std::string> mLeftOut;
 };

@@ -3,8 +3,10 @@
 // save: the numbers it has a level file for ("lev01.lev" to "lev99.lev",
 // read and passing the loader's rules), in number order, each file read
 // once; and a level built from one as a continued level is built before
-// its save is read, its characters loaded. Needs a file system over the
+// its save is read, its characters loaded, held so that its end leaves
+// nothing behind. Needs a file system over the
 // demo data, and the particle, skeleton and character-set managers.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,6 +14,10 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/FileSysManager.h"
+#include "engine/render/AnimatedMesh.h"
+#include "engine/render/AnimatedSprite.h"
+#include "engine/render/SpriteManager.h"
+#include "game/game/GameField.h"
 #include "game/game/Level.h"
 #include "game/game/LevelFile.h"
 #include "game/game/LevelValidator.h"
@@ -51,16 +57,45 @@ inline const Entry* Find(uint16_t number) {
   return nullptr;
 }
 
-// Level 1's saves are taken on its first play: its tutorial's record is
-// last in them. The tutorial of the level built last is kept here, as the
-// game keeps it beside the level.
-inline std::unique_ptr<Level> Build(const Entry& entry) {
+// The tutorial of the level built last (level 1's saves are taken on its
+// first play: its tutorial's record is last in them), kept beside the level
+// as the game keeps it.
+inline std::unique_ptr<Education>& Tutorial() {
   static std::unique_ptr<Education> tutorial;
-  tutorial.reset();
-  auto level = TestSupport::BuildLevel(entry.file, entry.number, {.objects = false});
+  return tutorial;
+}
+
+// A level's end as a target that builds one for every input needs it: the
+// level goes, then its tutorial, and the images of its animated
+// backgrounds, which the game leaves with the sprite manager, are given
+// back, so that an input leaves nothing behind for the next one.
+inline void Release(Level* level) {
+  if (!level) return;
+  std::vector<Orvik::NullSprite*> images;
+  if (level->mField)
+    for (const GameField::AnimBackground& record : level->mField->mAnimBackgrounds) {
+      images.push_back(record.sprite);
+      images.push_back(record.mesh);
+    }
+  delete level;
+  Tutorial().reset();
+  Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance();
+  std::sort(images.begin(), images.end());
+  images.erase(std::unique(images.begin(), images.end()), images.end());
+  if (sprites)
+    for (Orvik::NullSprite* image : images) sprites->DeleteSprite(image);
+}
+
+using Held = std::unique_ptr<Level, void (*)(Level*)>;
+
+inline Held Hold(std::unique_ptr<Level> level) { return Held(level.release(), &Release); }
+
+inline Held Build(const Entry& entry) {
+  Tutorial().reset();
+  Held level = Hold(TestSupport::BuildLevel(entry.file, entry.number, {.objects = false}));
   if (entry.number == 1) {
-    tutorial = std::make_unique<Education>("Education1.lua", level->mSaveLoadManager.get());
-    tutorial->Load();
+    Tutorial() = std::make_unique<Education>("Education1.lua", level->mSaveLoadManager.get());
+    Tutorial()->Load();
   }
   return level;
 }

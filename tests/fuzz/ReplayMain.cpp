@@ -1,6 +1,7 @@
 // A fuzz target without the fuzzer: runs the target's entry once on every
 // file named, and on every file under every folder named (in name order),
-// as libFuzzer does when given files. The normal test build links each
+// as libFuzzer does when given files, after the target's own start
+// (LLVMFuzzerInitialize) when it has one. The normal test build links each
 // target with this, so that its seed corpus and the findings kept as
 // fixtures are replayed by the test suite; a crash, an abort or, in the
 // sanitizer build, a sanitizer's report fails the run.
@@ -15,6 +16,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size);
+// A target's untimed start, when it has one.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
 
 namespace {
 
@@ -33,6 +36,7 @@ std::vector<std::filesystem::path> InputsUnder(const std::filesystem::path& path
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::size_t replayed = 0;
   for (int i = 1; i < argc; ++i) {
     for (const std::filesystem::path& input : InputsUnder(argv[i])) {

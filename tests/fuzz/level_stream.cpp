@@ -65,11 +65,11 @@ Choice Choose(uint8_t selector) {
   return (selector & kFixtureLevel) ? 1 : 0;
 }
 
-std::unique_ptr<Level> Built(Choice choice) {
+Fuzz::DemoLevels::Held Built(Choice choice) {
   if (choice >= 2) return Fuzz::DemoLevels::Build(Fuzz::DemoLevels::All()[choice - 2]);
   static const LevelFile small = Fuzz::StreamLevel();
   static const LevelFile fixtureLevel = FixtureLevel::File();
-  return TestSupport::BuildLevel(choice == 1 ? fixtureLevel : small, 1, {.objects = false});
+  return Fuzz::DemoLevels::Hold(TestSupport::BuildLevel(choice == 1 ? fixtureLevel : small, 1, {.objects = false}));
 }
 
 std::vector<uint8_t> SaveAll(Level& level) {
@@ -169,22 +169,37 @@ void LoadAll(Choice choice, const uint8_t* data, std::size_t size) {
   if (!fresh->mSaveLoadManager->LoadAll(back) || SaveAll(*fresh) != again) std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+// What every input stands on, made once: what every level reads and never
+// changes, the characters' sets and skeletons, and the field's tile
+// picture (held so that each level shares it instead of decoding it again).
+void Ready() {
   Fuzz::FuzzWorld::Get();
-  // What every level reads and never changes is read once per process.
   Fuzz::FuzzLevel::Get();
   static TableCost costs;
   static GamePanel panel;
-  // The characters' sets and skeletons stay loaded from one input to the next.
   static Orvik::SkeletonManager skeletons;
   static Orvik::ParticleManager particles;
   static PersAnimationManager sets;
-  // Holds the field's tile picture, so each level shares it instead of
-  // decoding it again.
   static Orvik::AnimatedSprite* tiles = Orvik::_GetSpriteManager()->CreateAnimatedSprite("obj1.jpg");
   (void)tiles;
+}
+
+}  // namespace
+
+// Before the first input, untimed: every level is built and its own save
+// read back once, so that what a level loads the first time it is built
+// (its characters' pictures and sets) is loaded before any input is timed.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Ready();
+  for (Choice choice = 0; choice < Fuzz::DemoLevels::All().size() + 2; ++choice) {
+    const std::vector<uint8_t>& save = GoodSave(choice);
+    LoadAll(choice, save.data(), save.size());
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  Ready();
   if (size == 0) return 0;
   const Choice choice = Choose(data[0]);
   if (data[0] & kEdits) {

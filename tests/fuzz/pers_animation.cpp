@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     CorrectionDataTable corrections;
     corrections.Load("fuzz_set.lua", "ObjList");
-    for (const auto& [name, frames] : corrections.mTable)
+    for (const auto& [name, frames] : corrections.GetTable())
       for (const auto& [frame, record] : frames) corrections.Get(name, frame);
   }
   return 0;

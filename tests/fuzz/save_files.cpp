@@ -87,7 +87,7 @@ struct SaveWorld {
   std::unique_ptr<Orvik::ParticleManager> particles;
   std::unique_ptr<PersAnimationManager> sets;
   Orvik::AnimatedSprite* tiles = nullptr;
-  std::unique_ptr<Level> level;
+  Fuzz::DemoLevels::Held level{nullptr, &Fuzz::DemoLevels::Release};
   // The achievements screen, its rows over the live achievements.
   std::unique_ptr<Orvik::FontManager> fonts;
   std::unique_ptr<Orvik::GuiManager> gui;
@@ -131,12 +131,28 @@ void ContinueLevel(SaveWorld& world, const uint8_t* content, std::size_t size) {
   world.level.reset();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+SaveWorld& World() {
   // What every level reads and never changes is read once per process.
   Fuzz::FuzzLevel::Get();
   static SaveWorld world;
+  return world;
+}
+
+}  // namespace
+
+// Before the first input, untimed: every demo level is built once, so that
+// what a level loads the first time it is built (its characters' pictures
+// and sets) is loaded before any input is timed, and the achievements
+// screen is drawn once.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SaveWorld& world = World();
+  for (const Fuzz::DemoLevels::Entry& entry : Fuzz::DemoLevels::All()) Fuzz::DemoLevels::Build(entry);
+  ShowAchievements(world);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  SaveWorld& world = World();
   if (size == 0) return 0;
   static const char* const kFiles[] = {"Users.dat",   "Save0_1.dat", "Save0_2.dat", "Save0_3.dat",
                                        "Save0_5.dat", "Save0b.dat",  "Save0_4.dat"};

@@ -58,6 +58,42 @@ TEST(ReportAssertionDeathTest, CancelEndsTheProcessWithMinusOne) {
       testing::ExitedWithCode(255), "");
 }
 
+// With the application's close to end it by, Cancel returns and the
+// program ends as a quit ends it; on its way out nothing more is asked.
+TEST(ReportAssertion, CancelWithAWindowAsksForTheCloseAndReturns) {
+  TestSupport::ScopedCurrentDir here;
+  static int closes;
+  closes = 0;
+  Orvik::SetAssertionPrompt(nullptr, nullptr, [] {
+    ++closes;
+    return true;
+  });
+  {
+    TestSupport::AssertionRecorder cancel(Orvik::kAssertCancel);
+    EXPECT_EQ(Orvik::ReportAssertion("Orvik.dll", "x", "boom", 1), Orvik::kAssertCancel);
+    EXPECT_TRUE(Orvik::AssertionCancelled());
+    EXPECT_FALSE(Orvik::Verify(false, "Orvik.dll", "y", "after", 2));
+    EXPECT_EQ(cancel.Count(), 1u) << "nothing more is asked";
+    EXPECT_EQ(closes, 1);
+  }
+  Orvik::SetAssertionPrompt(nullptr, nullptr);
+  EXPECT_FALSE(Orvik::AssertionCancelled()) << "a new run has cancelled nothing";
+}
+
+// No window yet (the close cannot be had): nothing to save, the process
+// ends at once.
+TEST(ReportAssertionDeathTest, CancelBeforeTheWindowEndsTheProcessWithMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Orvik::SetAssertionPrompt(nullptr, nullptr, [] { return false; });
+        TestSupport::AssertionRecorder cancel(Orvik::kAssertCancel);
+        Orvik::ReportAssertion("Orvik.dll", "x", "boom", 1);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(255), "");
+}
+
 TEST(ReportAssertion, VerifyPassesTrueConditionsSilently) {
   TestSupport::AssertionRecorder recorder;
   EXPECT_TRUE(Orvik::Verify(true, "Orvik.dll", "f", "never", 1));

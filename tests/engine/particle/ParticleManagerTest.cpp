@@ -7,6 +7,7 @@
 
 #include "engine/app/TimerManager.h"
 #include "engine/particle/ParticleManager.h"
+#include "engine/script/ScriptFileCache.h"
 #include "tests/engine/particle/ParticleWorld.h"
 
 using Orvik::ParticlePrototype;
@@ -160,6 +161,27 @@ TEST(ParticleManager, AnEffectReadToRunAloneKeepsNoPrototypeAndPlays) {
   EXPECT_EQ(world.mManager->GetPrototypeCount(), 0u);
   for (int i = 0; i < 10; ++i) alone->Update(0.1f);
   EXPECT_EQ(alone->GetLiveCount(), 4u) << "its pool, full";
+}
+
+// Effects made to run alone while a loading phase is open (a level's
+// characters each make theirs) share one reading of the file's table;
+// outside a phase it is read for each.
+TEST(ParticleManager, EffectsMadeInALoadingPhaseShareOneReadingOfTheirTable) {
+  ParticleWorld world;
+  world.mWorld.Write("shared.particle",
+                     "Fx = { { Sprite = { Image = \"dot.png\" }, Loop = 1, ParticlesQuota = 4, PerSecond = 10 } }");
+  std::shared_ptr<const ParticlePrototype> first;
+  {
+    Orvik::ScriptFileCache::Phase phase;
+    first = ParticlePrototype::Shared("shared.particle", "Fx");
+    EXPECT_EQ(ParticlePrototype::Shared("shared.particle", "Fx"), first);
+    std::unique_ptr<ParticleSystem> a = Orvik::ParticleManager::CreateRunning("shared.particle", "Fx");
+    std::unique_ptr<ParticleSystem> b = Orvik::ParticleManager::CreateRunning("shared.particle", "Fx");
+    EXPECT_NE(a->GetBaseParticleSystem(0), b->GetBaseParticleSystem(0)) << "each runs its own emitters";
+    EXPECT_EQ(first.use_count(), 2) << "no reading but the phase's";
+  }
+  ASSERT_EQ(first->GetCount(), 1u);
+  EXPECT_NE(ParticlePrototype::Shared("shared.particle", "Fx"), first);
 }
 
 TEST(ParticleManager, MissingManagerIsReported) {

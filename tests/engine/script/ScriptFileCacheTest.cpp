@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -75,6 +76,41 @@ TEST_F(ScriptFileCacheTest, AFailingFileRunsOnEveryReadAndIsReportedOnce) {
   // The second read's report repeats the first: it is only counted.
   EXPECT_EQ(mReports.Count(), 1u);
   EXPECT_TRUE(mReports.Saw("File not load: cache_missing.lua"));
+}
+
+// What a reader makes of a file: in a phase made once per file and name
+// and shared, whoever asks; outside a phase, for a failing file and on
+// another thread made afresh.
+TEST_F(ScriptFileCacheTest, WhatAReaderMakesIsMadeOnceAPhaseAndShared) {
+  Write("cache_made.lua", "A = { N = 4 }\nB = { N = 6 }");
+  Write("cache_made_half.lua", "A = { N = 1 }\nerror('stop')");
+  int made = 0;
+  const auto make = [&](const std::string& file, const char* table) {
+    return ScriptFileCache::Made<int>(file, table, true, [&](LuaScript& script) {
+      ++made;
+      return std::make_shared<const int>(script.GetGlobal(table).GetInt("N", -1));
+    });
+  };
+  {
+    ScriptFileCache::Phase phase;
+    const std::shared_ptr<const int> a = make("cache_made.lua", "A");
+    EXPECT_EQ(*a, 4);
+    EXPECT_EQ(make("Cache_Made.lua", "A"), a) << "one file, whatever its case";
+    EXPECT_EQ(*make("cache_made.lua", "B"), 6);
+    EXPECT_EQ(made, 2);
+    // Made with a value of another type, the name is another value.
+    EXPECT_EQ(*ScriptFileCache::Made<float>("cache_made.lua", "A", true,
+                                             [](LuaScript&) { return std::make_shared<const float>(2.5f); }),
+              2.5f);
+    std::thread other([&] { EXPECT_NE(make("cache_made.lua", "A"), a); });
+    other.join();
+    EXPECT_EQ(made, 3);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(*make("cache_made_half.lua", "A"), 1);
+    EXPECT_EQ(made, 5) << "a failing file's value is made every time";
+  }
+  const std::shared_ptr<const int> closed = make("cache_made.lua", "A");
+  EXPECT_NE(make("cache_made.lua", "A"), closed);
+  EXPECT_EQ(made, 7);
 }
 
 TEST_F(ScriptFileCacheTest, APhaseHoldsOnlyOnItsOwnThread) {

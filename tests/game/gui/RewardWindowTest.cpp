@@ -1,6 +1,6 @@
 // The reward window: its queue on its own (the level save's record, damaged
 // files), then the real window at a fixed step, with OK clicked as the
-// player clicks it.
+// player clicks it, and a press made while it fades in that answers nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "game/records/AchievementSystem.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/ScriptedInput.h"
 
 namespace {
 
@@ -143,6 +144,25 @@ TEST_F(RewardWindow, TwoRewardsShowNewestFirstAndOkWaitsForTheWindow) {
   EXPECT_TRUE(mAchievements->GetAchievement(2)->mFlags & Achievement::kRewardTaken);
   EXPECT_TRUE(mWindow->mQueue.empty());
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// OK pressed while the window fades in and let go once it is whole: no
+// answer, as a click in the fade-in is none; the next click is.
+TEST_F(RewardWindow, APressWhileTheWindowFadesInIsNoAnswer) {
+  Complete(11);
+  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mWindowAlpha > 0.2f; }, 300));
+  const Orvik::GuiElement* ok = mWindow->mRewardWindow->GetByName("REWARD_OK_BUTTON");
+  ASSERT_NE(ok, nullptr);
+  mGame.MoveMouse(static_cast<int>(ok->mPos.x) + 96, static_cast<int>(ok->mPos.y) + 24);
+  ASSERT_TRUE(mGame.Step());
+  TestSupport::ScriptedInput::SetLeftButton(true);
+  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mWindowAlpha == 1.0f; }, 300));
+  ASSERT_TRUE(mGame.Step(10));
+  TestSupport::ScriptedInput::SetLeftButton(false);
+  ASSERT_TRUE(mGame.Step(5));
+  EXPECT_EQ(mWindow->mAppearing, 1);
+  ClickOk();
+  EXPECT_EQ(mWindow->mAppearing, 0);
 }
 
 TEST_F(RewardWindow, TheEndingOpensNoWindow) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/log/ReportAssertion.h"
 #include "engine/platform/EventInjector.h"
 #include "game/main/Main.h"
 #include "game/map/Map.h"
@@ -111,6 +112,26 @@ TEST(DamagedMapSettings, AStepOutOfRangeIsReportedOnceWhileItsLevelIsHovered) {
   EXPECT_TRUE(reports.Saw("index>size index=99")) << All(reports);
 }
 
+// A hint file cut short is one report, naming it, however many of its
+// hints the level asks for at its start and while the mouse rests on the
+// farm.
+TEST(DamagedGameHints, AreReportedOnceForTheFileAtALevelsStart) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.dataFiles["gamehint.lua"] = Damaged("gamehint_cut_short.lua");
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.StartLevel(1));
+  ASSERT_TRUE(game.Step(120));
+  for (int y = 200; y < 700; y += 60)
+    for (int x = 100; x < 1000; x += 120) {
+      game.MoveMouse(x, y);
+      ASSERT_TRUE(game.Step(20));
+    }
+  EXPECT_EQ(reports.Count(), 1u) << All(reports);
+  EXPECT_TRUE(reports.Saw("Damaged hint file: GameHint.lua")) << All(reports);
+}
+
 // The report's box (a stand-in that waits for an answer) is up over the
 // map when the window is closed or the process told to end: the game ends
 // as it would without the box, saving the player's files, and shows no
@@ -148,6 +169,25 @@ TEST_P(ReportBoxUp, AClosedWindowOrSigtermEndsTheGameWithItsFiles) {
   unsetenv("VERDALIA_REPORT_BOX");
   unsetenv("REPORT_BOX_NOTES");
   unsetenv("REPORT_BOX_ANSWER");
+}
+
+// Cancel on a report during a level ends the game the way a quit does: the
+// level in progress and the player's other files are saved, then it ends.
+TEST(ReportCancelled, EndsTheGameAsAQuitDoesSavingTheLevelInProgress) {
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  gUsersLoaded = true;
+  game.TheProfile().mUserId = 7;
+  ASSERT_TRUE(game.StartLevel(1));
+  ASSERT_TRUE(game.Step(120));
+  const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
+  ASSERT_FALSE(std::filesystem::exists(saves / "Save7_4.dat"));
+  TestSupport::AssertionRecorder cancel(Orvik::kAssertCancel);
+  EXPECT_FALSE(Orvik::Verify(false, "Game.exe", "Source\\Game\\Level", "a check that fails mid-level", 1));
+  EXPECT_TRUE(game.StepUntil([&] { return game.Ended(); }, 60));
+  EXPECT_EQ(cancel.Count(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(saves / "Save7_4.dat")) << "the level in progress";
+  EXPECT_TRUE(std::filesystem::exists(saves / "Save7_5.dat")) << "the progress";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,7 +1,8 @@
 // The modal dialogs in the real game as one table: a dialog opened, its
 // buttons (or a stray element) clicked once each window has come in, and
 // then the click's sound, the level save, the dialogs passed through and
-// the screen and level that follow.
+// the screen and level that follow. Then the clicks a window must not take:
+// those made while it comes in, and a press from before it was shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "game/scene/ScriptMoview.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/PlayerView.h"
+#include "tests/support/ScriptedInput.h"
 
 namespace {
 
@@ -193,6 +196,85 @@ TEST_P(Dialogs, AnswerTheirButtonsOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ModalDialogs, Dialogs, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window takes a click only once it has come in, and never one whose
+// press came before it was shown: clicks on a button while the window
+// slides in, and a press held from before it was shown and let go once it
+// is in place, answer nothing; the next click on the button answers.
+struct ComingInCase {
+  const char* name;
+  GameMenuType id;
+  const char* button;
+};
+
+const ComingInCase kComingIn[] = {
+    {"Exit", GMT_EXIT, "EXIT_GAME_CANCEL"},
+    {"StartLevel", GMT_START_LEVEL, "STARTNEW_CANCEL"},
+    {"ContinueLevel", GMT_CONTINUE_LEVEL, "CONTINUE_CANCEL"},
+    {"YesNo", GMT_YES_NO, "YESNO_CANCEL"},
+    {"Options", GMT_OPTIONS, "OPT_OK_BUTTON"},
+    {"About", GMT_ABOUT, "ABOUT_OK_BUTTON"},
+    {"Achievements", GMT_ACHIEVEMENTS, "ACHIEV_OK_BUTTON"},
+    {"Profiles", GMT_PROFILES, "Profiles_Cancel"},
+};
+
+class ComingIn : public testing::TestWithParam<ComingInCase> {
+ protected:
+  GameDialog& Dialog() { return *dynamic_cast<GameDialog*>(MenuTest::Dialogs(mGame).Get(GetParam().id)); }
+  GuiWindow& Window() { return *Dialog().mWindow; }
+  bool InPlace() {
+    return Window().mState == GuiWindow::kShowing && Window().mAlpha >= 1.0f &&
+           Window().mPosition == Window().mShownPoint;
+  }
+  // Still asking: the dialog shown and its window not going.
+  bool Unanswered() { return MenuTest::Dialog(mGame) == GetParam().id && Window().mState == GuiWindow::kShowing; }
+  // The button's middle where the window is now, and where it will be.
+  Orvik::Vector2 ButtonNow() {
+    const Orvik::Rect area = TestSupport::PlayerView::AreaOf(*Window().GetByName(GetParam().button));
+    return Orvik::Vector2((area.left + area.right) / 2.0f, (area.top + area.bottom) / 2.0f);
+  }
+  Orvik::Vector2 ButtonInPlace() { return ButtonNow() + (Window().mShownPoint - Window().mPosition); }
+
+  TestSupport::AssertionRecorder mReports;
+  GameDriver mGame;
+};
+
+TEST_P(ComingIn, AnswersOnlyAClickPressedOnceTheWindowIsInPlace) {
+  ASSERT_TRUE(MenuTest::StartHeld(mGame));
+  ASSERT_TRUE(Dialog().mWindow);
+  ASSERT_TRUE(Window().GetByName(GetParam().button));
+
+  MenuTest::Dialogs(mGame).Show(GetParam().id);
+  int clicks = 0;
+  while (!InPlace() && Unanswered() && clicks < 100) {
+    const Orvik::Vector2 at = ButtonNow();
+    ASSERT_TRUE(mGame.Click(static_cast<int>(at.x), static_cast<int>(at.y)));
+    ++clicks;
+  }
+  EXPECT_GT(clicks, 3);
+  ASSERT_TRUE(mGame.Step(10));
+  EXPECT_TRUE(Unanswered()) << "a click while the window came in";
+
+  const Orvik::Vector2 inPlace = ButtonInPlace();
+  MenuTest::Dialogs(mGame).Show(GMT_NONE);
+  mGame.MoveMouse(static_cast<int>(inPlace.x), static_cast<int>(inPlace.y));
+  ASSERT_TRUE(mGame.Step(2));
+  TestSupport::ScriptedInput::SetLeftButton(true);
+  ASSERT_TRUE(mGame.Step(2));
+  MenuTest::Dialogs(mGame).Show(GetParam().id);
+  ASSERT_TRUE(mGame.StepUntil([&] { return InPlace(); }, 120));
+  ASSERT_TRUE(mGame.Step(10));
+  TestSupport::ScriptedInput::SetLeftButton(false);
+  ASSERT_TRUE(mGame.Step(10));
+  EXPECT_TRUE(Unanswered()) << "a press from before the window was shown";
+
+  ASSERT_TRUE(mGame.Click(static_cast<int>(inPlace.x), static_cast<int>(inPlace.y)));
+  EXPECT_FALSE(Unanswered()) << "a click once the window is in place";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ModalDialogs, ComingIn, testing::ValuesIn(kComingIn),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -266,14 +266,20 @@ TEST_F(ProfileDialogs, ADamagedPlayerListIsRebuiltFromTheFilesOnDisk) {
 // file in its place.
 class DamagedProgressNotice : public testing::TestWithParam<bool> {};
 
-TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace) {
-  const bool yes = GetParam();
-  TestSupport::AssertionRecorder reports;
-  TestSupport::GameDriver game;
+// The game's save folder, holding the fixture's files.
+std::filesystem::path WithDamagedProgress(TestSupport::GameDriver& game) {
   const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
   std::filesystem::create_directories(saves);
   for (const char* name : {"Users.dat", "Save0_5.dat"})
     std::filesystem::copy_file(std::filesystem::path(FIXTURES_DIR) / "saves" / "damaged_progress" / name, saves / name);
+  return saves;
+}
+
+TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace) {
+  const bool yes = GetParam();
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  const std::filesystem::path saves = WithDamagedProgress(game);
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
   game.Step(30);
@@ -297,6 +303,41 @@ TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace
     game.Step(60);
     EXPECT_NE(MenuTest::Dialog(game), GMT_YES_NO) << "told once";
   }
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Clicks to hurry the start on, made while the question comes in, land
+// where its "No" passes: they answer nothing, and the game waits for an
+// answer given once the question can be read.
+TEST(DamagedProgressQuestion, TakesNoClickWhileItComesIn) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  const std::filesystem::path saves = WithDamagedProgress(game);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
+  auto& ask = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO));
+  GuiWindow& window = *ask.mWindow;
+  const auto noAt = [&] {
+    const Orvik::GuiElement& no = *window.GetByName("YESNO_CANCEL");
+    return Orvik::Vector2(no.mPos.x + (no.mHitRect.left + no.mHitRect.right) / 2.0f,
+                          no.mPos.y + (no.mHitRect.top + no.mHitRect.bottom) / 2.0f);
+  };
+  int clicks = 0;
+  while (!window.InPlace() && !game.Ended() && clicks < 100) {
+    const Orvik::Vector2 at = noAt();
+    game.Click(static_cast<int>(at.x), static_cast<int>(at.y));
+    ++clicks;
+  }
+  EXPECT_GT(clicks, 3);
+  ASSERT_FALSE(game.Ended()) << "a click while the question came in closed the game";
+  ASSERT_TRUE(game.Step(30));
+  EXPECT_EQ(MenuTest::Dialog(game), GMT_YES_NO);
+  EXPECT_EQ(window.mState, GuiWindow::kShowing);
+  const Orvik::Vector2 at = noAt();
+  game.Click(static_cast<int>(at.x), static_cast<int>(at.y));
+  game.StepUntil([&] { return game.Ended(); }, 120);
+  EXPECT_TRUE(game.Ended()) << "\"No\" read and clicked closes the game";
+  EXPECT_FALSE(std::filesystem::exists(saves / "Save0_5.dat"));
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 

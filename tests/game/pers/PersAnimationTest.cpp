@@ -150,7 +150,7 @@ TEST_F(PersAnimationTest, CorrectionsByAnimationAndFrameFirstOneStays) {
   EXPECT_EQ(table.Get("run", 3), nullptr);
   CorrectionDataTable empty;
   empty.Load("", "ObjList");
-  EXPECT_TRUE(empty.mTable.empty());
+  EXPECT_TRUE(empty.GetTable().empty());
 }
 
 }  // namespace

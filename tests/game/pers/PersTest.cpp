@@ -15,7 +15,9 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
 #include "engine/render/TextureManager.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/entity/EntityStorehouse.h"
+#include "game/pers/CorrectionDataTable.h"
 #include "game/pers/PersRunBoy.h"
 #include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersRunGardener.h"
@@ -283,6 +285,26 @@ TEST(PersBase, HiringUpgradesAndPrices) {
   PersRunBuyer buyer(139);
   EXPECT_TRUE(buyer.mCost.mSteps.empty());
   EXPECT_EQ(buyer.GetNextUpgradePrice(), 0) << "no steps, no price";
+}
+
+// Buyers of one kind loaded while a level loads share one reading of their
+// carried goods' corrections; one loaded outside a load reads its own.
+TEST(PersBase, BuyersOfAKindLoadedTogetherShareOneReadingOfTheirCorrections) {
+  PersWorld world;
+  world.Build();
+  PersRunBuyer alone(139);
+  alone.Load();
+  ASSERT_FALSE(alone.mCorrection->GetTable().empty());
+  {
+    Orvik::ScriptFileCache::Phase loading;
+    PersRunBuyer first(139), second(139);
+    first.Load();
+    second.Load();
+    EXPECT_EQ(&first.mCorrection->GetTable(), &second.mCorrection->GetTable());
+    EXPECT_NE(&first.mCorrection->GetTable(), &alone.mCorrection->GetTable());
+    EXPECT_EQ(first.mCorrection->GetTable().size(), alone.mCorrection->GetTable().size());
+  }
+  EXPECT_EQ(world.Reports().Count(), 0u);
 }
 
 TEST(PersBase, AMissingAnimationIsReportedOnce) {

@@ -177,6 +177,62 @@ TEST_F(HintManagerTest, HideCurrentTakesItOffAndResetKeepsTheWaits) {
   EXPECT_GT(Entry("Other").wait, 0.9f);
 }
 
+// A damaged hint file is one report, whichever of its hints are asked for
+// and how often: a file that cannot be run (its hints are then unknown),
+// one that runs but lists nothing, one whose hints have no skin, and a
+// missing one (the loader's report). A name no readable file defines is
+// still reported on its own.
+struct DamagedHintCase {
+  const char* label;
+  const char* gamehint;  // null: no such file
+  const char* report;    // the one report
+};
+
+class DamagedHintFile : public testing::TestWithParam<DamagedHintCase> {};
+
+TEST_P(DamagedHintFile, IsOneReportForTheFile) {
+  const DamagedHintCase& c = GetParam();
+  TestSupport::DrawableWorld world;
+  world.Write("skin.png", TestSupport::QuarterPng());
+  if (c.gamehint) world.Write("gamehint.lua", std::string(kSkin) + c.gamehint);
+  world.Write("characterhint.lua", std::string(kSkin) + "HintList = { \"Zed\" } Zed = Skinned()");
+  world.Write("maphint.lua", std::string(kSkin) + "HintList = { \"Map1\" } Map1 = Skinned()");
+  HintManager hints;
+  hints.LoadAll();
+  for (int frame = 0; frame < 30; ++frame) {
+    hints.Update(kStep);
+    for (const char* name : {"Mill", "Garden", "Well", "Zed", "Map1"}) hints.Show(name, 1, Orvik::Vector2(100, 100));
+  }
+  ASSERT_EQ(world.mReports.Count(), 1u) << world.mReports.Reports().back();
+  EXPECT_NE(world.mReports.Reports()[0].find(c.report), std::string::npos) << world.mReports.Reports()[0];
+  EXPECT_NE(hints.GetByName("Zed"), nullptr) << "the other files' hints stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedHintFile,
+    testing::Values(
+        DamagedHintCase{"CutShort", "HintList = { \"Mill\", \"Gar", "Damaged hint file: GameHint.lua: "},
+        DamagedHintCase{"NoList", "Mill = Skinned()", "Damaged hint file: GameHint.lua: no HintList"},
+        DamagedHintCase{"NoSkins",
+                        "HintList = { \"Mill\", \"Garden\", \"Well\" } Mill = {} Garden = { data = {} } Well = 3",
+                        "Damaged hint file: GameHint.lua: the hint "},
+        DamagedHintCase{"Missing", nullptr, "File not load: gamehint.lua"}),
+    [](const testing::TestParamInfo<DamagedHintCase>& info) { return std::string(info.param.label); });
+
+TEST(HintFileReports, ANameNoReadableFileDefinesIsStillReportedOnItsOwn) {
+  TestSupport::DrawableWorld world;
+  world.Write("skin.png", TestSupport::QuarterPng());
+  world.Write("gamehint.lua", std::string(kSkin) + "HintList = { \"Mill\" } Mill = {}");
+  world.Write("characterhint.lua", std::string(kSkin) + "HintList = { \"Zed\" } Zed = Skinned()");
+  world.Write("maphint.lua", std::string(kSkin) + "HintList = {}");
+  HintManager hints;
+  hints.LoadAll();
+  for (const char* name : {"Mill", "Nope", "Mill", "Nope"}) hints.Show(name, 1, Orvik::Vector2(100, 100));
+  ASSERT_EQ(world.mReports.Count(), 2u);
+  EXPECT_NE(world.mReports.Reports()[0].find("the hint Mill cannot be drawn"), std::string::npos);
+  EXPECT_NE(world.mReports.Reports()[1].find("Double name: Nope"), std::string::npos);
+}
+
 TEST(DemoHints, EveryHintTheFarmAsksForLoadsWithItsSkinAndText) {
   TestSupport::DrawableWorld world;
   world.mFiles.AddSearchPath(std::filesystem::path(MEDIA_DIR).string());
