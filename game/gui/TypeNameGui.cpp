@@ -26,6 +26,8 @@ void TypeNameGui::Load() {
   Orvik::LuaStackGuard guard(script);
   const Orvik::LuaObject wrong = script.GetGlobal("WrongUserText");
   if (wrong.IsString()) mWrongKey = wrong.ToString();
+  const Orvik::LuaObject full = script.GetGlobal("FullListText");
+  if (full.IsString()) mFullKey = full.ToString();
 }
 
 void TypeNameGui::Start() { Update(0.0); }
@@ -70,8 +72,13 @@ bool TypeNameGui::TakeName() {
   }
   users.AddItem(name, profile->mNextUserId);
   users.Select(static_cast<int>(users.Count()) - 1);
-  profile->CreateUser();
-  return true;
+  if (profile->CreateUser()) return true;
+  // Refused (the list is full): the window stays and says why, where it
+  // used to close as if the player had been made.
+  mRejected = name;
+  mHasRejected = true;
+  hint->mText.mCaption = mFullKey.empty() ? mWrongKey : mFullKey;
+  return false;
 }
 
 bool TypeNameGui::Update(Real eltime) {

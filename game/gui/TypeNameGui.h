@@ -38,6 +38,8 @@ class TypeNameGui : public GameDialog {
   bool mHasRejected = false;
   std::string mHintKey;
   std::string mWrongKey;
+  // Shown when the list holds as many players as it may.
+  std::string mFullKey;
 
  protected:
   void OnClick(const std::string& name) override;

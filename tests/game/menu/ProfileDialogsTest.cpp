@@ -10,13 +10,16 @@
 
 #include "engine/gui/GuiEdit.h"
 #include "engine/gui/GuiList.h"
+#include "engine/gui/Font.h"
 #include "engine/gui/GuiText.h"
 #include "engine/platform/EventInjector.h"
+#include "engine/script/LocaleManager.h"
 #include "engine/script/TextConversion.h"
 #include "game/gui/DeleteUserGui.h"
 #include "game/gui/PlayerSelectGui.h"
 #include "game/gui/TypeNameGui.h"
 #include "game/gui/YesNoAlertGui.h"
+#include "game/profile/UsersFile.h"
 #include "game/records/GameInfo.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
@@ -157,6 +160,32 @@ TEST_F(ProfileDialogs, TheNameWindowTakesOnlyANewNonBlankNameOnce) {
       mGame.Step(30);
     }
   }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// A full list takes no new player: the window stays and says why, where it
+// closed as if the player had been made.
+TEST_F(ProfileDialogs, AFullListRefusesANewNameInTheWindow) {
+  ASSERT_TRUE(mGame.Start());
+  ASSERT_FALSE(Names().mFullKey.empty());
+  for (uint32_t id = 1; Users().Count() < UsersFile::kMaxUsers; ++id)
+    Users().AddItem(u"p" + Orvik::AnsiToUtf16(std::to_string(id)), 1000 + id);
+  Open(GMT_TYPE_NAME);
+  TypeKeys("Zed");
+  Enter(1);
+  mGame.Step(60);
+  EXPECT_EQ(MenuTest::Dialog(mGame), GMT_TYPE_NAME) << "the window stays";
+  Orvik::GuiText* hint = Names().GetHint();
+  EXPECT_EQ(hint->mText.mCaption, Names().mFullKey);
+  ASSERT_NE(hint->mText.mFont, nullptr);
+  const std::u16string said = Orvik::_GetLocaleManager()->getStringByNameAsUtf16(Names().mFullKey);
+  EXPECT_NE(said, Orvik::AnsiToUtf16(Names().mFullKey)) << "a text of its own";
+  EXPECT_LE(hint->mText.mFont->GetTextSize(said).x, hint->mText.mTextArea.Width()) << "on one line";
+  EXPECT_EQ(Users().Count(), UsersFile::kMaxUsers);
+  EXPECT_FALSE(IdOf(u"Zed"));
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, u"Tester");
+  TypeKeys("a");
+  EXPECT_EQ(Names().GetHint()->mText.mCaption, Names().mHintKey) << "a changed name takes the hint back";
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
