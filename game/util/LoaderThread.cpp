@@ -27,6 +27,8 @@ void LoaderThread::Run(std::function<void()> work) {
     ~Waiting() { --sWaiting; }
   } waiting;
   gLoading = 1;
+  // Who waits for a load to start wakes as who waits for it to end does.
+  gLoading.notify_all();
   mThread = std::thread([work = std::move(work)] {
     // A fault on the loader is recorded like one on the main thread.
     Orvik::Platform::CrashHandler::AddThreadStack();

@@ -5,9 +5,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 
@@ -69,6 +71,27 @@ bool XDesktop::HasWindowManager() {
                      type == XA_WINDOW && count == 1;
   if (data) XFree(data);
   return named;
+}
+
+bool XDesktop::WaitForWindowManager(int processFd) {
+  if (!mDisplay) return false;
+  // Selected before the first look, so a change after it arrives as an
+  // event.
+  XSelectInput(mDisplay, DefaultRootWindow(mDisplay), PropertyChangeMask);
+  for (;;) {
+    if (HasWindowManager()) return true;
+    if (XPending(mDisplay)) {
+      while (XPending(mDisplay)) {
+        XEvent event;
+        XNextEvent(mDisplay, &event);
+      }
+      continue;
+    }
+    pollfd fds[2] = {{ConnectionNumber(mDisplay), POLLIN, 0}, {processFd, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) return false;
+    if (fds[1].revents) return HasWindowManager();
+    if (fds[0].revents & (POLLERR | POLLHUP)) return false;
+  }
 }
 
 unsigned long XDesktop::FindWindow(const std::string& title) {

@@ -22,6 +22,9 @@ class XDesktop {
   int Width() const;
   int Height() const;
   bool HasWindowManager();
+  // Blocks until a window manager names itself on the root (true) or the
+  // process behind the descriptor (a pidfd; none when negative) ends.
+  bool WaitForWindowManager(int processFd);
 
   // The client window titled title (the window manager's frame around it is
   // not it), 0 when there is none.

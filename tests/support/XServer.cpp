@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/XDesktop.h"
@@ -16,10 +15,6 @@
 namespace TestSupport {
 
 namespace {
-
-// Only a guard against a server that never comes up; it answers in well
-// under a second.
-constexpr auto kMostWait = std::chrono::seconds(60);
 
 pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int keepFd) {
   const pid_t pid = fork();
@@ -43,20 +38,13 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& displa
   _exit(127);
 }
 
+// Both programs end on SIGTERM; the wait is for their exit, not for a time.
 void Stop(pid_t& pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
   int status = 0;
-  // A server that does not stop when asked is stopped.
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      pid = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
   pid = -1;
 }
 
@@ -85,20 +73,15 @@ void XServer::StartServer(int width, int height) {
                    "-noreset"},
                   "", fds[1]);
   close(fds[1]);
+  // Blocks until the server writes its number, or ends and so closes the
+  // pipe.
   std::string number;
   char c = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kMostWait;
-  fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  while (std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
     const ssize_t got = read(fds[0], &c, 1);
-    if (got == 1) {
-      if (c == '\n') break;
-      number += c;
-      continue;
-    }
-    if (got == 0) break;  // the server ended
-    if (errno != EAGAIN) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1 || c == '\n') break;
+    number += c;
   }
   close(fds[0]);
   if (number.empty()) {
@@ -111,17 +94,14 @@ void XServer::StartServer(int width, int height) {
 
 void XServer::StartWindowManager() {
   mManager = Spawn({"openbox", "--sm-disable"}, mName, -1);
+  // Woken by the root's properties or by openbox's end, whichever first.
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, mManager, 0));
   XDesktop desktop(mName.c_str());
-  const auto deadline = std::chrono::steady_clock::now() + kMostWait;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (desktop.Ok() && desktop.HasWindowManager()) return;
-    int status = 0;
-    if (waitpid(mManager, &status, WNOHANG) == mManager) {
-      mManager = -1;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const bool ready = desktop.Ok() && desktop.WaitForWindowManager(process);
+  if (process >= 0) close(process);
+  if (ready) return;
+  int status = 0;
+  if (waitpid(mManager, &status, WNOHANG) == mManager) mManager = -1;
   mError = "openbox did not start (is the openbox package installed?)";
 }
 

@@ -31,6 +31,7 @@
 #include "tests/support/CommandRun.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
+#include "tests/support/PartialRedrawFrames.h"
 #include "tests/support/PictureDifference.h"
 #include "tests/support/XDesktop.h"
 #include "tests/support/XServer.h"
@@ -246,20 +247,32 @@ TEST(DISABLED_Scenario, WindowDestroyedWhileALevelLoads) {
   ASSERT_NE(window, 0u);
   const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
   ASSERT_TRUE(std::filesystem::exists(saves / "Users.dat"));
-  const auto before = std::filesystem::last_write_time(saves / "Users.dat");
+  // Dated a year back, so that a write is seen however coarse the file
+  // times.
+  const auto before = std::filesystem::last_write_time(saves / "Users.dat") - std::chrono::hours(24 * 365);
+  std::filesystem::last_write_time(saves / "Users.dat", before);
   // As soon as the loader runs, the window goes: the main thread waits
-  // for the load meanwhile.
-  std::atomic<bool> destroyed{false};
+  // for the load meanwhile. Whoever claims the turn first acts: the
+  // program, woken when the load starts, or the test once the load is
+  // over without it.
+  std::atomic<bool> claimed{false};
+  bool destroyed = false;
   std::thread program([&] {
-    // Only a guard against a load that never starts.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!gLoading && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gLoading.wait(0);
+    if (claimed.exchange(true)) return;
     XDesktop other;
     other.Destroy(window);
     destroyed = true;
   });
   game.StartLevel(1);
+  if (!claimed.exchange(true)) {
+    // No load woke the program: wake it to let it go.
+    gLoading = 1;
+    gLoading.notify_all();
+    program.join();
+    gLoading = 0;
+    FAIL() << "the program saw no level load";
+  }
   program.join();
   ASSERT_TRUE(destroyed);
   game.StepUntil([] { return false; }, kMostFrames);
@@ -371,21 +384,14 @@ void ComparePartialWithWholeOnTheScreen(const TestSupport::GameScreen& screen, b
   Orvik::RenderSystem& render = *Orvik::RenderSystem::Instance();
   ASSERT_TRUE(render.mDevice->GetPartialRedraw());
   const auto drawn = render.mDevice->GetRedrawCount();
-  int differing = 0;
-  for (int frame = 0; frame < kFrames && differing < 3; ++frame) {
-    // The mouse crosses the screen: hovers, cursor and what follows it.
-    game.MoveMouse(40 + frame * 6, 700 - frame * 4);
-    ASSERT_TRUE(game.Step());
-    game.WaitForPresent();
-    const std::vector<uint8_t> shown = desktop.ReadScreen(geometry.x, geometry.y, geometry.width, geometry.height);
-    game.DrawAgainWhole();
-    game.WaitForPresent();
-    const std::string difference = TestSupport::PictureDifference(
-        shown, desktop.ReadScreen(geometry.x, geometry.y, geometry.width, geometry.height), geometry.width,
-        "drawn in part", "drawn whole");
-    EXPECT_EQ(difference, "") << screen.name << ", frame " << frame;
-    differing += difference.empty() ? 0 : 1;
-  }
+  TestSupport::ComparePartialFramesWithWhole(
+      game, kFrames, geometry.width,
+      [&] {
+        game.WaitForPresent();
+        return desktop.ReadScreen(geometry.x, geometry.y, geometry.width, geometry.height);
+      },
+      screen.name);
+  if (testing::Test::HasFatalFailure()) return;
   // The screen moved, and where the presents keep the picture, moving it
   // was drawn in part.
   const auto after = render.mDevice->GetRedrawCount();

@@ -17,7 +17,7 @@
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
-#include "tests/support/PictureDifference.h"
+#include "tests/support/PartialRedrawFrames.h"
 
 namespace {
 
@@ -45,20 +45,11 @@ void CompareWithWholeFrames(const GameScreen& screen, bool direct) {
   Orvik::RenderSystem& render = *Orvik::RenderSystem::Instance();
   ASSERT_TRUE(render.mDevice->GetPartialRedraw());
   const auto drawn = render.mDevice->GetRedrawCount();
-  int differing = 0;
-  for (int frame = 0; frame < kFrames && differing < 3; ++frame) {
-    // The mouse crosses the screen: hovers, cursor and what follows it.
-    game.MoveMouse(40 + frame * 6, 700 - frame * 4);
-    ASSERT_TRUE(game.Step());
-    // The window shows the picture with the cursor over it: a pixel left
-    // behind in either shows here.
-    const std::vector<uint8_t> window = game.ReadShown(0, 0, kWidth, kHeight);
-    game.DrawAgainWhole();
-    const std::string difference = TestSupport::PictureDifference(window, game.ReadShown(0, 0, kWidth, kHeight),
-                                                                  kWidth, "drawn in part", "drawn whole");
-    EXPECT_EQ(difference, "") << "frame " << frame;
-    differing += difference.empty() ? 0 : 1;
-  }
+  // The window shows the picture with the cursor over it: a pixel left
+  // behind in either shows here.
+  TestSupport::ComparePartialFramesWithWhole(
+      game, kFrames, kWidth, [&] { return game.ReadShown(0, 0, kWidth, kHeight); }, screen.name);
+  if (testing::Test::HasFatalFailure()) return;
   // The screen moved, and moving it was drawn in part.
   const auto after = render.mDevice->GetRedrawCount();
   EXPECT_LT(after.drawn - drawn.drawn, after.whole - drawn.whole);

@@ -107,11 +107,7 @@ TEST_P(DamagedSavesNotice, TellsWhereTheFileIsKeptOnceAndPlaysOnAfresh) {
   const Bytes damaged = ReadAll(saves / c.file);
   ASSERT_FALSE(damaged.empty());
 
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
-  game.Step(30);
-  auto& ask = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO));
-  auto* text = dynamic_cast<Orvik::GuiText*>(ask.mWindow->GetByName(YesNoAlertGui::kDamagedText));
+  Orvik::GuiText* text = MenuTest::StartToDamagedQuestion(game);
   ASSERT_NE(text, nullptr);
   EXPECT_TRUE(text->mVisible);
   EXPECT_EQ(text->mText.mCaption, c.caption);

@@ -6,9 +6,11 @@
 
 #include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiManager.h"
+#include "engine/gui/GuiText.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/YesNoAlertGui.h"
 #include "game/main/Main.h"
 #include "game/profile/Profile.h"
 #include "game/util/GameFlags.h"
@@ -50,6 +52,20 @@ inline bool PressIn(TestSupport::GameDriver& game, GameMenuType id, const std::s
   return dialog && Press(dialog->mWindow, name);
 }
 
+// The damaged-file question's text, or null when no question holds one.
+inline Orvik::GuiText* DamagedText(TestSupport::GameDriver& game) {
+  auto* ask = dynamic_cast<YesNoAlertGui*>(Dialogs(game).Get(GMT_YES_NO));
+  return ask && ask->mWindow ? dynamic_cast<Orvik::GuiText*>(ask->mWindow->GetByName(YesNoAlertGui::kDamagedText))
+                             : nullptr;
+}
+
+// The game started to its damaged-file question, shown and in place: the
+// question's text, or null when it did not come.
+inline Orvik::GuiText* StartToDamagedQuestion(TestSupport::GameDriver& game) {
+  if (!game.Start() || !game.StepUntil([&] { return Dialog(game) == GMT_YES_NO; }, 60)) return nullptr;
+  game.Step(30);
+  return DamagedText(game);
+}
 
 // A user of our own, so that levels have save files.
 inline void BecomeUser(Profile& profile) {

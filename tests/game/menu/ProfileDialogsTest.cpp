@@ -309,12 +309,9 @@ TEST_P(DamagedProgressNotice, TellsWhereTheFileIsKeptBeforeAnythingTakesItsPlace
   TestSupport::AssertionRecorder reports;
   TestSupport::GameDriver game;
   const std::filesystem::path saves = WithDamagedProgress(game);
-  ASSERT_TRUE(game.Start());
-  ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
-  game.Step(30);
-  auto& ask = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO));
-  auto* text = dynamic_cast<Orvik::GuiText*>(ask.mWindow->GetByName(YesNoAlertGui::kDamagedText));
+  Orvik::GuiText* text = MenuTest::StartToDamagedQuestion(game);
   ASSERT_NE(text, nullptr);
+  auto& ask = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO));
   EXPECT_TRUE(text->mVisible);
   EXPECT_FALSE(ask.mWindow->GetByName(YesNoAlertGui::kLeaveText)->mVisible);
   const std::u16string shown = text->mText.mText;
