@@ -23,7 +23,11 @@ void InputManager::ClearAll() {
   mLeftButton = mRightButton = mPrevLeftButton = mPrevRightButton = 0;
   mMouseX = mMouseY = mWheel = 0.0f;
   mTyped.clear();
+  mPressedKey = 0;
+  mPressedCharacter = 0;
 }
+
+bool InputManager::KeyPressesWaiting() const { return Platform::InputState::Get().KeyPressesWaiting() > 0; }
 
 void InputManager::Update() {
   std::memcpy(mPrevKeys, mKeys, sizeof mKeys);
@@ -43,6 +47,10 @@ void InputManager::Update() {
   mRightButton = right;
   mLeftButton = left;
   mTyped = state.TakeTyped();
+  Platform::InputState::KeyPress press;
+  if (!state.TakeKeyPress(press)) press = {};
+  mPressedKey = press.key;
+  mPressedCharacter = press.character;
 }
 
 }  // namespace Orvik

@@ -22,6 +22,8 @@ class InputManager : public Singleton<InputManager> {
   bool IsKeyDown(int vk) const { return (mKeys[vk & 0xFF] & 0x80) != 0; }
   bool WasKeyDown(int vk) const { return (mPrevKeys[vk & 0xFF] & 0x80) != 0; }
   bool IsKeyPressed(int vk) const { return IsKeyDown(vk) && !WasKeyDown(vk); }
+  // Presses made before the frame's that still wait their turn.
+  bool KeyPressesWaiting() const;
 
   uint8_t mKeys[256] = {};
   uint8_t mPrevKeys[256] = {};
@@ -33,8 +35,14 @@ class InputManager : public Singleton<InputManager> {
   float mMouseY = 0.0f;
   float mWheel = 0.0f;
   bool mRelative = false;
-  // The characters typed during the last frame, for edit boxes.
+  // The characters typed during the last frame.
   std::u16string mTyped;
+  // The frame's key press, for edit boxes: the oldest press of a key or a
+  // button not yet handed out, with the character it typed. One a frame,
+  // so presses that come faster than the frames wait their turn in the
+  // order they were made. Key 0 without a character when none waits.
+  uint8_t mPressedKey = 0;
+  char16_t mPressedCharacter = 0;
 };
 
 inline InputManager* _GetInputManager() {

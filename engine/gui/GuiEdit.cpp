@@ -14,21 +14,6 @@
 
 namespace Orvik {
 
-namespace {
-
-constexpr uint8_t kKeyDown = 0x80;
-
-char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
-
-}  // namespace
-
-int FrameKey(const uint8_t keys[256], const uint8_t previous[256]) {
-  for (int key = 0; key < 256; ++key) {
-    if ((keys[key] & kKeyDown) && !(previous[key] & kKeyDown)) return key;
-  }
-  return 0;
-}
-
 GuiEdit::GuiEdit(const LuaObject& table) {
   ReadElementName(table, *this, "Teg 'Name' not found. (GuiEdit::GuiEdit)");
   std::string image;
@@ -52,22 +37,14 @@ void GuiEdit::SetText(const std::u16string& text) {
 
 void GuiEdit::KeepCaretInText() { mCaret = std::clamp(mCaret, 0, static_cast<int32_t>(mText.size())); }
 
-char16_t GuiEdit::CharacterOf(int key, const std::u16string& typed) const {
-  // Letters and digits type themselves on most layouts: prefer that
-  // character when several keys typed in one frame.
-  const bool plain = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
-  if (plain) {
-    for (char16_t c : typed) {
-      if (FoldAscii(c) == key) return c;
-    }
-  }
+char16_t GuiEdit::CharacterOf(std::u16string_view typed) {
   for (char16_t c : typed) {
     if (c != u' ' && c >= 0x20) return c;
   }
   return 0;
 }
 
-void GuiEdit::HandleKey(int key, const std::u16string& typed) {
+void GuiEdit::HandleKey(int key, std::u16string_view typed) {
   KeepCaretInText();
   const int32_t length = static_cast<int32_t>(mText.size());
   switch (key) {
@@ -96,7 +73,7 @@ void GuiEdit::HandleKey(int key, const std::u16string& typed) {
       break;
     default: {
       if (!mFont || length >= mMaxChars) break;
-      const char16_t c = CharacterOf(key, typed);
+      const char16_t c = CharacterOf(typed);
       if (c == 0 || !mFont->GetGlyph(c)) break;
       mText.insert(mText.begin() + mCaret, c);
       ++mCaret;
@@ -115,11 +92,11 @@ void GuiEdit::Update() {
     mCaretVisible = mCaretVisible ? 0 : 1;
   }
   const InputManager* input = _GetInputManager();
-  const int key = FrameKey(input->mKeys, input->mPrevKeys);
-  if (key == 0) return;
+  const char16_t& typed = input->mPressedCharacter;
+  if (input->mPressedKey == 0 && typed == 0) return;
   mCaretVisible = 1;
   mBlinkTime = 0.0f;
-  HandleKey(key, input->mTyped);
+  HandleKey(input->mPressedKey, std::u16string_view(&typed, typed ? 1 : 0));
 }
 
 void GuiEdit::Draw() {

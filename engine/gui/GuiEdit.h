@@ -1,10 +1,12 @@
 #pragma once
 // A one-line text entry. There is no focus: every visible edit box of an
-// enabled container takes the frame's key. One key is handled per frame,
-// the lowest virtual-key code newly down; a key that types a character
-// inserts the character the user's keyboard layout produced for it (the
-// frame's typed text), when the font can draw it.
+// enabled container takes the frame's key press. One press is handled per
+// frame, the oldest that waits (the input manager keeps them in the order
+// they were made, so none is lost to a slow frame); a press that typed a
+// character inserts the character the user's keyboard layout produced for
+// it, when the font can draw it.
 #include <string>
+#include <string_view>
 
 #include "engine/gui/GuiElement.h"
 
@@ -32,9 +34,9 @@ class GuiEdit : public GuiElement {
 
   // Replaces the text and puts the caret at its end.
   void SetText(const std::u16string& text);
-  // Handles one key as the update does; `typed` is what the layout made of
-  // the frame's keys.
-  void HandleKey(int key, const std::u16string& typed);
+  // Handles one key press as the update does; `typed` is what the layout
+  // made of it.
+  void HandleKey(int key, std::u16string_view typed);
 
   void Update() override;
   void Draw() override;
@@ -53,15 +55,11 @@ class GuiEdit : public GuiElement {
  private:
   // Owners write mText directly: the caret never points past it.
   void KeepCaretInText();
-  // The character of the key among the typed ones, or 0.
-  char16_t CharacterOf(int key, const std::u16string& typed) const;
+  // The character typed, or 0.
+  static char16_t CharacterOf(std::u16string_view typed);
 
   // The text up to the caret, measured each draw; kept to keep its storage.
   std::u16string mBeforeCaret;
 };
-
-// The frame's key: the lowest virtual-key code down now and up in the
-// previous frame, or 0 when there is none.
-int FrameKey(const uint8_t keys[256], const uint8_t previous[256]);
 
 }  // namespace Orvik

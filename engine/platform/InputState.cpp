@@ -87,6 +87,14 @@ uint8_t NeutralOf(uint8_t vk) {
   }
 }
 
+// Windows' character keys: letters, digits, the space bar, the keypad and
+// the punctuation keys. The character the system sends right after the
+// press of one is that press's.
+bool TypesACharacter(uint8_t vk) {
+  return vk == 0x20 || (vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z') || (vk >= 0x60 && vk <= 0x6F) ||
+         (vk >= 0xBA && vk <= 0xC0) || (vk >= 0xDB && vk <= 0xDF) || vk == 0xE2;
+}
+
 }  // namespace
 
 InputState& InputState::Get() {
@@ -99,10 +107,30 @@ uint8_t InputState::ScancodeToVirtualKey(int scancode) {
   return Table().vk[scancode];
 }
 
+bool InputState::QueuePress(uint8_t key) {
+  if (mPressCount == kPressCapacity) {
+    mNextCharacter = NextCharacter::Dropped;
+    return false;
+  }
+  mPresses[(mFirstPress + mPressCount) % kPressCapacity] = KeyPress{key, 0};
+  ++mPressCount;
+  mNextCharacter = TypesACharacter(key) ? NextCharacter::LastPress : NextCharacter::OwnPress;
+  return true;
+}
+
 void InputState::KeyDown(int scancode) {
   const uint8_t vk = ScancodeToVirtualKey(scancode);
-  if (!vk) return;
-  if (!(mKeys[vk] & kDown)) mKeys[vk] ^= kToggled;
+  if (!vk) {
+    mNextCharacter = NextCharacter::OwnPress;
+    return;
+  }
+  if (mKeys[vk] & kDown) {
+    // The system repeating a held key: a held key types once.
+    mNextCharacter = NextCharacter::Dropped;
+  } else {
+    mKeys[vk] ^= kToggled;
+    QueuePress(vk);
+  }
   mKeys[vk] |= kDown;
   mPressedUnread[vk] = true;
 }
@@ -113,9 +141,17 @@ void InputState::KeyUp(int scancode) {
 }
 
 void InputState::ButtonDown(int button) {
-  if (button == SDL_BUTTON_LEFT) mLeft = mLeftUnread = true;
-  if (button == SDL_BUTTON_RIGHT) mRight = mRightUnread = true;
+  // The buttons are virtual keys too (1 left, 2 right, 4 middle).
+  if (button == SDL_BUTTON_LEFT) {
+    if (!mLeft) QueuePress(0x01);
+    mLeft = mLeftUnread = true;
+  }
+  if (button == SDL_BUTTON_RIGHT) {
+    if (!mRight) QueuePress(0x02);
+    mRight = mRightUnread = true;
+  }
   if (button == SDL_BUTTON_MIDDLE) {
+    if (!(mKeys[0x04] & kDown)) QueuePress(0x04);
     mKeys[0x04] |= kDown;
     mPressedUnread[0x04] = true;
   }
@@ -134,11 +170,38 @@ void InputState::MouseMoved(float x, float y) {
 
 void InputState::WheelMoved(int notches) { mWheel += notches * 120; }
 
-void InputState::TextTyped(const std::u16string& text) { mTyped += text; }
+void InputState::TextTyped(const std::u16string& text) {
+  mTyped += text;
+  for (char16_t c : text) {
+    if (mNextCharacter == NextCharacter::Dropped) continue;
+    if (mNextCharacter == NextCharacter::LastPress && mPressCount > 0) {
+      KeyPress& last = mPresses[(mFirstPress + mPressCount - 1) % kPressCapacity];
+      if (last.character == 0) {
+        last.character = c;
+        mNextCharacter = NextCharacter::OwnPress;
+        continue;
+      }
+    }
+    // A second character of one press, or one that came without a press
+    // of a key that types: a press of its own.
+    if (QueuePress(0)) mPresses[(mFirstPress + mPressCount - 1) % kPressCapacity].character = c;
+  }
+  mNextCharacter = NextCharacter::OwnPress;
+}
+
+bool InputState::TakeKeyPress(KeyPress& press) {
+  if (mPressCount == 0) return false;
+  press = mPresses[mFirstPress];
+  mFirstPress = (mFirstPress + 1) % kPressCapacity;
+  --mPressCount;
+  return true;
+}
 
 void InputState::ReleaseAll() {
   for (auto& key : mKeys) key &= kToggled;
   mPressedUnread.fill(false);
+  mFirstPress = mPressCount = 0;
+  mNextCharacter = NextCharacter::OwnPress;
   mLeft = mRight = mLeftUnread = mRightUnread = false;
   mWheel = 0;
 }

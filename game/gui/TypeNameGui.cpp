@@ -52,6 +52,7 @@ void TypeNameGui::SetEnabled(bool en) {
   if (Orvik::GuiEdit* edit = GetEdit()) edit->SetText(u"");
   if (Orvik::GuiText* hint = GetHint()) hint->mText.mCaption = mHintKey;
   mHasRejected = false;
+  mOkWaiting = false;
   GameDialog::SetEnabled(en);
 }
 
@@ -99,10 +100,20 @@ bool TypeNameGui::Update(Real eltime) {
       hint->mText.mCaption = mHintKey;
       mHasRejected = false;
     }
+    // The edit takes the frame's press after this update: Enter's turn
+    // comes once the keys typed before it are in, and a click waits until
+    // no key is left for the edit.
     const Orvik::InputManager* input = Orvik::InputManager::Instance();
-    const bool enter = input && input->IsKeyPressed(kEnterKey);
-    if (enter || ClickedName() == "TYPENAME_OK" + Suffix()) {
+    const bool enter = input && input->mPressedKey == kEnterKey;
+    const bool keysPending = input && (input->mPressedKey != 0 || input->mPressedCharacter != 0 ||
+                                       input->KeyPressesWaiting());
+    if (ClickedName() == "TYPENAME_OK" + Suffix()) {
       PlayClick();
+      mOkWaiting = true;
+    }
+    if (enter || (mOkWaiting && !keysPending)) {
+      if (enter) PlayClick();
+      mOkWaiting = false;
       if (TakeName()) Close(kCreated);
     }
   }

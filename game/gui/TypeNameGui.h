@@ -3,7 +3,9 @@
 // (a blank one is ignored, one already listed is refused with the
 // wrong-name text until the name changes), adds the player to the user
 // list and makes him current. While nobody is listed it shows its
-// first-run window, whose elements carry "_FIRST".
+// first-run window, whose elements carry "_FIRST". Enter takes its turn
+// among the keys typed before it, and OK waits for them, so a name typed
+// faster than the frames is taken whole.
 #include <string>
 
 #include "game/gui/GameDialog.h"
@@ -40,6 +42,8 @@ class TypeNameGui : public GameDialog {
   std::string mWrongKey;
   // Shown when the list holds as many players as it may.
   std::string mFullKey;
+  // OK was clicked while keys typed before it still waited for the edit.
+  bool mOkWaiting = false;
 
  protected:
   void OnClick(const std::string& name) override;

@@ -28,6 +28,8 @@ void ScriptFrame(Orvik::InputManager& input, int step) {
   const uint8_t keys[] = {'A', 0x08, 0x2E, 0x24, 0x23, 0x25, 0x27, 'B'};
   input.mKeys[keys[step % 8]] = 0x80;
   input.mTyped = u"ab";
+  input.mPressedKey = keys[step % 8];
+  input.mPressedCharacter = input.mPressedKey == 'A' || input.mPressedKey == 'B' ? u"ab"[step % 2] : 0;
 }
 
 }  // namespace

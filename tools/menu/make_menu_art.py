@@ -347,8 +347,9 @@ def box():
     w, h = BOX[2] - BOX[0], BOX[3] - BOX[1]
     image = rgba((w, h))
     d = ImageDraw.Draw(image)
-    d.rounded_rectangle([0, 0, w - 1, h - 1], 18, fill=(92, 56, 24, 230))
-    d.rounded_rectangle([8, 8, w - 9, h - 9], 14, fill=PARCHMENT[:3] + (240,))
+    # Opaque, so that the sky and its clouds do not show through the box.
+    d.rounded_rectangle([0, 0, w - 1, h - 1], 18, fill=WOOD_DARK)
+    d.rounded_rectangle([8, 8, w - 9, h - 9], 14, fill=PARCHMENT)
     return image
 
 

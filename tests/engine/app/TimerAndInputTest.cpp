@@ -7,8 +7,20 @@
 #include "engine/platform/InputState.h"
 #include "engine/platform/ThreadAffinity.h"
 
+#include <utf8.h>
+
 #include <bit>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
+
+namespace Orvik::Platform {
+// A press in a failure's message: its key code and its character's code.
+void PrintTo(const InputState::KeyPress& press, std::ostream* os) {
+  *os << "{key " << int(press.key) << ", character U+" << std::hex << int(press.character) << std::dec << "}";
+}
+}  // namespace Orvik::Platform
 
 namespace {
 
@@ -159,6 +171,108 @@ TEST(InputManager, TypedCharactersArriveForOneFrame) {
   EXPECT_EQ(input.mTyped, u"h\U0001F353");
   input.Update();
   EXPECT_TRUE(input.mTyped.empty());
+}
+
+// What reaches the input state between two frames, step by step.
+struct InputStep {
+  enum Kind { kDown, kUp, kText, kButton } kind;
+  const char* key;  // a key's name; the text; the button's number as text
+};
+
+struct PressCase {
+  const char* name;
+  std::vector<InputStep> steps;
+  std::vector<Orvik::Platform::InputState::KeyPress> presses;  // one a frame
+};
+
+using Press = Orvik::Platform::InputState::KeyPress;
+constexpr auto kDown = InputStep::kDown;
+constexpr auto kUp = InputStep::kUp;
+constexpr auto kText = InputStep::kText;
+constexpr auto kButton = InputStep::kButton;
+
+const PressCase kPressCases[] = {
+    {"LettersInTheOrderTyped",
+     {{kDown, "D"}, {kText, "d"}, {kUp, "D"}, {kDown, "C"}, {kText, "c"}, {kUp, "C"}, {kDown, "A"}, {kText, "a"},
+      {kUp, "A"}},
+     {{'D', u'd'}, {'C', u'c'}, {'A', u'a'}}},
+    {"TheSameKeyTwice", {{kDown, "A"}, {kText, "a"}, {kUp, "A"}, {kDown, "A"}, {kText, "a"}, {kUp, "A"}},
+     {{'A', u'a'}, {'A', u'a'}}},
+    {"ShiftIsAPressThatTypesNothing",
+     {{kDown, "Left Shift"}, {kDown, "N"}, {kText, "N"}, {kUp, "N"}, {kUp, "Left Shift"}},
+     {{0xA0, 0}, {'N', u'N'}}},
+    {"EditingKeysKeepTheirTurn",
+     {{kDown, "B"}, {kText, "b"}, {kDown, "Backspace"}, {kDown, "Return"}, {kDown, "A"}, {kText, "a"}},
+     {{'B', u'b'}, {0x08, 0}, {0x0D, 0}, {'A', u'a'}}},
+    {"ARepeatOfAHeldKeyTypesNothing", {{kDown, "A"}, {kText, "a"}, {kDown, "A"}, {kText, "a"}, {kUp, "A"}},
+     {{'A', u'a'}}},
+    {"ADeadKeyThenTheLetterItMade", {{kDown, "'"}, {kDown, "E"}, {kText, "\xC3\xA9"}}, {{0xDE, 0}, {'E', u'\u00E9'}}},
+    {"CharactersLateForTheirKeysKeepTheirOrder", {{kDown, "B"}, {kDown, "A"}, {kText, "b"}, {kText, "a"}},
+     {{'B', 0}, {'A', u'b'}, {0, u'a'}}},
+    {"AnInputMethodsWordIsACharacterAPress", {{kText, "\xE6\x97\xA5\xE6\x9C\xAC"}},
+     {{0, u'\u65E5'}, {0, u'\u672C'}}},
+    {"AKeyThatTypesNothingTakesNoCharacter", {{kDown, "F1"}, {kText, "x"}}, {{0x70, 0}, {0, u'x'}}},
+    {"AKeyWithoutACodeLeavesItsCharacterAPress", {{kDown, "Mute"}, {kText, "m"}}, {{0, u'm'}}},
+    {"MouseButtonsArePressesToo", {{kButton, "1"}, {kDown, "A"}, {kText, "a"}, {kButton, "3"}, {kButton, "2"}},
+     {{0x01, 0}, {'A', u'a'}, {0x02, 0}, {0x04, 0}}},
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyPresses : public testing::TestWithParam<PressCase> {};
+
+// Everything between two frames, then frames until no press is left.
+TEST_P(KeyPresses, ComeOutOneAFrameInTheOrderMade) {
+  auto& state = Orvik::Platform::InputState::Get();
+  state.ReleaseAll();
+  Orvik::InputManager input;
+  for (const InputStep& step : GetParam().steps) {
+    switch (step.kind) {
+      case kDown: state.KeyDown(Key(step.key)); break;
+      case kUp: state.KeyUp(Key(step.key)); break;
+      case kText: state.TextTyped(utf8::utf8to16(std::string(step.key))); break;
+      case kButton: state.ButtonDown(step.key[0] - '0'); break;
+    }
+  }
+  std::vector<Press> seen;
+  for (int frame = 0; frame < 16; ++frame) {
+    input.Update();
+    if (input.mPressedKey == 0 && input.mPressedCharacter == 0) break;
+    seen.push_back({input.mPressedKey, input.mPressedCharacter});
+    EXPECT_EQ(input.KeyPressesWaiting(), seen.size() < GetParam().presses.size());
+  }
+  EXPECT_EQ(seen, GetParam().presses);
+  state.ReleaseAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, KeyPresses, testing::ValuesIn(kPressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A queue far ahead of the frames keeps its oldest presses; a lost focus
+// drops what waits, as it releases every key.
+TEST(InputManager, KeyPressesBeyondTheQueueAndAfterALostFocusAreDropped) {
+  auto& state = Orvik::Platform::InputState::Get();
+  state.ReleaseAll();
+  Orvik::InputManager input;
+  const int kMore = static_cast<int>(Orvik::Platform::InputState::kPressCapacity) + 6;
+  for (int i = 0; i < kMore; ++i) {
+    const char key[2] = {static_cast<char>('A' + i % 26), 0};
+    state.KeyDown(Key(key));
+    state.TextTyped(std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+    state.KeyUp(Key(key));
+  }
+  int frames = 0;
+  for (input.Update(); input.mPressedKey != 0; input.Update()) {
+    EXPECT_EQ(input.mPressedCharacter, u'a' + frames % 26) << "frame " << frames;
+    ++frames;
+  }
+  EXPECT_EQ(frames, static_cast<int>(Orvik::Platform::InputState::kPressCapacity));
+  state.KeyDown(Key("A"));
+  state.KeyDown(Key("B"));
+  state.ReleaseAll();
+  input.Update();
+  EXPECT_EQ(input.mPressedKey, 0);
+  EXPECT_FALSE(input.KeyPressesWaiting());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Edit boxes: the editing keys, the character limit and the font's glyphs
 // as a table over HandleKey; then keys and text typed as real system events
-// through the event queue, the input manager and the GUI frame.
+// through the event queue, the input manager and the GUI frame, a key a
+// frame or many between two frames.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/gui/GuiEdit.h"
 #include "engine/platform/TextInput.h"
@@ -81,16 +84,6 @@ TEST(GuiEdit, WithoutFontTakesNoCharactersButEdits) {
   EXPECT_EQ(edit->mText, u"a");
 }
 
-TEST(GuiEdit, FrameKeyIsTheLowestNewlyPressedCode) {
-  uint8_t keys[256] = {}, previous[256] = {};
-  EXPECT_EQ(Orvik::FrameKey(keys, previous), 0);
-  keys['B'] = keys['A'] = keys[0x10] = 0x80;
-  previous[0x10] = 0x80;
-  EXPECT_EQ(Orvik::FrameKey(keys, previous), 'A');
-  keys['A'] = 0x01;  // toggled, not down
-  EXPECT_EQ(Orvik::FrameKey(keys, previous), 'B');
-}
-
 class EditEvents : public testing::Test {
  protected:
   EditEvents() : mWorld(true) {}
@@ -114,6 +107,28 @@ class EditEvents : public testing::Test {
     mWorld.Frame();
     for (uint8_t key : keys) ScriptedInput::Key(key, false);
     mWorld.Frame();
+  }
+
+  // Each key pressed, typing its character, and let go, as fingers faster
+  // than the frames do: everything queued before the next frame.
+  void TypeBetweenFrames(const std::vector<std::pair<uint8_t, std::string>>& keys) {
+    for (const auto& [key, text] : keys) {
+      ASSERT_TRUE(ScriptedInput::Key(key, true));
+      if (!text.empty()) {
+        ASSERT_TRUE(ScriptedInput::Text(text));
+      }
+      ScriptedInput::Key(key, false);
+    }
+  }
+
+  // The text after each of the frames.
+  std::vector<std::u16string> TextPerFrame(int frames) {
+    std::vector<std::u16string> seen;
+    for (int frame = 0; frame < frames; ++frame) {
+      mWorld.Frame();
+      seen.push_back(mEdit->mText);
+    }
+    return seen;
   }
 
   GuiWorld mWorld;
@@ -140,11 +155,30 @@ TEST_F(EditEvents, TypedTextArrivesThroughTheEventQueue) {
   EXPECT_EQ(mEdit->mText, u"\u044Fbab");
 }
 
-TEST_F(EditEvents, TwoKeysInOneFrameHandleOnlyTheLowerCode) {
-  Type({'B', 'A'}, "ba");
-  EXPECT_EQ(mEdit->mText, u"a");
-  Type({0x2E, 0x08}, "");  // Backspace (8) before Delete (0x2E)
-  EXPECT_EQ(mEdit->mText, u"");
+// Keys typed between two frames are handled one a frame, in the order they
+// were typed, whatever their codes: none is lost.
+TEST_F(EditEvents, KeysBetweenTwoFramesAreHandledOneAFrameInTheOrderTyped) {
+  TypeBetweenFrames({{'B', "b"}, {'A', "a"}, {'A', "A"}, {'B', "b"}});
+  EXPECT_EQ(TextPerFrame(5), (std::vector<std::u16string>{u"b", u"ba", u"baA", u"baAb", u"baAb"}));
+  // Editing keys keep their turn among the letters: Delete (0x2E) before
+  // Backspace (8), and Home between two letters.
+  TypeBetweenFrames({{0x25, ""}, {0x2E, ""}, {0x08, ""}, {0x24, ""}, {'B', "B"}, {0x23, ""}, {'A', "a"}});
+  TextPerFrame(7);
+  EXPECT_EQ(mEdit->mText, u"Bbaa");
+  EXPECT_EQ(mEdit->mCaret, 4);
+}
+
+// Two keys down in one frame, their characters after both (as an input
+// method may send them): the characters go in as they came.
+TEST_F(EditEvents, CharactersThatCameAfterBothKeysKeepTheirOrder) {
+  ASSERT_TRUE(ScriptedInput::Key('B', true));
+  ASSERT_TRUE(ScriptedInput::Key('A', true));
+  ASSERT_TRUE(ScriptedInput::Text("b"));
+  ASSERT_TRUE(ScriptedInput::Text("a"));
+  ScriptedInput::Key('A', false);
+  ScriptedInput::Key('B', false);
+  TextPerFrame(4);
+  EXPECT_EQ(mEdit->mText, u"ba");
 }
 
 TEST_F(EditEvents, HeldKeyTypesOnce) {

@@ -26,6 +26,12 @@
 #include "engine/platform/SurfacePresenter.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/TypeNameGui.h"
+#include "game/main/Main.h"
+#include "game/profile/Profile.h"
+#include "game/records/GameInfo.h"
 #include "game/util/GameFlags.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/CommandRun.h"
@@ -225,6 +231,51 @@ TEST(DISABLED_Scenario, StartsFullScreenSwitchesTwiceAndIsResized) {
   ExpectShowsWholeFrames(game, desktop, window, "resized by a program", [&](const XDesktop::Geometry& g) {
     return (g.width == 800 && g.height == 600) || (manager && windowed(g));
   });
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// A first player's name typed on the server's keyboard (XTEST) faster than
+// the frames come, Enter with it: the server's layout makes the characters,
+// and they reach the name window in the order typed, every one of them.
+const Desktop kKeyboards[] = {{"Openbox", true, 1280, 1024, ""}, {"Bare", false, 1280, 1024, ""}};
+
+class KeysOnADesktop : public testing::TestWithParam<Desktop> {};
+
+TEST_P(KeysOnADesktop, ANameTypedFasterThanTheFramesKeepsEveryLetter) {
+  ExpectScenarioPasses(GetParam(), "DISABLED_Scenario.TypesANameFasterThanTheFrames");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, KeysOnADesktop, testing::ValuesIn(kKeyboards),
+                         [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
+
+TEST(DISABLED_Scenario, TypesANameFasterThanTheFrames) {
+  TestSupport::AssertionRecorder reports;
+  GameDriver::Options options;
+  options.window = true;
+  options.playerName.clear();
+  GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  GameGuiManager& dialogs = *game.TheMain().GetGameGuiManager();
+  auto* names = static_cast<TypeNameGui*>(dialogs.Get(GMT_TYPE_NAME));
+  ASSERT_TRUE(game.StepUntil(
+      [&] { return dialogs.GetCurrentId() == GMT_TYPE_NAME && names->mWindow && names->mWindow->InPlace(); },
+      kMostFrames));
+  ASSERT_EQ(names->mWindow, names->mFirstWindow);
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  const unsigned long window = desktop.FindWindow(game.GetTitle());
+  XDesktop::Geometry geometry;
+  ASSERT_TRUE(desktop.GetGeometry(window, geometry));
+  // The keys reach the window under the pointer where no window manager
+  // gives the focus.
+  desktop.MovePointer(geometry.x + geometry.width / 2, geometry.y + geometry.height / 5);
+  ASSERT_TRUE(game.Step());
+  for (const std::vector<std::string>& keys :
+       std::vector<std::vector<std::string>>{{"Shift_L", "n"}, {"o"}, {"r"}, {"a"}, {"Return"}})
+    desktop.PressKeys(keys);
+  ASSERT_TRUE(game.StepUntil([&] { return gUsersLoaded && dialogs.GetCurrentId() == GMT_NONE; }, kMostFrames))
+      << "the name window took no name";
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, u"Nora");
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "engine/gui/GuiText.h"
 #include "engine/particle/ParticleSystem.h"
@@ -206,6 +209,40 @@ TEST_F(Menu, AHoveredPreviewFadesInToAFifthAndIsGoneASecondAfterLeaving) {
   EXPECT_GT(reward.mHoverTime, 0.0f);
   mGame.Step(2);
   EXPECT_EQ(reward.mHoverTime, 0.0f) << "no longer drawn";
+}
+
+// The menu box hides what lies behind it: its plain margin beside the
+// buttons shows one colour from top to bottom, over the sky, its clouds
+// and the hills alike, and the same colour once the sky has drifted on.
+TEST_F(Menu, TheBoxHidesTheSkyBehindIt) {
+  ASSERT_TRUE(mGame.Start());
+  ASSERT_TRUE(mGame.NamePlayer("Ann"));
+  const Orvik::GuiContainer& box = *TheMenu().mMenuBox;
+  const Orvik::GuiElement* play = box.GetByName("MAINMENU_PLAY");
+  ASSERT_NE(play, nullptr);
+  constexpr int kInside = 24;  // past the box's frame and its rounded corners
+  const int left = static_cast<int>(box.mPos.x) + kInside;
+  const int right = static_cast<int>(play->mPos.x) - 4;
+  const int top = static_cast<int>(box.mPos.y) + kInside;
+  const int bottom = static_cast<int>(box.mPos.y + box.mSrcRect.Height()) - kInside;
+  ASSERT_GT(right, left);
+  ASSERT_GT(bottom, top);
+  std::optional<TestSupport::Rgba> margin;
+  for (const int seconds : {0, 10}) {
+    ASSERT_TRUE(mGame.Step(seconds * 60 + 1));
+    const std::vector<uint8_t> strip = mGame.ReadPicture(left, top, right - left, bottom - top);
+    ASSERT_EQ(strip.size(), static_cast<std::size_t>((right - left) * (bottom - top) * 4));
+    if (!margin) margin = TestSupport::Rgba{strip[0], strip[1], strip[2], strip[3]};
+    int differ = 0;
+    for (std::size_t i = 0; i < strip.size(); i += 4)
+      for (int c = 0; c < 3; ++c)
+        if (std::abs(strip[i + c] - (c == 0 ? margin->r : c == 1 ? margin->g : margin->b)) > 1) {
+          ++differ;
+          break;
+        }
+    EXPECT_EQ(differ, 0) << "points of the margin showing through, after " << seconds << " s";
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
 }  // namespace

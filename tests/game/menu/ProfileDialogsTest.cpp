@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 
 #include "engine/gui/GuiEdit.h"
 #include "engine/gui/GuiList.h"
@@ -23,6 +24,7 @@
 #include "game/records/GameInfo.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/GameScreens.h"
 
 namespace {
 
@@ -162,6 +164,79 @@ TEST_F(ProfileDialogs, TheNameWindowTakesOnlyANewNonBlankNameOnce) {
   }
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
+
+// A name typed faster than the frames come (a loaded machine, a quick
+// typist): every letter is kept in the order typed, and Enter or OK takes
+// the whole name, not the letters that were in by then.
+struct FastName {
+  const char* name;
+  const char* typed;  // capitals with Shift, as the player types them
+  int keysPerFrame;   // keys between two frames, Enter among them
+  bool okByClick;     // OK clicked along with the last keys, else Enter
+};
+
+void PrintTo(const FastName& c, std::ostream* os) { *os << c.name; }
+
+const FastName kFastNames[] = {
+    {"AllBetweenTwoFrames", "Nora", 5, false},
+    {"TwoKeysAFrame", "Ida", 2, false},
+    {"OkClickedWithLettersWaiting", "Bea", 3, true},
+};
+
+class FastTyping : public ProfileDialogs, public testing::WithParamInterface<FastName> {
+ protected:
+  // Pressed and let go, with its character; nothing runs a frame.
+  static void QueueKey(char c) {
+    const bool capital = c >= 'A' && c <= 'Z';
+    const char name[2] = {static_cast<char>(capital || c < 'a' ? c : c - 'a' + 'A'), 0};
+    const char typed[2] = {c, 0};
+    const int key = Injector::Scancode(name);
+    const int shift = Injector::Scancode("Left Shift");
+    const unsigned modifiers = capital ? Injector::kLeftShift : Injector::kNoModifier;
+    if (capital) Injector::Key(shift, true, modifiers);
+    Injector::Key(key, true, modifiers);
+    Injector::Text(typed);
+    Injector::Key(key, false, modifiers);
+    if (capital) Injector::Key(shift, false);
+  }
+  static void QueueEnter() {
+    Injector::Key(Injector::Scancode("Return"), true);
+    Injector::Key(Injector::Scancode("Return"), false);
+  }
+};
+
+TEST_P(FastTyping, KeepsEveryLetterOfTheName) {
+  const FastName& c = GetParam();
+  ASSERT_TRUE(mGame.Start());
+  Open(GMT_TYPE_NAME);
+  ASSERT_EQ(MenuTest::Dialog(mGame), GMT_TYPE_NAME);
+  const std::string typed = c.typed;
+  const int keys = static_cast<int>(typed.size()) + (c.okByClick ? 0 : 1);
+  for (int k = 0; k < keys; ++k) {
+    if (k < static_cast<int>(typed.size())) {
+      QueueKey(typed[static_cast<std::size_t>(k)]);
+    } else {
+      QueueEnter();
+    }
+    const bool last = k + 1 == keys;
+    if (last && c.okByClick) {
+      const std::optional<Orvik::Rect> ok = TestSupport::ElementRect(mGame, "TYPENAME_OK");
+      ASSERT_TRUE(ok.has_value());
+      ASSERT_TRUE(mGame.Click(static_cast<int>((ok->left + ok->right) / 2), static_cast<int>((ok->top + ok->bottom) / 2)));
+    } else if (last || (k + 1) % c.keysPerFrame == 0) {
+      ASSERT_TRUE(mGame.Step());
+    }
+  }
+  ASSERT_TRUE(mGame.StepUntil([&] { return MenuTest::Dialog(mGame) == GMT_NONE; }, 120)) << "the window stays";
+  const std::u16string name = Orvik::AnsiToUtf16(typed);
+  EXPECT_EQ(_GetGameInfo()->mPlayerName, name);
+  EXPECT_TRUE(IdOf(name).has_value());
+  EXPECT_EQ(Users().Count(), 2u) << "one player made";
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FastTyping, testing::ValuesIn(kFastNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A full list takes no new player: the window stays and says why, where it
 // closed as if the player had been made.
