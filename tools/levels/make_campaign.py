@@ -75,11 +75,20 @@ LAYOUTS = {"two": [23, 15], "tall": [23, 10], "three": [23, 15, 7]}
 CLIMB_COLUMNS = (4, 12)
 
 # Slots of a floor: (first column, width, what it holds). "big" takes a
-# building, a garden or a well; "small" a garden or a well.
+# building, a garden or a well; "small" a garden or a well; "well" a well.
 GROUND_SLOTS = [(13, 2, "small")]
 UPPER_SLOTS = [(0, 4, "big"), (5, 4, "big"), (10, 2, "small"), (13, 2, "small")]
-MIDDLE_SLOTS = UPPER_SLOTS
-LOFT_SLOTS = {4: UPPER_SLOTS, 12: UPPER_SLOTS}
+# Three floors: row 15's slots, and the loft's by the column its climb
+# comes down in. A loft's house or garden stands two columns or more aside
+# of every house below it, which would otherwise reach up behind its order
+# row and its picture with roof and chimney, and its houses keep left of
+# the HUD's goal table. Row 15 keeps both climbing columns free, the loft
+# the one its climb comes down in; row 15's well and gardens keep clear of
+# the yard's shop below (THREE_SHOP), which reaches up to their order rows.
+THREE_SLOTS = [(0, 4, "big"), (8, 4, "big"), (5, 1, "well"), (13, 2, "small")]
+LOFT_SLOTS = {4: [(5, 4, "big"), (13, 2, "small")],
+              12: [(2, 4, "big"), (6, 4, "big"), (13, 2, "small")]}
+THREE_SHOP = 7
 
 # A rope in this column has its price board over a garden's cells in
 # these columns.
@@ -318,7 +327,7 @@ def upper_slots(floors, floor, climbs):
     if len(floors) < 3:
         return UPPER_SLOTS
     if floor == floors[1]:
-        return MIDDLE_SLOTS
+        return THREE_SLOTS
     loft_climbs = [col for top, _, col in climbs if top == floor]
     return LOFT_SLOTS[loft_climbs[0] if loft_climbs else CLIMB_COLUMNS[-1]]
 
@@ -359,13 +368,14 @@ def place(level):
 
     # The ground floor: entry, storehouse with its flag toward the shop, the
     # shop (its shelf boxes reach two cells out on either side, the left one
-    # clear of the flag and of a climb in column 4), its queue of five
-    # stepping over a climb in column 12, the room left, the exit.
+    # clear of the flag and of a climb in column 4; on three floors right of
+    # the well above), its queue of five stepping over a climb in column 12,
+    # the room left, the exit.
     ground = floors[0]
     ground_climbs = {col for top, _, col in climbs if top == floors[1]}
     level.put("layout", ground, 0, "E>")
     level.put("layout", ground, 1, "SH")
-    shop = 7 if 4 in ground_climbs else 6
+    shop = THREE_SHOP if 4 in ground_climbs or len(floors) > 2 else 6
     level.put("layout", ground, shop, "S1")
     level.put("layout", ground, shop + 1, "S2")
     col = shop + 2
