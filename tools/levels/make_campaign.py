@@ -582,9 +582,9 @@ def shop_items(rows):
         row = rows[level]
         for token in (row["shop"].split() if row["shop"] != "-" else []):
             kind, _, step = token.partition(":")
-            if not kind.isdigit() or not step.isdigit():
+            kind, step = number(kind, 255), number(step, 255)
+            if kind is None or step is None:
                 fail(row["line"], "shop", "'%s' is kind:step" % token)
-            kind, step = int(kind), int(step)
             if kind not in SHOP_PRICES:
                 fail(row["line"], "shop", "kind %d has no cost record" % kind)
             unlock, _, prices = SHOP_PRICES[kind]

@@ -703,7 +703,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileInput{"TooManyOfferedGoods", "--write", 10, 9, kTooManyOffered,
                      "column 'offer': 256 goods, more than the 255 a level offers"},
         HostileInput{"PlotAtNoColumn", "--check", 4, 3, "juicer:sale@\xd9\xa5",
-                     "column 'buildings': 'juicer:sale@\xd9\xa5': '@' names a column 0..15"}),
+                     "column 'buildings': 'juicer:sale@\xd9\xa5': '@' names a column 0..15"},
+        HostileInput{"ShopStepInOtherDigits", "--check", 10, 15, "1:\xc2\xb2",
+                     "column 'shop': '1:\xc2\xb2' is kind:step"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A table that is no file, and a hand-written source that is no text.
