@@ -24,6 +24,10 @@ const std::vector<Background::Pin> kPondPins = {
 
 }  // namespace
 
+Orvik::Vector2 Bk03::WheelHub() {
+  return Orvik::Vector2(static_cast<float>(kWheelX + kWheelSize / 2), static_cast<float>(kWheelY + kWheelSize / 2));
+}
+
 Bk03::~Bk03() {
   Orvik::LogManager::LogAlways("Bk03::~Bk03()");
   // The animals' sprites were made for this level; left to the sprite

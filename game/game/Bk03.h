@@ -1,5 +1,6 @@
 #pragma once
 // The third farm: a river and a pond, a water wheel, birds and animals.
+#include "engine/util/Vector2.h"
 #include "game/game/Background.h"
 #include "game/util/AnimatedObject.h"
 
@@ -12,6 +13,9 @@ class Bk03 : public Background {
 
   static constexpr float kWheelSpeed = -0.125f;  // radians per second
   static constexpr float kWheelAlpha = 0.75f;
+
+  // The point the wheel turns about: its hub.
+  static Orvik::Vector2 WheelHub();
 
   Orvik::Mesh* mWheel = nullptr;
   AnimatedObjectList mAnimals;

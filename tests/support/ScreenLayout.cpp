@@ -21,6 +21,8 @@
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityTaskManager.h"
+#include "game/game/Bk01.h"
+#include "game/game/Bk03.h"
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
@@ -56,6 +58,9 @@ constexpr float kScreenWidth = 1024.0f;
 // plate of the HUD.
 constexpr int kCommonPixels = 4;
 constexpr const char* kOrderRow = "order row";
+// The hubs of the background's turning parts, as their pictures draw them.
+constexpr float kWheelHubRadius = 10.0f;
+constexpr float kSailHubRadius = 4.0f;
 
 // Cells of the pictures' sheets that stand for no picture at all: the
 // question mark of the hire button's "nobody".
@@ -315,6 +320,18 @@ void CheckFieldPictures(const std::vector<Orvik::Rect>& hud, std::vector<std::st
   auto name = [](const FieldPictures::Picture& p) {
     return ObjectName(*p.entity) + "'s picture " + p.image + " " + Where(p.rect);
   };
+  // The hubs the background's parts turn about, which nothing on the field
+  // stands in front of: a board or a house over one leaves a wheel
+  // turning about nothing.
+  std::vector<std::pair<std::string, Orvik::Rect>> hubs;
+  const auto hubArea = [](const Orvik::Vector2& at, float radius) {
+    return Orvik::Rect(at.x - radius, at.y - radius, at.x + radius, at.y + radius);
+  };
+  const Level* level = Level::Instance();
+  if (level && dynamic_cast<const Bk03*>(level->mBackground))
+    hubs.emplace_back("the water wheel's hub", hubArea(Bk03::WheelHub(), kWheelHubRadius));
+  if (level && dynamic_cast<const Bk01*>(level->mBackground))
+    for (int i = 0; i < 3; ++i) hubs.emplace_back("a windmill's hub", hubArea(Bk01::SailHub(i), kSailHubRadius));
   std::set<std::string> seen;
   auto add = [&](const std::string& fault) {
     if (seen.insert(fault).second) faults.push_back(fault);
@@ -332,12 +349,14 @@ void CheckFieldPictures(const std::vector<Orvik::Rect>& hud, std::vector<std::st
     for (const Orvik::Rect& area : hud)
       if (Crosses(p.rect, area) && p.PixelsIn(area) > kCommonPixels)
         add("field: " + name(p) + " lies under the HUD's " + Where(area));
+    for (const auto& [part, hub] : hubs)
+      if (p.PixelsIn(hub) > kCommonPixels) add("field: " + name(p) + " covers " + part + " " + Where(hub));
     for (std::size_t b = a + 1; b < pictures.size(); ++b) {
       const FieldPictures::Picture& q = pictures[b];
-      // Order rows count for the screen's edges and the HUD only: on a
-      // three-floor field the roofs of the floor below reach up behind
-      // the loft's rows.
-      if (q.entity == p.entity || p.image == kOrderRow || q.image == kOrderRow || !Crosses(p.rect, q.rect)) continue;
+      // An object's pictures lie over each other on purpose, its order row
+      // over its own foot too; a row over another object's picture (a
+      // roof of the floor below) hides it.
+      if (q.entity == p.entity || !Crosses(p.rect, q.rect)) continue;
       const int common = p.CommonPixels(q);
       if (common > kCommonPixels)
         add("field: " + name(p) + " and " + name(q) + " overlap by " + std::to_string(common) + " pixels");

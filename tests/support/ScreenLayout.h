@@ -3,8 +3,9 @@
 // from where things are drawn rather than from pixels: a text that runs out
 // of its box at its font, two pictures of one window partly over each other
 // or a picture drawn over a text, a button showing a placeholder where its
-// picture belongs, a field object reaching into the HUD, cut by the
-// screen's edge or drawn over another object's picture.
+// picture belongs, a field object (its order row too) reaching into the
+// HUD, cut by the screen's edge, drawn over another object's picture or in
+// front of the hub of the background's wheel or sails.
 // Each fault is one line naming what and where, so a failing test or the
 // gallery's list reads as a to-do list.
 //

@@ -7,27 +7,35 @@
       writes levNN.txt for every row without a hand-written source in DIR,
       and mapsettings.lua; a file whose bytes would not change is left alone
   make_campaign.py --level N OUT [--table T]
-      writes the one level's source, hand-written or not
+      writes the one level's source as the table writes it
   make_campaign.py --tables
       the map shop's prices and the normal cup's bonuses it holds
   make_campaign.py --margins [--table T]
       per level, a new player's money left once the level's purchases are
       made (levels won with the normal cup, none played again)
   make_campaign.py --check [--table T] [--hand DIR]
-      checks every level's field, hand-written or not, against its row
+      checks every level, hand-written or not, against its row
 
-Every level's field holds the objects its row names, as many of each and
-in the same states (buildings, gardens, wells), and a field with a garden
-has a well: the gardener waters from nowhere else. A level that breaks it
-fails naming its row's line and column (--write and --check).
+Every level holds its row: its field the objects the row names, as many of
+each and in the same states (buildings, gardens, wells), and its climbs,
+each of its kind, in its column and from its floor; its header the row's
+background, cup times, money, goals, thieves, offered goods and buyers.
+A field with a garden has a well: the gardener waters from nowhere else.
+A level that breaks it fails naming its row's line and column (--write and
+--check); a written level is read back from the source written for it.
 
 Every row of media/levels/campaign.txt is a level; the columns are named in
 the table's header. A row the layouts cannot place fails, naming the table's
 line and the column; so does a row whose map-shop purchases a new player
-cannot pay for (levels won with the normal cup, none played again). The same
-table gives the same bytes on every run.
+cannot pay for (levels won with the normal cup, none played again), and a
+value past what the level compiler takes (levelc: times to 255:59, money and
+goal amounts to 2147483647, 255 thieves or offered goods). A table or source
+that cannot be read, or is not UTF-8 text, is refused in one line naming it
+as given; nothing is written then. The same table gives the same bytes on
+every run.
 """
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -67,9 +75,20 @@ LAYOUTS = {"two": [23, 15], "tall": [23, 10], "three": [23, 15, 7]}
 CLIMB_COLUMNS = (4, 12)
 
 # Slots of a floor: (first column, width, what it holds). "big" takes a
-# building, a garden or a well; "small" a garden or a well.
+# building, a garden or a well; "small" a garden or a well; "well" a well.
 GROUND_SLOTS = [(13, 2, "small")]
 UPPER_SLOTS = [(0, 4, "big"), (5, 4, "big"), (10, 2, "small"), (13, 2, "small")]
+# Three floors: row 15's slots, and the loft's by the column its climb
+# comes down in. A loft's house or garden stands two columns or more aside
+# of every house below it, which would otherwise reach up behind its order
+# row and its picture with roof and chimney, and its houses keep left of
+# the HUD's goal table. Row 15 keeps both climbing columns free, the loft
+# the one its climb comes down in; row 15's well and gardens keep clear of
+# the yard's shop below (THREE_SHOP), which reaches up to their order rows.
+THREE_SLOTS = [(0, 4, "big"), (8, 4, "big"), (5, 1, "well"), (13, 2, "small")]
+LOFT_SLOTS = {4: [(5, 4, "big"), (13, 2, "small")],
+              12: [(2, 4, "big"), (6, 4, "big"), (13, 2, "small")]}
+THREE_SHOP = 7
 
 # A rope in this column has its price board over a garden's cells in
 # these columns.
@@ -83,15 +102,39 @@ class TableError(Exception):
     pass
 
 
+# How the messages name the table: as the command line gave it.
+table_name = DEFAULT_TABLE
+
+# The level file's bounds, as levelc holds a source to them: times and
+# counts of thieves and offered goods are bytes there, money and goal
+# amounts signed 32-bit values in the game.
+MAX_MINUTES = 255
+MAX_AMOUNT = 2 ** 31 - 1
+MAX_LISTED = 255
+
+
 def fail(line, column, text):
-    raise TableError("campaign.txt:%d: column '%s': %s" % (line, column, text))
+    raise TableError("%s:%d: column '%s': %s" % (table_name, line, column, text))
+
+
+def number(text, high):
+    """The value of a decimal number of ASCII digits up to high; None for
+    any other text (a long one is refused before it is converted)."""
+    if not text or any(c not in "0123456789" for c in text):
+        return None
+    text = text.lstrip("0") or "0"
+    if len(text) > len(str(high)):
+        return None
+    value = int(text)
+    return value if value <= high else None
 
 
 def parse_time(text, line, column):
-    parts = text.split(":")
-    if len(parts) != 2 or not parts[0].isdigit() or not parts[1].isdigit() or int(parts[1]) > 59:
-        fail(line, column, "'%s' is not minutes:seconds" % text)
-    return int(parts[0]), int(parts[1])
+    minutes, colon, seconds = text.partition(":")
+    minutes, seconds = number(minutes, MAX_MINUTES), number(seconds, 59)
+    if not colon or minutes is None or seconds is None:
+        fail(line, column, "'%s' is not minutes:seconds, at most %d:59" % (text, MAX_MINUTES))
+    return minutes, seconds
 
 
 def numbers(text, line, column, low, high):
@@ -99,33 +142,48 @@ def numbers(text, line, column, low, high):
         return []
     values = []
     for token in text.split():
-        if not token.isdigit() or not low <= int(token) <= high:
+        value = number(token, high)
+        if value is None or value < low:
             fail(line, column, "'%s' is not a number %d..%d" % (token, low, high))
-        values.append(int(token))
+        values.append(value)
     return values
+
+
+def read_text(path):
+    """A text file's lines; a file that cannot be read or is not UTF-8 is
+    refused in one line naming it."""
+    try:
+        with open(path, "rb") as handle:
+            data = handle.read()
+    except OSError as error:
+        raise TableError("%s: cannot be read: %s" % (path, error.strerror or error))
+    try:
+        return data.decode("utf-8").split("\n")
+    except UnicodeDecodeError as error:
+        raise TableError("%s:%d: not UTF-8 text" % (path, data.count(b"\n", 0, error.start) + 1))
 
 
 def read_table(path):
     rows = {}
-    with open(path, encoding="utf-8") as handle:
-        for number, raw in enumerate(handle, 1):
-            text = raw.split("#", 1)[0].strip()
-            if not text:
-                continue
-            cells = [cell.strip() for cell in text.split("|")]
-            if len(cells) != len(COLUMN_NAMES):
-                fail(number, "level", "%d columns, not %d" % (len(cells), len(COLUMN_NAMES)))
-            row = dict(zip(COLUMN_NAMES, cells))
-            row["line"] = number
-            if not row["level"].isdigit() or not 1 <= int(row["level"]) <= LEVELS:
-                fail(number, "level", "'%s' is not a level 1..%d" % (row["level"], LEVELS))
-            level = int(row["level"])
-            if level in rows:
-                fail(number, "level", "level %d given twice" % level)
-            rows[level] = row
+    for line, raw in enumerate(read_text(path), 1):
+        text = raw.split("#", 1)[0].strip()
+        if not text:
+            continue
+        cells = [cell.strip() for cell in text.split("|")]
+        if len(cells) != len(COLUMN_NAMES):
+            fail(line, "level", "%d columns, not %d" % (len(cells), len(COLUMN_NAMES)))
+        row = dict(zip(COLUMN_NAMES, cells))
+        row["line"] = line
+        level = number(row["level"], LEVELS)
+        if level is None or level < 1:
+            fail(line, "level", "'%s' is not a level 1..%d" % (row["level"], LEVELS))
+        if level in rows:
+            fail(line, "level", "level %d given twice" % level)
+        row["level"] = str(level)
+        rows[level] = row
     missing = [level for level in range(1, LEVELS + 1) if level not in rows]
     if missing:
-        raise TableError("campaign.txt: no row for level %d" % missing[0])
+        raise TableError("%s: no row for level %d" % (table_name, missing[0]))
     return rows
 
 
@@ -156,26 +214,36 @@ class Level:
         self.objects[row][col] = token
 
 
-def parse_buildings(level, text, number):
+def slot_column(level, column, token, at):
+    """The column after a token's '@', None when it names none."""
+    if not at:
+        return None
+    value = number(at, COLUMNS - 1)
+    if value is None:
+        level.fail(column, "'%s': '@' names a column 0..%d" % (token, COLUMNS - 1))
+    return value
+
+
+def parse_buildings(level, text, level_number):
     found = []
     if text == "-":
         return found
     for token in text.split():
-        token, _, at = token.partition("@")
-        hired = token.endswith("*")
-        name, _, state = token.rstrip("*").partition(":")
+        name_state, _, at = token.partition("@")
+        hired = name_state.endswith("*")
+        name, _, state = name_state.rstrip("*").partition(":")
         if name not in BUILDINGS:
             level.fail("buildings", "unknown kind '%s'" % name)
         kind, unlock = BUILDINGS[name]
-        if unlock > number - 1:
-            level.fail("buildings", "'%s' is sold after level %d, not before level %d" % (name, unlock, number))
+        if unlock > level_number - 1:
+            level.fail("buildings", "'%s' is sold after level %d, not before level %d" % (name, unlock, level_number))
         if state == "sale":
             code = kind - 1
         elif state in ("0", "1", "2"):
             code = kind + int(state)
         else:
             level.fail("buildings", "'%s': the state is sale, 0, 1 or 2" % token)
-        found.append(("building", code, hired, int(at) if at.isdigit() else None))
+        found.append(("building", code, hired, slot_column(level, "buildings", token, at)))
     return found
 
 
@@ -184,17 +252,84 @@ def parse_gardens(level, text):
     if text == "-":
         return found
     for token in text.split():
-        token, _, at = token.partition("@")
-        hired = token.endswith("*")
-        state = token.rstrip("*")
+        state_text, _, at = token.partition("@")
+        hired = state_text.endswith("*")
+        state = state_text.rstrip("*")
         if state == "sale":
             code = 4
         elif state in ("0", "1", "2", "3", "4"):
             code = 5 + int(state)
         else:
             level.fail("gardens", "'%s': a garden is sale or its upgrade 0..4" % token)
-        found.append(("garden", code, hired, int(at) if at.isdigit() else None))
+        found.append(("garden", code, hired, slot_column(level, "gardens", token, at)))
     return found
+
+
+def layout_floors(level):
+    layout = level.row["layout"]
+    if layout not in LAYOUTS:
+        level.fail("layout", "unknown layout '%s' (%s)" % (layout, ", ".join(sorted(LAYOUTS))))
+    return LAYOUTS[layout]
+
+
+def parse_climbs(level, floors, written):
+    """The row's climbs as (top row, kind, column): a written level's stand
+    in the columns the layouts keep free, a hand-written one's where its
+    source has them, and from its own ledges ('@C,R': its top cell)."""
+    found = []
+    text = level.row["climbs"]
+    for token in (text.split() if text != "-" else []):
+        upper = token.startswith("^")
+        kind, _, at = (token[1:] if upper else token).partition("@")
+        if kind not in CLIMBS and kind != "rope":
+            level.fail("climbs", "unknown climb '%s'" % kind)
+        at, comma, top = at.partition(",")
+        col = number(at, COLUMNS - 1)
+        if col is None or (written and col not in CLIMB_COLUMNS):
+            level.fail("climbs", "'%s': a climb stands in column %s" % (
+                token, " or ".join(map(str, CLIMB_COLUMNS)) if written else "0..%d" % (COLUMNS - 1)))
+        if upper and len(floors) < 3:
+            level.fail("climbs", "'%s': layout '%s' has no top floor" % (token, level.row["layout"]))
+        if comma:
+            top = number(top, ROWS - 1)
+            if written or upper or top is None:
+                level.fail("climbs", "'%s': a ledge's climb is kind@column,row, in a hand-written level" % token)
+        else:
+            top = floors[2] if upper else floors[1]
+        found.append((top, kind, col))
+    return found
+
+
+def parse_thieves(level, floors):
+    """The row's thieves as (minutes, seconds, column, row)."""
+    found = []
+    text = level.row["thieves"]
+    for token in (text.split() if text != "-" else []):
+        time, _, where = token.partition("@")
+        minutes, seconds = parse_time(time, level.line, "thieves")
+        col = number(where[1:], COLUMNS - 1)
+        if len(where) < 2 or where[0] not in "gmt" or col is None:
+            level.fail("thieves", "'%s': a thief is time@g|m|t column 0..%d" % (token, COLUMNS - 1))
+        index = "gmt".index(where[0])
+        if index >= len(floors):
+            level.fail("thieves", "'%s': layout '%s' has no such floor" % (token, level.row["layout"]))
+        found.append((minutes, seconds, col, floors[index]))
+    if len(found) > MAX_LISTED:
+        level.fail("thieves", "%d thieves, more than the %d a level holds" % (len(found), MAX_LISTED))
+    return found
+
+
+def upper_slots(floors, floor, climbs):
+    """The slots of a floor above the yard. On three floors the loft's
+    houses stand two columns or more aside of those below them: an order
+    row hangs under its house's floor, where a roof of the floor below
+    would reach up behind it."""
+    if len(floors) < 3:
+        return UPPER_SLOTS
+    if floor == floors[1]:
+        return THREE_SLOTS
+    loft_climbs = [col for top, _, col in climbs if top == floor]
+    return LOFT_SLOTS[loft_climbs[0] if loft_climbs else CLIMB_COLUMNS[-1]]
 
 
 def place_item(level, item, row, first, width):
@@ -217,32 +352,30 @@ def place_item(level, item, row, first, width):
 
 def place(level):
     row = level.row
-    number = level.number
+    number_of_level = level.number
     layout = row["layout"]
-    if layout not in LAYOUTS:
-        level.fail("layout", "unknown layout '%s' (%s)" % (layout, ", ".join(sorted(LAYOUTS))))
-    floors = LAYOUTS[layout]
+    floors = layout_floors(level)
     bg = numbers(row["bg"], level.line, "bg", 0, 3)
     if len(bg) != 1:
         level.fail("bg", "one background 0..3")
     level.background = bg[0]
 
-    buildings = parse_buildings(level, row["buildings"], number)
+    buildings = parse_buildings(level, row["buildings"], number_of_level)
     gardens = parse_gardens(level, row["gardens"])
     wells_count = numbers(row["wells"], level.line, "wells", 0, 6)
     wells = [("well", 14, False, None)] * (wells_count[0] if wells_count else 0)
+    climbs = parse_climbs(level, floors, True)
 
     # The ground floor: entry, storehouse with its flag toward the shop, the
     # shop (its shelf boxes reach two cells out on either side, the left one
-    # clear of the flag and of a climb in column 4), its queue of five
-    # stepping over a climb in column 12, the room left, the exit.
+    # clear of the flag and of a climb in column 4; on three floors right of
+    # the well above), its queue of five stepping over a climb in column 12,
+    # the room left, the exit.
     ground = floors[0]
-    climbs = row["climbs"].split() if row["climbs"] != "-" else []
-    ground_climbs = {int(token.partition("@")[2]) for token in climbs
-                     if not token.startswith("^") and token.partition("@")[2].isdigit()}
+    ground_climbs = {col for top, _, col in climbs if top == floors[1]}
     level.put("layout", ground, 0, "E>")
     level.put("layout", ground, 1, "SH")
-    shop = 7 if 4 in ground_climbs else 6
+    shop = THREE_SHOP if 4 in ground_climbs or len(floors) > 2 else 6
     level.put("layout", ground, shop, "S1")
     level.put("layout", ground, shop + 1, "S2")
     col = shop + 2
@@ -258,7 +391,7 @@ def place(level):
     # the exit's sign).
     slots = []
     for floor in floors[1:]:
-        slots += [(floor, first, width, holds) for first, width, holds in UPPER_SLOTS]
+        slots += [(floor, first, width, holds) for first, width, holds in upper_slots(floors, floor, climbs)]
     slots += [(ground, first, width, holds) for first, width, holds in GROUND_SLOTS if first >= col]
     free = list(slots)
     for item in buildings:
@@ -267,11 +400,12 @@ def place(level):
             level.fail("buildings", "no room for another building in layout '%s'" % layout)
         free.remove(slot)
         place_item(level, item, slot[0], slot[1], slot[2])
-    # Wells and gardens: small slots first, the ground's slot before the rest.
-    order = sorted(free, key=lambda s: (s[3] != "small", s[0] != ground))
+    # Wells and gardens: a well's own slots first, then the small ones (the
+    # ground's before the rest), then what the buildings left.
+    order = sorted(free, key=lambda s: (("well", "small", "big").index(s[3]), s[0] != ground))
     # Wells first, each by a garden's floor.
     for item, column in [(w, "wells") for w in wells] + [(g, "gardens") for g in gardens]:
-        slot = next((s for s in order if item[3] in (None, s[1])), None)
+        slot = next((s for s in order if item[3] in (None, s[1]) and (s[3] != "well" or item[0] == "well")), None)
         if slot is None:
             level.fail(column, "no room for another %s in layout '%s'" % (item[0], layout))
         order.remove(slot)
@@ -283,14 +417,13 @@ def place(level):
     # A rope for sale in column 12 has its price board in that cell, where a
     # garden beside it reaches: its fence from the right, its ground from
     # the left.
-    for token in climbs:
-        kind, _, at = token.lstrip("^").partition("@")
-        if kind != "rope" or at != str(BOARD_COLUMN) or (token.startswith("^") and len(floors) < 3):
+    for top, kind, at in climbs:
+        if kind != "rope" or at != BOARD_COLUMN:
             continue
-        floor = floors[2] if token.startswith("^") else floors[1]
         for c in BESIDE_BOARD:
-            if level.objects[floor][c].startswith("G"):
-                level.fail("climbs", "'%s': the rope's price board stands over the garden beside it" % token)
+            if level.objects[top][c].startswith("G"):
+                level.fail("climbs", "'%s%s@%d': the rope's price board stands over the garden beside it"
+                           % ("^" if top != floors[1] else "", kind, at))
 
     # Floors and climbs.
     base = FLOOR_BASE[level.background]
@@ -300,17 +433,8 @@ def place(level):
         for c in range(COLUMNS):
             level.ground[floor][c] = "g%d" % (c % 5)
     links = {}
-    for token in climbs:
-        upper = token.startswith("^")
-        kind, _, col = token.lstrip("^").partition("@")
-        if kind not in CLIMBS and kind != "rope":
-            level.fail("climbs", "unknown climb '%s'" % kind)
-        if not col.isdigit() or int(col) not in CLIMB_COLUMNS:
-            level.fail("climbs", "'%s': a climb stands in column %s" % (token, " or ".join(map(str, CLIMB_COLUMNS))))
-        if upper and len(floors) < 3:
-            level.fail("climbs", "'%s': layout '%s' has no top floor" % (token, layout))
-        top, bottom = (floors[2], floors[1]) if upper else (floors[1], floors[0])
-        col = int(col)
+    for top, kind, col in climbs:
+        bottom = floors[floors.index(top) - 1]
         if (top, col) in links:
             level.fail("climbs", "two climbs from one cell")
         links[(top, col)] = kind
@@ -335,20 +459,8 @@ def place(level):
         level.legend["an"] = ROPE_ANCHOR
 
     # Thieves start on a floor out of a bush above their cell.
-    level.thieves = []
-    for token in (row["thieves"].split() if row["thieves"] != "-" else []):
-        time, _, where = token.partition("@")
-        minutes, seconds = parse_time(time, level.line, "thieves")
-        if len(where) < 2 or where[0] not in "gmt" or not where[1:].isdigit():
-            level.fail("thieves", "'%s': a thief is time@g|m|t column" % token)
-        index = "gmt".index(where[0])
-        if index >= len(floors):
-            level.fail("thieves", "'%s': layout '%s' has no such floor" % (token, layout))
-        col = int(where[1:])
-        if col >= COLUMNS:
-            level.fail("thieves", "'%s': column past the field" % token)
-        floor = floors[index]
-        level.thieves.append((minutes, seconds, col, floor))
+    level.thieves = parse_thieves(level, floors)
+    for minutes, seconds, col, floor in level.thieves:
         level.tiles[2][floor - 1][col] = "bu"
 
     # The soil under every floor, the stone under the upper ones.
@@ -362,34 +474,54 @@ def place(level):
     level.legend.update({"so": 8, "st": 9, "bu": 10})
 
 
-def header(level):
+def row_header(level):
+    """The row's values the level file's header holds."""
     row = level.row
-    lines = []
-    lines.append("background %d" % level.background)
+    floors = layout_floors(level)
+    found = {}
+    bg = numbers(row["bg"], level.line, "bg", 0, 3)
+    if len(bg) != 1:
+        level.fail("bg", "one background 0..3")
+    found["bg"] = bg[0]
     for key in ("gold", "silver"):
-        minutes, seconds = parse_time(row[key], level.line, key)
-        lines.append("%s %d:%02d" % (key, minutes, seconds))
-    money = numbers(row["money"], level.line, "money", 0, 2 ** 31 - 1)
+        found[key] = parse_time(row[key], level.line, key)
+    money = numbers(row["money"], level.line, "money", 0, MAX_AMOUNT)
     if len(money) != 1:
         level.fail("money", "one amount")
-    lines.append("money %d" % money[0])
+    found["money"] = money[0]
     goals = row["goals"].split() if row["goals"] != "-" else []
     if not 1 <= len(goals) <= 6:
         level.fail("goals", "one to six goals")
+    found["goals"] = []
     for goal in goals:
         code, _, amount = goal.partition(":")
-        if not code.isdigit() or not 1 <= int(code) <= 20 or not amount.isdigit() or int(amount) == 0:
-            level.fail("goals", "'%s' is code:amount, code 1..20" % goal)
-        lines.append("goal %d %d" % (int(code), int(amount)))
-    for minutes, seconds, col, floor in level.thieves:
+        code, amount = number(code, 20), number(amount, MAX_AMOUNT)
+        if code is None or amount is None or code == 0 or amount == 0:
+            level.fail("goals", "'%s' is code:amount, code 1..20, amount 1..%d" % (goal, MAX_AMOUNT))
+        found["goals"].append((code, amount))
+    found["thieves"] = parse_thieves(level, floors)
+    found["offer"] = numbers(row["offer"], level.line, "offer", 1, 19)
+    if len(found["offer"]) > MAX_LISTED:
+        level.fail("offer", "%d goods, more than the %d a level offers" % (len(found["offer"]), MAX_LISTED))
+    found["buyers"] = numbers(row["buyers"], level.line, "buyers", 1, 14)
+    if len(found["buyers"]) != 9:
+        level.fail("buyers", "nine buyer codes, not %d" % len(found["buyers"]))
+    return found
+
+
+def header(level):
+    values = row_header(level)
+    lines = ["background %d" % values["bg"]]
+    for key in ("gold", "silver"):
+        lines.append("%s %d:%02d" % ((key,) + values[key]))
+    lines.append("money %d" % values["money"])
+    for code, amount in values["goals"]:
+        lines.append("goal %d %d" % (code, amount))
+    for minutes, seconds, col, floor in values["thieves"]:
         lines.append("thief %d:%02d %d %d" % (minutes, seconds, col, floor))
-    offer = numbers(row["offer"], level.line, "offer", 1, 19)
-    if offer:
-        lines.append("offer " + " ".join(map(str, offer)))
-    buyers = numbers(row["buyers"], level.line, "buyers", 1, 14)
-    if len(buyers) != 9:
-        level.fail("buyers", "nine buyer codes, not %d" % len(buyers))
-    lines.append("buyers " + " ".join(map(str, buyers)))
+    if values["offer"]:
+        lines.append("offer " + " ".join(map(str, values["offer"])))
+    lines.append("buyers " + " ".join(map(str, values["buyers"])))
     return lines
 
 
@@ -450,9 +582,9 @@ def shop_items(rows):
         row = rows[level]
         for token in (row["shop"].split() if row["shop"] != "-" else []):
             kind, _, step = token.partition(":")
-            if not kind.isdigit() or not step.isdigit():
+            kind, step = number(kind, 255), number(step, 255)
+            if kind is None or step is None:
                 fail(row["line"], "shop", "'%s' is kind:step" % token)
-            kind, step = int(kind), int(step)
             if kind not in SHOP_PRICES:
                 fail(row["line"], "shop", "kind %d has no cost record" % kind)
             unlock, _, prices = SHOP_PRICES[kind]
@@ -493,28 +625,112 @@ def purse_margins(rows, items):
 SHARED_LEGEND = {"..": 0, "R|": 1, "E>": 2, ">X": 3, "SH": 10, "WW": 14, "S1": 17, "S2": 17, "W!": 69, "D:": 78}
 SHARED_LEGEND.update({"Q%d" % (k + 1): 79 + k for k in range(5)})
 SHARED_LEGEND.update({"G%d" % k: k for k in range(4, 10)})
-WELL_CODE, HIRED_CODE = 14, 69
+WELL_CODE, HIRED_CODE, ROPE_POINT = 14, 69, 1
 GARDEN_CODES = range(4, 10)
 BUILDING_CODES = range(25, 69)
 BUILDING_WIDTH, GARDEN_WIDTH = 4, 2
+# The ground codes of a climb's top, on its floor: a rope's plank (for
+# sale, or built), a rope ladder's, a ladder's and a teleport's top, as
+# levels start with them and as upgrades leave them.
+CLIMB_HEADS = {ROPE_ANCHOR: "rope", 72: "builtrope", 71: "ropeladder", 147: "ropeladder", 70: "ladder",
+               146: "ladder", 69: "teleport", 145: "teleport"}
+GRID_NAMES = ("tiles0", "tiles1", "tiles2", "ground", "unused", "objects")
+# Keys a source gives once.
+ONCE = set(GRID_NAMES) | {"background", "gold", "silver", "money", "offer", "buyers"}
 
 
-def source_objects(path):
-    """The objects grid of a level source as codes, 26 rows of 16; None
-    when the source has none."""
+def split_source_line(line):
+    """A source line's words, as levelc splits them."""
+    return [word for word in re.split(r"[ \t\r]+", line.split("#", 1)[0]) if word]
+
+
+def read_source(lines, name):
+    """What a level source says, read as levelc reads it: the header's
+    values and the objects and ground grids as codes (a grid left out is
+    all zero). A source levelc would refuse is refused naming its line."""
+    words = [split_source_line(line) for line in lines]
+
+    def refuse(index, text):
+        raise TableError("%s:%d: %s" % (name, index + 1, text))
+
+    def value(index, text, high, what):
+        found = number(text, high)
+        if found is None:
+            refuse(index, "'%s' is not %s 0..%d" % (text, what, high))
+        return found
+
+    def time(index, text):
+        minutes, colon, seconds = text.partition(":")
+        if not colon:
+            refuse(index, "'%s' is not minutes:seconds" % text)
+        return value(index, minutes, MAX_MINUTES, "a minute"), value(index, seconds, 59, "a second")
+
     legend = dict(SHARED_LEGEND)
-    grid = None
-    with open(path, encoding="utf-8") as handle:
-        lines = [line.split("#", 1)[0].split() for line in handle]
-    for index, tokens in enumerate(lines):
-        if len(tokens) == 3 and tokens[0] == "legend" and tokens[2].isdigit():
-            legend[tokens[1]] = int(tokens[2])
-    for index, tokens in enumerate(lines):
-        if tokens == ["objects"]:
-            rows = [row for row in lines[index + 1:index + 1 + ROWS]]
-            grid = [[int(t) if t.isdigit() else legend.get(t, -1) for t in row] + [0] * (COLUMNS - len(row))
-                    for row in rows]
-    return grid
+    for index, tokens in enumerate(words):
+        if tokens and tokens[0] == "legend":
+            if len(tokens) != 3:
+                refuse(index, "'legend' takes a name and a code")
+            legend[tokens[1]] = value(index, tokens[2], 0xffff, "a code")
+    found = {"goals": [], "thieves": [], "offer": [], "buyers": [],
+             "grids": {grid: [[0] * COLUMNS for _ in range(ROWS)] for grid in GRID_NAMES}}
+    seen = set()
+    index = 0
+    while index < len(words):
+        tokens = words[index]
+        key = tokens[0] if tokens else None
+        if key is None or key in ("legend", "anim"):
+            index += 1
+            continue
+        if key in ONCE:
+            if key in seen:
+                refuse(index, "'%s' given twice" % key)
+            seen.add(key)
+        if key in GRID_NAMES:
+            if len(tokens) != 1:
+                refuse(index, "'%s' stands alone on its line" % key)
+            grid_line = index
+            index += 1
+            row = 0
+            while row < ROWS:
+                if index >= len(words):
+                    refuse(grid_line, "'%s' has %d rows, not %d" % (key, row, ROWS))
+                cells = words[index]
+                if cells:
+                    if len(cells) != COLUMNS:
+                        refuse(index, "a row of '%s' has %d cells, not %d" % (key, len(cells), COLUMNS))
+                    found["grids"][key][row] = [legend[cell] if cell in legend
+                                                else value(index, cell, 0xffff, "a code") for cell in cells]
+                    row += 1
+                index += 1
+            continue
+        if key == "background":
+            found["bg"] = value(index, tokens[1] if len(tokens) == 2 else "", 255, "a background")
+        elif key in ("gold", "silver"):
+            found[key] = time(index, tokens[1] if len(tokens) == 2 else "")
+        elif key == "money":
+            found["money"] = value(index, tokens[1] if len(tokens) == 2 else "", 0xffffffff, "an amount")
+        elif key == "goal":
+            if len(tokens) != 3 or len(found["goals"]) == 6:
+                refuse(index, "a goal is a code and an amount, at most six goals")
+            found["goals"].append((value(index, tokens[1], 255, "a good code"),
+                                   value(index, tokens[2], 0xffffffff, "an amount")))
+        elif key == "thief":
+            if len(tokens) != 4:
+                refuse(index, "a thief is a time, a column and a row")
+            found["thieves"].append(time(index, tokens[1]) + (value(index, tokens[2], 255, "a column"),
+                                                              value(index, tokens[3], 255, "a row")))
+        elif key in ("offer", "buyers"):
+            if len(tokens) > MAX_LISTED + 1:
+                refuse(index, "at most %d values" % MAX_LISTED)
+            found[key] = [value(index, token, 255, "a code") for token in tokens[1:]]
+        else:
+            refuse(index, "unknown key '%s'" % key)
+        index += 1
+    return found
+
+
+def read_source_file(path):
+    return read_source(read_text(path), path)
 
 
 def grid_objects(grid):
@@ -550,15 +766,8 @@ def row_objects(level, row):
     levels show buildings before the shop sells them, so no row is held to
     that here."""
     found = {"buildings": [], "gardens": [], "wells": 0}
-    for token in (row["buildings"].split() if row["buildings"] != "-" else []):
-        name, _, state = token.partition("@")[0].rstrip("*").partition(":")
-        if name not in BUILDINGS:
-            level.fail("buildings", "unknown kind '%s'" % name)
-        kind = BUILDINGS[name][0]
-        if state not in ("sale", "0", "1", "2"):
-            level.fail("buildings", "'%s': the state is sale, 0, 1 or 2" % token)
-        found["buildings"].append((kind - 1 if state == "sale" else kind + int(state),
-                                   token.partition("@")[0].endswith("*")))
+    for _, code, hired, _ in parse_buildings(level, row["buildings"], LEVELS + 1):
+        found["buildings"].append((code, hired))
     for _, code, hired, _ in parse_gardens(level, row["gardens"]):
         found["gardens"].append((code, hired))
     wells = numbers(row["wells"], level.line, "wells", 0, 6)
@@ -582,26 +791,91 @@ def object_names(column, objects):
     return " ".join(names) if names else "-"
 
 
-def check_field(row, hand_dir):
-    """Fails, naming the row's line and column, when the level's field does
-    not hold what its row names or has a garden without a well."""
+def field_climbs(objects, ground):
+    """A field's climbs as (top row, kind, column): each run of rope points
+    down from a climb's top (the rope's plank, the ladder's top...); a run
+    whose top is none of them is a "climb" of no kind."""
+    found = []
+    for c in range(COLUMNS):
+        r = 0
+        while r < ROWS:
+            if objects[r][c] != ROPE_POINT or (r > 0 and objects[r - 1][c] == ROPE_POINT and
+                                               ground[r][c] not in CLIMB_HEADS):
+                r += 1
+                continue
+            found.append((r, CLIMB_HEADS.get(ground[r][c], "climb"), c))
+            r += 1
+            while r < ROWS and objects[r][c] == ROPE_POINT and ground[r][c] not in CLIMB_HEADS:
+                r += 1
+    return found
+
+
+def climb_names(climbs, floors):
+    names = []
+    for top, kind, col in climbs:
+        if top == floors[1]:
+            names.append("%s@%d" % (kind, col))
+        elif len(floors) > 2 and top == floors[2]:
+            names.append("^%s@%d" % (kind, col))
+        else:
+            names.append("%s@%d,%d" % (kind, col, top))
+    return " ".join(sorted(names, key=lambda name: (name.startswith("^"), name))) or "-"
+
+
+def thief_names(thieves, floors):
+    names = []
+    for minutes, seconds, col, row in thieves:
+        where = "%s%d" % ("gmt"[floors.index(row)], col) if row in floors else "row %d column %d" % (row, col)
+        names.append("%d:%02d@%s" % (minutes, seconds, where))
+    return " ".join(sorted(names)) or "-"
+
+
+def header_names(values, floors):
+    """The header's values as the row writes them, by the row's columns."""
+    return {
+        "bg": str(values.get("bg", "-")),
+        "gold": "%d:%02d" % values["gold"] if "gold" in values else "-",
+        "silver": "%d:%02d" % values["silver"] if "silver" in values else "-",
+        "money": str(values.get("money", "-")),
+        "goals": " ".join("%d:%d" % goal for goal in values["goals"]) or "-",
+        "thieves": thief_names(values["thieves"], floors),
+        "offer": " ".join(map(str, values["offer"])) or "-",
+        "buyers": " ".join(map(str, values["buyers"])) or "-",
+    }
+
+
+def check_level(row, hand_dir):
+    """Fails, naming the row's line and column, when the level does not hold
+    what its row names (its field's objects and climbs, the values of its
+    header) or has a garden without a well. A written level is read back
+    from what the table writes for it."""
     level = Level(row)
+    floors = layout_floors(level)
     path = os.path.join(hand_dir, "lev%02d.txt" % level.number)
     if os.path.exists(path):
-        source = "lev%02d.txt's field" % level.number
-        grid = source_objects(path) or [[0] * COLUMNS for _ in range(ROWS)]
+        name = os.path.basename(path)
+        source = read_source_file(path)
+        climbs = parse_climbs(level, floors, False)
     else:
-        source = "the field written"
-        place(level)
-        grid = [[SHARED_LEGEND.get(t, -1) if not t.isdigit() else int(t) for t in cells] for cells in level.objects]
-    field = grid_objects(grid)
+        name = "the level written"
+        source = read_source(level_source(row).split("\n"), "lev%02d (written)" % level.number)
+        climbs = parse_climbs(level, floors, True)
+    objects = source["grids"]["objects"]
+    field = grid_objects(objects)
     wanted = row_objects(level, row)
     for column in ("buildings", "gardens", "wells"):
         if field[column] != wanted[column]:
-            level.fail(column, "%s has %s, the row %s" % (source, object_names(column, field[column]),
-                                                         object_names(column, wanted[column])))
+            level.fail(column, "%s's field has %s, the row %s" % (name, object_names(column, field[column]),
+                                                                object_names(column, wanted[column])))
     if wanted["gardens"] and wanted["wells"] == 0:
         level.fail("wells", "a garden and no well: the gardener waters from a well")
+    has, says = climb_names(field_climbs(objects, source["grids"]["ground"]), floors), climb_names(climbs, floors)
+    if has != says:
+        level.fail("climbs", "%s's field has %s, the row %s" % (name, has, says))
+    has, says = header_names(source, floors), header_names(row_header(level), floors)
+    for column in ("bg", "gold", "silver", "money", "goals", "thieves", "offer", "buyers"):
+        if has[column] != says[column]:
+            level.fail(column, "%s has %s, the row %s" % (name, has[column], says[column]))
 
 
 def hand_buyers(hand_dir, level):
@@ -609,12 +883,7 @@ def hand_buyers(hand_dir, level):
     path = os.path.join(hand_dir, "lev%02d.txt" % level)
     if not os.path.exists(path):
         return None
-    with open(path, encoding="utf-8") as handle:
-        for line in handle:
-            tokens = line.split("#", 1)[0].split()
-            if tokens and tokens[0] == "buyers":
-                return [int(token) for token in tokens[1:]]
-    return []
+    return read_source_file(path)["buyers"]
 
 
 def new_character_levels(rows, hand_dir):
@@ -686,6 +955,21 @@ def check_settings(rows):
 # ---------------------------------------------------------------- files
 
 
+def write_files(folder, files):
+    """Writes (name, text) pairs into the folder; a folder or file that
+    cannot be written is refused in one line naming it."""
+    try:
+        os.makedirs(folder, exist_ok=True)
+    except OSError as error:
+        raise TableError("%s: cannot be made: %s" % (folder, error.strerror or error))
+    for name, text in files:
+        path = os.path.join(folder, name)
+        try:
+            write_if_changed(path, text)
+        except OSError as error:
+            raise TableError("%s: cannot be written: %s" % (path, error.strerror or error))
+
+
 def write_if_changed(path, text):
     data = text.encode("utf-8")
     try:
@@ -701,17 +985,22 @@ def write_if_changed(path, text):
 
 
 def main(argv):
+    global table_name
     args = list(argv)
     table = DEFAULT_TABLE
     hand = DEFAULT_HAND
-    if "--table" in args:
-        at = args.index("--table")
-        table = args[at + 1]
-        del args[at:at + 2]
-    if "--hand" in args:
-        at = args.index("--hand")
-        hand = args[at + 1]
-        del args[at:at + 2]
+    for option in ("--table", "--hand"):
+        if option in args:
+            at = args.index(option)
+            if at + 1 == len(args):
+                print(__doc__, file=sys.stderr)
+                return 2
+            if option == "--table":
+                table = args[at + 1]
+            else:
+                hand = args[at + 1]
+            del args[at:at + 2]
+    table_name = table
     try:
         rows = read_table(table)
         check_settings(rows)
@@ -734,20 +1023,20 @@ def main(argv):
             return 0
         if args == ["--check"] or (len(args) == 2 and args[0] == "--write"):
             for level in range(1, LEVELS + 1):
-                check_field(rows[level], hand)
+                check_level(rows[level], hand)
         if args == ["--check"]:
-            print("%d levels: every field holds its row's objects, and every garden has a well" % LEVELS)
+            print("%d levels: every level holds its row (its field's objects and climbs, its goals, thieves, goods, "
+                  "buyers, money, background and cup times), and every garden has a well" % LEVELS)
             return 0
         if len(args) == 2 and args[0] == "--write":
             sources = {level: level_source(rows[level]) for level in generated}
             settings = map_settings(rows, hand)
-            os.makedirs(args[1], exist_ok=True)
-            for level, text in sources.items():
-                write_if_changed(os.path.join(args[1], "lev%02d.txt" % level), text)
-            write_if_changed(os.path.join(args[1], "mapsettings.lua"), settings)
+            write_files(args[1], [("lev%02d.txt" % level, text) for level, text in sources.items()]
+                        + [("mapsettings.lua", settings)])
             return 0
-        if len(args) == 3 and args[0] == "--level":
-            write_if_changed(args[2], level_source(rows[int(args[1])]))
+        if len(args) == 3 and args[0] == "--level" and number(args[1], LEVELS) in rows:
+            write_files(os.path.dirname(args[2]) or ".",
+                        [(os.path.basename(args[2]), level_source(rows[number(args[1], LEVELS)]))])
             return 0
     except TableError as error:
         print(error, file=sys.stderr)

@@ -150,10 +150,13 @@ def draw_roof():
 
 
 def draw_pillar():
+    # The knob tops the pole by the flag's head, 8 below the picture's top:
+    # a storehouse in the yard keeps it under the order row of a house on
+    # the floor above.
     img = Image.new("RGBA", (30, 160), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle([18, 4, 24, 159], fill=(110, 80, 50, 255), outline=(60, 40, 20, 255))
-    d.ellipse([16, 0, 26, 10], fill=(236, 184, 40, 255))
+    d.rectangle([18, 12, 24, 159], fill=(110, 80, 50, 255), outline=(60, 40, 20, 255))
+    d.ellipse([16, 8, 26, 18], fill=(236, 184, 40, 255))
     return img
 
 

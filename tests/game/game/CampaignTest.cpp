@@ -5,6 +5,7 @@
 // covers another's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/file/BinaryReader.h"
@@ -592,6 +594,181 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenRow{"SecondStepBeforeItsPaid", 6, 15, "1:1",
                               "'shop': a player who won levels 1..5 with the normal cup has 95, not the 260 the "
                               "shop asks for by level 6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// A hand-written level and its row disagree in one column: the check fails
+// at the row's line, naming the column and both values.
+struct RowAgainstItsLevel {
+  const char* name;
+  int level;
+  int column;
+  const char* value;
+  const char* message;
+};
+
+class CampaignRowAgainstItsLevel : public testing::TestWithParam<RowAgainstItsLevel> {};
+
+TEST_P(CampaignRowAgainstItsLevel, FailsNamingTheColumnAndBothValues) {
+  const RowAgainstItsLevel& c = GetParam();
+  const auto [text, line] = TableWith(c.level, c.column, c.value);
+  ASSERT_GT(line, 0);
+  TestSupport::TempDir folder;
+  const std::filesystem::path table = folder.Write("rows.txt", text);
+  const TestSupport::CommandRun run = RunCampaign("--check --table '" + table.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_EQ(run.output, table.string() + ":" + std::to_string(line) + ": column " + c.message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, CampaignRowAgainstItsLevel,
+    testing::Values(
+        RowAgainstItsLevel{"Goal", 1, 8, "20:2000", "'goals': lev01.txt has 20:1200, the row 20:2000"},
+        RowAgainstItsLevel{"ClimbColumns", 5, 6, "ladder@4 teleport@12",
+                           "'climbs': lev05.txt's field has ladder@6 teleport@15, the row ladder@4 teleport@12"},
+        RowAgainstItsLevel{"ClimbLeftOut", 7, 6, "ladder@3 ^ladder@1",
+                           "'climbs': lev07.txt's field has ladder@3 teleport@12 ^ladder@1, "
+                           "the row ladder@3 ^ladder@1"},
+        RowAgainstItsLevel{"ClimbKind", 6, 6, "teleport@2 ladder@13",
+                           "'climbs': lev06.txt's field has ropeladder@13 teleport@2, the row ladder@13 teleport@2"},
+        RowAgainstItsLevel{"LedgesClimb", 9, 6, "rope@4",
+                           "'climbs': lev09.txt's field has rope@4 rope@8,12, the row rope@4"},
+        RowAgainstItsLevel{"Thief", 9, 7, "0:40@g14", "'thieves': lev09.txt has 0:30@g14, the row 0:40@g14"},
+        RowAgainstItsLevel{"ThiefsFloor", 5, 7, "0:20@g1 0:50@g5",
+                           "'thieves': lev05.txt has 0:20@g1 0:50@m5, the row 0:20@g1 0:50@g5"},
+        RowAgainstItsLevel{"Offer", 1, 9, "5", "'offer': lev01.txt has 1 2 3 5, the row 5"},
+        RowAgainstItsLevel{"BuyersOrder", 2, 10, "1 2 1 2 1 2 1 2 1",
+                           "'buyers': lev02.txt has 2 1 2 1 2 1 2 1 2, the row 1 2 1 2 1 2 1 2 1"},
+        RowAgainstItsLevel{"Money", 6, 11, "500", "'money': lev06.txt has 5000, the row 500"},
+        RowAgainstItsLevel{"GoldCup", 5, 12, "6:30", "'gold': lev05.txt has 6:00, the row 6:30"},
+        RowAgainstItsLevel{"Background", 6, 1, "1", "'bg': lev06.txt has 2, the row 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A table or source the tool cannot use is refused in one line that names
+// the file as it was given and what is wrong with it, with status 1, and
+// nothing is written; the bounds are the level compiler's.
+struct HostileInput {
+  const char* name;
+  const char* command;  // "--check" or "--write"
+  int level;            // the row changed, 0 for the whole file below
+  int column;
+  std::string value;    // the cell's text, or the whole file's bytes
+  std::string message;  // after "<file>:<row's line>: " ("%" for no line)
+};
+
+class CampaignHostileInput : public testing::TestWithParam<HostileInput> {};
+
+TEST_P(CampaignHostileInput, IsRefusedInOneLineNamingTheFile) {
+  const HostileInput& c = GetParam();
+  TestSupport::TempDir folder;
+  int line = 0;
+  std::string text = c.value;
+  if (c.level > 0) std::tie(text, line) = TableWith(c.level, c.column, c.value);
+  const std::filesystem::path table = folder.Write("hostile.tbl", text);
+  const std::filesystem::path out = folder.Path() / "out";
+  const std::string written = c.command == std::string("--write") ? " '" + out.string() + "'" : "";
+  const TestSupport::CommandRun run =
+      RunCampaign(std::string(c.command) + written + " --table '" + table.string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  const std::string& message = c.message;
+  const std::string where = message[0] == '%' ? message.substr(1) : ":" + std::to_string(line) + ": " + message;
+  const std::string want = table.string() + where + "\n";
+  EXPECT_EQ(run.output, want);
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+const std::string kTooManyOffered = [] {
+  std::string codes;
+  for (int k = 0; k < 256; ++k) codes += k ? " 1" : "1";
+  return codes;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CampaignHostileInput,
+    testing::Values(
+        HostileInput{"BinaryBytes", "--check", 0, 0, std::string("\x89PNG\r\n\x1a\n\0\xff\xfe\x80", 12),
+                     "%:1: not UTF-8 text"},
+        HostileInput{"GoalPastTheCompilers", "--check", 10, 8, "20:100000000000000000000000",
+                     "column 'goals': '20:100000000000000000000000' is code:amount, code 1..20, amount 1..2147483647"},
+        HostileInput{"GoalPastTheCompilersWritten", "--write", 10, 8, "20:2147483648",
+                     "column 'goals': '20:2147483648' is code:amount, code 1..20, amount 1..2147483647"},
+        HostileInput{"GoldPastAByte", "--check", 10, 12, "256:00",
+                     "column 'gold': '256:00' is not minutes:seconds, at most 255:59"},
+        HostileInput{"ThiefPastAByte", "--write", 10, 7, "300:00@g14",
+                     "column 'thieves': '300:00' is not minutes:seconds, at most 255:59"},
+        HostileInput{"MoneyInOtherDigits", "--check", 10, 11, "\xc2\xb2",
+                     "column 'money': '\xc2\xb2' is not a number 0..2147483647"},
+        HostileInput{"LevelOfFiveThousandDigits", "--check", 10, 0, std::string(5000, '9'),
+                     "column 'level': '" + std::string(5000, '9') + "' is not a level 1..67"},
+        HostileInput{"TooManyOfferedGoods", "--write", 10, 9, kTooManyOffered,
+                     "column 'offer': 256 goods, more than the 255 a level offers"},
+        HostileInput{"PlotAtNoColumn", "--check", 4, 3, "juicer:sale@\xd9\xa5",
+                     "column 'buildings': 'juicer:sale@\xd9\xa5': '@' names a column 0..15"},
+        HostileInput{"ShopStepInOtherDigits", "--check", 10, 15, "1:\xc2\xb2",
+                     "column 'shop': '1:\xc2\xb2' is kind:step"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A table that is no file, and a hand-written source that is no text.
+TEST(CampaignTable, AMissingTableOrABinarySourceIsRefusedInOneLine) {
+  TestSupport::TempDir folder;
+  for (const std::filesystem::path& table : {folder.Path() / "none.txt", folder.Path()}) {
+    const TestSupport::CommandRun run = RunCampaign("--check --table '" + table.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output.rfind(table.string() + ": cannot be read: ", 0), 0u) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
+  const std::filesystem::path source = folder.Write("hand/lev03.txt", std::string("buyers 3\n\xff\xfe", 11));
+  const TestSupport::CommandRun run = RunCampaign("--list --hand '" + (folder.Path() / "hand").string() + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_EQ(run.output, source.string() + ":2: not UTF-8 text\n");
+}
+
+// What the tool passes the level compiler takes, and what it refuses the
+// compiler refuses too: the last value within each bound and the first
+// past it, in a written level's header.
+struct Bound {
+  const char* name;
+  int column;
+  const char* within;
+  const char* past;
+  const char* line;      // the header line the row gives within the bound
+  const char* pastLine;  // and past it
+};
+
+class CampaignBound : public testing::TestWithParam<Bound> {};
+
+TEST_P(CampaignBound, IsTheLevelCompilers) {
+  const Bound& c = GetParam();
+  TestSupport::TempDir folder;
+  const std::filesystem::path within = folder.Write("within.txt", TableWith(10, c.column, c.within).first);
+  const std::filesystem::path past = folder.Write("past.txt", TableWith(10, c.column, c.past).first);
+  const std::filesystem::path source = folder.Path() / "lev10.txt";
+  ASSERT_EQ(RunCampaign("--check --table '" + within.string() + "'").status, 0);
+  const TestSupport::CommandRun written =
+      RunCampaign("--level 10 '" + source.string() + "' --table '" + within.string() + "'");
+  ASSERT_EQ(written.status, 0) << written.output;
+  const auto compile = [&](const std::filesystem::path& path) {
+    return TestSupport::RunCommand(std::string("'") + LEVELC_BINARY + "' '" + path.string() + "' '" +
+                                   (folder.Path() / "lev10.lev").string() + "' 2>&1");
+  };
+  const TestSupport::CommandRun compiled = compile(source);
+  EXPECT_EQ(compiled.status, 0) << compiled.output;
+
+  EXPECT_EQ(RunCampaign("--check --table '" + past.string() + "'").status, 1);
+  std::string text = ReadText(source);
+  const std::size_t at = text.find(std::string("\n") + c.line + "\n");
+  ASSERT_NE(at, std::string::npos) << c.line;
+  text.replace(at + 1, std::string(c.line).size(), c.pastLine);
+  const TestSupport::CommandRun refused = compile(folder.Write("lev10past.txt", text));
+  EXPECT_EQ(refused.status, 1) << refused.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, CampaignBound,
+    testing::Values(Bound{"GoalAmount", 8, "20:2147483647", "20:2147483648", "goal 20 2147483647",
+                          "goal 20 2147483648"},
+                    Bound{"Money", 11, "2147483647", "2147483648", "money 2147483647", "money 2147483648"},
+                    Bound{"GoldMinutes", 12, "255:59", "256:00", "gold 255:59", "gold 256:00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
