@@ -20,6 +20,9 @@ constexpr const char* kWindowData = "Orvik.Window";
 
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Before SDL's first request: an error it meets (a title longer than the
+  // server takes) is a line in the log, not the end of the process.
+  XWindowSystem::Install();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     gLastError = std::string("SDL video: ") + SDL_GetError();
     return false;

@@ -71,12 +71,15 @@ int OnError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void XWindowSystem::Install() { XSetErrorHandler(&OnError); }
+
 void XWindowSystem::Watch(SDL_Window* window) {
   Native native;
   if (!NativeOf(window, native)) return;
   gWatched.store(native.window, std::memory_order_relaxed);
   gLost.store(false, std::memory_order_relaxed);
   gLostTold.store(false, std::memory_order_relaxed);
+  // SDL put its own in front of ours when it opened the display.
   XSetErrorHandler(&OnError);
 }
 
@@ -155,6 +158,7 @@ bool XWindowSystem::TakeWindowLost() { return WindowLost() && !gLostTold.exchang
 
 #else
 
+void XWindowSystem::Install() {}
 void XWindowSystem::Watch(SDL_Window*) {}
 void XWindowSystem::Forget(SDL_Window*) {}
 bool XWindowSystem::WindowSize(SDL_Window*, int&, int&) { return false; }

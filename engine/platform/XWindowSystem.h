@@ -13,8 +13,12 @@ namespace Orvik::Platform {
 
 class XWindowSystem {
  public:
-  // Takes over the error handler for the window's display (after SDL's, so
-  // its own stays behind ours) and watches the window's X id.
+  // Installs the error handler for the whole process, before SDL opens its
+  // display: no request of SDL's may meet Xlib's own handler, which ends
+  // the process.
+  static void Install();
+  // Keeps the error handler for the window's display ours and watches the
+  // window's X id.
   static void Watch(SDL_Window* window);
   // The window is going away by our own hand: its errors are nobody's now.
   static void Forget(SDL_Window* window);
