@@ -88,7 +88,15 @@ Window::~Window() {
   mRenderThread.reset();
   XWindowSystem::Forget(mWindow);
   if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
-  if (mWindow) SDL_DestroyWindow(mWindow);
+  if (!mWindow) return;
+  if (XWindowSystem::WindowLost()) {
+    // SDL hides a window before destroying it and waits for the server to
+    // unmap it: for ever when it is gone already. Its X window went with
+    // it; what SDL keeps of it stays, no longer ours.
+    SDL_SetWindowData(mWindow, kWindowData, nullptr);
+    return;
+  }
+  SDL_DestroyWindow(mWindow);
 }
 
 Window* Window::FromId(unsigned id) {
@@ -108,7 +116,9 @@ void Window::Show() {
 
 void Window::Hide() {
   LosePicture();
-  SDL_HideWindow(mWindow);
+  // SDL's hide waits for the server to unmap the window: for ever once the
+  // window is gone.
+  if (!XWindowSystem::Withdraw(mWindow)) SDL_HideWindow(mWindow);
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(mWindow, title.c_str()); }

@@ -152,6 +152,18 @@ bool XWindowSystem::EndPresent() {
   return !tPresentFailed;
 }
 
+bool XWindowSystem::Withdraw(SDL_Window* window) {
+  Native native;
+  if (!NativeOf(window, native)) return false;
+  if (WindowLost()) return true;
+  const std::lock_guard<std::mutex> hold(gOwnLock);
+  Display* own = OwnDisplay(native.display);
+  if (!own) return false;
+  XWithdrawWindow(own, native.window, DefaultScreen(own));
+  XSync(own, False);
+  return true;
+}
+
 bool XWindowSystem::WindowLost() { return gLost.load(std::memory_order_relaxed); }
 
 bool XWindowSystem::TakeWindowLost() { return WindowLost() && !gLostTold.exchange(true); }
@@ -166,6 +178,7 @@ bool XWindowSystem::HasWindowManager(SDL_Window*) { return false; }
 bool XWindowSystem::Cover(SDL_Window*, int, int, int, int) { return false; }
 void XWindowSystem::BeginPresent() {}
 bool XWindowSystem::EndPresent() { return true; }
+bool XWindowSystem::Withdraw(SDL_Window*) { return false; }
 bool XWindowSystem::WindowLost() { return false; }
 bool XWindowSystem::TakeWindowLost() { return false; }
 

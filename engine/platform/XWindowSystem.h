@@ -39,6 +39,11 @@ class XWindowSystem {
   // caller has waited for the answers to the requests it sent).
   static bool EndPresent();
 
+  // Takes the window from the screen without waiting for the server to
+  // say so (SDL's hide waits for it, for ever once the window is gone).
+  // False where the window is not on X.
+  static bool Withdraw(SDL_Window* window);
+
   // Once true, the game's window is gone from the server.
   static bool WindowLost();
   // True once for each window lost: the event queue's cue to close.
