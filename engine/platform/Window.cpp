@@ -63,6 +63,9 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     return nullptr;
   }
   SDL_SetWindowData(window->mWindow, kWindowData, window.get());
+  // Errors on the window are the window's from now on, and a lost
+  // connection returns to the game.
+  XWindowSystem::Watch(window->mWindow);
   // A report box up on this thread still hears the window's close.
   Events::WatchForClose();
   window->mContext = SDL_GL_CreateContext(window->mWindow);
@@ -74,8 +77,6 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     gLastError = "OpenGL 3.3 is not available";
     return nullptr;
   }
-  // Errors the X server answers with are lines in the log from now on.
-  XWindowSystem::Watch(window->mWindow);
   const char* driver = SDL_GetCurrentVideoDriver();
   window->mPresenter.Detect(driver ? driver : "");
   // The present paces the loop, which has no frame cap of its own.

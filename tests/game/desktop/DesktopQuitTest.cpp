@@ -239,6 +239,37 @@ void ExpectEndedWithSaves(const ScenarioRun& scenario, const TestSupport::TempDi
     EXPECT_NE(entry.path().filename(), GameApplication::kCrashRecord) << when << ": the game crashed on its way out";
 }
 
+struct Ending {
+  const char* name;
+  bool windowManager;
+  const char* at;
+  const char* by;
+};
+
+void PrintTo(const Ending& ending, std::ostream* os) { *os << ending.name; }
+
+class FromTheXSide : public testing::TestWithParam<Ending> {};
+
+// xkill, a window manager's force quit and a logout end the game the way a
+// quit does, where Xlib's own answer ends it at once with status 1.
+TEST_P(FromTheXSide, TheEndOfTheConnectionEndsTheGameWithItsSaves) {
+  const Ending& ending = GetParam();
+  XServer server(1280, 1024, ending.windowManager);
+  ASSERT_TRUE(server.Ok()) << server.Error();
+  TestSupport::TempDir folder;
+  ExpectEndedWithSaves(RunScenario(server, ending.at, ending.by, folder), folder, ending.name, true);
+}
+
+const Ending kEndings[] = {
+    {"KilledAtTheMenu", true, "menu", "kill"},
+    {"KilledInALevel", false, "level", "kill"},
+    {"KilledWhileALevelLoads", true, "step:5", "kill"},
+    {"ServerEndsAtTheMenu", false, "menu", "server"},
+    {"ServerEndsInALevel", true, "level", "server"},
+};
+INSTANTIATE_TEST_SUITE_P(Connections, FromTheXSide, testing::ValuesIn(kEndings),
+                         [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
 // Another program destroys the window at each step of a level's load in
 // turn, and once the load is over: each time the game closes with its
 // saves. Under a window manager, hiding the destroyed window once left the
