@@ -221,4 +221,14 @@ void XDesktop::KillClient(unsigned long window) {
   XSync(mDisplay, False);
 }
 
+void XDesktop::MeetACut() {
+  if (!mDisplay) return;
+  // A window of this connection's, for another to name it by.
+  const Window mark = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+  XSync(mDisplay, False);
+  XDesktop other;
+  other.KillClient(mark);
+  XSync(mDisplay, False);
+}
+
 }  // namespace TestSupport

@@ -54,6 +54,10 @@ class XDesktop {
   void Resize(unsigned long window, int width, int height);
   void Destroy(unsigned long window);
   void KillClient(unsigned long window);
+  // Has the server cut this connection, then asks something on it: Xlib's
+  // handler of lost connections runs on the calling thread, for a
+  // connection the process's other code never saw.
+  void MeetACut();
 
  private:
   _XDisplay* mDisplay = nullptr;

@@ -112,13 +112,22 @@ void ExpectWritten(const std::vector<std::filesystem::path>& files, const std::s
 }
 
 // What the X side does to the game: another program destroys its window,
-// cuts its connection, or the server ends.
+// cuts its connection, or the server ends; or a connection the game did
+// not open (as SDL's second one, or a library's) is cut on the game's
+// thread, where Xlib gives no way back from it.
 void EndFromX(const std::string& how, const std::string& title) {
   if (how == "server") {
-    kill(static_cast<pid_t>(std::atol(Environment("VERDALIA_X_SERVER_PID").c_str())), SIGTERM);
+    const auto server = static_cast<pid_t>(std::atol(Environment("VERDALIA_X_SERVER_PID").c_str()));
+    // Never 0: that would be this process's group.
+    if (server > 0) kill(server, SIGTERM);
     return;
   }
   XDesktop other;
+  if (how == "foreign") {
+    // The game ends in there.
+    other.MeetACut();
+    return;
+  }
   const unsigned long window = other.FindWindow(title);
   if (how == "destroy") {
     other.Destroy(window);
@@ -132,7 +141,7 @@ void EndFromX(const std::string& how, const std::string& title) {
 // VERDALIA_QUIT_AT says when: "menu", "level" (five seconds into level 1),
 // "step:<k>" of level 1's load, "begun" (the load over, the level's first
 // frame to come), or "count" (the load's steps counted, nothing done).
-// VERDALIA_QUIT_BY says what: "destroy", "kill" or "server".
+// VERDALIA_QUIT_BY says what: "destroy", "kill", "server" or "foreign".
 TEST(DISABLED_QuitScenario, TheGameMeetsItsEnd) {
   const std::string at = Environment("VERDALIA_QUIT_AT");
   const std::string by = Environment("VERDALIA_QUIT_BY");
@@ -266,6 +275,7 @@ const Ending kEndings[] = {
     {"KilledWhileALevelLoads", true, "step:5", "kill"},
     {"ServerEndsAtTheMenu", false, "menu", "server"},
     {"ServerEndsInALevel", true, "level", "server"},
+    {"AConnectionNotTheGamesEndsAtTheMenu", false, "menu", "foreign"},
 };
 INSTANTIATE_TEST_SUITE_P(Connections, FromTheXSide, testing::ValuesIn(kEndings),
                          [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
