@@ -1,5 +1,7 @@
 #include "engine/app/Application.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/platform/SingleInstance.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/XWindowSystem.h"
 #include "engine/render/CursorManager.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/PngImage.h"
@@ -56,6 +59,7 @@ Application::Application() {
   Platform::Events::Clear();
   SetAssertionPrompt(&Platform::MessageBox::AskOkCancel, &Platform::Debugger::BreakIfAttached,
                      &Platform::Events::RequestClose);
+  Platform::XWindowSystem::SetEnding(&Application::CloseWithoutServer);
   mLocaleManager = std::make_unique<LocaleManager>();
   mLogManager = std::make_unique<LogManager>();
   mFileSysManager = std::make_unique<FileSysManager>();
@@ -63,7 +67,10 @@ Application::Application() {
 
 Application::~Application() {
   DeleteManagers();
-  if (mInstance == this) mInstance = nullptr;
+  if (mInstance == this) {
+    mInstance = nullptr;
+    Platform::XWindowSystem::SetEnding(nullptr);
+  }
 }
 
 void Application::DeleteManagers() {
@@ -354,6 +361,27 @@ void Application::DestroyWindow() {
   // context is gone; the player sees it close now.
   if (mWindow) mWindow->Hide();
   SendMessage(WM_DESTROY, 0, 0);
+  if (Platform::XWindowSystem::ConnectionLost()) EndWithoutServer();
+}
+
+void Application::EndWithoutServer() {
+  // The render thread presents on the lost connection and reads what the
+  // frames recorded: it finishes and stops first.
+  if (mWindow) mWindow->ReleaseCurrent();
+  LogManager::LogAlways("The X server is gone: the game ends with what it keeps saved");
+  std::fflush(nullptr);
+  std::_Exit(AssertionCancelled() ? -1 : 0);
+}
+
+void Application::CloseWithoutServer() {
+  if (Application* app = mInstance) {
+    // As a close does: a loader it asks to stop ends before what it fills
+    // goes.
+    app->SendMessage(WM_CLOSE, 0, 0);
+    app->DestroyWindow();
+  }
+  std::fflush(nullptr);
+  std::_Exit(AssertionCancelled() ? -1 : 0);
 }
 
 }  // namespace Orvik

@@ -123,6 +123,12 @@ class Application {
  private:
   void DestroyWindow();
   void DeleteManagers();
+  // Without the X server the close ends here, once the game has saved what
+  // it keeps: the window, its GL context and SDL cannot be let go without
+  // it, and nothing is freed, so no thread left meets freed state.
+  [[noreturn]] void EndWithoutServer();
+  // A lost connection that cannot return to the game closes it in place.
+  [[noreturn]] static void CloseWithoutServer();
 };
 
 }  // namespace Orvik

@@ -106,8 +106,8 @@ void Translate(const SDL_Event& e) {
 }  // namespace
 
 bool Events::Peek(Message& out) {
-  // A window another program destroyed closes the game as its close button
-  // would.
+  // A window another program destroyed, or a lost connection to the
+  // server, closes the game as its close button would.
   if (XWindowSystem::TakeWindowLost()) Queue(WM_CLOSE);
   if (gPosted.empty() && SDL_WasInit(SDL_INIT_VIDEO)) {
     SDL_Event e;

@@ -20,6 +20,9 @@ constexpr const char* kWindowData = "Orvik.Window";
 
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Before SDL's first request: an error it meets (a title longer than the
+  // server takes) is a line in the log, not the end of the process.
+  XWindowSystem::Install();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     gLastError = std::string("SDL video: ") + SDL_GetError();
     return false;
@@ -60,6 +63,9 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     return nullptr;
   }
   SDL_SetWindowData(window->mWindow, kWindowData, window.get());
+  // Errors on the window are the window's from now on, and a lost
+  // connection returns to the game.
+  XWindowSystem::Watch(window->mWindow);
   // A report box up on this thread still hears the window's close.
   Events::WatchForClose();
   window->mContext = SDL_GL_CreateContext(window->mWindow);
@@ -71,8 +77,6 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
     gLastError = "OpenGL 3.3 is not available";
     return nullptr;
   }
-  // Errors the X server answers with are lines in the log from now on.
-  XWindowSystem::Watch(window->mWindow);
   const char* driver = SDL_GetCurrentVideoDriver();
   window->mPresenter.Detect(driver ? driver : "");
   // The present paces the loop, which has no frame cap of its own.
@@ -85,7 +89,15 @@ Window::~Window() {
   mRenderThread.reset();
   XWindowSystem::Forget(mWindow);
   if (mContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mContext));
-  if (mWindow) SDL_DestroyWindow(mWindow);
+  if (!mWindow) return;
+  if (XWindowSystem::WindowLost()) {
+    // SDL hides a window before destroying it and waits for the server to
+    // unmap it: for ever when it is gone already. Its X window went with
+    // it; what SDL keeps of it stays, no longer ours.
+    SDL_SetWindowData(mWindow, kWindowData, nullptr);
+    return;
+  }
+  SDL_DestroyWindow(mWindow);
 }
 
 Window* Window::FromId(unsigned id) {
@@ -105,7 +117,9 @@ void Window::Show() {
 
 void Window::Hide() {
   LosePicture();
-  SDL_HideWindow(mWindow);
+  // SDL's hide waits for the server to unmap the window: for ever once the
+  // window is gone.
+  if (!XWindowSystem::Withdraw(mWindow)) SDL_HideWindow(mWindow);
 }
 
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(mWindow, title.c_str()); }

@@ -4,7 +4,11 @@
 #include <SDL_syswm.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <thread>
 
 #include "engine/log/LogManager.h"
 
@@ -24,6 +28,12 @@ namespace {
 std::atomic<unsigned long> gWatched{0};  // the game window's X id
 std::atomic<bool> gLost{false};
 std::atomic<bool> gLostTold{false};
+std::atomic<bool> gConnectionLost{false};
+std::atomic<XWindowSystem::Ending> gEnding{nullptr};
+std::atomic<std::thread::id> gWindowThread{};
+// The connections whose loss returns to the caller (SDL's and our own).
+constexpr int kAdoptedMost = 4;
+std::atomic<Display*> gAdopted[kAdoptedMost] = {};
 thread_local bool tPresenting = false;
 thread_local bool tPresentFailed = false;
 
@@ -42,6 +52,29 @@ bool NativeOf(SDL_Window* window, Native& native) {
   return native.display && native.window;
 }
 
+bool Adopted(Display* display) {
+  for (const auto& adopted : gAdopted)
+    if (adopted.load() == display) return true;
+  return false;
+}
+
+// Xlib ends the process once the handler of a lost connection returns,
+// unless the connection has an exit handler: this one returns instead.
+// Xlib keeps the display locked for the end it expected; let go, the other
+// threads' requests on it fail at once instead of waiting for ever.
+void ReturnFromLostConnection(Display* display, void*) { XUnlockDisplay(display); }
+
+void Adopt(Display* display) {
+  if (!display || Adopted(display)) return;
+  for (auto& slot : gAdopted) {
+    Display* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, display)) {
+      XSetIOErrorExitHandler(display, &ReturnFromLostConnection, nullptr);
+      return;
+    }
+  }
+}
+
 // A connection of our own for questions about the window: SDL's is read by
 // the main thread's event loop while the render thread presents on it.
 std::mutex gOwnLock;
@@ -51,6 +84,7 @@ Display* OwnDisplay(Display* sdls) {
   if (!tried) {
     tried = true;
     own = XOpenDisplay(DisplayString(sdls));
+    Adopt(own);
   }
   return own;
 }
@@ -69,7 +103,31 @@ int OnError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
+// Nothing here may wait for the server. On an adopted connection it
+// returns, and the window's thread closes the game once it sees the loss.
+int OnConnectionLost(Display* display) {
+  if (!gConnectionLost.exchange(true))
+    LogManager::LogAlways("X connection to %s lost: the game closes", DisplayString(display));
+  if (Adopted(display)) return 0;
+  // Xlib would end the process as this returns, with nothing saved.
+  if (std::this_thread::get_id() == gWindowThread.load()) {
+    if (const XWindowSystem::Ending ending = gEnding.load()) ending();
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+  XUnlockDisplay(display);
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
 }  // namespace
+
+void XWindowSystem::Install() {
+  gWindowThread = std::this_thread::get_id();
+  XSetErrorHandler(&OnError);
+  XSetIOErrorHandler(&OnConnectionLost);
+}
+
+void XWindowSystem::SetEnding(Ending ending) { gEnding = ending; }
 
 void XWindowSystem::Watch(SDL_Window* window) {
   Native native;
@@ -77,7 +135,9 @@ void XWindowSystem::Watch(SDL_Window* window) {
   gWatched.store(native.window, std::memory_order_relaxed);
   gLost.store(false, std::memory_order_relaxed);
   gLostTold.store(false, std::memory_order_relaxed);
+  // SDL put its own in front of ours when it opened the display.
   XSetErrorHandler(&OnError);
+  Adopt(native.display);
 }
 
 void XWindowSystem::Forget(SDL_Window* window) {
@@ -149,12 +209,28 @@ bool XWindowSystem::EndPresent() {
   return !tPresentFailed;
 }
 
-bool XWindowSystem::WindowLost() { return gLost.load(std::memory_order_relaxed); }
+bool XWindowSystem::Withdraw(SDL_Window* window) {
+  Native native;
+  if (!NativeOf(window, native)) return false;
+  if (WindowLost()) return true;
+  const std::lock_guard<std::mutex> hold(gOwnLock);
+  Display* own = OwnDisplay(native.display);
+  if (!own) return false;
+  XWithdrawWindow(own, native.window, DefaultScreen(own));
+  XSync(own, False);
+  return true;
+}
+
+bool XWindowSystem::WindowLost() { return gLost.load(std::memory_order_relaxed) || ConnectionLost(); }
+
+bool XWindowSystem::ConnectionLost() { return gConnectionLost.load(std::memory_order_relaxed); }
 
 bool XWindowSystem::TakeWindowLost() { return WindowLost() && !gLostTold.exchange(true); }
 
 #else
 
+void XWindowSystem::Install() {}
+void XWindowSystem::SetEnding(Ending) {}
 void XWindowSystem::Watch(SDL_Window*) {}
 void XWindowSystem::Forget(SDL_Window*) {}
 bool XWindowSystem::WindowSize(SDL_Window*, int&, int&) { return false; }
@@ -162,7 +238,9 @@ bool XWindowSystem::HasWindowManager(SDL_Window*) { return false; }
 bool XWindowSystem::Cover(SDL_Window*, int, int, int, int) { return false; }
 void XWindowSystem::BeginPresent() {}
 bool XWindowSystem::EndPresent() { return true; }
+bool XWindowSystem::Withdraw(SDL_Window*) { return false; }
 bool XWindowSystem::WindowLost() { return false; }
+bool XWindowSystem::ConnectionLost() { return false; }
 bool XWindowSystem::TakeWindowLost() { return false; }
 
 #endif

@@ -5,16 +5,32 @@
 // is a line in the log. An error on the game's window once it is gone (a
 // program destroyed it) marks the window lost, which the event queue turns
 // into a close; an error while the window presents by copying marks that
-// way of presenting failed. Every call is safe without X (another video
-// driver): it answers false.
+// way of presenting failed. A connection to the server that is lost (cut by
+// another program, or the server ended) marks the window lost too: the
+// requests on it fail at once from then on, on every thread, and the game
+// closes as on any close, saving what needs no X; it then ends without the
+// teardown that would need the server. Every call is safe without X
+// (another video driver): it answers false.
 struct SDL_Window;
 
 namespace Orvik::Platform {
 
 class XWindowSystem {
  public:
-  // Takes over the error handler for the window's display (after SDL's, so
-  // its own stays behind ours) and watches the window's X id.
+  // Installs the handlers of errors and of lost connections for the whole
+  // process, on the thread that makes the window, before SDL opens its
+  // display: no request of SDL's may meet Xlib's own handlers, which end
+  // the process.
+  static void Install();
+  // How the program ends when a connection is lost that gives no way back
+  // to the caller (one opened before the window or by another library):
+  // called on the window's thread, in place; it must not return. Another
+  // thread waits there for the window's thread to end the program.
+  using Ending = void (*)();
+  static void SetEnding(Ending ending);
+
+  // Keeps the error handler for the window's display ours, gives a lost
+  // connection there a way back, and watches the window's X id.
   static void Watch(SDL_Window* window);
   // The window is going away by our own hand: its errors are nobody's now.
   static void Forget(SDL_Window* window);
@@ -35,8 +51,16 @@ class XWindowSystem {
   // caller has waited for the answers to the requests it sent).
   static bool EndPresent();
 
-  // Once true, the game's window is gone from the server.
+  // Takes the window from the screen without waiting for the server to
+  // say so (SDL's hide waits for it, for ever once the window is gone).
+  // False where the window is not on X.
+  static bool Withdraw(SDL_Window* window);
+
+  // Once true, the game's window is gone from the server, or the
+  // connection to the server is.
   static bool WindowLost();
+  // Once true, the connection to the server is gone.
+  static bool ConnectionLost();
   // True once for each window lost: the event queue's cue to close.
   static bool TakeWindowLost();
   // Errors the server sent since the start, for tests and the log.

@@ -1,20 +1,79 @@
 #include "tests/support/CommandRun.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 
 namespace TestSupport {
 
-CommandRun RunCommand(const std::string& command) {
+CommandRun RunCommand(const std::string& command, const std::string& waitingFor, int watchdogSeconds) {
   CommandRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  std::size_t got = 0;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return run;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return run;
+  }
+  if (child == 0) {
+    // A group of its own, so that a hung command goes with everything it
+    // started.
+    setpgid(0, 0);
+    dup2(fds[1], STDOUT_FILENO);
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(child, child);
+  close(fds[1]);
+  const Watchdog watchdog(waitingFor.empty() ? "the end of \"" + command + "\"" : waitingFor, watchdogSeconds);
+  // Woken by output, by the end of the output, and by the command's end
+  // (it may leave a program behind that holds the pipe open).
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  bool open = true;
+  int raw = 0;
+  bool ended = false;
+  while (!ended) {
+    pollfd fd[2] = {{open ? fds[0] : -1, POLLIN, 0}, {process, POLLIN, 0}};
+    const int ready = poll(fd, 2, watchdog.MillisecondsLeft());
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    if (fd[0].revents) {
+      char buffer[4096];
+      const ssize_t got = read(fds[0], buffer, sizeof buffer);
+      if (got > 0) {
+        run.output.append(buffer, static_cast<std::size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        open = false;
+      }
+    }
+    // Without a pidfd the end of the output stands for the command's.
+    if (fd[1].revents || (process < 0 && !open)) ended = waitpid(child, &raw, process < 0 ? 0 : WNOHANG) == child;
+  }
+  // What is still buffered in the pipe belongs to the output.
+  if (ended) {
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (!ended) {
+    run.hung = true;
+    run.output += "\n" + watchdog.Report(child);
+    kill(-child, SIGKILL);
+    while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+    }
+  } else {
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  }
+  if (process >= 0) close(process);
+  close(fds[0]);
   return run;
 }
 

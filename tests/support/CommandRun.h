@@ -1,16 +1,24 @@
 #pragma once
-// Runs a shell command (the tools the build runs) and keeps what it printed
-// on stdout and stderr together with its exit status.
+// Runs a shell command (the tools the build runs, the game in a process of
+// its own) and keeps what it printed on stdout and stderr together with its
+// exit status. A command that does not end within the watchdog's length is
+// a hang: its stacks go into the output, it is killed, and its status is -1.
 #include <string>
+
+#include "tests/support/Watchdog.h"
 
 namespace TestSupport {
 
 struct CommandRun {
-  int status = -1;  // -1 when it could not start or did not exit
+  int status = -1;  // -1 when it could not start, did not exit, or hung
+  int signal = 0;    // the signal that ended it, if one did
   std::string output;
+  bool hung = false;
 };
 
-// The command should end in "2>&1" to keep its errors.
-CommandRun RunCommand(const std::string& command);
+// The command should end in "2>&1" to keep its errors. The watchdog names
+// the command unless told what it stands for.
+CommandRun RunCommand(const std::string& command, const std::string& waitingFor = "",
+                      int watchdogSeconds = Watchdog::kSeconds);
 
 }  // namespace TestSupport

@@ -2,6 +2,7 @@
 // or by hand), and leaks inside the system's GL, EGL and SDL stacks are not
 // reported as ours.
 #include <dlfcn.h>
+#include <sys/prctl.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -24,6 +25,9 @@ struct HeadlessDefaults {
     // The level's objects reach the HUD and the dialogs through the shell,
     // as in the game; a test that makes a HUD without Main still gets it.
     GameShell::Install();
+    // A watchdog's gdb, started by whoever started this program, may read
+    // its stacks where the system lets only ancestors do it.
+    prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
   }
 };
 

@@ -73,7 +73,7 @@ bool XDesktop::HasWindowManager() {
   return named;
 }
 
-bool XDesktop::WaitForWindowManager(int processFd) {
+bool XDesktop::WaitForWindowManager(int processFd, const Watchdog& watchdog) {
   if (!mDisplay) return false;
   // Selected before the first look, so a change after it arrives as an
   // event.
@@ -88,7 +88,9 @@ bool XDesktop::WaitForWindowManager(int processFd) {
       continue;
     }
     pollfd fds[2] = {{ConnectionNumber(mDisplay), POLLIN, 0}, {processFd, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 && errno != EINTR) return false;
+    const int ready = poll(fds, 2, watchdog.MillisecondsLeft());
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready == 0) return HasWindowManager();
     if (fds[1].revents) return HasWindowManager();
     if (fds[0].revents & (POLLERR | POLLHUP)) return false;
   }
@@ -210,6 +212,22 @@ void XDesktop::Resize(unsigned long window, int width, int height) {
 void XDesktop::Destroy(unsigned long window) {
   if (!mDisplay || !window) return;
   XDestroyWindow(mDisplay, window);
+  XSync(mDisplay, False);
+}
+
+void XDesktop::KillClient(unsigned long window) {
+  if (!mDisplay || !window) return;
+  XKillClient(mDisplay, window);
+  XSync(mDisplay, False);
+}
+
+void XDesktop::MeetACut() {
+  if (!mDisplay) return;
+  // A window of this connection's, for another to name it by.
+  const Window mark = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+  XSync(mDisplay, False);
+  XDesktop other;
+  other.KillClient(mark);
   XSync(mDisplay, False);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Watchdog.h"
+
 struct _XDisplay;
 
 namespace TestSupport {
@@ -22,9 +24,10 @@ class XDesktop {
   int Width() const;
   int Height() const;
   bool HasWindowManager();
-  // Blocks until a window manager names itself on the root (true) or the
-  // process behind the descriptor (a pidfd; none when negative) ends.
-  bool WaitForWindowManager(int processFd);
+  // Waits until a window manager names itself on the root (true) or the
+  // process behind the descriptor (a pidfd; none when negative) ends, or
+  // the watchdog fires.
+  bool WaitForWindowManager(int processFd, const Watchdog& watchdog);
 
   // The client window titled title (the window manager's frame around it is
   // not it), 0 when there is none.
@@ -45,9 +48,16 @@ class XDesktop {
   void PressKeys(const std::vector<std::string>& keys);
   // Moves the pointer to a point of the screen.
   void MovePointer(int x, int y);
-  // What other programs do to it: change its size, destroy it.
+  // What other programs do to it: change its size, destroy it, cut the
+  // connection of the program that made it (what xkill and a window
+  // manager's force quit do).
   void Resize(unsigned long window, int width, int height);
   void Destroy(unsigned long window);
+  void KillClient(unsigned long window);
+  // Has the server cut this connection, then asks something on it: Xlib's
+  // handler of lost connections runs on the calling thread, for a
+  // connection the process's other code never saw.
+  void MeetACut();
 
  private:
   _XDisplay* mDisplay = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/support/XServer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Watchdog.h"
 #include "tests/support/XDesktop.h"
 
 namespace TestSupport {
@@ -38,10 +40,20 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& displa
   _exit(127);
 }
 
-// Both programs end on SIGTERM; the wait is for their exit, not for a time.
+// Both programs end on SIGTERM; the wait is for their exit, not for a
+// time. One that hangs instead is killed once the watchdog fires.
 void Stop(pid_t& pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
+  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (process >= 0) {
+    const Watchdog watchdog("the end of a program on SIGTERM");
+    pollfd fd = {process, POLLIN, 0};
+    while (poll(&fd, 1, watchdog.MillisecondsLeft()) < 0 && errno == EINTR) {
+    }
+    if (!fd.revents) kill(pid, SIGKILL);
+    close(process);
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
@@ -73,19 +85,27 @@ void XServer::StartServer(int width, int height) {
                    "-noreset"},
                   "", fds[1]);
   close(fds[1]);
-  // Blocks until the server writes its number, or ends and so closes the
+  // Waits until the server writes its number, or ends and so closes the
   // pipe.
+  const Watchdog watchdog("Xvfb's display number");
   std::string number;
   char c = 0;
   for (;;) {
+    pollfd fd = {fds[0], POLLIN, 0};
+    const int ready = poll(&fd, 1, watchdog.MillisecondsLeft());
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) {
+      mError = watchdog.Report(mServer);
+      break;
+    }
     const ssize_t got = read(fds[0], &c, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got != 1 || c == '\n') break;
     number += c;
   }
   close(fds[0]);
-  if (number.empty()) {
-    mError = "Xvfb did not start (is the xvfb package installed?)";
+  if (!mError.empty() || number.empty()) {
+    if (mError.empty()) mError = "Xvfb did not start (is the xvfb package installed?)";
     Stop(mServer);
     return;
   }
@@ -96,13 +116,18 @@ void XServer::StartWindowManager() {
   mManager = Spawn({"openbox", "--sm-disable"}, mName, -1);
   // Woken by the root's properties or by openbox's end, whichever first.
   const int process = static_cast<int>(syscall(SYS_pidfd_open, mManager, 0));
+  const Watchdog watchdog("openbox naming itself on the root");
   XDesktop desktop(mName.c_str());
-  const bool ready = desktop.Ok() && desktop.WaitForWindowManager(process);
+  const bool ready = desktop.Ok() && desktop.WaitForWindowManager(process, watchdog);
   if (process >= 0) close(process);
   if (ready) return;
   int status = 0;
-  if (waitpid(mManager, &status, WNOHANG) == mManager) mManager = -1;
-  mError = "openbox did not start (is the openbox package installed?)";
+  if (waitpid(mManager, &status, WNOHANG) == mManager) {
+    mManager = -1;
+    mError = "openbox did not start (is the openbox package installed?)";
+  } else {
+    mError = watchdog.Report(mManager);
+  }
 }
 
 }  // namespace TestSupport

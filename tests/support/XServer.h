@@ -21,6 +21,8 @@ class XServer {
   const std::string& Error() const { return mError; }
   // The display's name, for DISPLAY (":N").
   const std::string& Name() const { return mName; }
+  // The server's process, for a test that ends it as a logout does.
+  pid_t Pid() const { return mServer; }
 
  private:
   void StartServer(int width, int height);
