@@ -244,6 +244,9 @@ bool Profile::LoadUsers(bool fillList) {
       GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); }, &fault);
   NoteRead(fault);
   if (source == SaveFile::Source::None && listThere) mDamaged.NoteSetAside(DamagedSaves::kUsers, GetUsersFileName());
+  // Before anything counts the ids of the folder's files: a copy cut short
+  // by a kill would take an id and, with the list lost, pass for a player.
+  SharedIds::SettleUnfinished(GetSaveFolder(), source != SaveFile::Source::None ? &data : nullptr);
   if (source != SaveFile::Source::None) {
     SharedIds::GiveEachTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(),
                                 GetUsersFileName(), Orvik::Platform::DiskSpace::FreeBytes(GetSaveFolder()));
