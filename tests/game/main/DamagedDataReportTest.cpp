@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -120,6 +121,8 @@ struct HintFileCase {
   const char* fixture;
   const char* report;
 };
+
+void PrintTo(const HintFileCase& c, std::ostream* os) { *os << c.label; }
 
 class DamagedGameHints : public testing::TestWithParam<HintFileCase> {};
 
