@@ -238,7 +238,9 @@ bool LuaScript::DoFile(const std::string& name, bool reportIfMissing) {
   const std::string lowered = LowerAscii(name);
   FileData file;
   FileSysManager* files = _GetFileSysManager();
+  mFileReported = false;
   if (!files || !files->FindFileData(lowered, file, "rb")) {
+    mFileReported = reportIfMissing;
     if (reportIfMissing) {
       Verify(false, "Orvik.dll", "Source\\Script\\LuaScript", "File not load: " + lowered, 367);
     } else {
@@ -247,6 +249,7 @@ bool LuaScript::DoFile(const std::string& name, bool reportIfMissing) {
     mLastError = "File not load: " + lowered;
     return true;
   }
+  mFileReported = file.Size() == 0;
   // The text ends at its first zero byte, as a C string would.
   return Run(file.Text(), strnlen(file.Text(), static_cast<std::size_t>(file.Size())), lowered);
 }

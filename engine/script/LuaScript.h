@@ -54,6 +54,9 @@ class LuaScript {
   lua_State* GetState() const { return mState; }
   // Lua's message of the last failed run, empty after a good one.
   const std::string& GetLastError() const { return mLastError; }
+  // The last DoFile's file was reported as it was read (missing, when told
+  // to report that, or empty): its reader has nothing to add.
+  bool FileReported() const { return mFileReported; }
 
   // Limits of the runs that follow; tests lower them.
   void SetMemoryLimit(std::size_t bytes) { mMemoryLimit = bytes; }
@@ -79,6 +82,7 @@ class LuaScript {
   // Why the current run was stopped; null while it may go on.
   const char* mStopReason = nullptr;
   std::string mLastError;
+  bool mFileReported = false;
 };
 
 }  // namespace Orvik

@@ -42,6 +42,7 @@ void GuiWindow::Show() {
   mAlpha = 0.0f;
   mState = kShowing;
   mTakesClicks = false;
+  mFramesInPlace = 0;
   SetDisabled(false);
   // No press from the last time the window was open survives.
   for (Orvik::GuiElement* child : mChildren) child->ClearMouseState();
@@ -94,8 +95,13 @@ void GuiWindow::UpdateWindow(float eltime) {
   }
   SetAlpha(mAlpha);
   UpdatePosition(mPosition);
-  // In place with the button up: the next press is one made on it.
-  if (InPlace() && !GuiClick::ButtonDown()) mTakesClicks = true;
+  if (!InPlace()) {
+    mFramesInPlace = 0;
+  } else if (mFramesInPlace <= kFramesUntilSeen) {
+    ++mFramesInPlace;
+  }
+  // Seen in place with the button up: the next press is one made on it.
+  if (mFramesInPlace > kFramesUntilSeen && !GuiClick::ButtonDown()) mTakesClicks = true;
 }
 
 void GuiWindow::Draw() {

@@ -37,7 +37,21 @@ constexpr const char* kDamagedCaptions[DamagedSaves::kKinds] = {
     "yesno_damaged_users", "yesno_damaged_progress",   "yesno_damaged_settings", "yesno_damaged_achievements",
     "yesno_damaged_shop",  "yesno_damaged_best_times", "yesno_damaged_level"};
 
+// What the player is told of each trouble, in the order of the troubles.
+constexpr const char* kTroubleCaptions[static_cast<int>(SaveFile::Trouble::kTroubles)] = {
+    "", "yesno_unreadable_save", "yesno_folder_in_save", "yesno_unsaved_not_allowed", "yesno_unsaved_disk_full",
+    "yesno_unsaved_disk_failed"};
+
 }  // namespace
+
+bool YesNoAlertGui::AskAboutSaves(GameGuiManager& dialogs) {
+  if (AskAboutDamage(dialogs)) return true;
+  const Profile* profile = Profile::Instance();
+  if (!profile || profile->GetSaveTroubles().First() == SaveFile::Trouble::kNone) return false;
+  if (auto* ask = dynamic_cast<YesNoAlertGui*>(dialogs.Get(GMT_YES_NO))) ask->mMode = kSaveTrouble;
+  dialogs.Show(GMT_YES_NO);
+  return true;
+}
 
 bool YesNoAlertGui::AskAboutDamage(GameGuiManager& dialogs) {
   const Profile* profile = Profile::Instance();
@@ -55,12 +69,17 @@ void YesNoAlertGui::SetEnabled(bool en) {
     if (leave) leave->mVisible = mMode == kToMainMenu || mMode == kToMap;
     if (restart) restart->mVisible = mMode == kRestart;
     if (damaged) {
-      damaged->mVisible = mMode == kDamagedProgress;
+      damaged->mVisible = mMode == kDamagedProgress || mMode == kSaveTrouble;
       const Profile* profile = Profile::Instance();
       const DamagedSaves::Kind kind = profile ? profile->GetDamagedSaves().First() : DamagedSaves::kKinds;
-      if (en && damaged->mVisible && kind != DamagedSaves::kKinds) {
+      const SaveFile::Trouble trouble = profile ? profile->GetSaveTroubles().First() : SaveFile::Trouble::kNone;
+      if (en && mMode == kDamagedProgress && kind != DamagedSaves::kKinds) {
         damaged->mText.mCaption = kDamagedCaptions[kind];
         damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, profile->GetDamagedSaves().KeptAs(kind));
+      } else if (en && mMode == kSaveTrouble && trouble != SaveFile::Trouble::kNone) {
+        mTrouble = trouble;
+        damaged->mText.mCaption = kTroubleCaptions[static_cast<int>(trouble)];
+        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, profile->GetSaveTroubles().Where(trouble));
       }
     }
   }
@@ -75,7 +94,13 @@ void YesNoAlertGui::OnClick(const std::string& name) {
     Close(mMode);
   } else if (name == "YESNO_CANCEL") {
     PlayClick();
-    mMode = mMode == kDamagedProgress ? kLeaveForDamagedProgress : kBackToMenu;
+    if (mMode == kDamagedProgress) {
+      mMode = kLeaveForDamagedProgress;
+    } else if (mMode == kSaveTrouble) {
+      mMode = kLeaveForSaveTrouble;
+    } else {
+      mMode = kBackToMenu;
+    }
     mAnswered = 1;
     Close(mMode);
   }
@@ -117,6 +142,16 @@ bool YesNoAlertGui::OnClosed(int) {
     case kLeaveForDamagedProgress:
       // The window closes as when the player closes it: the other files
       // are saved, the progress is not.
+      ShowDialog(GMT_NONE);
+      gQuit = 1;
+      return true;
+    case kSaveTrouble:
+      if (Profile* profile = Profile::Instance()) profile->TroubleTold(mTrouble);
+      ShowDialog(GMT_NONE);
+      return true;
+    case kLeaveForSaveTrouble:
+      // Closed as the window's close does, which tries every save again.
+      if (Profile* profile = Profile::Instance()) profile->TroubleTold(mTrouble);
       ShowDialog(GMT_NONE);
       gQuit = 1;
       return true;

@@ -5,10 +5,15 @@
 // (the progress, the player list, the settings, the achievements, the
 // shop, the best times, the level in progress): where the damaged file is
 // kept, and whether to go on with it afresh; "No" closes the game with
-// nothing saved in its place.
+// nothing saved in its place. And it tells, once a run for each trouble,
+// of files that could not be read or saved (a file the system does not
+// let the game read, a folder in a file's place, a save folder the game
+// may not write in, a full disk): the game goes on, trying every save
+// again; "No" closes it.
 #include <cstdint>
 
 #include "game/gui/GameDialog.h"
+#include "game/records/SaveFile.h"
 
 class GameGuiManager;
 
@@ -21,6 +26,9 @@ class YesNoAlertGui : public GameDialog {
   // A damaged save file, the first the profile has to tell of.
   static constexpr int32_t kDamagedProgress = 4;
   static constexpr int32_t kLeaveForDamagedProgress = 5;
+  // The first trouble with the save files the profile has to tell of.
+  static constexpr int32_t kSaveTrouble = 6;
+  static constexpr int32_t kLeaveForSaveTrouble = 7;
   static constexpr const char* kLeaveText = "YESNO_LEAVE_LEVEL_WARNING_TEXT";
   static constexpr const char* kRestartText = "YESNO_RESTART_LEVEL_WARNING_TEXT";
   // Its caption, one for each kind of file, holds "%s" where the damaged
@@ -32,6 +40,9 @@ class YesNoAlertGui : public GameDialog {
   // Asks about the first damaged save file the player is yet to be told
   // of; false when there is none.
   static bool AskAboutDamage(GameGuiManager& dialogs);
+  // Asks about a damaged file, else tells of the first trouble with the
+  // save files the player is yet to hear of; false when there is neither.
+  static bool AskAboutSaves(GameGuiManager& dialogs);
 
   // Shows the warning of the mode.
   void SetEnabled(bool en) override;
@@ -39,6 +50,8 @@ class YesNoAlertGui : public GameDialog {
   // Written by the pause menu before it opens the dialog.
   int32_t mMode = -1;
   uint8_t mAnswered = 0;
+  // The trouble told while the mode is kSaveTrouble.
+  SaveFile::Trouble mTrouble = SaveFile::Trouble::kNone;
 
  protected:
   void OnClick(const std::string& name) override;

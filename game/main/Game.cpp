@@ -274,7 +274,7 @@ bool Game::TellOfDamage() {
   Main* main = Main::Instance();
   GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
   if (!dialogs || main->mCurrent != kMainGame || dialogs->GetCurrentId() != GMT_NONE) return false;
-  return YesNoAlertGui::AskAboutDamage(*dialogs);
+  return YesNoAlertGui::AskAboutSaves(*dialogs);
 }
 
 bool Game::PauseKeyPressed() {

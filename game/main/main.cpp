@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <memory>
 
 #include "engine/platform/CrashHandler.h"
@@ -5,6 +6,11 @@
 #include "engine/platform/SingleInstance.h"
 #include "game/main/GameApplication.h"
 #include "game/profile/Profile.h"
+
+namespace {
+// The exit status of a run whose last saves failed.
+constexpr int kUnsavedExit = 2;
+}  // namespace
 
 int main(int argc, char** argv) {
   // The assertion report's box runs as this program started again.
@@ -24,7 +30,13 @@ int main(int argc, char** argv) {
   profile->LoadUsers(false);
   profile->LoadSettings(false);
   app->mIcon = "icon.png";
-  const int code = app->Run(title, profile->mStartWindowed != 0);
+  int code = app->Run(title, profile->mStartWindowed != 0);
+  // The saves on the way out are the last word on what is kept: a run that
+  // could not write them all does not end as a success.
+  if (code == 0 && profile->LastSaveFailed()) {
+    std::fprintf(stderr, "verdalia: the players' files could not all be saved; VERDALIA_LOG=1 tells which and why\n");
+    code = kUnsavedExit;
+  }
   profile.reset();
   app.reset();
   Orvik::Platform::SingleInstance::Release();

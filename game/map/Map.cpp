@@ -175,6 +175,12 @@ int32_t Map::CurrentClip() const {
   return profile ? profile->mPendingClip : -1;
 }
 
+bool Map::TellOfSaves() {
+  const Main* main = Main::Instance();
+  GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
+  return dialogs && YesNoAlertGui::AskAboutSaves(*dialogs);
+}
+
 bool Map::DialogShown() {
   const Main* main = Main::Instance();
   const GameGuiManager* dialogs = main ? main->GetGameGuiManager() : nullptr;
@@ -398,7 +404,7 @@ bool Map::ChooseLevel(int32_t index) {
   if (!profile || profile->GetSavedLevel() < 0) {
     // A save of the level found damaged is told of before anything is
     // started in its place; the level is chosen again after.
-    if (YesNoAlertGui::AskAboutDamage(*dialogs)) return true;
+    if (YesNoAlertGui::AskAboutSaves(*dialogs)) return true;
     Orvik::LogManager::LogAlways("_GetMain().GetGameGuiManager()->Get(GMT_START_LEVEL) %i", index);
     if (start) start->mLevelIndex = index;
     dialogs->Show(GMT_START_LEVEL);
@@ -460,6 +466,9 @@ bool Map::Update(Real dt) {
   if (mSky) mSky->Update(dt);
 
   const bool blocked = DialogShown();
+  // A save that failed since the map came (the one after a level) is told
+  // on the map itself, not first when a level is chosen.
+  if (!blocked && TellOfSaves()) return true;
   if (mMenuButtons && blocked != (mMenuButtons->mDisabled != 0)) {
     mMenuButtons->SetDisabled(blocked);
     DropMouseStates(*mMenuButtons);

@@ -132,6 +132,9 @@ class Map : public Blank, public BlankList, public Orvik::Singleton<Map> {
   bool HandleDeveloperKeys();
   void LockShopButton(int32_t levels);
   static bool DialogShown();
+  // Asks about a damaged save file, or tells of a save that failed; true
+  // when a question is shown.
+  static bool TellOfSaves();
   int32_t LevelsCompleted() const;
   int32_t CurrentClip() const;
 };

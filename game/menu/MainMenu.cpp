@@ -393,7 +393,7 @@ bool MainMenu::Update(Real eltime) {
   } else if (!gUsersLoaded) {
     SetMenuBoxDisabled(true);
     if (dialogs) dialogs->Show(GMT_TYPE_NAME);
-  } else if (noDialog && dialogs && YesNoAlertGui::AskAboutDamage(*dialogs)) {
+  } else if (noDialog && dialogs && YesNoAlertGui::AskAboutSaves(*dialogs)) {
     // Before anything is saved in a damaged file's place.
     SetMenuBoxDisabled(true);
   }

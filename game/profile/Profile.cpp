@@ -232,17 +232,21 @@ bool Profile::SaveUsers() {
     return false;
   }
   UsersFile check;
-  return SaveFile::Write(GetUsersFileName(), bytes,
-                         [&](BinaryReader& file) { return UsersFile::Parse(file, check); });
+  return WriteFile(GetUsersFileName(), bytes, [&](BinaryReader& file) { return UsersFile::Parse(file, check); });
 }
 
 bool Profile::LoadUsers(bool fillList) {
   gUsersLoaded = false;
   UsersFile data;
   const bool listThere = SaveFile::Exists(GetUsersFileName());
-  const auto source =
-      SaveFile::Read(GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); });
+  SaveFile::Fault fault;
+  const auto source = SaveFile::Read(
+      GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); }, &fault);
+  NoteRead(fault);
   if (source == SaveFile::Source::None && listThere) mDamaged.NoteSetAside(DamagedSaves::kUsers, GetUsersFileName());
+  // Before anything counts the ids of the folder's files: a copy cut short
+  // by a kill would take an id and, with the list lost, pass for a player.
+  SharedIds::SettleUnfinished(GetSaveFolder(), source != SaveFile::Source::None ? &data : nullptr);
   if (source != SaveFile::Source::None) {
     SharedIds::GiveEachTheirOwn(data, std::max<uint64_t>(data.mNextId, FirstFreeId()), GetSaveFolder(),
                                 GetUsersFileName(), Orvik::Platform::DiskSpace::FreeBytes(GetSaveFolder()));
@@ -304,7 +308,7 @@ bool Profile::SaveSettings() {
   data.ReadWrite(writer);
   SettingsData check;
   const auto isGood = [&](BinaryReader& file) { return ParseSettings(file, check); };
-  if (name.empty() || !SaveFile::Write(name, writer.Bytes(), isGood)) {
+  if (name.empty() || !WriteFile(name, writer.Bytes(), isGood)) {
     Orvik::Verify(false, "Game.exe", "Source\\Profile", "Failed to save settings file", 359);
     return false;
   }
@@ -316,7 +320,9 @@ bool Profile::LoadSettings(bool apply) {
   const std::string name = GetSlotFileName(kSettings, mUserId);
   // Asked first: a damaged file is moved aside by the read.
   const bool there = SaveFile::Exists(name);
-  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseSettings(file, data); });
+  SaveFile::Fault fault;
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseSettings(file, data); }, &fault);
+  NoteRead(fault);
   mDamaged.Note(DamagedSaves::kSettings, name, source != SaveFile::Source::None);
   if (source != SaveFile::Source::None) {
     data.mSound = ClampVolume(data.mSound);
@@ -363,7 +369,9 @@ void Profile::ApplyDefaultSettings(float& music, float& sound) const {
 bool Profile::LoadAchievements() {
   AchievementSystem* achievements = AchievementSystem::Instance();
   const std::string name = GetSlotFileName(kAchievements, mUserId);
-  const bool loaded = achievements && achievements->LoadProgress(name);
+  SaveFile::Fault fault;
+  const bool loaded = achievements && achievements->LoadProgress(name, &fault);
+  NoteRead(fault);
   if (achievements) mDamaged.Note(DamagedSaves::kAchievements, name, loaded);
   // The rewards waiting are this player's: queued from the records just
   // read, so that none of the last player's is shown or marked taken here.
@@ -386,8 +394,8 @@ bool Profile::SaveShopState() {
   data.ReadWrite(writer, *costs, gProgressBoardList ? *gProgressBoardList : start);
   ShopStateData check;
   ProgressBoardList boards;
-  return SaveFile::Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(),
-                         [&](BinaryReader& file) { return ParseShopState(file, *costs, check, boards); });
+  return WriteFile(GetSlotFileName(kShopState, mUserId), writer.Bytes(),
+                   [&](BinaryReader& file) { return ParseShopState(file, *costs, check, boards); });
 }
 
 bool Profile::LoadShopState() {
@@ -399,8 +407,10 @@ bool Profile::LoadShopState() {
   ShopStateData data;
   ProgressBoardList boards;
   const std::string name = GetSlotFileName(kShopState, mUserId);
-  const auto source =
-      SaveFile::Read(name, [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); });
+  SaveFile::Fault fault;
+  const auto source = SaveFile::Read(
+      name, [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); }, &fault);
+  NoteRead(fault);
   mDamaged.Note(DamagedSaves::kShopState, name, source != SaveFile::Source::None);
   if (source == SaveFile::Source::None) return true;
   auto bought = data.mBought.begin();
@@ -433,7 +443,7 @@ bool Profile::SaveLevel() {
   } else {
     writer.WriteU32(0);
   }
-  return SaveFile::Write(GetSlotFileName(kLevel, mUserId), writer.Bytes(), IsLevelSave);
+  return WriteFile(GetSlotFileName(kLevel, mUserId), writer.Bytes(), IsLevelSave);
 }
 
 bool Profile::LoadLevel() {
@@ -451,6 +461,7 @@ bool Profile::LoadLevel() {
   bool touched = false;
   bool otherLevel = false;
   uint32_t rivalCounter = 0;
+  SaveFile::Fault fault;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
     LevelSaveHead head;
@@ -490,7 +501,8 @@ bool Profile::LoadLevel() {
     }
     file.Fail();
     return false;
-  });
+  }, &fault);
+  NoteRead(fault);
   if (source != SaveFile::Source::None && !otherLevel) {
     gRivalCounter = rivalCounter;
     return true;
@@ -510,13 +522,15 @@ int Profile::GetSavedLevel() {
   uint32_t index = 0;
   const std::string name = GetSlotFileName(kLevel, mUserId);
   const bool there = SaveFile::Exists(name);
+  SaveFile::Fault fault;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) {
     if (!CheckVersion(file, kWrongVersion)) return false;
     LevelSaveHead head;
     head.ReadWrite(file);
     index = head.mLevelIndex;
     return file.Ok();
-  });
+  }, &fault);
+  NoteRead(fault);
   if (source == SaveFile::Source::None) {
     if (there) mDamaged.NoteSetAside(DamagedSaves::kLevel, name);
     return -1;
@@ -545,8 +559,8 @@ bool Profile::SaveProgress() {
   writer.WriteU32(gSaveVersion);
   data.ReadWrite(writer);
   ProgressData check;
-  return SaveFile::Write(GetSlotFileName(kProgress, mUserId), writer.Bytes(),
-                         [&](BinaryReader& file) { return ParseProgress(file, check); });
+  return WriteFile(GetSlotFileName(kProgress, mUserId), writer.Bytes(),
+                   [&](BinaryReader& file) { return ParseProgress(file, check); });
 }
 
 bool Profile::LoadProgress() {
@@ -562,7 +576,9 @@ bool Profile::LoadProgress() {
 
   ProgressData data;
   const std::string name = GetSlotFileName(kProgress, mUserId);
-  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseProgress(file, data); });
+  SaveFile::Fault fault;
+  const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseProgress(file, data); }, &fault);
+  NoteRead(fault);
   mDamaged.Note(DamagedSaves::kProgress, name, source != SaveFile::Source::None);
   if (source == SaveFile::Source::None) return false;
 
@@ -592,14 +608,16 @@ bool Profile::SaveBestTimes() {
     return false;
   }
   BestTimesData check;
-  return SaveFile::Write(GetBestTimesFileName(), writer.Bytes(),
-                         [&](BinaryReader& file) { return ParseBestTimes(file, check); });
+  return WriteFile(GetBestTimesFileName(), writer.Bytes(),
+                   [&](BinaryReader& file) { return ParseBestTimes(file, check); });
 }
 
 bool Profile::LoadBestTimes() {
   BestTimesData data;
-  const auto source =
-      SaveFile::Read(GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, data); });
+  SaveFile::Fault fault;
+  const auto source = SaveFile::Read(
+      GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, data); }, &fault);
+  NoteRead(fault);
   mDamaged.Note(DamagedSaves::kBestTimes, GetBestTimesFileName(), source != SaveFile::Source::None);
   if (source == SaveFile::Source::None || gTimeScores.size() != data.mTimes.size()) return false;
   std::move(data.mTimes.begin(), data.mTimes.end(), gTimeScores.begin());
@@ -627,8 +645,7 @@ void Profile::AcceptDamage() {
       SaveSettings();
       break;
     case DamagedSaves::kAchievements:
-      if (AchievementSystem* achievements = AchievementSystem::Instance())
-        achievements->SaveProgress(GetSlotFileName(kAchievements, mUserId));
+      SaveAchievements();
       break;
     case DamagedSaves::kShopState:
       SaveShopState();
@@ -645,21 +662,54 @@ void Profile::AcceptDamage() {
   }
 }
 
+bool Profile::Noted(bool ok, const SaveFile::Fault& fault) {
+  mTroubles.Note(fault);
+  return ok;
+}
+
+void Profile::NoteRead(const SaveFile::Fault& fault) {
+  mTroubles.Note(fault);
+  if (fault.mTrouble == SaveFile::Trouble::kCannotRead) mLeftUnread.insert(fault.mPath);
+}
+
+bool Profile::LeftUnread(const std::string& path) const {
+  if (!mLeftUnread.count(path)) return false;
+  // This run's state of the file was made without it: saved over it, it
+  // would take the place of what the player may still have in it.
+  LogManager::LogAlways("Profile: %s could not be read in this run; nothing is saved over it", path.c_str());
+  return true;
+}
+
+bool Profile::WriteFile(const std::string& path, const std::vector<unsigned char>& bytes,
+                        const SaveFile::Parser& isGood) {
+  if (LeftUnread(path)) return false;
+  SaveFile::Fault fault;
+  return Noted(SaveFile::Write(path, bytes, isGood, &fault), fault);
+}
+
+bool Profile::SaveAchievements() {
+  AchievementSystem* achievements = AchievementSystem::Instance();
+  if (!achievements) return true;
+  const std::string name = GetSlotFileName(kAchievements, mUserId);
+  if (LeftUnread(name)) return false;
+  SaveFile::Fault fault;
+  return Noted(achievements->SaveProgress(name, &fault), fault);
+}
+
 // ---- together ----
 
 bool Profile::SaveAllSteps() {
   bool ok = true;
   if (gUsersLoaded) {
     ok &= SaveLevel();
-    AchievementSystem* achievements = AchievementSystem::Instance();
-    if (achievements && !Withheld(DamagedSaves::kAchievements))
-      ok &= achievements->SaveProgress(GetSlotFileName(kAchievements, mUserId));
+    if (!Withheld(DamagedSaves::kAchievements)) ok &= SaveAchievements();
     ok &= SaveShopState();
   }
   ok &= SaveUsers();
   ok &= SaveBestTimes();
   if (gUsersLoaded) ok &= SaveProgress();
   if (!ok) LogManager::LogAlways("Profile: some save files could not be written");
+  mLastSaveFailed = !ok;
   return ok;
 }
 

@@ -4,13 +4,18 @@
 // progress) and the best times of all users "Save0b.dat". Every file is
 // replaced whole and its last good copy kept, so a crash while saving never
 // loses a player's farm; a damaged file is refused and its copy read, and
-// one with no good copy is told to the player.
+// one with no good copy is told to the player. So is a file that cannot be
+// read or written at all, once a run for each trouble, while every save
+// is still tried when its time comes.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/util/Singleton.h"
 #include "game/profile/DamagedSaves.h"
+#include "game/profile/SaveTroubles.h"
 #include "game/records/GameInfo.h"
 #include "game/records/SaveVersion.h"
 #include "game/profile/UserList.h"
@@ -73,6 +78,12 @@ class Profile : public Orvik::Singleton<Profile> {
   // Told of the first of them, the player plays on: a fresh file is saved
   // in its place at once, so that the damage is told once.
   void AcceptDamage();
+  // What kept files from being read or written, for the player.
+  const SaveTroubles& GetSaveTroubles() const { return mTroubles; }
+  // The player was told of the trouble: not again this run.
+  void TroubleTold(SaveFile::Trouble trouble) { mTroubles.Told(trouble); }
+  // The last SaveAll left some file unwritten.
+  bool LastSaveFailed() const { return mLastSaveFailed; }
   bool SaveBestTimes();
   bool LoadBestTimes();
   void SelectListedUser();
@@ -115,9 +126,22 @@ class Profile : public Orvik::Singleton<Profile> {
   // saved in its place.
   bool Withheld(DamagedSaves::Kind kind) const;
 
+  // Notes the fault of a write for the player; passes ok on.
+  bool Noted(bool ok, const SaveFile::Fault& fault);
+  // Notes the fault of a read; a file left unread is not saved over.
+  void NoteRead(const SaveFile::Fault& fault);
+  // A file this run's loads could not read: nothing is saved over it.
+  bool LeftUnread(const std::string& path) const;
+  // Saves a file, unless it is one left unread; its fault is noted.
+  bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes, const SaveFile::Parser& isGood);
+  bool SaveAchievements();
+
   // The list was read or made in this run, so writing it loses nothing.
   bool mListKnown = false;
   DamagedSaves mDamaged;
+  SaveTroubles mTroubles;
+  std::set<std::string> mLeftUnread;
+  bool mLastSaveFailed = false;
 };
 
 Profile* _GetProfile();

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "engine/log/LogManager.h"
+#include "engine/platform/DurableFile.h"
+#include "game/profile/CopyJournal.h"
 #include "game/profile/SlotFiles.h"
 
 using Orvik::LogManager;
+using Orvik::Platform::DurableFile;
 
 namespace {
 
-struct Copy {
-  uint32_t mFrom = 0;
-  uint32_t mTo = 0;
-};
+using Copy = CopyJournal::Copy;
 
 // What an id's files and their copies take.
 uint64_t BytesOf(const std::string& folder, uint32_t id) {
@@ -33,8 +33,27 @@ uint64_t BytesOf(const std::string& folder, uint32_t id) {
   return bytes;
 }
 
+// Every file of the copy's id, the temporary ones of a write cut short too.
+void RemoveCopy(const std::string& folder, const Copy& copy) {
+  SlotFiles::RemoveAll(folder, copy.mTo);
+  for (int slot = 1; slot <= SlotFiles::kSlots; ++slot) {
+    const std::string path = SlotFiles::Path(folder, slot, copy.mTo);
+    DurableFile::Remove(DurableFile::TemporaryName(path));
+    DurableFile::Remove(DurableFile::TemporaryName(SaveFile::BackupName(path)));
+  }
+  DurableFile::SyncFolderOf(SlotFiles::Path(folder, 1, copy.mTo));
+}
+
 void RemoveCopies(const std::string& folder, const std::vector<Copy>& copies) {
-  for (const Copy& copy : copies) SlotFiles::RemoveAll(folder, copy.mTo);
+  for (const Copy& copy : copies) RemoveCopy(folder, copy);
+}
+
+// The journal goes once its copies are finished or undone; its removal
+// lasting is what ends them.
+void EndJournal(const std::string& folder) {
+  const std::string journal = CopyJournal::PathIn(folder);
+  if (!DurableFile::Remove(journal)) LogManager::LogAlways("Profile: cannot remove %s", journal.c_str());
+  DurableFile::SyncFolderOf(journal);
 }
 
 }  // namespace
@@ -73,6 +92,15 @@ void SharedIds::GiveEachTheirOwn(UsersFile& data, uint64_t next, const std::stri
     return;
   }
 
+  // Named before the first byte is copied: a kill from here on leaves files
+  // the next start finds and removes.
+  CopyJournal journal;
+  journal.mCopies = copies;
+  std::string error;
+  if (!DurableFile::Replace(CopyJournal::PathIn(folder), journal.Write(), error)) {
+    LogManager::LogAlways("Profile: %s; players who share an id keep it", error.c_str());
+    return;
+  }
   for (std::size_t i = 0; i < copies.size(); ++i) {
     const Copy& copy = copies[i];
     bool copied = true;
@@ -82,6 +110,7 @@ void SharedIds::GiveEachTheirOwn(UsersFile& data, uint64_t next, const std::stri
       LogManager::LogAlways("Profile: the files of id %u cannot be copied; the copies made go and the ids stay shared",
                             copy.mFrom);
       RemoveCopies(folder, std::vector<Copy>(copies.begin(), copies.begin() + static_cast<std::ptrdiff_t>(i) + 1));
+      EndJournal(folder);
       return;
     }
     LogManager::LogAlways("Profile: a player who shared id %u gets id %u and a copy of the files", copy.mFrom,
@@ -94,8 +123,44 @@ void SharedIds::GiveEachTheirOwn(UsersFile& data, uint64_t next, const std::stri
   if (ok &&
       SaveFile::Write(usersFile, written, [&](Orvik::BinaryReader& file) { return UsersFile::Parse(file, check); })) {
     data = std::move(mended);
+    EndJournal(folder);
     return;
   }
   LogManager::LogAlways("Profile: the user list cannot be written; players keep their shared ids");
   RemoveCopies(folder, copies);
+  EndJournal(folder);
+}
+
+void SharedIds::SettleUnfinished(const std::string& folder, const UsersFile* list) {
+  const std::string path = CopyJournal::PathIn(folder);
+  if (!DurableFile::Exists(path)) return;
+  std::vector<unsigned char> bytes;
+  CopyJournal journal;
+  bool read = DurableFile::ReadAll(path, bytes, SaveFile::kMaxBytes);
+  if (read) {
+    Orvik::BinaryReader reader(bytes.data(), bytes.size());
+    read = CopyJournal::Parse(reader, journal);
+  }
+  if (!read) {
+    // Written whole or not at all, it is damaged only by the disk: what it
+    // named cannot be told, so nothing is removed for it.
+    LogManager::LogAlways("Profile: %s cannot be read; the copies it named are left as they are", path.c_str());
+    EndJournal(folder);
+    return;
+  }
+  const auto listed = [list](uint32_t id) {
+    return list && std::any_of(list->mUsers.begin(), list->mUsers.end(),
+                               [id](const UserList::Item& user) { return user.mId == id; });
+  };
+  for (const Copy& copy : journal.mCopies) {
+    if (listed(copy.mTo)) {
+      LogManager::LogAlways("Profile: the copy of id %u's files for id %u was finished before the game ended",
+                            copy.mFrom, copy.mTo);
+      continue;
+    }
+    LogManager::LogAlways("Profile: the copy of id %u's files for id %u was cut short; what it made is removed",
+                          copy.mFrom, copy.mTo);
+    RemoveCopy(folder, copy);
+  }
+  EndJournal(folder);
 }

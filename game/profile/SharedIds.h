@@ -3,7 +3,9 @@
 // deleted the other's farm. Each after the first gets an id of their own,
 // with a copy of the files they played. The copies are made all or none:
 // a share that cannot be undone whole stays a share, which deleting a
-// player already spares.
+// player already spares. The copies under way are named in a journal
+// first, so that a run killed while making them is undone at the next
+// start.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,4 +29,10 @@ class SharedIds {
   // the ids stay shared.
   static void GiveEachTheirOwn(UsersFile& data, uint64_t next, const std::string& folder,
                                const std::string& usersFile, std::optional<uint64_t> freeBytes);
+  // Ends the copies a killed run left in the folder's journal, before
+  // anything counts the ids of its files: a copy whose id the list gives
+  // a player was finished and stays; any other is removed with its
+  // temporary files (list null: no list could be read, none was finished).
+  // Then the journal goes.
+  static void SettleUnfinished(const std::string& folder, const UsersFile* list);
 };

@@ -67,7 +67,7 @@ std::vector<unsigned char> AchievementSystem::WriteProgress() const {
   return writer.TakeBytes();
 }
 
-bool AchievementSystem::SaveProgress(const std::string& fileName) {
+bool AchievementSystem::SaveProgress(const std::string& fileName, SaveFile::Fault* fault) {
   if (fileName.empty()) return false;
   // Checked as the reader checks it, so a file that it would refuse is
   // moved aside rather than rotated into the copy.
@@ -76,7 +76,7 @@ bool AchievementSystem::SaveProgress(const std::string& fileName) {
   return SaveFile::Write(fileName, WriteProgress(), [&](Orvik::BinaryReader& reader) {
     records.clear();
     return ParseProgress(reader, prize, records);
-  });
+  }, fault);
 }
 
 bool AchievementSystem::ParseProgress(Orvik::BinaryReader& reader, uint32_t& totalPrize,
@@ -108,7 +108,7 @@ bool AchievementSystem::ParseProgress(Orvik::BinaryReader& reader, uint32_t& tot
   return reader.AtEnd();
 }
 
-bool AchievementSystem::LoadProgress(const std::string& fileName) {
+bool AchievementSystem::LoadProgress(const std::string& fileName, SaveFile::Fault* fault) {
   for (auto& [id, achievement] : mAchievementsData) achievement->mFlags &= ~Achievement::kCompleted;
   for (auto& [id, achievement] : mAchievementsData) {
     achievement->mProgress = 0;
@@ -122,7 +122,7 @@ bool AchievementSystem::LoadProgress(const std::string& fileName) {
   const auto source = SaveFile::Read(fileName, [&](Orvik::BinaryReader& reader) {
     records.clear();
     return ParseProgress(reader, prize, records);
-  });
+  }, fault);
   if (source == SaveFile::Source::None) return false;
   mTotalPrize = prize;
   for (const Record& record : records) {

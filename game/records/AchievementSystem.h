@@ -10,6 +10,7 @@
 #include "engine/file/BinaryReader.h"
 #include "engine/util/Singleton.h"
 #include "game/records/Achievement.h"
+#include "game/records/SaveFile.h"
 
 inline const std::string gAchievementsFile = "AchievementGui.lua";
 inline const std::string gAchievementsTable = "AchievementsData";
@@ -26,8 +27,9 @@ class AchievementSystem : public Orvik::Singleton<AchievementSystem> {
   // Adds a definition; the first of two equal ids stays.
   void AddAchievement(uint32_t id, std::unique_ptr<Achievement> achievement);
 
-  bool SaveProgress(const std::string& fileName);
-  bool LoadProgress(const std::string& fileName);
+  // fault, when given, says what kept the file from being written or read.
+  bool SaveProgress(const std::string& fileName, SaveFile::Fault* fault = nullptr);
+  bool LoadProgress(const std::string& fileName, SaveFile::Fault* fault = nullptr);
   // The file's bytes, as SaveProgress writes them.
   std::vector<unsigned char> WriteProgress() const;
 

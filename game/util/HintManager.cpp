@@ -47,8 +47,8 @@ void HintManager::Load(const std::string& file, bool keepNames) {
   // The hints of a file that could not be read are unknown: any name asked
   // for may have been one of them, and the file's report stands for all.
   mUnreadableFiles.insert(file);
-  // A missing file has had its report from the loader.
-  if (script.GetLastError().rfind("File not load: ", 0) == 0) return;
+  // A missing or empty file has had its report from the loader.
+  if (script.FileReported()) return;
   const std::string why = failed ? script.GetLastError() : "no HintList";
   ReportFile(file, "Damaged hint file: " + file + ": " + why + " (HintManager::Load)", 40);
 }

@@ -65,6 +65,13 @@ def store_cell_seeds():
     return seeds
 
 
+def copy_journal_seeds():
+    """Journals of copies under way as the game writes them: none, one copy,
+    two copies from one id."""
+    return [struct.pack("<II", 877, 0), struct.pack("<IIII", 877, 1, 0, 1),
+            struct.pack("<IIIIII", 877, 2, 0, 2, 0, 3)]
+
+
 # PNG colour types with their samples a pixel and the bit depths each allows.
 PNG_KINDS = {0: (1, (1, 2, 4, 8, 16)), 2: (3, (8, 16)), 3: (1, (1, 2, 4, 8)), 4: (2, (8, 16)), 6: (4, (8, 16))}
 # Adam7: first column and row, then the steps, of each pass.
@@ -230,6 +237,8 @@ def main():
                 inputs.extend(p.read_bytes() for p in files_under(args.seeds / other))
         if target == "store_cells":
             inputs.extend(store_cell_seeds())
+        if target == "copy_journal":
+            inputs.extend(copy_journal_seeds())
         if target == "jpeg":
             inputs.extend(jpeg_pairs(args.media))
             inputs.extend(jpeg_seeds())

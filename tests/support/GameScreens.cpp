@@ -63,7 +63,7 @@ RewardAlertSystemGui* Rewards(GameDriver& game) { return Dialogs(game).GetReward
 
 bool Showing(GameDriver& game, GameMenuType id) { return Dialogs(game).GetCurrentId() == id; }
 
-// The dialog is shown, its window in place and opaque.
+// The dialog is shown, its window in place, opaque and taking clicks.
 bool Whole(GameDriver& game, GameMenuType id) {
   if (!Showing(game, id)) return false;
   if (id == GMT_REWARD) {
@@ -75,7 +75,8 @@ bool Whole(GameDriver& game, GameMenuType id) {
   // A dialog that draws itself (the storehouse window) is whole at once.
   if (!window) return dialog != nullptr;
   return window->mVisible && window->mState == GuiWindow::kShowing && window->mAlpha >= 1.0f &&
-         window->mPosition.x == window->mShownPoint.x && window->mPosition.y == window->mShownPoint.y;
+         window->mPosition.x == window->mShownPoint.x && window->mPosition.y == window->mShownPoint.y &&
+         window->TakesClicks();
 }
 
 bool UntilWhole(GameDriver& game, GameMenuType id, int cap = kWindowFrames) {

@@ -186,7 +186,7 @@ bool PlayerView::DialogSettled() const {
   const GuiWindow& window = *dialog->mWindow;
   return window.mState == GuiWindow::kShowing && window.mAlpha >= 1.0f &&
          std::fabs(window.mPosition.x - window.mShownPoint.x) < 0.5f &&
-         std::fabs(window.mPosition.y - window.mShownPoint.y) < 0.5f;
+         std::fabs(window.mPosition.y - window.mShownPoint.y) < 0.5f && window.TakesClicks();
 }
 
 Orvik::GuiElement* PlayerView::Shown(const std::string& name) const {

@@ -63,7 +63,8 @@ class PlayerView {
   // Frames the game has run.
   int Frame() const;
   GameMenuType Dialog() const;
-  // The dialog's window is in place and fully shown, as a player waits for.
+  // The dialog's window is in place, fully shown and taking clicks, as a
+  // player waits for.
   bool DialogSettled() const;
 
   // A GUI element on screen: it and every container around it visible and

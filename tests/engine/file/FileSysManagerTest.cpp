@@ -127,7 +127,9 @@ TEST_F(FileSysManagerTest, AShortReadIsAFailedLoad) {
   EXPECT_NE(LogText().find(std::string("short read of ") + kShortFile), std::string::npos) << LogText();
 }
 
-TEST_F(FileSysManagerTest, AnEmptyFileIsReportedTwiceAndLoadsEmpty) {
+// One report for the one fault: the buffer made for it is not reported
+// again.
+TEST_F(FileSysManagerTest, AnEmptyFileIsReportedOnceAndLoadsEmpty) {
   Write("media/empty.lua", "");
   mFiles.AddSearchPath("media");
   FileData data;
@@ -136,9 +138,8 @@ TEST_F(FileSysManagerTest, AnEmptyFileIsReportedTwiceAndLoadsEmpty) {
   ASSERT_NE(data.Text(), nullptr);
   EXPECT_EQ(data.Text()[0], '\0');
   EXPECT_TRUE(data.Reader().AtEnd());
-  ASSERT_EQ(mReports.Count(), 2u);
+  ASSERT_EQ(mReports.Count(), 1u);
   EXPECT_TRUE(mReports.Saw("Problem getting file size: media/empty.lua"));
-  EXPECT_TRUE(mReports.Saw("size==0"));
 }
 
 TEST_F(FileSysManagerTest, AWritingModeIsRefusedAndTheFileKept) {

@@ -71,7 +71,9 @@ class Screen : public testing::Test {
   AchievementSystemGui& Open() {
     MenuTest::Dialogs(mGame).Show(GMT_ACHIEVEMENTS);
     auto* screen = dynamic_cast<AchievementSystemGui*>(MenuTest::Dialogs(mGame).Get(GMT_ACHIEVEMENTS));
-    EXPECT_TRUE(mGame.StepUntil([&] { return screen->mWindow->mAlpha >= 1.0f && screen->mWindow->GetPos().x == 162.0f; }));
+    EXPECT_TRUE(mGame.StepUntil([&] {
+      return screen->mWindow->mAlpha >= 1.0f && screen->mWindow->GetPos().x == 162.0f && screen->mWindow->TakesClicks();
+    }));
     return *screen;
   }
   void Close(AchievementSystemGui& screen) {

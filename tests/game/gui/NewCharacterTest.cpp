@@ -84,7 +84,7 @@ TEST_F(NewCharacter, AnIntroductionFillsTheWindowAndOkLeadsToTheTask) {
     EXPECT_EQ(Source("NC_CHARACTER").top, 128.0f);
     EXPECT_EQ(Source("NC_MAXSTUFF").left, 128.0f);
     EXPECT_EQ(Source("NC_WALK_TYPE").left, 256.0f);
-    ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mWindow->mAlpha >= 1.0f; }, 120));
+    ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mWindow->TakesClicks(); }, 120));
     const Orvik::GuiElement* ok = mWindow->mWindow->GetByName("NC_OK_BUTTON");
     ASSERT_NE(ok, nullptr);
     mGame.Click(static_cast<int>(ok->mPos.x) + 96, static_cast<int>(ok->mPos.y) + 24);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -68,9 +69,9 @@ TEST_P(DamagedStrings, AreReportedOnceWhileTheMenuShows) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedStrings,
     testing::Values(
-        // The file system reports an empty file (its size, then its buffer);
-        // its missing texts add nothing.
-        StringsCase{"Empty", "empty_strings.xml", 2, "Problem getting file size: media/strings.xml"},
+        // The file system reports an empty file once; its missing texts add
+        // nothing.
+        StringsCase{"Empty", "empty_strings.xml", 1, "Problem getting file size: media/strings.xml"},
         StringsCase{"Missing", "", 1, "File not load: strings.xml"},
         StringsCase{"WithoutTheMenusKeys", "strings_without_menu.xml", 1, "Don't find getStringByNameAsUtf16"}),
     [](const testing::TestParamInfo<StringsCase>& info) { return std::string(info.param.label); });
@@ -112,13 +113,23 @@ TEST(DamagedMapSettings, AStepOutOfRangeIsReportedOnceWhileItsLevelIsHovered) {
   EXPECT_TRUE(reports.Saw("index>size index=99")) << All(reports);
 }
 
-// A hint file cut short is one report, naming it, however many of its
-// hints the level asks for at its start and while the mouse rests on the
-// farm.
-TEST(DamagedGameHints, AreReportedOnceForTheFileAtALevelsStart) {
+// A damaged hint file is one report, naming it, however many of its hints
+// the level asks for at its start and while the mouse rests on the farm:
+// one cut short, and an empty one, told by the file system as it is read.
+struct HintFileCase {
+  const char* label;
+  const char* fixture;
+  const char* report;
+};
+
+void PrintTo(const HintFileCase& c, std::ostream* os) { *os << c.label; }
+
+class DamagedGameHints : public testing::TestWithParam<HintFileCase> {};
+
+TEST_P(DamagedGameHints, AreReportedOnceForTheFileAtALevelsStart) {
   TestSupport::AssertionRecorder reports;
   TestSupport::GameDriver::Options options;
-  options.dataFiles["gamehint.lua"] = Damaged("gamehint_cut_short.lua");
+  options.dataFiles["gamehint.lua"] = Damaged(GetParam().fixture);
   TestSupport::GameDriver game(options);
   ASSERT_TRUE(game.Start());
   ASSERT_TRUE(game.StartLevel(1));
@@ -129,8 +140,14 @@ TEST(DamagedGameHints, AreReportedOnceForTheFileAtALevelsStart) {
       ASSERT_TRUE(game.Step(20));
     }
   EXPECT_EQ(reports.Count(), 1u) << All(reports);
-  EXPECT_TRUE(reports.Saw("Damaged hint file: GameHint.lua")) << All(reports);
+  EXPECT_TRUE(reports.Saw(GetParam().report)) << All(reports);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedGameHints,
+    testing::Values(HintFileCase{"CutShort", "gamehint_cut_short.lua", "Damaged hint file: GameHint.lua"},
+                    HintFileCase{"Empty", "empty.lua", "Problem getting file size: media/gamehint.lua"}),
+    [](const testing::TestParamInfo<HintFileCase>& info) { return std::string(info.param.label); });
 
 // The report's box (a stand-in that waits for an answer) is up over the
 // map when the window is closed or the process told to end: the game ends

@@ -442,6 +442,49 @@ TEST(DamagedProgressQuestion, TakesNoClickWhileItComesIn) {
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
+// A double click whose first click lands as the question comes in and whose
+// second comes as it gets in place: the frame that brought it in place was
+// not on the screen yet when that press was made, at any frame rate (eight
+// frames a second is a machine under load). Neither click answers; one
+// made once the question is seen in place does.
+class DoubleClickOnTheQuestion : public testing::TestWithParam<int> {};
+
+TEST_P(DoubleClickOnTheQuestion, AnswersNothingWhenItEndsAsTheQuestionComesInPlace) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.framesPerSecond = GetParam();
+  TestSupport::GameDriver game(options);
+  WithDamagedProgress(game);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
+  GuiWindow& window = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO))->mWindow;
+  const auto clickNo = [&] {
+    const Orvik::GuiElement& no = *window.GetByName("YESNO_CANCEL");
+    const Orvik::Vector2 offset = window.mShownPoint - window.mPosition;
+    game.Click(static_cast<int>(no.mPos.x + offset.x + (no.mHitRect.left + no.mHitRect.right) / 2.0f),
+               static_cast<int>(no.mPos.y + offset.y + (no.mHitRect.top + no.mHitRect.bottom) / 2.0f));
+  };
+  int clicks = 0;
+  while (!window.InPlace() && !game.Ended() && clicks < 100) {
+    clickNo();
+    ++clicks;
+  }
+  clickNo();
+  ASSERT_FALSE(game.Ended()) << "a double click made as the question came in closed the game";
+  ASSERT_TRUE(game.Step(10));
+  EXPECT_EQ(MenuTest::Dialog(game), GMT_YES_NO);
+  EXPECT_EQ(window.mState, GuiWindow::kShowing);
+  clickNo();
+  game.StepUntil([&] { return game.Ended(); }, 120);
+  EXPECT_TRUE(game.Ended()) << "\"No\" clicked once the question is seen closes the game";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DoubleClickOnTheQuestion, testing::Values(60, 8),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "At" + std::to_string(info.param) + "FramesASecond";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Answers, DamagedProgressNotice, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Yes" : "No"; });
 

@@ -3,6 +3,8 @@
 // take are bounded, the disk's free space is asked first, and a copy that
 // cannot be finished takes every other copy with it.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <optional>
@@ -163,6 +165,109 @@ const FreeSpaceCase kFreeSpace[] = {
 
 INSTANTIATE_TEST_SUITE_P(Disks, SharedIdsFreeSpace, testing::ValuesIn(kFreeSpace),
                          [](const testing::TestParamInfo<FreeSpaceCase>& info) { return info.param.name; });
+
+// The journal of copies from id 0 to id 1 that a killed run leaves.
+Bytes JournalOfACopyToOne() { return ByteBuilder().U32(877).U32(1).U32(0).U32(1).Get(); }
+
+// The folder's files of the id, by their names without "Save<id>_".
+std::map<std::string, Bytes> FilesOf(const std::map<std::string, Bytes>& files, uint32_t id) {
+  const std::string prefix = "Save" + std::to_string(id) + "_";
+  std::map<std::string, Bytes> of;
+  for (const auto& [name, bytes] : files)
+    if (name.rfind(prefix, 0) == 0) of.emplace(name.substr(prefix.size()), bytes);
+  return of;
+}
+
+bool HoldsTemporaryFiles(const std::map<std::string, Bytes>& files) {
+  return std::any_of(files.begin(), files.end(), [](const auto& file) {
+    return file.first.size() > 4 && file.first.compare(file.first.size() - 4, 4, ".tmp") == 0;
+  });
+}
+
+// A run killed while it copies: a size limit ends the child with SIGXFSZ as
+// its copy of the 2 MB level save passes 1 MB, a kill at a known point of
+// the copy rather than at a chosen time. The next start removes what the
+// copy made and copies again: the second player gets id 1 and whole files.
+TEST_F(SharedIdsCopies, ACopyKilledHalfWayIsUndoneAtTheNextStart) {
+  WriteFile("Users.dat", ListOf(1, {{u"abc", 0}, {u"def", 0}}));
+  WriteFile("Save0_1.dat", SettingsFile());
+  WriteFile("Save0_4.dat", Bytes(2u << 20, 7));
+  WriteFile("Save0_5.dat", ProgressFile());
+  const auto before = Snapshot();
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    rlimit size{};
+    getrlimit(RLIMIT_FSIZE, &size);
+    size.rlim_cur = 1u << 20;
+    setrlimit(RLIMIT_FSIZE, &size);
+    std::signal(SIGXFSZ, SIG_DFL);
+    mProfile->LoadUsers(true);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not cut short: " << status;
+  EXPECT_TRUE(HoldsTemporaryFiles(Snapshot())) << "the kill left a file half written";
+
+  mProfile.reset();
+  mProfile = std::make_unique<Profile>();
+  gUsersLoaded = false;
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), (Items{{u"abc", 0}, {u"def", 1}}));
+  EXPECT_EQ(mProfile->mNextUserId, 2u);
+  const auto after = Snapshot();
+  EXPECT_EQ(FilesOf(after, 1), FilesOf(before, 0)) << "a whole copy, made again";
+  EXPECT_EQ(FilesOfOtherIds(after, {0, 1}), std::vector<std::string>{});
+  EXPECT_FALSE(HoldsTemporaryFiles(after));
+  EXPECT_FALSE(FileThere("Copying.dat"));
+}
+
+// What a kill leaves at other points, laid out by hand: once the list with
+// the new id was written the copy is whole and stays; with the list lost,
+// the copy's files are removed before the list is made again from the
+// files, so that they never pass for a player of their own.
+struct KilledCopyCase {
+  const char* name;
+  bool listWritten;  // else lost
+  std::vector<std::pair<std::u16string, uint32_t>> listed;
+};
+
+void PrintTo(const KilledCopyCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledCopy : public ProfileFixture, public testing::WithParamInterface<KilledCopyCase> {};
+
+TEST_P(KilledCopy, IsKeptWhenFinishedAndRemovedOtherwise) {
+  const KilledCopyCase& c = GetParam();
+  WriteFile("Save0_5.dat", ProgressFile());
+  if (c.listWritten) {
+    WriteFile("Users.dat", ListOf(2, {{u"abc", 0}, {u"def", 1}}));
+    WriteFile("Save1_5.dat", ProgressFile());
+  } else {
+    WriteFile("Save1_1.dat", SettingsFile());
+    const Bytes progress = ProgressFile();
+    WriteFile("Save1_5.dat.tmp", Bytes(progress.begin(), progress.begin() + 40));
+  }
+  WriteFile("Copying.dat", JournalOfACopyToOne());
+
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  EXPECT_EQ(Listed(*mProfile), c.listed);
+  const auto after = Snapshot();
+  EXPECT_EQ(FilesOf(after, 1).count("5.dat"), c.listWritten ? 1u : 0u);
+  EXPECT_FALSE(HoldsTemporaryFiles(after));
+  EXPECT_FALSE(FileThere("Copying.dat"));
+}
+
+const KilledCopyCase kKilledCopies[] = {
+    {"AfterTheListWasWritten", true, {{u"abc", 0}, {u"def", 1}}},
+    {"WithTheListLost", false, {{u"Player 0", 0}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kills, KilledCopy, testing::ValuesIn(kKilledCopies),
+                         [](const testing::TestParamInfo<KilledCopyCase>& info) { return info.param.name; });
 
 // A list made full takes no new player, so it never grows past what reads.
 TEST_F(SharedIdsCopies, AFullListTakesNoNewPlayerAndStaysReadable) {

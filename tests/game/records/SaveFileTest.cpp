@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/log/LogManager.h"
 #include "game/records/SaveFile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -152,5 +161,98 @@ TEST_F(SaveFileTest, AFileWhereTheFolderShouldBeFailsTheWrite) {
   EXPECT_FALSE(SaveFile::Write(Path("x.dat"), {1}, nullptr));
   EXPECT_NE(mLog.mDebugWindow->mText.find("cannot make the folder"), std::string::npos);
 }
+
+// A file the system does not let the game read holds whole bytes, maybe
+// the newest the player has: it is no damaged file. Read leaves it where it
+// is and falls back to its copy, and Write refuses to save over it; both
+// say why.
+TEST_F(SaveFileTest, AFileThatCannotBeReadIsLeftWhereItIsAndNotSavedOver) {
+  const std::string path = Path("x.dat");
+  ASSERT_TRUE(SaveFile::Write(path, {0x78}, nullptr));
+  ASSERT_TRUE(SaveFile::Write(path, {0x77, 9}, nullptr));
+  TestSupport::OrdinaryUser::OpenUp(mDir.Path(), mDir.Path() / "a" / "b", 0777);
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  TestSupport::OrdinaryUser user;
+  ASSERT_TRUE(user.Binds());
+
+  SaveFile::Fault fault;
+  int first = -1;
+  const SaveFile::Source source = SaveFile::Read(path, [&](BinaryReader& reader) {
+    first = reader.ReadU8();
+    return true;
+  }, &fault);
+  EXPECT_EQ(source, SaveFile::Source::Backup);
+  EXPECT_EQ(first, 0x78);
+  EXPECT_EQ(fault.mTrouble, SaveFile::Trouble::kCannotRead);
+  EXPECT_EQ(fault.mPath, path);
+  EXPECT_TRUE(Logged("x.dat cannot be read"));
+  EXPECT_FALSE(SaveFile::Write(path, {0x77, 10}, IsGood, &fault));
+  EXPECT_EQ(fault.mTrouble, SaveFile::Trouble::kCannotRead);
+  user.End();
+  EXPECT_EQ(Read(path), (Bytes{0x77, 9})) << "where it was, as it was";
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  EXPECT_EQ(Read(path + ".bak"), (Bytes{0x78}));
+}
+
+// What a write that fails says of it, for the player's words.
+struct WriteFaultCase {
+  const char* name;
+  // Makes the trouble in the folder; what it returns ends it.
+  std::function<std::function<void()>(const std::filesystem::path& top, const std::filesystem::path& folder)> make;
+  SaveFile::Trouble trouble;
+};
+
+void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveFileWriteFault : public SaveFileTest, public testing::WithParamInterface<WriteFaultCase> {};
+
+TEST_P(SaveFileWriteFault, SaysWhatKeptTheFileFromTheDisk) {
+  const std::string path = Path("x.dat");
+  std::filesystem::create_directories(mDir.Path() / "a" / "b");
+  const std::function<void()> end = GetParam().make(mDir.Path(), mDir.Path() / "a" / "b");
+  SaveFile::Fault fault;
+  EXPECT_FALSE(SaveFile::Write(path, Bytes(64, 0x77), IsGood, &fault));
+  end();
+  EXPECT_EQ(fault.mTrouble, GetParam().trouble);
+  EXPECT_EQ(fault.mPath, path);
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  ASSERT_TRUE(SaveFile::Write(path, Bytes(64, 0x77), IsGood, &fault)) << "the next save, the trouble gone";
+  EXPECT_EQ(fault.mTrouble, SaveFile::Trouble::kNone);
+}
+
+const WriteFaultCase kWriteFaults[] = {
+    {"AFolderTheGameMayNotWriteIn",
+     [](const std::filesystem::path& top, const std::filesystem::path& folder) -> std::function<void()> {
+       TestSupport::OrdinaryUser::OpenUp(top, folder, 0555);
+       auto user = std::make_shared<TestSupport::OrdinaryUser>();
+       EXPECT_TRUE(user->Binds());
+       return [user] { user->End(); };
+     },
+     SaveFile::Trouble::kCannotWrite},
+    {"AFolderInTheFilesPlace",
+     [](const std::filesystem::path&, const std::filesystem::path& folder) -> std::function<void()> {
+       std::filesystem::create_directory(folder / "x.dat");
+       return [folder] { std::filesystem::remove(folder / "x.dat"); };
+     },
+     SaveFile::Trouble::kNotAFile},
+    {"AFullDisk",
+     [](const std::filesystem::path&, const std::filesystem::path&) -> std::function<void()> {
+       // The bytes past the limit are refused as a full disk refuses them.
+       const auto old = std::signal(SIGXFSZ, SIG_IGN);
+       rlimit before{};
+       getrlimit(RLIMIT_FSIZE, &before);
+       rlimit limit = before;
+       limit.rlim_cur = 16;
+       EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+       return [before, old] {
+         setrlimit(RLIMIT_FSIZE, &before);
+         std::signal(SIGXFSZ, old);
+       };
+     },
+     SaveFile::Trouble::kDiskFull},
+};
+
+INSTANTIATE_TEST_SUITE_P(Troubles, SaveFileWriteFault, testing::ValuesIn(kWriteFaults),
+                         [](const testing::TestParamInfo<WriteFaultCase>& info) { return info.param.name; });
 
 }  // namespace

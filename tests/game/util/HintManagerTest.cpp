@@ -180,12 +180,13 @@ TEST_F(HintManagerTest, HideCurrentTakesItOffAndResetKeepsTheWaits) {
 // A damaged hint file is one report, whichever of its hints are asked for
 // and how often: a file that cannot be run (its hints are then unknown),
 // one that runs but lists nothing, one whose hints have no skin, and a
-// missing one (the loader's report). A name no readable file defines is
-// still reported on its own.
+// missing or empty one (the loader's report). A name no readable file
+// defines is still reported on its own.
 struct DamagedHintCase {
   const char* label;
   const char* gamehint;  // null: no such file
   const char* report;    // the one report
+  bool whole = false;    // the file is gamehint alone, without the skin
 };
 
 class DamagedHintFile : public testing::TestWithParam<DamagedHintCase> {};
@@ -194,7 +195,7 @@ TEST_P(DamagedHintFile, IsOneReportForTheFile) {
   const DamagedHintCase& c = GetParam();
   TestSupport::DrawableWorld world;
   world.Write("skin.png", TestSupport::QuarterPng());
-  if (c.gamehint) world.Write("gamehint.lua", std::string(kSkin) + c.gamehint);
+  if (c.gamehint) world.Write("gamehint.lua", c.whole ? std::string(c.gamehint) : std::string(kSkin) + c.gamehint);
   world.Write("characterhint.lua", std::string(kSkin) + "HintList = { \"Zed\" } Zed = Skinned()");
   world.Write("maphint.lua", std::string(kSkin) + "HintList = { \"Map1\" } Map1 = Skinned()");
   HintManager hints;
@@ -216,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedHintCase{"NoSkins",
                         "HintList = { \"Mill\", \"Garden\", \"Well\" } Mill = {} Garden = { data = {} } Well = 3",
                         "Damaged hint file: GameHint.lua: the hint "},
-        DamagedHintCase{"Missing", nullptr, "File not load: gamehint.lua"}),
+        DamagedHintCase{"Missing", nullptr, "File not load: gamehint.lua"},
+        DamagedHintCase{"Empty", "", "Problem getting file size: ", true}),
     [](const testing::TestParamInfo<DamagedHintCase>& info) { return std::string(info.param.label); });
 
 TEST(HintFileReports, ANameNoReadableFileDefinesIsStillReportedOnItsOwn) {
