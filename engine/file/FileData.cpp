@@ -39,13 +39,6 @@ bool FileData::Allocate(int32_t size) {
   return true;
 }
 
-void FileData::AllocateEmpty() {
-  Release();
-  mBegin = new char[1];
-  mBegin[0] = 0;
-  mSize = 0;
-}
-
 void FileData::Release() {
   delete[] mBegin;
   mBegin = nullptr;

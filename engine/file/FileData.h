@@ -20,9 +20,6 @@ class FileData {
   // Makes room for size bytes plus the terminating 0. A size of 0 is reported and leaves an empty buffer that
   // still holds its 0; a negative size is refused.
   bool Allocate(int32_t size);
-  // The buffer of an empty file, its terminating 0 alone, without a report:
-  // the reader has told of the empty file already.
-  void AllocateEmpty();
   void Release();
 
   bool IsLoaded() const { return mBegin != nullptr; }

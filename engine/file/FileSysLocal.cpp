@@ -157,10 +157,7 @@ bool FileSysLocal::LoadFile(const std::string& path, FileData& out, const char* 
     return false;
   }
   if (size == 0) {
-    // One report for the one fault: the buffer's own check would repeat it.
     Verify(false, "Orvik.dll", "Source\\File\\FileSysLocal", "Problem getting file size: " + path, 32);
-    out.AllocateEmpty();
-    return true;
   }
   if (!out.Allocate(static_cast<int32_t>(size))) return false;
 

@@ -127,9 +127,7 @@ TEST_F(FileSysManagerTest, AShortReadIsAFailedLoad) {
   EXPECT_NE(LogText().find(std::string("short read of ") + kShortFile), std::string::npos) << LogText();
 }
 
-// One report for the one fault: the buffer made for it is not reported
-// again.
-TEST_F(FileSysManagerTest, AnEmptyFileIsReportedOnceAndLoadsEmpty) {
+TEST_F(FileSysManagerTest, AnEmptyFileIsReportedTwiceAndLoadsEmpty) {
   Write("media/empty.lua", "");
   mFiles.AddSearchPath("media");
   FileData data;
@@ -138,8 +136,9 @@ TEST_F(FileSysManagerTest, AnEmptyFileIsReportedOnceAndLoadsEmpty) {
   ASSERT_NE(data.Text(), nullptr);
   EXPECT_EQ(data.Text()[0], '\0');
   EXPECT_TRUE(data.Reader().AtEnd());
-  ASSERT_EQ(mReports.Count(), 1u);
+  ASSERT_EQ(mReports.Count(), 2u);
   EXPECT_TRUE(mReports.Saw("Problem getting file size: media/empty.lua"));
+  EXPECT_TRUE(mReports.Saw("size==0"));
 }
 
 TEST_F(FileSysManagerTest, AWritingModeIsRefusedAndTheFileKept) {

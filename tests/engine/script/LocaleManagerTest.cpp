@@ -100,7 +100,7 @@ TEST_P(ReportedFileTest, HasNoKeyReported) {
   if (empty) mDir.Write("media/strings.xml", "");
   EXPECT_FALSE(mLocale.Load("strings.xml"));
   const std::size_t atLoad = mReports.Count();
-  EXPECT_TRUE(mReports.Saw(empty ? "Problem getting file size: media/strings.xml" : "File not load: strings.xml"));
+  EXPECT_TRUE(mReports.Saw(empty ? "size==0" : "File not load: strings.xml"));
   EXPECT_EQ(mLocale.getStringByNameAsUtf16("game_name"), u"");
   EXPECT_EQ(mReports.Count(), atLoad);
   EXPECT_TRUE(Logged("Don't find getStringByNameAsUtf16: game_name"));
