@@ -61,6 +61,8 @@ class PlayerBot {
   const std::vector<std::string>& Reports() const { return mWatchdog.Reports(); }
   // Every report, one a line.
   std::string Report() const;
+  // The bot's mouse, for a test that looks at something on the way.
+  BotHands& Hands() { return mHands; }
   // Observes each played level's result as it ends.
   std::function<void(const LevelResult&)> mOnLevel;
   // Looks at the level in play before each of the bot's steps.
