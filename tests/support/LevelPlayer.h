@@ -48,6 +48,12 @@ class LevelPlayer {
   // either way.
   void Act();
 
+  // While the level's tutorial still has tips to give, the player follows
+  // the level's hire arrow as he follows the tips, and opens an object's
+  // tab only where one of them leads; a page wanted for a minute with
+  // nothing leading there is reported.
+  bool mLed = false;
+
  private:
   // What the farm shows now.
   struct Farm {
@@ -148,6 +154,12 @@ class LevelPlayer {
 
   // Clicks the object and opens its page: 0 the object's, 1 its worker's.
   bool Open(Entity& object, int page);
+  // A click where the hire arrow of the object selected points: its
+  // worker's tab, then the hire button; false when none is up or the
+  // worker cannot be paid.
+  bool FollowHireArrow();
+  // Whether the player may open the page's tab himself now (see mLed).
+  bool TabLed(const Entity& object, int page);
   // Clicks the named element of the page shown once it is usable; false
   // when it is not.
   bool Press(const std::string& element);
@@ -169,6 +181,8 @@ class LevelPlayer {
   int mLastLook = -1000;
   int mTutorialSince = -1;
   int mLastImprove = 0;
+  // Since when a page nothing leads to has been wanted; below 0: none.
+  float mUnledSince = -1.0f;
   // The storehouse window's session: since when it is open.
   bool mSessionOpen = false;
   int mSessionStart = 0;

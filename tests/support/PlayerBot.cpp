@@ -55,6 +55,8 @@ PlayerBot::PlayerBot(GameDriver& game, std::string name)
 
 PlayerBot::~PlayerBot() = default;
 
+void PlayerBot::FollowLeads(bool on) { mPlayer->mLed = on; }
+
 std::string PlayerBot::Report() const {
   std::string out;
   for (const std::string& line : Reports()) out += line + "\n";

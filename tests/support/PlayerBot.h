@@ -63,6 +63,12 @@ class PlayerBot {
   std::string Report() const;
   // The bot's mouse, for a test that looks at something on the way.
   BotHands& Hands() { return mHands; }
+  // While a level's tutorial has tips to give, the bot opens an object's
+  // tab only where a tip or an arrow leads.
+  void FollowLeads(bool on);
+  // On the farm the bot does only what the tips and the level's arrows
+  // lead to.
+  void FollowOnlyWhatLeads(bool on);
   // Observes each played level's result as it ends.
   std::function<void(const LevelResult&)> mOnLevel;
   // Looks at the level in play before each of the bot's steps.

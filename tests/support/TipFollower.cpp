@@ -94,6 +94,8 @@ const std::map<std::string, Names>& Book() {
       {"Edu4Plot", Object(kJuicer, 1)},
       {"Edu4BuyPlot", Element("TABBUILDING_BUY")},
       {"Edu4Juice", Element("BUILDING_TASK")},
+      {"Edu4Press", Object(kJuicer, 0)},
+      {"Edu4PressTab", HudTab(0)},
       {"Edu8Sleeper", Object(TE_BUYER)},
       {"Edu21Offer", Note()},
       {"Edu21Open", Object(kStorehouse)},

@@ -1,9 +1,11 @@
 // Tutorial levels played for the first time by the player in the suite,
 // looked at as a new player looks at them: on level 2, the objects' hints
 // come up under the resting mouse whenever no tip is on its way, with and
-// without a selection.
+// without a selection; on level 4, a tip or an arrow leads to every tab the
+// player opens while its tutorial runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -162,6 +164,39 @@ TEST(TutorialFirstPlay, LevelTwosObjectsShowTheirHintsWhileItsTipsWait) {
   EXPECT_TRUE(missed.empty()) << all;
   for (const char* hint : {"WaterwellHint", "StorehouseHint"}) EXPECT_GE(seen[hint], 2) << hint;
   EXPECT_EQ(bot.Reports().size(), 0u) << bot.Report();
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Level 4's first play by the player in the suite, who opens an object's
+// tab only where a tip or the level's hire arrow leads while the tutorial
+// has tips to give: the plot bought, the press's worker hired by its
+// arrows, then back on the press's own page for its first juice. The level
+// is won, the juice tip was read, and the player never wanted a tab that
+// nothing led to.
+TEST(TutorialFirstPlay, LevelFourIsLedToEveryTabItOpens) {
+  TestSupport::AssertionRecorder reports;
+  Orvik::FixRandClock(52);
+  GameDriver::Options options = PlayerBot::DriverOptions();
+  options.playerName = "Player";
+  GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  TestSupport::GrantProgress(game, 3);
+  PlayerView view(game);
+  PlayerBot bot(game);
+  bot.FollowLeads(true);
+  std::vector<std::string> tips;
+  bot.mOnStep = [&] {
+    if (const std::optional<PlayerView::Tip> tip = view.CurrentTip(); tip && (tips.empty() || tips.back() != tip->name))
+      tips.push_back(tip->name);
+  };
+  const bool won = bot.PlayLevel(4);
+  Orvik::FixRandClock(-1);
+
+  std::string seen;
+  for (const std::string& tip : tips) seen += " " + tip;
+  EXPECT_TRUE(won) << "tips seen:" << seen << "\n" << bot.Report();
+  EXPECT_NE(std::find(tips.begin(), tips.end(), "Edu4Juice"), tips.end()) << "tips seen:" << seen;
+  EXPECT_EQ(bot.Reports().size(), 0u) << "tips seen:" << seen << "\n" << bot.Report();
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
