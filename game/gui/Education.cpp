@@ -22,7 +22,6 @@
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
-#include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersRunThief.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/records/SaveLoadManager.h"
@@ -86,15 +85,6 @@ const Pers* ThiefOut() {
   if (!thieves) return nullptr;
   for (const PersRunThief* thief : thieves->mThieves)
     if (thief->mIsActive && thief->mHidden == 0) return thief;
-  return nullptr;
-}
-
-// The first buyer on the field.
-const Pers* BuyerOut() {
-  const PersManager* pers = PersManager::Instance();
-  if (!pers) return nullptr;
-  for (const auto& [id, buyer] : pers->mBuyersPersList)
-    if (buyer && buyer->mIsActive) return buyer;
   return nullptr;
 }
 
@@ -390,10 +380,10 @@ void Education::AppointmentTipsIndexLevel1() {
         NextTip();
       return;
     case 4: {
+      // The note stands clear of the yard it speaks of: beside the buyer
+      // at the entry it would hide the storehouse and the shelves.
       const PersManager* pers = PersManager::Instance();
       if (!pers || pers->mBuyersOut == 0 || gGamePaused) return;
-      // The note points at the buyer, who stands still while it shows.
-      if (const Pers* buyer = BuyerOut()) PointAt(*buyer);
       StartCurrentTipLocked();
       return;
     }

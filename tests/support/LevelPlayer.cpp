@@ -73,6 +73,8 @@ const Orvik::Vector2 kSaleTab(260.0f, 50.0f);
 const Orvik::Vector2 kBuyTab(760.0f, 50.0f);
 // Frames a storehouse window may stay open before the bot gives up on it.
 constexpr int kSessionFrames = 20 * 60;
+// Looks at a thing that saw no hint before the player gives up on it.
+constexpr int kMostLooks = 3;
 // Game seconds a page is wanted with nothing leading there before it is
 // reported.
 constexpr float kUnledSeconds = 60.0f;
@@ -405,6 +407,34 @@ bool LevelPlayer::TabLed(const Entity& object, int page) {
 bool LevelPlayer::Press(const std::string& element) {
   if (!mView.Usable(element)) return false;
   return mHands.ClickElement(element);
+}
+
+bool LevelPlayer::LookAtSomethingNew() {
+  Level* level = mFarm.level;
+  if (!level) return false;
+  for (Clickable* object : level->mClickables) {
+    // Characters walk on; the bags lie where a thief dropped them.
+    if (!object->mSelectable || dynamic_cast<const Pers*>(object)) continue;
+    int forSale = 0;
+    if (const auto* garden = dynamic_cast<const EntityGarden*>(object)) forSale = garden->mForSale;
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(object)) forSale = building->mForSale;
+    for (const auto& [part, area] : PlayerView::AreasOf(*object)) {
+      // A rope is looked at by its boards, whichever; its runs are the
+      // field's.
+      if (object->mTypeCode == kRopeKind && part == 0) continue;
+      const std::string kind = std::to_string(object->mTypeCode) + "/" + std::to_string(forSale) + "/" +
+                               std::to_string(object->mTypeCode == kRopeKind ? 1 : part);
+      if (mLookedAt.count(kind) || mLooksMissed[kind] >= kMostLooks) continue;
+      const std::optional<Orvik::Vector2> at = mView.PointOn(*object, part);
+      if (!at) continue;
+      if (mTips.ReadHover(*at, area, PlayerView::Describe(object)))
+        mLookedAt.insert(kind);
+      else
+        ++mLooksMissed[kind];
+      return true;
+    }
+  }
+  return false;
 }
 
 bool LevelPlayer::CatchThief() {
@@ -990,6 +1020,7 @@ void LevelPlayer::Act() {
   }
   Look();
   if (CatchThief() || PickBag()) return;
+  if (!mView.TutorialLocks() && !mTips.TipShown() && LookAtSomethingNew()) return;
   if (mGame.Frames() - mLastLook < kWaitFrames) {
     mGame.Step();
     return;

@@ -135,6 +135,10 @@ class LevelPlayer {
   // of working buildings still take.
   int ToShelve(uint8_t good) const;
 
+  // A new player rests the mouse once on each kind of thing he has not
+  // looked at yet (an object, its plot for sale, the storehouse's flag, the
+  // shop's shelves, a rope's board) and reads its hint; true when he did.
+  bool LookAtSomethingNew();
   // Things to do, most pressing first; each true once it did something.
   bool CatchThief();
   bool PickBag();
@@ -181,6 +185,10 @@ class LevelPlayer {
   int mLastLook = -1000;
   int mTutorialSince = -1;
   int mLastImprove = 0;
+  // The kinds of thing whose hints were read over the whole play, and
+  // the looks at each that saw none (a tip on its way keeps them out).
+  std::set<std::string> mLookedAt;
+  std::map<std::string, int> mLooksMissed;
   // Since when a page nothing leads to has been wanted; below 0: none.
   float mUnledSince = -1.0f;
   // The storehouse window's session: since when it is open.

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ class PlayerBot {
   // The map shop's slot of an upgrade worth buying with the money to
   // spare; -1 for none.
   int32_t UpgradeToBuy() const;
+  // A new player reads the hint of each thing the map shop offers, once a
+  // thing, before buying; true when he rested the mouse on one now.
+  bool LookAtSomethingNewInTheShop();
   // A level that brings a new buyer kind introduces it once on its first
   // play, before its task; one that brings none introduces nobody.
   void CheckIntroductions(int number);
@@ -107,6 +111,7 @@ class PlayerBot {
   // The descriptions the new-character window showed since the level was
   // set out for.
   std::vector<std::string> mIntroductions;
+  std::set<int32_t> mShopLookedAt;
   int mShopWait = 0;
   int mTipWait = 0;
   bool mShopVisited = false;

@@ -207,7 +207,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, HintArrowPoints,
 enum class Named {
   Nothing,      // a note: it lies on the screen
   Object,       // a field object of the kind
-  QueuePlace,   // a buyer's place in the queue
   RopeBoard,    // the board of the level's first rope point for sale
   RopeRun,      // the climbing column under that board
   PanelButton,  // an element of the sub-panel of the selected kind, on a tab
@@ -242,7 +241,7 @@ const TutorialLevel kTutorials[] = {
       {"Edu1Garden", Named::Object, TE_GARDEN},
       {"Edu1Seeds", Named::PanelButton, TE_GARDEN, 0, "GARDEN_TASK1"},
       {"Edu1Storehouse", Named::Object, TE_STOREHOUSE},
-      {"Edu1Buyer", Named::QueuePlace},
+      {"Edu1Buyer", Named::Nothing},
       {"Edu1Money", Named::Money},
       {"Edu1StoreWindow", Named::WindowOne, 0, 0},
       {"Edu1Rope", Named::RopeBoard},
@@ -305,17 +304,6 @@ class TutorialTipPoints : public TipPoints, public testing::WithParamInterface<T
         return Orvik::Rect(0.0f, 0.0f, 1024.0f, 768.0f);
       case Named::Object:
         return Object(t.kind) ? Object(t.kind)->mRect : Orvik::Rect();
-      case Named::QueuePlace: {
-        // Any place a buyer stands in, a figure narrower than its cell.
-        Orvik::Rect all(1e9f, 1e9f, -1e9f, -1e9f);
-        for (const PersManager::BuyersQue& place : TheLevel().mPersManager->mBuyersQue) {
-          const float x = static_cast<float>(place.i * kCellWidth);
-          const float y = static_cast<float>(place.j * kCellHeight + kFieldTop);
-          all = Orvik::Rect(std::min(all.left, x + 12.0f), std::min(all.top, y - 100.0f),
-                            std::max(all.right, x + 52.0f), std::max(all.bottom, y + 24.0f));
-        }
-        return all;
-      }
       case Named::RopeBoard:
       case Named::RopeRun: {
         auto* rope = dynamic_cast<EntityRope*>(Object(TE_ROPE));
