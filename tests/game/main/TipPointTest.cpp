@@ -4,7 +4,8 @@
 // campaign level that has them), and every tip of the tutorials (on its
 // level, at the field object, HUD button or window element its text
 // names; a note that names nothing, or one the level points at a
-// character, lies on the screen).
+// character, lies on the screen); the tips that hid what stands beside
+// what they name leave it in sight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +50,7 @@
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/PlayerView.h"
 
 namespace {
 
@@ -420,6 +422,57 @@ TEST_P(TutorialTipPoints, EachTipPointsAtWhatItNames) {
 
 INSTANTIATE_TEST_SUITE_P(Tutorials, TutorialTipPoints, testing::ValuesIn(kTutorials),
                          [](const testing::TestParamInfo<TutorialLevel>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+// The tips that hid what stands beside the thing they name: where the
+// tutorial files place them, their windows leave those objects whole in
+// sight (level 1's buyer note the storehouse and the shop, level 2's well
+// and rope tips the juice press).
+struct KeptInSight {
+  int level;
+  std::vector<std::pair<const char*, std::vector<uint8_t>>> tips;
+};
+
+void PrintTo(const KeptInSight& c, std::ostream* os) { *os << "level " << c.level; }
+
+class TipsLeaveInSight : public TipPoints, public testing::WithParamInterface<KeptInSight> {};
+
+TEST_P(TipsLeaveInSight, WhatStandsBesideWhatTheyName) {
+  const KeptInSight& c = GetParam();
+  ASSERT_TRUE(mGame.Start());
+  StartLevel(static_cast<uint16_t>(c.level));
+  Education tutorial("Education" + std::to_string(c.level) + ".lua");
+  tutorial.Load();
+  HintManager& hints = *mGame.TheMain().mHintManager;
+  for (const auto& [name, kinds] : c.tips) {
+    const EducationEvent* tip = nullptr;
+    for (const auto& [number, group] : tutorial.mGroups)
+      for (const EducationEvent& event : group.events)
+        if (event.hintName == name) tip = &event;
+    ASSERT_NE(tip, nullptr) << name;
+    const HintManager::HintEntry* entry = hints.GetByName(name);
+    ASSERT_NE(entry, nullptr) << name;
+    const Orvik::Rect window = entry->hint->WindowAt(tip->hintPos);
+    for (uint8_t kind : kinds) {
+      Entity* object = Object(kind);
+      ASSERT_NE(object, nullptr) << "kind " << int(kind);
+      for (const auto& [part, area] : TestSupport::PlayerView::AreasOf(*object))
+        EXPECT_FALSE(window.left < area.right && area.left < window.right && window.top < area.bottom &&
+                     area.top < window.bottom)
+            << name << "'s window " << Show(window) << " lies over kind " << int(kind) << " " << Show(area);
+    }
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, TipsLeaveInSight,
+                         testing::Values(KeptInSight{1, {{"Edu1Buyer", {TE_STOREHOUSE, TE_SHOP}}}},
+                                         KeptInSight{2,
+                                                     {{"Edu2Well", {TE_JUICER}},
+                                                      {"Edu2WellAgain", {TE_JUICER}},
+                                                      {"Edu2Rope", {TE_JUICER, TE_STOREHOUSE}}}}),
+                         [](const testing::TestParamInfo<KeptInSight>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
 
