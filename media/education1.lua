@@ -58,7 +58,7 @@ Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu1Welcome", hintPos = {360, 150}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Garden", hintPos = {660, 395}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Seeds", hintPos = {240, 700}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {70, 456}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {70, 453}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Buyer", hintPos = {360, 150}, startTime = -1, lock = 1 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Money", hintPos = {676, 30}, startTime = -1, lock = 1 },
   { iGroup = 1, eventType = 0, hintName = "Edu1StoreWindow", hintPos = {364, 190}, startTime = -1, lock = 0 },

@@ -293,6 +293,7 @@ void TipFollower::Inspect(const PlayerView::Tip& tip, const std::optional<Names>
 void TipFollower::InspectWords(const PlayerView::Tip& tip, const Names& names) {
   const Level* level = mView.TheLevel();
   if (!level || mView.Dialog() != GMT_NONE) return;
+  const PlayerView::FieldTarget pointed = tip.pointed ? mView.FieldAt(tip.pointer) : PlayerView::FieldTarget{};
   for (uint8_t kind : names.words) {
     if (kind == 0) continue;
     for (const Clickable* object : level->mClickables) {
@@ -300,7 +301,10 @@ void TipFollower::InspectWords(const PlayerView::Tip& tip, const Names& names) {
       for (const auto& [part, area] : PlayerView::AreasOf(*object)) {
         // A rope is named by its boards; its runs are the field's.
         if (kind == kRope && part == 0) continue;
-        if (!Overlaps(tip.drawn, area)) continue;
+        // The part it points at is the note's neighbour, as a named
+        // thing's is: only covering it hides it.
+        const bool neighbour = pointed.object == object && pointed.part == part;
+        if (neighbour ? !Covers(tip.drawn, area) : !Overlaps(tip.drawn, area)) continue;
         mWatchdog.Report("the tip \"" + tip.name + "\" lies over " + PlayerView::Describe(object) +
                          ", which its words name");
         break;
