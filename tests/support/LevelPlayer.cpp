@@ -130,6 +130,7 @@ void LevelPlayer::Begin(int number) {
   mLastLook = -1000;
   mTutorialSince = -1;
   mLastImprove = 0;
+  mUnledSince = -1.0f;
 }
 
 // ---- what the level shows ----
@@ -372,8 +373,8 @@ bool LevelPlayer::Open(Entity& object, int page) {
 
 namespace {
 
-// The level's hire arrow is up over the object's page while it is
-// selected, built and without its worker.
+// The level's hire arrow shows on a selected object's page while the
+// object is built and without its worker.
 bool HireArrowUp(const Entity& object) {
   bool forSale = false;
   if (const auto* building = dynamic_cast<const EntityBuilding*>(&object)) forSale = building->mForSale != 0;
