@@ -51,6 +51,7 @@
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/PlayerView.h"
+#include "tests/support/ScreenLayout.h"
 
 namespace {
 
@@ -475,6 +476,40 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, TipsLeaveInSight,
                          [](const testing::TestParamInfo<KeptInSight>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+// Every tip's words fit its window where its file places it, at its font:
+// the windows made narrow to keep clear of the field's objects too.
+class TipWordsFit : public TipPoints, public testing::WithParamInterface<int> {};
+
+TEST_P(TipWordsFit, InTheirWindows) {
+  const int level = GetParam();
+  ASSERT_TRUE(mGame.Start());
+  StartLevel(static_cast<uint16_t>(level));
+  Education tutorial("Education" + std::to_string(level) + ".lua");
+  tutorial.Load();
+  HintManager& hints = *mGame.TheMain().mHintManager;
+  for (const auto& [number, group] : tutorial.mGroups) {
+    for (const EducationEvent& tip : group.events) {
+      SCOPED_TRACE(tip.hintName);
+      const HintManager::HintEntry* entry = hints.GetByName(tip.hintName);
+      ASSERT_NE(entry, nullptr);
+      ASSERT_TRUE(mGame.StepUntil(
+          [&] {
+            hints.Show(tip.hintName, HintManager::kTipPriority, tip.hintPos);
+            return hints.mCurrent == entry && HintManager::Opacity(entry->wait) >= 1.0f;
+          },
+          5 * 60));
+      for (const std::string& fault : TestSupport::LayoutFaults(mGame))
+        if (fault.rfind("hint " + tip.hintName + ":", 0) == 0) ADD_FAILURE() << fault;
+      hints.HideCurrent();
+      mGame.Step(2);
+    }
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, TipWordsFit, testing::Values(1, 2, 3, 4, 8, 21),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 // Level 8's tip finds its sleeper where he stopped and points at him.
 TEST_F(TipPoints, LevelEightsTipPointsAtTheSleeperWhereHeStopped) {
