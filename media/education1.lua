@@ -20,11 +20,12 @@ hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
                 Animation = { FramesCols = 4, FramesRows = 1 } }
 
 -- look: cornerType fixes the corner the pointer hangs from (1: the window opens right and up);
--- isCornered = 0 draws a closed note without a pointer.
+-- isCornered = 0 draws a closed note without a pointer; width, when not 300.
 local function Tip(name, height, look)
   look = look or {}
+  local width = look.width or 300
   return {
-    windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {300, height},
+    windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {width, height},
                     AngleScrSize = {24, 24} },
     pos = {512, 384},
     cornerType = look.cornerType,
@@ -32,7 +33,7 @@ local function Tip(name, height, look)
     data = {
       delay = 1.2,
       { dataType = "text", name = "text", Font = "font01.fnt", Caption = name,
-        TextArea = {16, 10, 286, height - 10}, Colour = {0.24, 0.14, 0.05, 1}, HAlign = "left", VAlign = "center" },
+        TextArea = {16, 10, width - 14, height - 10}, Colour = {0.24, 0.14, 0.05, 1}, HAlign = "left", VAlign = "center" },
     },
   }
 end
@@ -40,8 +41,8 @@ end
 Edu1Welcome = Tip("Edu1Welcome", 120, { isCornered = 0 })
 Edu1Garden = Tip("Edu1Garden", 76)
 Edu1Seeds = Tip("Edu1Seeds", 98)
-Edu1Storehouse = Tip("Edu1Storehouse", 120)
-Edu1Buyer = Tip("Edu1Buyer", 120)
+Edu1Storehouse = Tip("Edu1Storehouse", 98, { cornerType = 1, width = 340 })
+Edu1Buyer = Tip("Edu1Buyer", 120, { isCornered = 0 })
 Edu1Money = Tip("Edu1Money", 120)
 Edu1StoreWindow = Tip("Edu1StoreWindow", 142)
 Edu1Rope = Tip("Edu1Rope", 98, { cornerType = 1 })
@@ -51,13 +52,14 @@ Edu1Flour = Tip("Edu1Flour", 120)
 
 -- The tips: group 0 on the field, group 1 in the storehouse window once it holds a good, group 2 the
 -- rope and the mill. eventType 0 ends a tip with a click on its window; startTime -1 waits for the
--- level's chooser; lock 1 stops the level while it shows. The buyer's tip points at the buyer.
+-- level's chooser; lock 1 stops the level while it shows. The notes that point at nothing stand in the
+-- sky, clear of the yard they speak of; the storehouse's tip opens above it, clear of the shop's shelves.
 Education = {
-  { iGroup = 0, eventType = 0, hintName = "Edu1Welcome", hintPos = {360, 300}, startTime = 2, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu1Welcome", hintPos = {360, 150}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Garden", hintPos = {660, 395}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Seeds", hintPos = {240, 700}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {124, 530}, startTime = -1, lock = 0 },
-  { iGroup = 0, eventType = 0, hintName = "Edu1Buyer", hintPos = {600, 520}, startTime = -1, lock = 1 },
+  { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {70, 453}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu1Buyer", hintPos = {360, 150}, startTime = -1, lock = 1 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Money", hintPos = {676, 30}, startTime = -1, lock = 1 },
   { iGroup = 1, eventType = 0, hintName = "Edu1StoreWindow", hintPos = {364, 190}, startTime = -1, lock = 0 },
   { iGroup = 2, eventType = 1, hintName = "Edu1Rope", hintPos = {324, 346}, startTime = 0, lock = 0 },

@@ -21,18 +21,20 @@ HintList = {
 hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
                 Animation = { FramesCols = 4, FramesRows = 1 } }
 
--- look: cornerType fixes the corner the pointer hangs from (0: the window opens left and up, 1: right and up).
+-- look: cornerType fixes the corner the pointer hangs from (0: the window opens left and up, 1: right and up);
+-- width, when not 300. The well's and the rope's tips open clear of the juice press.
 local function Tip(name, height, look)
   look = look or {}
+  local width = look.width or 300
   return {
-    windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {300, height},
+    windowStyle = { Image = "hint_window.png", SrcRect = {0, 0, 72, 72}, WinSize = {width, height},
                     AngleScrSize = {24, 24} },
     pos = {512, 384},
     cornerType = look.cornerType,
     data = {
       delay = 1.2,
       { dataType = "text", name = "text", Font = "font01.fnt", Caption = name,
-        TextArea = {16, 10, 286, height - 10}, Colour = {0.24, 0.14, 0.05, 1}, HAlign = "left", VAlign = "center" },
+        TextArea = {16, 10, width - 14, height - 10}, Colour = {0.24, 0.14, 0.05, 1}, HAlign = "left", VAlign = "center" },
     },
   }
 end
@@ -45,10 +47,10 @@ Edu2HireGardener = Tip("Edu2HireGardener", 98)
 Edu2NoMoney = Tip("Edu2NoMoney", 98)
 Edu2WaitMoney = Tip("Edu2WaitMoney", 76)
 Edu2SeedsNow = Tip("Edu2SeedsNow", 76)
-Edu2Well = Tip("Edu2Well", 98, { cornerType = 0 })
-Edu2WellAgain = Tip("Edu2WellAgain", 98, { cornerType = 0 })
+Edu2Well = Tip("Edu2Well", 76, { cornerType = 1, width = 280 })
+Edu2WellAgain = Tip("Edu2WellAgain", 98, { cornerType = 1, width = 280 })
 Edu2Bucket = Tip("Edu2Bucket", 98)
-Edu2Rope = Tip("Edu2Rope", 98, { cornerType = 1 })
+Edu2Rope = Tip("Edu2Rope", 98, { cornerType = 0, width = 290 })
 Edu2BuyRope = Tip("Edu2BuyRope", 76)
 
 -- The tips: group 0 on the field, group 2 the rope. eventType 0 ends a tip with a click on its window;
@@ -62,9 +64,9 @@ Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu2NoMoney", hintPos = {505, 500}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2WaitMoney", hintPos = {676, 30}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu2SeedsNow", hintPos = {896, 380}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2Well", hintPos = {732, 326}, startTime = -1, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2WellAgain", hintPos = {732, 326}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Well", hintPos = {730, 330}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2WellAgain", hintPos = {730, 330}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2Bucket", hintPos = {240, 700}, startTime = 0, lock = 0 },
-  { iGroup = 2, eventType = 1, hintName = "Edu2Rope", hintPos = {324, 346}, startTime = 0, lock = 0 },
+  { iGroup = 2, eventType = 1, hintName = "Edu2Rope", hintPos = {312, 342}, startTime = 0, lock = 0 },
   { iGroup = 2, eventType = 1, hintName = "Edu2BuyRope", hintPos = {460, 710}, startTime = 0, lock = 0 },
 }

@@ -22,7 +22,6 @@
 #include "game/main/Main.h"
 #include "game/pers/Pers.h"
 #include "game/pers/PersManager.h"
-#include "game/pers/PersRunBuyer.h"
 #include "game/pers/PersRunThief.h"
 #include "game/pers/PersThiefManager.h"
 #include "game/records/SaveLoadManager.h"
@@ -86,15 +85,6 @@ const Pers* ThiefOut() {
   if (!thieves) return nullptr;
   for (const PersRunThief* thief : thieves->mThieves)
     if (thief->mIsActive && thief->mHidden == 0) return thief;
-  return nullptr;
-}
-
-// The first buyer on the field.
-const Pers* BuyerOut() {
-  const PersManager* pers = PersManager::Instance();
-  if (!pers) return nullptr;
-  for (const auto& [id, buyer] : pers->mBuyersPersList)
-    if (buyer && buyer->mIsActive) return buyer;
   return nullptr;
 }
 
@@ -292,26 +282,40 @@ bool Education::FieldTipsIdle() {
   return group.events[static_cast<std::size_t>(group.mILocal)].startTime == kWaiting;
 }
 
+bool Education::Reaches(const Clickable& clickable, const Orvik::Vector2& point) {
+  const Level* level = Level::Instance();
+  if (!level) return true;
+  // The level asks its objects in order: one before it that takes the
+  // point takes the click.
+  for (const Clickable* object : level->mClickables) {
+    if (object == &clickable) return true;
+    if (object->mSelectable && object->mRect.Contains(point.x, point.y)) return false;
+  }
+  return true;
+}
+
 void Education::PointAt(const Pers& pers) {
   EducationEvent* event = GetCurrentEvent();
   HintManager* hints = Hints();
   HintManager::HintEntry* entry = event && hints ? hints->GetByName(event->hintName) : nullptr;
   if (!entry) return;
   // A click there must be his: not the storehouse's or a building's he
-  // stands in front of, which the level asks first.
-  const auto reaches = [&pers](const Orvik::Vector2& point) {
-    const Level* level = Level::Instance();
-    if (!level) return true;
-    for (const Clickable* object : level->mClickables) {
-      if (object == &pers) return true;
-      if (object->mSelectable && object->mRect.Contains(point.x, point.y)) return false;
-    }
-    return true;
-  };
+  // stands in front of.
+  const auto reaches = [&pers](const Orvik::Vector2& point) { return Reaches(pers, point); };
   // His figure, else the rest of the box that takes the mouse.
   std::optional<Orvik::Vector2> at = HintPlacement::PointerAt(*entry->hint, Figure(pers), reaches);
   if (!at) at = HintPlacement::PointerAt(*entry->hint, pers.BodyRect(), reaches);
   if (at) event->hintPos = *at;
+}
+
+void Education::PointAt(const Entity& entity) {
+  EducationEvent* event = GetCurrentEvent();
+  HintManager* hints = Hints();
+  HintManager::HintEntry* entry = event && hints ? hints->GetByName(event->hintName) : nullptr;
+  if (!entry) return;
+  const auto reaches = [&entity](const Orvik::Vector2& point) { return Reaches(entity, point); };
+  if (const std::optional<Orvik::Vector2> at = HintPlacement::PointerAt(*entry->hint, entity.mRect, reaches))
+    event->hintPos = *at;
 }
 
 void Education::Choose() {
@@ -376,10 +380,10 @@ void Education::AppointmentTipsIndexLevel1() {
         NextTip();
       return;
     case 4: {
+      // The note stands clear of the yard it speaks of: beside the buyer
+      // at the entry it would hide the storehouse and the shelves.
       const PersManager* pers = PersManager::Instance();
       if (!pers || pers->mBuyersOut == 0 || gGamePaused) return;
-      // The note points at the buyer, who stands still while it shows.
-      if (const Pers* buyer = BuyerOut()) PointAt(*buyer);
       StartCurrentTipLocked();
       return;
     }
@@ -537,18 +541,36 @@ void Education::AppointmentTipsIndexLevel4() {
       else if (!SelectedOnTab(building, 0))
         SetTip(*group, 0);
       return;
-    case 2:
-      // Shown once the order button works: the plot built, its worker hired.
-      if (HasOrder(building))
+    case 2: {
+      if (HasOrder(building)) {
         NextTip();
-      else if (SelectedOnTab(building, 0) && Money() >= 70 && !forSale && building->mWorker &&
-               building->mWorker->mIsActive)
+        return;
+      }
+      // Shown once the order button works: the plot built, its worker
+      // hired, the juice paid for.
+      const bool ready = !forSale && building->mWorker && building->mWorker->mIsActive && Money() >= 70;
+      if (ready && SelectedOnTab(building, 0)) {
         StartCurrentTip();
-      else
-        HoldTip();
+        return;
+      }
+      HoldTip();
+      if (ready) AppointmentTipsWayBack(*building);
       return;
+    }
     default: return;
   }
+}
+
+void Education::AppointmentTipsWayBack(const Entity& maker) {
+  // A tutorial file without the way back's tips leaves the player there.
+  if (!mGroups.count(kWayBackGroup)) return;
+  TipGroup* group = Enter(kWayBackGroup);
+  if (!group) return;
+  // Selected, it shows its worker's page, where the hire left it; else
+  // the press itself is to be clicked.
+  SetTip(*group, Selected(&maker) ? 1 : 0);
+  if (group->mILocal == 0) PointAt(maker);
+  StartCurrentTip();
 }
 
 void Education::AppointmentTipsRope(uint8_t building) {
@@ -633,6 +655,7 @@ template <class Stream>
 void Education::Record::ReadWrite(Stream& s) {
   for (auto& [number, group] : mGroups) {
     if (mBeforeRopeTips && number >= kRopeGroup) continue;
+    if (mBeforeWayBackTips && number >= kWayBackGroup) continue;
     for (EducationEvent& event : group.events) {
       int32_t kind = event.eventType;
       int32_t lock = event.lock;
@@ -661,6 +684,7 @@ void Education::Load(Orvik::BinaryReader& file) {
   Record record = MakeRecord();
   const SaveLoadManager* registry = SaveLoadManager::Instance();
   record.mBeforeRopeTips = registry && registry->GetLayout() < SaveLoadManager::kTutorialRopeLayout;
+  record.mBeforeWayBackTips = registry && registry->GetLayout() < SaveLoadManager::kTutorialWayBackLayout;
   LoadRecord(*this, file, record);
 }
 

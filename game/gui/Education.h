@@ -14,6 +14,8 @@
 #include "game/records/SaveLoadObject.h"
 #include "game/util/Blank.h"
 
+class Clickable;
+class Entity;
 class HintManager;
 class Pers;
 class SaveLoadManager;
@@ -80,9 +82,14 @@ class Education : public Blank, public SaveLoadObject {
   // field's own tips have nothing to show and the rope can be paid.
   void AppointmentTipsRope(uint8_t building);
 
+  // Level 4: once the press has its worker and the order can be paid, the
+  // way back to the press's own page, where the order tip waits.
+  void AppointmentTipsWayBack(const Entity& maker);
+
   static constexpr int32_t kFieldGroup = 0;
   static constexpr int32_t kThiefGroup = 1;
   static constexpr int32_t kRopeGroup = 2;
+  static constexpr int32_t kWayBackGroup = 3;
 
   // Per tip its state, per group its place, then the group and three bytes;
   // the counts come from the file, so a changed file changes the length. A
@@ -98,6 +105,9 @@ class Education : public Blank, public SaveLoadObject {
     // tips holds the groups below theirs, and the kinds and locks its tips
     // had then give way to the file's.
     bool mBeforeRopeTips = false;
+    // A record written before the way back's tips holds the groups below
+    // theirs.
+    bool mBeforeWayBackTips = false;
 
     template <class Stream>
     void ReadWrite(Stream& s);
@@ -138,6 +148,10 @@ class Education : public Blank, public SaveLoadObject {
   // window opening away from him; left where it was when nothing of him
   // can be reached.
   void PointAt(const Pers& pers);
+  // Points the current tip at an object where a click reaches it.
+  void PointAt(const Entity& entity);
+  // Where a click at the point reaches the clickable first.
+  static bool Reaches(const Clickable& clickable, const Orvik::Vector2& point);
   bool IsTipClicked(const EducationEvent& event);
   static HintManager* Hints();
   static void SetLocks(bool on);

@@ -348,9 +348,29 @@ void MapShopGui::UpdateHints() {
     if (mouse.x < left || mouse.x > left + kHoverWidth || mouse.y < top || mouse.y > bottom) continue;
     const std::string name = HintName(static_cast<int32_t>(i));
     if (name.empty()) continue;
-    hints->Show(name, HintManager::kHoverPriority, Orvik::Vector2(left + kHoverWidth / 2.0f, (top + bottom) / 2.0f));
+    hints->Show(name, HintManager::kHoverPriority, HintAnchor(name, left, top, bottom));
     return;
   }
+}
+
+Orvik::Vector2 MapShopGui::HintAnchor(const std::string& name, float left, float top, float bottom) const {
+  const Orvik::Vector2 middle(left + kHoverWidth / 2.0f, (top + bottom) / 2.0f);
+  const Main* main = Main::Instance();
+  HintManager* hints = main ? main->mHintManager : nullptr;
+  const HintManager::HintEntry* entry = hints ? hints->GetByName(name) : nullptr;
+  if (!entry || !mGui) return middle;
+  const Orvik::Rect window = entry->hint->WindowAt(middle);
+  for (const char* control : {"MAP_SHOP_MONEY_LABEL", "MAP_SHOP_MONEY", "MAP_SHOP_OK"}) {
+    const Orvik::GuiElement* element = mGui->GetByName(control);
+    if (!element) continue;
+    const auto* text = dynamic_cast<const Orvik::GuiText*>(element);
+    const Orvik::Rect& local = text ? text->mArea : element->mHitRect;
+    const Orvik::Rect area(element->mPos.x + local.left, element->mPos.y + local.top, element->mPos.x + local.right,
+                           element->mPos.y + local.bottom);
+    if (window.left < area.right && area.left < window.right && window.top < area.bottom && area.top < window.bottom)
+      return Orvik::Vector2(middle.x, top);
+  }
+  return middle;
 }
 
 void MapShopGui::UpdateRopeCaption() {

@@ -107,6 +107,10 @@ class MapShopGui : public Blank {
   // reached, fewer than one shows nothing.
   void FitMaxPoints();
   void UpdateHints();
+  // Where an item's hint is anchored: the middle of its hover area, or its
+  // top middle where a window opening from the middle would lie over the
+  // money or the way back.
+  Orvik::Vector2 HintAnchor(const std::string& name, float left, float top, float bottom) const;
   void UpdateRopeCaption();
   void SetMoneyText();
   void DrawItem(std::size_t index);

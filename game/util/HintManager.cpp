@@ -99,6 +99,7 @@ HintManager::HintEntry* HintManager::GetByName(const std::string& name) {
 
 void HintManager::Show(const std::string& name, int32_t priority, const Orvik::Vector2& position) {
   HintEntry* entry = GetByName(name);
+  if (entry) entry->asked = 1;
   if (entry && entry != mCurrent && mPriority <= priority) {
     mPriority = priority;
     const bool starting = entry->requested == 0;
@@ -117,33 +118,48 @@ void HintManager::Show(const std::string& name, int32_t priority, const Orvik::V
 }
 
 void HintManager::Update(float eltime) {
-  if (!mRequestFlag && mCurrent) {
+  // A hint goes in the first frame nobody asks for it, also while others
+  // are asked for: the object the mouse left, or a tip its tutorial moved
+  // past, must not stand in front of what is asked for now.
+  if (mCurrent && !mCurrent->asked) {
     Drop(*mCurrent);
     mPriority = kHoverPriority;
     mCurrent = nullptr;
   }
   if (mCurrent) {
     mCurrent->wait = std::min(kFullFade, mCurrent->wait + kFadeRate * eltime);
-    mRequestFlag = 0;
+    EndFrame();
     return;
   }
+  bool pending = false;
   for (auto& [name, entry] : mEntries) {
     if (!entry.requested) continue;
-    // Pending requests that stopped go one a frame.
-    if (!mRequestFlag) {
+    if (!entry.asked) {
       Drop(entry);
-      return;
+      continue;
     }
+    pending = true;
+  }
+  // Nobody waits for the priority a tip raised: hover hints count again.
+  if (!pending) mPriority = kHoverPriority;
+  for (auto& [name, entry] : mEntries) {
+    if (!entry.requested) continue;
     entry.wait += eltime;
     if (entry.wait > entry.hint->mDelay) {
       entry.wait = entry.hint->mDelay;
       mCurrent = &entry;
-      // The flag stays set: the new hint lives through the next frame even
-      // without a request.
+      EndFrame();
+      // The new hint lives through the next frame even without a request.
+      entry.asked = 1;
       return;
     }
   }
+  EndFrame();
+}
+
+void HintManager::EndFrame() {
   mRequestFlag = 0;
+  for (auto& [name, entry] : mEntries) entry.asked = 0;
 }
 
 void HintManager::HideCurrent() {

@@ -3,8 +3,9 @@
 // screen. Whoever wants a hint asks for it every frame with Show: hover
 // hints at priority 1, tutorial tips at 2. A hint comes up once it has been
 // asked for without a break for its delay, fades in over a tenth of a
-// second, and goes in the first frame in which nobody asks for it. While a
-// request of priority 2 waits or shows, requests of priority 1 are ignored.
+// second, and goes in the first frame in which nobody asks for it, whatever
+// else is asked for. While a request of priority 2 waits or shows, requests
+// of priority 1 are ignored; once nobody asks for it, they count again.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +28,8 @@ class HintManager {
     // Seconds asked for while waiting; the fade value once current.
     float wait = 0.0f;
     uint8_t requested = 0;
+    // Asked for since the last update, at any priority.
+    uint8_t asked = 0;
   };
 
   static constexpr int32_t kHoverPriority = 1;
@@ -83,6 +86,8 @@ class HintManager {
   // The report of a damaged hint file, once per file.
   void ReportFile(const std::string& file, const std::string& description, int line);
   void Drop(HintEntry& entry);
+  // The requests of the frame are spent.
+  void EndFrame();
 
   std::set<std::string> mReportedNames;
   // Hint files that gave no list of names, and those reported.

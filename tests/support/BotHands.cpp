@@ -90,6 +90,10 @@ bool BotHands::ClickObject(Clickable& object, int part) {
   return ClickAt(*point);
 }
 
+void BotHands::MoveTo(const Orvik::Vector2& point) {
+  mGame.MoveMouse(static_cast<int>(point.x), static_cast<int>(point.y));
+}
+
 void BotHands::Rest() { mGame.MoveMouse(static_cast<int>(kRestPoint.x), static_cast<int>(kRestPoint.y)); }
 
 }  // namespace TestSupport

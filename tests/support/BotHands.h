@@ -42,6 +42,8 @@ class BotHands {
   bool ClickObject(Clickable& object, int part = 0);
   // The mouse goes out of the way, over the sky.
   void Rest();
+  // The mouse goes to a point of the picture and stays there.
+  void MoveTo(const Orvik::Vector2& point);
   // Runs frames until done holds, at most cap; false when it never did.
   bool WaitFor(const std::function<bool()>& done, int cap = kPatienceFrames);
 

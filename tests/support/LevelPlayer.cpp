@@ -14,6 +14,7 @@
 #include "game/entity/EntityShop.h"
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityWaterwell.h"
+#include "game/entity/HintPlacement.h"
 #include "game/entity/Plant.h"
 #include "game/entity/StoreCell.h"
 #include "game/game/FieldGrid.h"
@@ -72,6 +73,11 @@ const Orvik::Vector2 kSaleTab(260.0f, 50.0f);
 const Orvik::Vector2 kBuyTab(760.0f, 50.0f);
 // Frames a storehouse window may stay open before the bot gives up on it.
 constexpr int kSessionFrames = 20 * 60;
+// Looks at a thing that saw no hint before the player gives up on it.
+constexpr int kMostLooks = 3;
+// Game seconds a page is wanted with nothing leading there before it is
+// reported.
+constexpr float kUnledSeconds = 60.0f;
 
 const TableCost& Costs() { return *TableCost::Instance(); }
 int Sale(uint8_t good) { return Costs().GetSalePrice(good); }
@@ -124,6 +130,7 @@ void LevelPlayer::Begin(int number) {
   mLastLook = -1000;
   mTutorialSince = -1;
   mLastImprove = 0;
+  mUnledSince = -1.0f;
 }
 
 // ---- what the level shows ----
@@ -357,14 +364,78 @@ bool LevelPlayer::Open(Entity& object, int page) {
   }
   const uint16_t shown = mView.HudPage();
   const bool workerShown = shown == kGardenerPage || shown == kWorkerPage;
-  if (page == 1 && !workerShown) return mHands.ClickButtonAt(kWorkerTab, "the HUD's character tab");
-  if (page == 0 && workerShown) return mHands.ClickButtonAt(kObjectTab, "the HUD's object tab");
+  if (page == 1 && !workerShown)
+    return TabLed(object, 1) && mHands.ClickButtonAt(kWorkerTab, "the HUD's character tab");
+  if (page == 0 && workerShown) return TabLed(object, 0) && mHands.ClickButtonAt(kObjectTab, "the HUD's object tab");
+  mUnledSince = -1.0f;
   return true;
+}
+
+namespace {
+
+// The level's hire arrow shows on a selected object's page while the
+// object is built and without its worker.
+bool HireArrowUp(const Entity& object) {
+  bool forSale = false;
+  if (const auto* building = dynamic_cast<const EntityBuilding*>(&object)) forSale = building->mForSale != 0;
+  if (const auto* garden = dynamic_cast<const EntityGarden*>(&object)) forSale = garden->mForSale != 0;
+  return object.mWorker && !object.mWorker->mIsActive && !forSale;
+}
+
+}  // namespace
+
+bool LevelPlayer::FollowHireArrow() {
+  Level* level = mView.TheLevel();
+  auto* selected = level ? dynamic_cast<Entity*>(level->mSelected) : nullptr;
+  if (!selected || selected->mClicked == -1 || !HireArrowUp(*selected)) return false;
+  if (selected->mPanelTab == 0)
+    return mHands.ClickButtonAt(HintPlacement::HireArrowTip(0), "the worker's tab the hire arrow points at");
+  return Press("CHAR_BUY");
+}
+
+bool LevelPlayer::TabLed(const Entity& object, int page) {
+  if (!mLed || !mView.TutorialOpen()) return true;
+  if (page == 1 && HireArrowUp(object)) return true;
+  const float now = mView.Clock();
+  if (mUnledSince < 0.0f) mUnledSince = now;
+  if (now - mUnledSince > kUnledSeconds)
+    mWatchdog.Report("the player wants the " + std::string(page == 0 ? "object's" : "worker's") +
+                     " tab of the object of kind " + std::to_string(object.mTypeCode) +
+                     ", and for a minute no tip or arrow has led there");
+  return false;
 }
 
 bool LevelPlayer::Press(const std::string& element) {
   if (!mView.Usable(element)) return false;
   return mHands.ClickElement(element);
+}
+
+bool LevelPlayer::LookAtSomethingNew() {
+  Level* level = mFarm.level;
+  if (!level) return false;
+  for (Clickable* object : level->mClickables) {
+    // Characters walk on; the bags lie where a thief dropped them.
+    if (!object->mSelectable || dynamic_cast<const Pers*>(object)) continue;
+    int forSale = 0;
+    if (const auto* garden = dynamic_cast<const EntityGarden*>(object)) forSale = garden->mForSale;
+    if (const auto* building = dynamic_cast<const EntityBuilding*>(object)) forSale = building->mForSale;
+    for (const auto& [part, area] : PlayerView::AreasOf(*object)) {
+      // A rope is looked at by its boards, whichever; its runs are the
+      // field's.
+      if (object->mTypeCode == kRopeKind && part == 0) continue;
+      const std::string kind = std::to_string(object->mTypeCode) + "/" + std::to_string(forSale) + "/" +
+                               std::to_string(object->mTypeCode == kRopeKind ? 1 : part);
+      if (mLookedAt.count(kind) || mLooksMissed[kind] >= kMostLooks) continue;
+      const std::optional<Orvik::Vector2> at = mView.PointOn(*object, part);
+      if (!at) continue;
+      if (mTips.ReadHover(*at, area, PlayerView::Describe(object)))
+        mLookedAt.insert(kind);
+      else
+        ++mLooksMissed[kind];
+      return true;
+    }
+  }
+  return false;
 }
 
 bool LevelPlayer::CatchThief() {
@@ -943,12 +1014,14 @@ void LevelPlayer::Act() {
     mGame.Step();
     return;
   }
+  if (mLed && mView.Dialog() == GMT_NONE && mView.TutorialOpen() && FollowHireArrow()) return;
   if (mView.Dialog() == GMT_STORE_HOUSE) {
     StoreWindow();
     return;
   }
   Look();
   if (CatchThief() || PickBag()) return;
+  if (!mView.TutorialLocks() && !mTips.TipShown() && LookAtSomethingNew()) return;
   if (mGame.Frames() - mLastLook < kWaitFrames) {
     mGame.Step();
     return;

@@ -48,6 +48,12 @@ class LevelPlayer {
   // either way.
   void Act();
 
+  // While the level's tutorial still has tips to give, the player follows
+  // the level's hire arrow as he follows the tips, and opens an object's
+  // tab only where one of them leads; a page wanted for a minute with
+  // nothing leading there is reported.
+  bool mLed = false;
+
  private:
   // What the farm shows now.
   struct Farm {
@@ -129,6 +135,10 @@ class LevelPlayer {
   // of working buildings still take.
   int ToShelve(uint8_t good) const;
 
+  // A new player rests the mouse once on each kind of thing he has not
+  // looked at yet (an object, its plot for sale, the storehouse's flag, the
+  // shop's shelves, a rope's board) and reads its hint; true when he did.
+  bool LookAtSomethingNew();
   // Things to do, most pressing first; each true once it did something.
   bool CatchThief();
   bool PickBag();
@@ -148,6 +158,12 @@ class LevelPlayer {
 
   // Clicks the object and opens its page: 0 the object's, 1 its worker's.
   bool Open(Entity& object, int page);
+  // A click where the hire arrow of the object selected points: its
+  // worker's tab, then the hire button; false when none is up or the
+  // worker cannot be paid.
+  bool FollowHireArrow();
+  // Whether the player may open the page's tab himself now (see mLed).
+  bool TabLed(const Entity& object, int page);
   // Clicks the named element of the page shown once it is usable; false
   // when it is not.
   bool Press(const std::string& element);
@@ -169,6 +185,12 @@ class LevelPlayer {
   int mLastLook = -1000;
   int mTutorialSince = -1;
   int mLastImprove = 0;
+  // The kinds of thing whose hints were read over the whole play, and
+  // the looks at each that saw none (a tip on its way keeps them out).
+  std::set<std::string> mLookedAt;
+  std::map<std::string, int> mLooksMissed;
+  // Since when a page nothing leads to has been wanted; below 0: none.
+  float mUnledSince = -1.0f;
   // The storehouse window's session: since when it is open.
   bool mSessionOpen = false;
   int mSessionStart = 0;

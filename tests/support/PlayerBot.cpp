@@ -55,6 +55,8 @@ PlayerBot::PlayerBot(GameDriver& game, std::string name)
 
 PlayerBot::~PlayerBot() = default;
 
+void PlayerBot::FollowLeads(bool on) { mPlayer->mLed = on; }
+
 std::string PlayerBot::Report() const {
   std::string out;
   for (const std::string& line : Reports()) out += line + "\n";
@@ -239,6 +241,7 @@ bool PlayerBot::InMapShop(int number) {
   const Map* map = Map::Instance();
   const MapShopGui* shop = map ? map->mShop : nullptr;
   if (!shop) return Stuck("no map shop");
+  if (LookAtSomethingNewInTheShop()) return true;
   // The arrows point at what the next level still needs.
   Orvik::SafeVector<int32_t> slots{"int"};
   if (shop->HasUnmetRequirement(&slots) && !slots.empty()) {
@@ -256,6 +259,23 @@ bool PlayerBot::InMapShop(int number) {
   if (const int32_t slot = UpgradeToBuy(); slot >= 0 && mView.Usable("button" + std::to_string(slot)))
     return mHands.ClickElement("button" + std::to_string(slot)) || mGame.Step();
   return mHands.ClickElement("MAP_SHOP_OK") || mGame.Step();
+}
+
+bool PlayerBot::LookAtSomethingNewInTheShop() {
+  const Map* map = Map::Instance();
+  const MapShopGui* shop = map ? map->mShop : nullptr;
+  if (!shop || mView.TutorialLocks()) return false;
+  for (std::size_t slot = 0; slot < shop->mItems.size(); ++slot) {
+    const MapShopItem& item = *shop->mItems[slot];
+    if (item.mState == MapShopItem::kLocked || item.mState == MapShopItem::kFull) continue;
+    if (!mShopLookedAt.insert(static_cast<int32_t>(slot)).second) continue;
+    const Orvik::Rect area(item.mPos.x, item.mPos.y + MapShopGui::kHoverTop, item.mPos.x + MapShopGui::kHoverWidth,
+                           item.mPos.y + MapShopGui::kHoverBottom);
+    const Orvik::Vector2 middle(std::floor((area.left + area.right) / 2.0f), std::floor((area.top + area.bottom) / 2.0f));
+    mTips->ReadHover(middle, area, "the map shop's slot " + std::to_string(slot));
+    return true;
+  }
+  return false;
 }
 
 void PlayerBot::CheckIntroductions(int number) {

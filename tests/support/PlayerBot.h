@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,14 @@ class PlayerBot {
   const std::vector<std::string>& Reports() const { return mWatchdog.Reports(); }
   // Every report, one a line.
   std::string Report() const;
+  // The bot's mouse, for a test that looks at something on the way.
+  BotHands& Hands() { return mHands; }
+  // While a level's tutorial has tips to give, the bot opens an object's
+  // tab only where a tip or an arrow leads.
+  void FollowLeads(bool on);
+  // On the farm the bot does only what the tips and the level's arrows
+  // lead to.
+  void FollowOnlyWhatLeads(bool on);
   // Observes each played level's result as it ends.
   std::function<void(const LevelResult&)> mOnLevel;
   // Looks at the level in play before each of the bot's steps.
@@ -84,6 +93,9 @@ class PlayerBot {
   // The map shop's slot of an upgrade worth buying with the money to
   // spare; -1 for none.
   int32_t UpgradeToBuy() const;
+  // A new player reads the hint of each thing the map shop offers, once a
+  // thing, before buying; true when he rested the mouse on one now.
+  bool LookAtSomethingNewInTheShop();
   // A level that brings a new buyer kind introduces it once on its first
   // play, before its task; one that brings none introduces nobody.
   void CheckIntroductions(int number);
@@ -99,6 +111,7 @@ class PlayerBot {
   // The descriptions the new-character window showed since the level was
   // set out for.
   std::vector<std::string> mIntroductions;
+  std::set<int32_t> mShopLookedAt;
   int mShopWait = 0;
   int mTipWait = 0;
   bool mShopVisited = false;

@@ -298,6 +298,13 @@ bool PlayerView::TutorialLocks() const {
   return holder && holder->mEnabled && holder->HasActiveTip();
 }
 
+bool PlayerView::TutorialOpen() const {
+  const EducationHolder* holder = mGame.TheMain().mEducation;
+  if (!holder || !holder->mEnabled || !holder->mEducation || !holder->mEducation->mEnabledByte) return false;
+  const auto field = holder->mEducation->mGroups.find(Education::kFieldGroup);
+  return field != holder->mEducation->mGroups.end() && field->second.done == 0 && !field->second.events.empty();
+}
+
 std::string PlayerView::Describe(const Clickable* object) {
   if (!object) return "nothing";
   char text[160];

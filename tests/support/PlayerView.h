@@ -97,6 +97,8 @@ class PlayerView {
   std::optional<Tip> CurrentTip() const;
   // The tutorial has a tip counting down, shown or waiting to be clicked.
   bool TutorialLocks() const;
+  // The level's tutorial still has tips to give on the field.
+  bool TutorialOpen() const;
 
   // Everything a click may change that the screen shows, as one text: two
   // equal signatures mean a click did nothing a player could see.

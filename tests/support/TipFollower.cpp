@@ -40,12 +40,14 @@ constexpr int kFollowAgainFrames = 120;
 // Followed this often and still there, a tip is left alone.
 constexpr int kMostRepeats = 3;
 
-constexpr Names Note() { return Names{}; }
-constexpr Names Object(uint8_t type, int forSale = -1, int part = -1) {
-  return Names{.kind = Names::kObject, .type = type, .forSale = forSale, .part = part};
+constexpr Names Note(uint8_t a = 0, uint8_t b = 0) { return Names{.words = {a, b}}; }
+constexpr Names Object(uint8_t type, int forSale = -1, int part = -1, uint8_t a = 0, uint8_t b = 0) {
+  return Names{.kind = Names::kObject, .type = type, .forSale = forSale, .part = part, .words = {a, b}};
 }
-constexpr Names Element(const char* prefix) { return Names{.kind = Names::kElement, .element = prefix}; }
-constexpr Names HudTab(int tab) { return Names{.kind = Names::kHudTab, .tab = tab}; }
+constexpr Names Element(const char* prefix, uint8_t a = 0) {
+  return Names{.kind = Names::kElement, .element = prefix, .words = {a}};
+}
+constexpr Names HudTab(int tab, uint8_t a = 0) { return Names{.kind = Names::kHudTab, .tab = tab, .words = {a}}; }
 constexpr Names StoreTab(int tab) { return Names{.kind = Names::kStoreTab, .tab = tab}; }
 constexpr Names Text(const char* name) { return Names{.kind = Names::kText, .element = name}; }
 constexpr Names NoteOn(const char* text) { return Names{.kind = Names::kNoteOnText, .element = text}; }
@@ -58,34 +60,37 @@ constexpr uint8_t kRope = 1;
 constexpr uint8_t kGarden = 5;
 constexpr uint8_t kStorehouse = 10;
 constexpr uint8_t kWell = 14;
+constexpr uint8_t kShop = 17;
 constexpr uint8_t kJuicer = 30;
 
-// The tips as a player reads them: what each asks to be clicked.
+// The tips as a player reads them: what each asks to be clicked, and the
+// other objects its words speak of ("shelves" and "counter" are the
+// shop's).
 const std::map<std::string, Names>& Book() {
   static const std::map<std::string, Names> book = {
-      {"Edu1Welcome", Note()},
+      {"Edu1Welcome", Note(kGarden, kShop)},  // "Grow crops", in the garden
       {"Edu1Garden", Object(kGarden)},
       {"Edu1Seeds", Element("GARDEN_TASK")},
-      {"Edu1Storehouse", Object(kStorehouse)},
-      {"Edu1Buyer", Note()},
+      {"Edu1Storehouse", Object(kStorehouse, -1, -1, kShop)},
+      {"Edu1Buyer", Note(kShop)},
       {"Edu1Money", NoteOn("Money_Text")},
       {"Edu1StoreWindow", Note()},  // "Click this note, then \"+1\"..."
-      {"Edu1Rope", Object(kRope, -1, 1)},
+      {"Edu1Rope", Object(kRope, -1, 1, TE_MILL, kStorehouse)},
       {"Edu1BuyRope", Element("TABROPE_BUY")},
       {"Edu1Mill", Object(TE_MILL)},
-      {"Edu1Flour", Element("BUILDING_TASK")},
+      {"Edu1Flour", Element("BUILDING_TASK", kStorehouse)},
       {"Edu2Plot", Object(kGarden, 1)},
       {"Edu2BuyPlot", Element("TABGARDEN_BUY")},
       {"Edu2Garden", Object(kGarden, 0)},
       {"Edu2GardenerTab", HudTab(1)},
       {"Edu2HireGardener", Element("CHAR_BUY")},
-      {"Edu2NoMoney", Note()},
+      {"Edu2NoMoney", Note(kShop)},
       {"Edu2WaitMoney", Text("Money_Text")},
-      {"Edu2SeedsNow", Note()},
+      {"Edu2SeedsNow", Note(kGarden)},
       {"Edu2Well", Object(kWell)},
       {"Edu2WellAgain", Object(kWell)},
       {"Edu2Bucket", Element("WAT_TASK")},
-      {"Edu2Rope", Object(kRope, -1, 1)},
+      {"Edu2Rope", Object(kRope, -1, 1, kJuicer, kStorehouse)},
       {"Edu2BuyRope", Element("TABROPE_BUY")},
       {"Edu3Rope", Object(kRope, -1, 1)},
       {"Edu3BuyRope", Element("TABROPE_BUY")},
@@ -93,9 +98,11 @@ const std::map<std::string, Names>& Book() {
       {"Edu3Thief", Object(TE_THIEF)},
       {"Edu4Plot", Object(kJuicer, 1)},
       {"Edu4BuyPlot", Element("TABBUILDING_BUY")},
-      {"Edu4Juice", Element("BUILDING_TASK")},
+      {"Edu4Juice", Element("BUILDING_TASK", kStorehouse)},
+      {"Edu4Press", Object(kJuicer, 0)},
+      {"Edu4PressTab", HudTab(0, kJuicer)},
       {"Edu8Sleeper", Object(TE_BUYER)},
-      {"Edu21Offer", Note()},
+      {"Edu21Offer", Note(kStorehouse)},
       {"Edu21Open", Object(kStorehouse)},
       {"Edu21BuyPage", StoreTab(1)},
       {"Edu21Buy", Note()},
@@ -226,29 +233,84 @@ std::optional<Orvik::Rect> TipFollower::AreaNamed(const Names& names, const Play
   return std::nullopt;
 }
 
-void TipFollower::Inspect(const PlayerView::Tip& tip, const std::optional<Names>& names) {
-  const std::string said = "the tip \"" + tip.name + "\" ";
+void TipFollower::InspectControls(const std::string& said, const Orvik::Rect& drawn) {
   for (Orvik::GuiContainer* container : mView.Containers())
     for (const char* control : kControls)
       if (const Orvik::GuiElement* element = FindDrawn(*container, control);
-          element && Overlaps(tip.drawn, DrawnRect(*element)))
+          element && Overlaps(drawn, DrawnRect(*element)))
         mWatchdog.Report(said + "covers \"" + control + "\"");
+}
+
+bool TipFollower::ReadHover(const Orvik::Vector2& at, const Orvik::Rect& thing, const std::string& what) {
+  constexpr int kRestFrames = 4 * 60;
+  constexpr int kLeaveFrames = 2;
+  const HintManager* hints = Main::Instance() ? Main::Instance()->mHintManager : nullptr;
+  if (!hints) return false;
+  mHands.MoveTo(at);
+  std::optional<PlayerView::Tip> hint;
+  // The bubble of what the mouse left goes first.
+  int frames = 0;
+  mHands.WaitFor(
+      [&] {
+        if (++frames <= kLeaveFrames) return false;
+        if (hints->mPriority != HintManager::kHoverPriority) return true;
+        hint = mView.CurrentTip();
+        return hint.has_value();
+      },
+      kRestFrames);
+  mHands.Rest();
+  mHands.Note("rested on " + what + ": " + (hint ? "the hint \"" + hint->name + "\"" : std::string("no hint")));
+  if (!hint) return false;
+  const std::string said = "the hint \"" + hint->name + "\" over " + what + " ";
+  InspectControls(said, hint->drawn);
+  if (Covers(hint->drawn, thing)) mWatchdog.Report(said + "covers it");
+  return true;
+}
+
+void TipFollower::Inspect(const PlayerView::Tip& tip, const std::optional<Names>& names) {
+  const std::string said = "the tip \"" + tip.name + "\" ";
+  InspectControls(said, tip.drawn);
   if (!names) return;
   std::string found;
   const bool onIt = Matches(*names, tip.pointer, found);
   if (names->kind == Names::kNote) {
     if (tip.pointed && found == "nothing") mWatchdog.Report(said + "points at nothing");
+    InspectWords(tip, *names);
     return;
   }
   if (const Orvik::GuiElement* element = mView.GuiAt(tip.pointer, true); element && element->mDisabled)
     mWatchdog.Report(said + "points at \"" + element->mName + "\", which cannot be used yet");
   if (const std::optional<Orvik::Rect> area = AreaNamed(*names, tip); area && Covers(tip.drawn, *area))
     mWatchdog.Report(said + "covers what it names, " + (onIt ? found : std::string("drawn there")));
+  InspectWords(tip, *names);
   // What the tip leads the player to: the object it names, or the one
   // whose page holds the control it names.
   if (names->kind == Names::kObject && names->type != 0) mLedTo.insert(names->type);
   if (names->kind == Names::kElement || names->kind == Names::kHudTab)
     if (const Level* level = mView.TheLevel(); level && level->mSelected) mLedTo.insert(level->mSelected->mTypeCode);
+}
+
+void TipFollower::InspectWords(const PlayerView::Tip& tip, const Names& names) {
+  const Level* level = mView.TheLevel();
+  if (!level || mView.Dialog() != GMT_NONE) return;
+  const PlayerView::FieldTarget pointed = tip.pointed ? mView.FieldAt(tip.pointer) : PlayerView::FieldTarget{};
+  for (uint8_t kind : names.words) {
+    if (kind == 0) continue;
+    for (const Clickable* object : level->mClickables) {
+      if (!object->mSelectable || object->mTypeCode != kind) continue;
+      for (const auto& [part, area] : PlayerView::AreasOf(*object)) {
+        // A rope is named by its boards; its runs are the field's.
+        if (kind == kRope && part == 0) continue;
+        // The part it points at is the note's neighbour, as a named
+        // thing's is: only covering it hides it.
+        const bool neighbour = pointed.object == object && pointed.part == part;
+        if (neighbour ? !Covers(tip.drawn, area) : !Overlaps(tip.drawn, area)) continue;
+        mWatchdog.Report("the tip \"" + tip.name + "\" lies over " + PlayerView::Describe(object) +
+                         ", which its words name");
+        break;
+      }
+    }
+  }
 }
 
 std::optional<Names> TipFollower::Lookup(const std::string& tip) {

@@ -6,10 +6,11 @@
 // anything else is reported, and the player clicks the named thing where
 // it really is. So is a click on the named thing that does nothing while
 // the tip shows. At a tip's first sight the player also reports a note
-// that covers what the tip names or a control the player needs next (the
-// money, the way back, OK), a pointer on a control that cannot be used
-// yet, and a note that points at nothing. The book below is the player's
-// reading of the tips' texts.
+// that covers what the tip points at, lies over any part of another object
+// its words name, or covers a control the player needs next (the money,
+// the way back, OK), a pointer on a control that cannot be used yet, and a
+// note that points at nothing. The book below is the player's reading of
+// the tips' texts.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -43,6 +44,9 @@ class TipFollower {
     int part = -1;
     const char* element = "";
     int tab = 0;
+    // The kinds of field object its words name besides (0: none): the
+    // note must leave every one of them whole in sight.
+    uint8_t words[3] = {};
   };
 
   TipFollower(PlayerView& view, BotHands& hands, BotWatchdog& watchdog);
@@ -60,6 +64,11 @@ class TipFollower {
   bool FollowShown();
   // A tutorial tip is on screen.
   bool TipShown() const;
+  // Rests the mouse on a thing until its hint comes up, and reads the
+  // bubble as a tip at first sight: one that covers the thing it is about
+  // or the money, the way back or OK is reported. False when no hint came
+  // up (a tip on its way keeps hover hints out).
+  bool ReadHover(const Orvik::Vector2& at, const Orvik::Rect& thing, const std::string& what);
   // Whether what lies at the point is what the tip names; `found` tells
   // what does lie there.
   bool Matches(const Names& names, const Orvik::Vector2& point, std::string& found) const;
@@ -69,8 +78,13 @@ class TipFollower {
   // A click on the named thing where it really is; kGreyed when it is
   // shown but cannot be clicked yet.
   Reach ClickNamed(const Names& names);
+  // The controls the note lies over.
+  void InspectControls(const std::string& said, const Orvik::Rect& drawn);
   // A tip's first sight: what it covers and what it points at.
   void Inspect(const PlayerView::Tip& tip, const std::optional<Names>& names);
+  // The objects the tip's words name besides what it points at: the note
+  // leaves each one whole in sight.
+  void InspectWords(const PlayerView::Tip& tip, const Names& names);
   // Where the thing the tip names is drawn: the one under its pointer, else
   // the first of its kind.
   std::optional<Orvik::Rect> AreaNamed(const Names& names, const PlayerView::Tip& tip) const;

@@ -69,6 +69,7 @@ void PlayFresh(int last, uint32_t seed) {
   GameDriver game(PlayerBot::DriverOptions());
   ASSERT_TRUE(game.Start());
   PlayerBot bot(game);
+  bot.FollowLeads(true);
   bot.PlayThrough(last);
   Orvik::FixRandClock(-1);
   ASSERT_EQ(bot.Results().size(), static_cast<std::size_t>(last)) << Results(bot) << bot.Report();
@@ -111,6 +112,7 @@ TEST(CampaignPlay, TheWholeCampaignOrTheSeedsLevels) {
     ASSERT_TRUE(game.Start());
     TestSupport::GrantProgress(game, level - 1);
     PlayerBot bot(game);
+    bot.FollowLeads(true);
     EXPECT_TRUE(bot.PlayLevel(level)) << Results(bot) << bot.Report();
     Orvik::FixRandClock(-1);
     EXPECT_EQ(bot.Reports().size(), 0u) << bot.Report();

@@ -270,7 +270,7 @@ TEST_P(Campaign, KeepsTheCampaignRules) {
     const char* picture;
   };
   static const Pointer kPointers[] = {
-      {1, "Edu1Garden", "kind 5 "}, {1, "Edu1Storehouse", "storehouse"}, {1, "Edu1Buyer", "queue"},
+      {1, "Edu1Garden", "kind 5 "}, {1, "Edu1Storehouse", "storehouse"},
       {2, "Edu2Plot", "kind 5 "},   {2, "Edu2Garden", "kind 5 "},        {2, "Edu2Well", "kind 14 "},
       {2, "Edu2WellAgain", "kind 14 "}};
   if (number <= 2) {

@@ -4,7 +4,8 @@
 // layout (tests/fixtures/saves/first_layout_levNN.dat, the demo saves as
 // that layout wrote them) still continue, read both ways when the level
 // was built otherwise; one with bytes past its last record is kept aside,
-// and the player told of it once the level's task is read.
+// and the player told of it once the level's task is read. Level 4's save
+// from before the way back to its press's page continues too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/BinaryWriter.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiText.h"
 #include "game/game/LevelTaskInfo.h"
@@ -26,6 +28,7 @@
 #include "game/main/Main.h"
 #include "game/profile/Profile.h"
 #include "game/records/GameInfo.h"
+#include "game/records/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
@@ -121,6 +124,74 @@ const ContinueCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Saves, LevelContinue, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ContinueCase>& info) { return info.param.name; });
+
+// Level 4 saved on its first play by a game from before the way back to
+// the press's page (its save's layout says so; its tutorial's record holds
+// the field's tips alone): it continues, the field's tips as saved, the
+// way back's tips as the tutorial file gives them, waiting.
+TEST(LevelContinueEarlierLayout, LevelFourSavedBeforeTheWayBackContinuesWithIt) {
+  // The level file's header: version, level index, rival counter, layout,
+  // record count and the optional records held.
+  constexpr std::size_t kHeader = 24;
+  constexpr std::size_t kLayoutWord = 12;
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.framesPerSecond = kFramesPerSecond;
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  Profile& profile = game.TheProfile();
+  GameInfo::Instance()->mLevelsCompleted = 3;
+  const std::filesystem::path slot = profile.GetSlotFileName(Profile::kLevel, profile.mUserId);
+  ASSERT_TRUE(game.StartLevel(4));
+  game.TheMain().GetGameGuiManager()->Show(GMT_NONE);
+  game.Step(20 * kFramesPerSecond);
+  Education* tutorial = game.TheMain().mEducation->mEducation;
+  ASSERT_NE(tutorial, nullptr);
+  tutorial->mGroups.at(Education::kFieldGroup).mILocal = 1;
+  ASSERT_TRUE(profile.SaveLevel());
+  const Bytes save = ReadAll(slot);
+
+  // The same save as the layout before wrote it.
+  Orvik::BinaryWriter records;
+  SaveLoadManager& manager = *SaveLoadManager::Instance();
+  const auto write = [&records](const std::function<void()>& record) {
+    const std::size_t start = records.Size();
+    record();
+    records.WriteI32(static_cast<int32_t>(records.Size() - start));
+  };
+  for (SaveLoadObject* object : manager.GetObjects()) write([&] { object->Save(records); });
+  std::size_t stream = 0;
+  {
+    Orvik::BinaryWriter all;
+    manager.SaveAll(all);
+    stream = all.Size();
+  }
+  write([&] {
+    Education::Record record = tutorial->MakeRecord();
+    record.mBeforeWayBackTips = true;
+    record.ReadWrite(records);
+  });
+  Bytes before(save.begin(), save.begin() + kHeader);
+  before[kLayoutWord] = static_cast<char>(SaveLoadManager::kTutorialWayBackLayout - 1);
+  before.insert(before.end(), records.Bytes().begin(), records.Bytes().end());
+  before.insert(before.end(), save.begin() + static_cast<std::ptrdiff_t>(kHeader + stream), save.end());
+  ASSERT_LT(before.size(), save.size()) << "the way back's tips are left out";
+  WriteAll(slot, before);
+
+  profile.mLevelIndex = 3;
+  ASSERT_TRUE(profile.LoadLevel());
+  EXPECT_GT(LevelTaskInfo::Instance()->mTime, 19.0f) << "the level goes on from its save";
+  tutorial = game.TheMain().mEducation->mEducation;
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_EQ(tutorial->mGroups.at(Education::kFieldGroup).mILocal, 1);
+  const Education::TipGroup& way = tutorial->mGroups.at(Education::kWayBackGroup);
+  EXPECT_EQ(way.mILocal, 0);
+  ASSERT_EQ(way.events.size(), 2u);
+  for (const EducationEvent& tip : way.events) EXPECT_EQ(tip.startTime, Education::kWaiting) << tip.hintName;
+  EXPECT_FALSE(std::filesystem::exists(slot.string() + ".damaged"));
+  ASSERT_TRUE(game.Step(kFramesPerSecond));
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
 
 // A save whose records are not those of the level, as a later layout's
 // would be: the level starts afresh with its task, and once the task is

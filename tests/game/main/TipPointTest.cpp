@@ -4,7 +4,8 @@
 // campaign level that has them), and every tip of the tutorials (on its
 // level, at the field object, HUD button or window element its text
 // names; a note that names nothing, or one the level points at a
-// character, lies on the screen).
+// character, lies on the screen); the tips that hid what stands beside
+// what they name leave it in sight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +50,8 @@
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
+#include "tests/support/PlayerView.h"
+#include "tests/support/ScreenLayout.h"
 
 namespace {
 
@@ -207,7 +210,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, HintArrowPoints,
 enum class Named {
   Nothing,      // a note: it lies on the screen
   Object,       // a field object of the kind
-  QueuePlace,   // a buyer's place in the queue
   RopeBoard,    // the board of the level's first rope point for sale
   RopeRun,      // the climbing column under that board
   PanelButton,  // an element of the sub-panel of the selected kind, on a tab
@@ -242,7 +244,7 @@ const TutorialLevel kTutorials[] = {
       {"Edu1Garden", Named::Object, TE_GARDEN},
       {"Edu1Seeds", Named::PanelButton, TE_GARDEN, 0, "GARDEN_TASK1"},
       {"Edu1Storehouse", Named::Object, TE_STOREHOUSE},
-      {"Edu1Buyer", Named::QueuePlace},
+      {"Edu1Buyer", Named::Nothing},
       {"Edu1Money", Named::Money},
       {"Edu1StoreWindow", Named::WindowOne, 0, 0},
       {"Edu1Rope", Named::RopeBoard},
@@ -281,7 +283,9 @@ const TutorialLevel kTutorials[] = {
      {{"Edu4Plot", Named::Object, TE_JUICER}, {"Edu4BuyPlot", Named::PanelButton, TE_JUICER, 0, "TABBUILDING_BUY"}},
      TE_JUICER,
      "TABBUILDING_BUY",
-     {{"Edu4Juice", Named::PanelButton, TE_JUICER, 0, "BUILDING_TASK1"}}},
+     {{"Edu4Juice", Named::PanelButton, TE_JUICER, 0, "BUILDING_TASK1"},
+      {"Edu4Press", Named::Object, TE_JUICER},
+      {"Edu4PressTab", Named::PanelButton, TE_JUICER, 1, "PANEL_TAB_OBJECT"}}},
     {21,
      {{"Edu21Offer", Named::Object, TE_STOREHOUSE},
       {"Edu21Open", Named::Object, TE_STOREHOUSE},
@@ -303,17 +307,6 @@ class TutorialTipPoints : public TipPoints, public testing::WithParamInterface<T
         return Orvik::Rect(0.0f, 0.0f, 1024.0f, 768.0f);
       case Named::Object:
         return Object(t.kind) ? Object(t.kind)->mRect : Orvik::Rect();
-      case Named::QueuePlace: {
-        // Any place a buyer stands in, a figure narrower than its cell.
-        Orvik::Rect all(1e9f, 1e9f, -1e9f, -1e9f);
-        for (const PersManager::BuyersQue& place : TheLevel().mPersManager->mBuyersQue) {
-          const float x = static_cast<float>(place.i * kCellWidth);
-          const float y = static_cast<float>(place.j * kCellHeight + kFieldTop);
-          all = Orvik::Rect(std::min(all.left, x + 12.0f), std::min(all.top, y - 100.0f),
-                            std::max(all.right, x + 52.0f), std::max(all.bottom, y + 24.0f));
-        }
-        return all;
-      }
       case Named::RopeBoard:
       case Named::RopeRun: {
         auto* rope = dynamic_cast<EntityRope*>(Object(TE_ROPE));
@@ -432,6 +425,91 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, TutorialTipPoints, testing::ValuesIn(kTutori
                          [](const testing::TestParamInfo<TutorialLevel>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+// The tips that hid what stands beside the thing they name: where the
+// tutorial files place them, their windows leave those objects whole in
+// sight (level 1's buyer note the storehouse and the shop, level 2's well
+// and rope tips the juice press).
+struct KeptInSight {
+  int level;
+  std::vector<std::pair<const char*, std::vector<uint8_t>>> tips;
+};
+
+void PrintTo(const KeptInSight& c, std::ostream* os) { *os << "level " << c.level; }
+
+class TipsLeaveInSight : public TipPoints, public testing::WithParamInterface<KeptInSight> {};
+
+TEST_P(TipsLeaveInSight, WhatStandsBesideWhatTheyName) {
+  const KeptInSight& c = GetParam();
+  ASSERT_TRUE(mGame.Start());
+  StartLevel(static_cast<uint16_t>(c.level));
+  Education tutorial("Education" + std::to_string(c.level) + ".lua");
+  tutorial.Load();
+  HintManager& hints = *mGame.TheMain().mHintManager;
+  for (const auto& [name, kinds] : c.tips) {
+    const EducationEvent* tip = nullptr;
+    for (const auto& [number, group] : tutorial.mGroups)
+      for (const EducationEvent& event : group.events)
+        if (event.hintName == name) tip = &event;
+    ASSERT_NE(tip, nullptr) << name;
+    const HintManager::HintEntry* entry = hints.GetByName(name);
+    ASSERT_NE(entry, nullptr) << name;
+    const Orvik::Rect window = entry->hint->WindowAt(tip->hintPos);
+    for (uint8_t kind : kinds) {
+      Entity* object = Object(kind);
+      ASSERT_NE(object, nullptr) << "kind " << int(kind);
+      for (const auto& [part, area] : TestSupport::PlayerView::AreasOf(*object))
+        EXPECT_FALSE(window.left < area.right && area.left < window.right && window.top < area.bottom &&
+                     area.top < window.bottom)
+            << name << "'s window " << Show(window) << " lies over kind " << int(kind) << " " << Show(area);
+    }
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, TipsLeaveInSight,
+                         testing::Values(KeptInSight{1, {{"Edu1Buyer", {TE_STOREHOUSE, TE_SHOP}}}},
+                                         KeptInSight{2,
+                                                     {{"Edu2Well", {TE_JUICER}},
+                                                      {"Edu2WellAgain", {TE_JUICER}},
+                                                      {"Edu2Rope", {TE_JUICER, TE_STOREHOUSE}}}}),
+                         [](const testing::TestParamInfo<KeptInSight>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+// Every tip's words fit its window where its file places it, at its font:
+// the windows made narrow to keep clear of the field's objects too.
+class TipWordsFit : public TipPoints, public testing::WithParamInterface<int> {};
+
+TEST_P(TipWordsFit, InTheirWindows) {
+  const int level = GetParam();
+  ASSERT_TRUE(mGame.Start());
+  StartLevel(static_cast<uint16_t>(level));
+  Education tutorial("Education" + std::to_string(level) + ".lua");
+  tutorial.Load();
+  HintManager& hints = *mGame.TheMain().mHintManager;
+  for (const auto& [number, group] : tutorial.mGroups) {
+    for (const EducationEvent& tip : group.events) {
+      SCOPED_TRACE(tip.hintName);
+      const HintManager::HintEntry* entry = hints.GetByName(tip.hintName);
+      ASSERT_NE(entry, nullptr);
+      ASSERT_TRUE(mGame.StepUntil(
+          [&] {
+            hints.Show(tip.hintName, HintManager::kTipPriority, tip.hintPos);
+            return hints.mCurrent == entry && HintManager::Opacity(entry->wait) >= 1.0f;
+          },
+          5 * 60));
+      for (const std::string& fault : TestSupport::LayoutFaults(mGame))
+        if (fault.rfind("hint " + tip.hintName + ":", 0) == 0) ADD_FAILURE() << fault;
+      hints.HideCurrent();
+      mGame.Step(2);
+    }
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorials, TipWordsFit, testing::Values(1, 2, 3, 4, 8, 21),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 // Level 8's tip finds its sleeper where he stopped and points at him.
 TEST_F(TipPoints, LevelEightsTipPointsAtTheSleeperWhereHeStopped) {

@@ -3,6 +3,8 @@
 // stops the clock until its window is clicked, with the rope's and the
 // mill's tips in the pauses; level 2 from the plot for sale to the well,
 // jumping from tip 5 to tip 8 in one frame; hover hints while a tip waits;
+// level 4 led back to the press's page for its juice once its worker is
+// hired;
 // the option off shows nothing; level 1 saved in a countdown and continued
 // saves the same bytes.
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/Text.h"
 #include "engine/script/LocaleManager.h"
+#include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityRope.h"
 #include "game/entity/EntityManager.h"
@@ -23,6 +26,7 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/entity/EntityWaterwell.h"
 #include "game/entity/FarmPanel.h"
+#include "game/entity/HintPlacement.h"
 #include "game/game/Level.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/Education.h"
@@ -292,6 +296,70 @@ TEST_F(TutorialPlay, LevelTwoLeadsToTheRopeWhileItsOwnTipsWait) {
   EXPECT_EQ(Tip(), 8) << "the field's own tips wait on";
   EXPECT_EQ(mReports.Count(), 0u) << ReportText();
 }
+
+// Level 4 from the plot for sale to the press's worker, hired on his tab
+// as the level's arrow shows: the juice tip waits for the press's own page,
+// and a tip leads back there, to the press's tab while the press stays
+// selected on its worker's page, to the press itself once something else
+// was selected. Following it brings up the juice tip, and the order ends
+// the field's tips.
+class WayBackPlay : public TutorialPlay, public testing::WithParamInterface<bool> {};
+
+TEST_P(WayBackPlay, AfterTheHireATipLeadsBackToThePressForItsJuice) {
+  const bool leaves = GetParam();
+  Play(4);
+  auto* press = dynamic_cast<EntityBuilding*>(Object(TE_JUICER));
+  ASSERT_NE(press, nullptr);
+  ASSERT_TRUE(WaitForTip("Edu4Plot", 4 * 60));
+  const Orvik::Rect& board = press->mBuyRect;
+  ASSERT_TRUE(mGame.Click(static_cast<int>((board.left + board.right) / 2), static_cast<int>((board.top + board.bottom) / 2)));
+  ASSERT_TRUE(WaitForTip("Edu4BuyPlot", 60));
+  ClickPanel("TABBUILDING_BUY");
+  mGame.Step(2);
+  ASSERT_EQ(press->mForSale, 0) << "the plot was bought";
+  LevelTaskInfo::Instance()->mMoney = 500;
+  ASSERT_TRUE(mGame.Click(static_cast<int>(HintPlacement::kWorkerTab.x), static_cast<int>(HintPlacement::kWorkerTab.y)));
+  mGame.Step();
+  ClickPanel("CHAR_BUY");
+  mGame.Step(2);
+  ASSERT_TRUE(press->mWorker && press->mWorker->mIsActive) << "the worker was hired";
+  ASSERT_EQ(press->mPanelTab, 1);
+
+  if (leaves) {
+    Entity* garden = Object(TE_GARDEN);
+    ASSERT_TRUE(garden && ClickOn(*garden));
+    mGame.Step();
+    ASSERT_EQ(press->mClicked, -1) << "the press was let go";
+  }
+  const std::string way = leaves ? "Edu4Press" : "Edu4PressTab";
+  ASSERT_TRUE(WaitForTip(way, 60)) << "shown: " << Shown();
+  const Hint& tip = *Hints().mCurrent->hint;
+  const Orvik::Rect window(tip.mWindowPos.x, tip.mWindowPos.y, tip.mWindowPos.x + static_cast<float>(tip.mWidth),
+                           tip.mWindowPos.y + static_cast<float>(tip.mHeight));
+  // The press's own tab, left of the worker's above the panel.
+  const Orvik::Rect target = leaves ? press->mRect : Orvik::Rect(0.0f, 635.0f, 188.0f, 675.0f);
+  EXPECT_TRUE(target.Contains(tip.mAnchor.x, tip.mAnchor.y))
+      << way << " points at " << tip.mAnchor.x << "," << tip.mAnchor.y << ", off what it names";
+  EXPECT_FALSE(window.left < target.right && target.left < window.right && window.top < target.bottom &&
+               target.top < window.bottom)
+      << way << "'s window lies over what it names";
+  ASSERT_TRUE(mGame.Click(static_cast<int>(tip.mAnchor.x), static_cast<int>(tip.mAnchor.y)));
+  mGame.Step();
+  EXPECT_EQ(press->mPanelTab, 0) << "the press's own page";
+  ASSERT_TRUE(WaitForTip("Edu4Juice", 60)) << "shown: " << Shown();
+  ClickPanel("BUILDING_TASK1");
+  mGame.Step(2);
+  EXPECT_FALSE(press->mOrders.empty()) << "juice was ordered";
+  EXPECT_EQ(Tutorial().mGroups.at(Education::kFieldGroup).done, 1);
+  mGame.Step(30);
+  EXPECT_EQ(Shown(), "") << "no tip is left to lead anywhere";
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Level4, WayBackPlay, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WhenThePressWasLetGo" : "WhileItStaysOnItsWorkersPage");
+                         });
 
 // Level 1 as shipped, its storehouse window opened before any harvest and
 // with the first one stored: whenever the window is shaded for the tip,

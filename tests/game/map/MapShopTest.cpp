@@ -245,6 +245,38 @@ TEST_F(MapShopPlay, HoverHintsAndTheRopesCaption) {
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
+// Resting on any thing the shop sells brings up its hint where the money,
+// its label and the way back stay in sight, and the thing's own middle
+// too: the last row's hints open upward over the row above.
+TEST_F(MapShopPlay, EveryThingsHintLeavesTheMoneyAndTheWayBackInSight) {
+  Open(66, 100000);
+  HintManager* hints = mGame.TheMain().mHintManager;
+  for (int index = 0; index < MapShopGui::kSlots; ++index) {
+    SCOPED_TRACE("slot " + std::to_string(index));
+    const std::string name = mShop->HintName(index);
+    ASSERT_FALSE(name.empty());
+    mGame.MoveMouse(static_cast<int>(Centre(index).x), static_cast<int>(Centre(index).y));
+    ASSERT_TRUE(Shows(name));
+    const Hint& hint = *hints->mCurrent->hint;
+    const Orvik::Rect window(hint.mWindowPos.x, hint.mWindowPos.y, hint.mWindowPos.x + hint.mWidth,
+                             hint.mWindowPos.y + hint.mHeight);
+    for (const char* control : {"MAP_SHOP_MONEY", "MAP_SHOP_MONEY_LABEL", "MAP_SHOP_OK"}) {
+      const std::optional<Orvik::Rect> area = TestSupport::ElementRect(mGame, control);
+      ASSERT_TRUE(area.has_value()) << control;
+      EXPECT_TRUE(window.right <= area->left || window.left >= area->right || window.bottom <= area->top ||
+                  window.top >= area->bottom)
+          << name << " lies over " << control;
+    }
+    const Orvik::Vector2 middle = mShop->mItems[static_cast<std::size_t>(index)]->mPos + Orvik::Vector2(75.0f, 59.0f);
+    EXPECT_FALSE(window.Contains(middle.x, middle.y)) << name << " hides its thing";
+    EXPECT_TRUE(window.left >= 0.0f && window.top >= 0.0f && window.right <= 1024.0f && window.bottom <= 768.0f)
+        << name << " leaves the screen";
+    mGame.MoveMouse(512, 40);  // the title
+    mGame.Step(2);
+  }
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
 TEST_F(MapShopPlay, TheRopeTutorialHoldsTheShopThenTheRopeOpensLevelFive) {
   ASSERT_FALSE(TableCost::Instance()->GetCostPtr(TE_ROPE)->mBought);
   Open(2, 1000);

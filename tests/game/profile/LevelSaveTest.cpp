@@ -4,6 +4,7 @@
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
+#include "game/records/SaveLoadManager.h"
 #include "tests/game/profile/SaveFixtures.h"
 #include "tests/game/profile/TestLevel.h"
 
@@ -271,7 +272,11 @@ TEST_F(LevelSave, ASavedLevelSaysWhetherItHoldsTheTutorial) {
     ASSERT_TRUE(mProfile->SaveLevel());
     const Bytes saved = ReadFile(SlotName(4));
     const Bytes head(saved.begin() + 12, saved.begin() + 24);
-    EXPECT_EQ(head, ByteBuilder().U32(0x80000002).U32(tutorial ? 3 : 2).U32(tutorial ? 1 : 0).Get());
+    EXPECT_EQ(head, ByteBuilder()
+                        .U32(0x80000000u | SaveLoadManager::kLayout)
+                        .U32(tutorial ? 3 : 2)
+                        .U32(tutorial ? 1 : 0)
+                        .Get());
 
     mBuiltWithTutorial = !tutorial;
     mRewards->mQueue.clear();
@@ -318,7 +323,8 @@ const RefusedCase kRefused[] = {
     {"MoreRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000002, 3, 0, QueueRecord()); }, true},
     {"FewerRecordsThanTheLevelHas", [] { return LevelFileWithHead(0x80000002, 1, 0, QueueRecord()); }, true},
     {"AnUnknownRecordHeld", [] { return LevelFileWithHead(0x80000002, 2, 2, QueueRecord()); }, true},
-    {"ALaterLayout", [] { return LevelFileWithHead(0x80000003, 2, 0, QueueRecord()); }, true},
+    {"ALaterLayout",
+     [] { return LevelFileWithHead(0x80000000u | (SaveLoadManager::kLayout + 1), 2, 0, QueueRecord()); }, true},
     {"TheFirstLayoutMarked", [] { return LevelFileWithHead(0x80000000, 2, 0, QueueRecord()); }, true},
     {"ATutorialTheLevelCannotHave",
      [] {

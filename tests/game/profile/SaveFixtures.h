@@ -1,5 +1,6 @@
 #pragma once
 // Save files laid out by hand, field by field, as their layouts give them.
+#include "game/records/SaveLoadManager.h"
 #include "tests/game/profile/ProfileFixture.h"
 
 namespace ProfileTest {
@@ -57,7 +58,7 @@ inline Bytes QueueRecord() { return ByteBuilder().U32(2).U32(6).U32(9).Get(); } 
 inline Bytes LevelFile() {
   return ByteBuilder()
       .U32(877).U32(4).U32(7)                    // level 5, rival counter 7
-      .U32(0x80000002).U32(2).U32(0)             // layout 2, two records, no tutorial
+      .U32(0x80000000u | SaveLoadManager::kLayout).U32(2).U32(0)  // the layout written, two records, no tutorial
       .Append(LevelRecords())
       .Append(QueueRecord())
       .Get();

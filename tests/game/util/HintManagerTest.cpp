@@ -2,9 +2,10 @@
 // then the screen's requests): a hover hint comes up after its delay, is
 // opaque a tenth of a second later and goes with the update after a frame
 // without requests;
-// a request that stops early leaves nothing behind; a tutorial tip pushes a
-// hover hint aside, comes up after its delay less 1.1 s and keeps hover
-// requests out; an unknown name is reported once. The three hint files load
+// a request that stops early leaves nothing behind, also while others go
+// on; a tutorial tip pushes a hover hint aside, comes up after its delay
+// less 1.1 s and keeps hover requests out until nobody asks for it; an
+// unknown name is reported once. The three hint files load
 // in order, the first definition of a name wins, and the character hints
 // keep their list order.
 #include <gtest/gtest.h>
@@ -146,6 +147,40 @@ TEST_F(HintManagerTest, TipReplacesAHoverHintAndKeepsHoverRequestsOut) {
   Frames(FramesFor(2.1f), {{"Hover", 1}});
   EXPECT_TRUE(Showing("Hover")) << "hover hints count again";
 }
+
+// A request stops while another goes on: the mouse moves from one object
+// to the next, or the tutorial moves past its tip (or holds it back) while
+// the mouse rests on an object. What nobody asks for any more goes at once,
+// waiting or shown, with the priority a tip raised, and the hint asked for
+// now comes up after its own two seconds.
+struct StoppedRequestCase {
+  const char* label;
+  const char* stopped;
+  int priority;
+  float asked;  // seconds it was asked for beside the hover hint
+};
+
+class StoppedRequest : public HintManagerTest, public testing::WithParamInterface<StoppedRequestCase> {};
+
+TEST_P(StoppedRequest, LeavesTheHintAskedForNowToComeUp) {
+  const StoppedRequestCase& c = GetParam();
+  Frames(FramesFor(c.asked), {{c.stopped, c.priority}, {"Hover", 1}});
+  const std::vector<std::pair<const char*, int>> hover{{"Hover", 1}};
+  Frames(2, hover);
+  EXPECT_EQ(mHints.mCurrent, nullptr) << "what nobody asks for went";
+  EXPECT_EQ(mHints.mPriority, 1);
+  EXPECT_EQ(Entry(c.stopped).requested, 0);
+  // Its wait counts from the frame after its first accepted request.
+  Frames(FramesFor(2.0f) + 1, hover);
+  EXPECT_TRUE(Showing("Hover")) << "up two seconds after the other went";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, StoppedRequest,
+    testing::Values(StoppedRequestCase{"ATipWaiting", "Tip", 2, 0.5f},
+                    StoppedRequestCase{"ATipShown", "Tip", 2, 1.5f},
+                    StoppedRequestCase{"AHoverHintWaiting", "Other", 1, 1.5f}),
+    [](const testing::TestParamInfo<StoppedRequestCase>& info) { return std::string(info.param.label); });
 
 TEST_F(HintManagerTest, UnknownNameReportedOnceAndTheCurrentHintKeptThatFrame) {
   Frames(FramesFor(2.2f), {{"Hover", 1}});
