@@ -6,14 +6,21 @@
 #include <fstream>
 
 #include "engine/log/ReportAssertion.h"
+#include "engine/render/TextureManager.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/main/GameShell.h"
 #include "tests/fuzz/FuzzDevice.h"
 
 // A smaller quarantine of freed memory, as in the tests: with the default
 // 256 MiB each input's blocks land on fresh pages the kernel must fault in
 // and clear, which took a level target a third of its time; 32 MiB still
-// holds what the last inputs freed, where use after free is found.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+// holds what the last inputs freed, where use after free is found. Freed
+// pages stay with the process: handing them back to the system every few
+// seconds flushed every processor's page tables (a tenth of a screen
+// target's time), and the next inputs fault them in again.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1";
+}
 
 namespace Fuzz {
 
@@ -54,8 +61,25 @@ FuzzWorld::~FuzzWorld() {
 }
 
 void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t size) {
-  std::ofstream out(std::filesystem::path(mScratch) / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    std::ofstream out(std::filesystem::path(mScratch) / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  // A loading phase open now runs it again at its next read.
+  Orvik::ScriptFileCache::Forget(name);
+  // Bytes a picture could be read from: a kept picture of this name would
+  // be an earlier input's.
+  const bool picture = size >= 2 && ((data[0] == 0x89 && data[1] == 'P') || (data[0] == 0xFF && data[1] == 0xD8));
+  Orvik::TextureManager* textures = Orvik::TextureManager::Instance();
+  if (picture && mKeepPictures && textures) {
+    textures->KeepReleased(false);
+    textures->KeepReleased(true);
+  }
+}
+
+void FuzzWorld::KeepPictures() {
+  mKeepPictures = true;
+  if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance()) textures->KeepReleased(true);
 }
 
 Orvik::SpriteManager& FuzzWorld::FreshSprites() {

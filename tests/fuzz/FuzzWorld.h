@@ -30,6 +30,11 @@ class FuzzWorld {
     Write(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   }
 
+  // From now on a picture let go of stays decoded for the next input that
+  // loads it (the targets write none): for the targets that load whole
+  // screens for every input.
+  void KeepPictures();
+
   // A fresh sprite manager, so that one input's sprites never outlive it.
   Orvik::SpriteManager& FreshSprites();
   Orvik::RenderSystem& Render() { return *mRender; }
@@ -43,6 +48,7 @@ class FuzzWorld {
   std::unique_ptr<Orvik::FileSysManager> mFiles;
   std::unique_ptr<Orvik::RenderSystem> mRender;
   std::unique_ptr<Orvik::SpriteManager> mSprites;
+  bool mKeepPictures = false;
 };
 
 // The input split at the first occurrence of the separator: what comes
