@@ -110,6 +110,8 @@ void ScriptFileCache::Forget(const std::string& name) {
   }
 }
 
+void ScriptFileCache::ForgetMade() { tCache.made.clear(); }
+
 void ScriptFileCache::SetMaxKeptBytes(std::size_t bytes) { tCache.maxKeptBytes = bytes; }
 
 uint64_t ScriptFileCache::GetRuns(const std::string& file) {

@@ -57,6 +57,9 @@ class ScriptFileCache {
   // Drops what the open phase keeps of the file on this thread: a file
   // written anew while a phase is open runs again at its next read.
   static void Forget(const std::string& file);
+  // Drops every value made in the open phase on this thread, the states
+  // staying: for a phase that outlives what the values point into.
+  static void ForgetMade();
 
   // The bound on this thread's kept states (kMaxKeptBytes); tests lower it.
   static void SetMaxKeptBytes(std::size_t bytes);

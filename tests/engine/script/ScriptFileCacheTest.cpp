@@ -65,6 +65,7 @@ TEST_F(ScriptFileCacheTest, InAPhaseAFileRunsOnceForAllItsTablesAndAfreshOutside
 
 // A file written anew in a phase is forgotten: its next read runs it as it
 // now is, what was made of it is made again, and the other files stay kept.
+// Forgetting what was made keeps every state.
 TEST_F(ScriptFileCacheTest, AForgottenFileRunsAgainInThePhase) {
   Write("cache_written.lua", "A = { N = 1 }");
   Write("cache_kept.lua", "A = { N = 7 }");
@@ -85,6 +86,15 @@ TEST_F(ScriptFileCacheTest, AForgottenFileRunsAgainInThePhase) {
   EXPECT_EQ(ReadN("cache_written.lua", "A"), 2);
   EXPECT_EQ(ReadN("cache_kept.lua", "A"), 7);
   EXPECT_EQ(ScriptFileCache::GetRuns("cache_written.lua"), written + 2);
+  EXPECT_EQ(ScriptFileCache::GetRuns("cache_kept.lua"), kept + 1);
+  // What was made of the files goes; their states stay.
+  const std::shared_ptr<const int> before = ScriptFileCache::Made<int>("cache_kept.lua", "A", true, [](LuaScript&) {
+    return std::make_shared<const int>(1);
+  });
+  ScriptFileCache::ForgetMade();
+  EXPECT_NE(ScriptFileCache::Made<int>("cache_kept.lua", "A", true,
+                                       [](LuaScript&) { return std::make_shared<const int>(1); }),
+            before);
   EXPECT_EQ(ScriptFileCache::GetRuns("cache_kept.lua"), kept + 1);
 }
 
