@@ -71,18 +71,24 @@ void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t 
   // be an earlier input's.
   const bool picture = size >= 2 && ((data[0] == 0x89 && data[1] == 'P') || (data[0] == 0xFF && data[1] == 0xD8));
   Orvik::TextureManager* textures = Orvik::TextureManager::Instance();
-  if (picture && mKeepPictures && textures) {
+  if (picture && mKeepLoaded && textures) {
     textures->KeepReleased(false);
     textures->KeepReleased(true);
   }
 }
 
-void FuzzWorld::KeepPictures() {
-  mKeepPictures = true;
+void FuzzWorld::KeepLoaded() {
+  if (mKeepLoaded) return;
+  mKeepLoaded = true;
+  // Never closed: the phase is the thread's, whose storage goes before the
+  // statics at exit.
+  new Orvik::ScriptFileCache::Phase;
   if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance()) textures->KeepReleased(true);
 }
 
 Orvik::SpriteManager& FuzzWorld::FreshSprites() {
+  // What the open phase made of its files (effects) holds the old sprites.
+  Orvik::ScriptFileCache::ForgetMade();
   mSprites.reset();
   mSprites = std::make_unique<Orvik::SpriteManager>();
   return *mSprites;

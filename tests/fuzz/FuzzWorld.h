@@ -30,12 +30,14 @@ class FuzzWorld {
     Write(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   }
 
-  // From now on a picture let go of stays decoded for the next input that
-  // loads it (the targets write none): for the targets that load whole
-  // screens for every input.
-  void KeepPictures();
+  // From now on what no input changes stays loaded from one input to the
+  // next, as while a screen loads: each data file runs once (one this world
+  // writes, again after each write) and a picture let go of stays decoded.
+  // For the targets that load whole screens for every input.
+  void KeepLoaded();
 
-  // A fresh sprite manager, so that one input's sprites never outlive it.
+  // A fresh sprite manager, so that one input's sprites never outlive it;
+  // what a loading phase made of its files goes first.
   Orvik::SpriteManager& FreshSprites();
   Orvik::RenderSystem& Render() { return *mRender; }
   const std::string& Scratch() const { return mScratch; }
@@ -48,7 +50,7 @@ class FuzzWorld {
   std::unique_ptr<Orvik::FileSysManager> mFiles;
   std::unique_ptr<Orvik::RenderSystem> mRender;
   std::unique_ptr<Orvik::SpriteManager> mSprites;
-  bool mKeepPictures = false;
+  bool mKeepLoaded = false;
 };
 
 // The input split at the first occurrence of the separator: what comes

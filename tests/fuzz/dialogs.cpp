@@ -20,7 +20,6 @@
 #include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiSlider.h"
 #include "engine/particle/ParticleManager.h"
-#include "engine/script/ScriptFileCache.h"
 #include "game/gui/AchievementSystemGui.h"
 #include "game/gui/ContinueLevelGui.h"
 #include "game/gui/ExitGui.h"
@@ -106,10 +105,8 @@ void DriveStoreWindow(Fuzz::FuzzWorld& world, Orvik::GuiManager& gui) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld& world = Fuzz::FuzzWorld::Get();
-  world.KeepPictures();
+  world.KeepLoaded();
   world.FreshSprites();
-  // Each data file runs once for all its readers, as while a screen loads.
-  Orvik::ScriptFileCache::Phase phase;
   static Orvik::InputManager input;
   static Orvik::TimerManager timer;
   const auto [text, meshes] = Fuzz::SplitInput(data, size, "\n--meshes\n");

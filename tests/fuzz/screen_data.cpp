@@ -20,7 +20,6 @@
 #include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiSlider.h"
 #include "engine/particle/ParticleManager.h"
-#include "engine/script/ScriptFileCache.h"
 #include "engine/util/Random.h"
 #include "game/gui/AboutGui.h"
 #include "game/gui/GuiWindow.h"
@@ -36,10 +35,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld& world = Fuzz::FuzzWorld::Get();
-  world.KeepPictures();
+  world.KeepLoaded();
   world.FreshSprites();
-  // Each data file runs once for all its readers, as while a screen loads.
-  Orvik::ScriptFileCache::Phase phase;
   static Orvik::InputManager input;
   static Orvik::ParticleManager particles;
   static GameInfo info;
