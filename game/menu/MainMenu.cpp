@@ -21,7 +21,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/util/Random.h"
@@ -172,10 +172,7 @@ void MainMenu::Load() {
   mPlayGlowTime = 0.0f;
   mPlayGlowInterval = 5.0f;
 
-  {
-    Orvik::LuaScript script;
-    script.DoFile(kButtonFile, true);
-    Orvik::LuaStackGuard guard(script);
+  Orvik::ScriptFileCache::Read(kButtonFile, true, [&](Orvik::LuaScript& script) {
     float rect[4];
     const Orvik::LuaObject linkRect = script.GetGlobal("UserLinkRect");
     if (linkRect.IsTable() && linkRect.GetFloats(rect, 4)) mUserLink.mRect = Orvik::Rect(rect[0], rect[1], rect[2], rect[3]);
@@ -211,7 +208,7 @@ void MainMenu::Load() {
         mUserLink.mUnderline = static_cast<uint32_t>(std::max(0.0f, size.x));
       }
     }
-  }
+  });
   if (mMenuBox) {
     mMenuBox->Update();
     mMenuBox->SetDisabled(true);
@@ -472,50 +469,49 @@ void MainMenu::Draw() {
 void MainMenu::LoadRewards() {
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
     mRewardSprite = sprites->CreateAnimatedSpriteFromScript(kRewardFile, "Rewards");
-  Orvik::LuaScript script;
-  script.DoFile(kRewardFile, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject items = script.GetGlobal("items");
-  if (!items.IsTable()) return;
-  // Numbers an entry leaves out keep the values of the entry before.
-  MenuReward last;
-  items.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-    const Orvik::LuaObject key = entry.GetField("Key");
-    // Without its own id an entry would take another reward's place.
-    if (!key.IsNumber() || !(key.ToNumber() >= 0.0f) || key.ToNumber() > 4294967295.0f) return;
-    const uint32_t id = static_cast<uint32_t>(key.ToNumber());
-    int frame = 0;
-    if (entry.ReadInt("NFrame", frame) && frame >= 0) last.mPicture = static_cast<uint32_t>(frame);
-    entry.ReadVector2("Pos", last.mPos);
-    entry.ReadNumber("TimeEffect", last.mRevealTime);
-    entry.ReadNumber("ShinePause", last.mShinePause);
-    const Orvik::LuaObject hit = entry.GetField("HitRect");
-    if (hit.IsTable()) {
-      float r[4];
-      if (hit.GetLength() >= 4 && hit.GetFloats(r, 4))
-        last.mHitRect = Orvik::Rect(r[0], r[1], r[2], r[3]);
-      else
-        Orvik::LogManager::LogAlways("Отсутствует рект награды в menu_rewars.lua таблица ");
-    }
-    MenuReward reward = last;
-    auto keep = [this](std::unique_ptr<Orvik::ParticleSystem> effect) {
-      if (!effect) return static_cast<Orvik::ParticleSystem*>(nullptr);
-      mEffects.push_back(std::move(effect));
-      return mEffects.back().get();
-    };
-    reward.mAdd = keep(MakeEffect(entry.GetString("particleNameAdd", "menu_Small_Add")));
-    reward.mSelect = keep(MakeEffect(entry.GetString("particleNameSelect", "menu_Small_Select")));
-    reward.mShine = keep(MakeEffect(entry.GetString("particleNameShine", "Shine1")));
-    if (reward.mSelect) {
-      if (Orvik::BaseParticleSystem* emitter = reward.mSelect->GetBaseParticleSystem(0)) {
-        const Orvik::Rect& h = reward.mHitRect;
-        emitter->mPos = Orvik::Vector2(h.left, h.bottom);
-        emitter->mRandPos = Orvik::Vector2(h.right - h.left, 0.0f);
-        emitter->mLifeTime = 4.0f;
-        emitter->mVelocity = (h.bottom - h.top) / 4.0f;
+  Orvik::ScriptFileCache::Read(kRewardFile, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject items = script.GetGlobal("items");
+    if (!items.IsTable()) return;
+    // Numbers an entry leaves out keep the values of the entry before.
+    MenuReward last;
+    items.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+      const Orvik::LuaObject key = entry.GetField("Key");
+      // Without its own id an entry would take another reward's place.
+      if (!key.IsNumber() || !(key.ToNumber() >= 0.0f) || key.ToNumber() > 4294967295.0f) return;
+      const uint32_t id = static_cast<uint32_t>(key.ToNumber());
+      int frame = 0;
+      if (entry.ReadInt("NFrame", frame) && frame >= 0) last.mPicture = static_cast<uint32_t>(frame);
+      entry.ReadVector2("Pos", last.mPos);
+      entry.ReadNumber("TimeEffect", last.mRevealTime);
+      entry.ReadNumber("ShinePause", last.mShinePause);
+      const Orvik::LuaObject hit = entry.GetField("HitRect");
+      if (hit.IsTable()) {
+        float r[4];
+        if (hit.GetLength() >= 4 && hit.GetFloats(r, 4))
+          last.mHitRect = Orvik::Rect(r[0], r[1], r[2], r[3]);
+        else
+          Orvik::LogManager::LogAlways("Отсутствует рект награды в menu_rewars.lua таблица ");
       }
-    }
-    mRewards.emplace(id, reward);
+      MenuReward reward = last;
+      auto keep = [this](std::unique_ptr<Orvik::ParticleSystem> effect) {
+        if (!effect) return static_cast<Orvik::ParticleSystem*>(nullptr);
+        mEffects.push_back(std::move(effect));
+        return mEffects.back().get();
+      };
+      reward.mAdd = keep(MakeEffect(entry.GetString("particleNameAdd", "menu_Small_Add")));
+      reward.mSelect = keep(MakeEffect(entry.GetString("particleNameSelect", "menu_Small_Select")));
+      reward.mShine = keep(MakeEffect(entry.GetString("particleNameShine", "Shine1")));
+      if (reward.mSelect) {
+        if (Orvik::BaseParticleSystem* emitter = reward.mSelect->GetBaseParticleSystem(0)) {
+          const Orvik::Rect& h = reward.mHitRect;
+          emitter->mPos = Orvik::Vector2(h.left, h.bottom);
+          emitter->mRandPos = Orvik::Vector2(h.right - h.left, 0.0f);
+          emitter->mLifeTime = 4.0f;
+          emitter->mVelocity = (h.bottom - h.top) / 4.0f;
+        }
+      }
+      mRewards.emplace(id, reward);
+    });
   });
 }
 
