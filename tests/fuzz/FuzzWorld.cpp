@@ -81,8 +81,9 @@ void FuzzWorld::KeepLoaded() {
   if (mKeepLoaded) return;
   mKeepLoaded = true;
   // Never closed: the phase is the thread's, whose storage goes before the
-  // statics at exit.
-  new Orvik::ScriptFileCache::Phase;
+  // statics at exit. Held, so that the leak check sees it in use.
+  static const Orvik::ScriptFileCache::Phase* const phase = new Orvik::ScriptFileCache::Phase;
+  (void)phase;
   if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance()) textures->KeepReleased(true);
 }
 
