@@ -61,8 +61,14 @@ FuzzWorld::~FuzzWorld() {
 }
 
 void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t size) {
+  const std::filesystem::path path = std::filesystem::path(mScratch) / name;
+  // A new file, not the old one cut: on ext4 a file cut to nothing and
+  // written again is written out to the disk as it closes, and the targets
+  // write dozens of files an input.
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
   {
-    std::ofstream out(std::filesystem::path(mScratch) / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   // A loading phase open now runs it again at its next read.
