@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +62,12 @@ FuzzWorld::~FuzzWorld() {
 }
 
 void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t size) {
+  // The same bytes as last time are in the file already: most inputs
+  // change one of a target's texts, not all of them.
+  const auto last = mWritten.find(name);
+  if (last != mWritten.end() && last->second.size() == size && std::equal(data, data + size, last->second.begin()))
+    return;
+  mWritten[name].assign(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path path = std::filesystem::path(mScratch) / name;
   // A new file, not the old one cut: on ext4 a file cut to nothing and
   // written again is written out to the disk as it closes, and the targets
@@ -91,6 +98,15 @@ void FuzzWorld::KeepLoaded() {
   static const Orvik::ScriptFileCache::Phase* const phase = new Orvik::ScriptFileCache::Phase;
   (void)phase;
   if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance()) textures->KeepReleased(true);
+}
+
+void FuzzWorld::GiveBack() {
+  // What the input's files ran to and what was made of them (effects
+  // holding sprites) go with the sprites: an input that leaves memory
+  // behind is run again by the fuzzer, and the heap searched for a leak.
+  Orvik::ScriptFileCache::ForgetMade();
+  for (const auto& [name, bytes] : mWritten) Orvik::ScriptFileCache::Forget(name);
+  FreshSprites();
 }
 
 Orvik::SpriteManager& FuzzWorld::FreshSprites() {

@@ -7,6 +7,7 @@
 // current folder, which scripts/fuzz makes a scratch folder of its own.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,10 @@ class FuzzWorld {
   // For the targets that load whole screens for every input.
   void KeepLoaded();
 
+  // What an input of a target that keeps loaded leaves: the states of the
+  // files written, what the phase made, the sprites (FreshSprites).
+  void GiveBack();
+
   // A fresh sprite manager, so that one input's sprites never outlive it;
   // what a loading phase made of its files goes first.
   Orvik::SpriteManager& FreshSprites();
@@ -51,6 +56,8 @@ class FuzzWorld {
   std::unique_ptr<Orvik::RenderSystem> mRender;
   std::unique_ptr<Orvik::SpriteManager> mSprites;
   bool mKeepLoaded = false;
+  // What each data file was last written with.
+  std::map<std::string, std::string> mWritten;
 };
 
 // The input split at the first occurrence of the separator: what comes

@@ -36,7 +36,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld& world = Fuzz::FuzzWorld::Get();
   world.KeepLoaded();
-  world.FreshSprites();
   static Orvik::InputManager input;
   static Orvik::ParticleManager particles;
   static GameInfo info;
@@ -147,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     about.SetEnabled(false);
     particles.ClearPrototypes();
   }
+  world.GiveBack();
   return 0;
 }
