@@ -24,6 +24,7 @@
 #include "engine/script/ScriptFileCache.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/util/NumberFit.h"
 #include "engine/util/Random.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
@@ -91,11 +92,13 @@ std::unique_ptr<Orvik::ParticleSystem> MakeEffect(const std::string& name) {
 }
 
 void DrawSprite(Orvik::Sprite* sprite) {
-  if (sprite) sprite->Draw(static_cast<int>(sprite->mPos.x), static_cast<int>(sprite->mPos.y));
+  if (sprite) sprite->Draw(Orvik::ClampToInteger<int>(sprite->mPos.x), Orvik::ClampToInteger<int>(sprite->mPos.y));
 }
 
 void DrawMesh(Orvik::Mesh* mesh) {
-  if (mesh) mesh->Draw(static_cast<int>(mesh->mPos.x), static_cast<int>(mesh->mPos.y), mesh->mNumsCellX, mesh->mNumsCellY);
+  if (mesh)
+    mesh->Draw(Orvik::ClampToInteger<int>(mesh->mPos.x), Orvik::ClampToInteger<int>(mesh->mPos.y), mesh->mNumsCellX,
+               mesh->mNumsCellY);
 }
 
 void ReadColour(Orvik::LuaScript& script, const char* name, Orvik::Colour& out) {
@@ -444,7 +447,7 @@ void MainMenu::Draw() {
   DrawSprite(mHead);
   if (mEyes && !mEyes->mFrames.empty())
     mEyes->DrawFrame(std::min<uint16_t>(mEyesFrame, static_cast<uint16_t>(mEyes->mFrames.size() - 1)),
-                     static_cast<int>(mEyes->mPos.x), static_cast<int>(mEyes->mPos.y));
+                     Orvik::ClampToInteger<int>(mEyes->mPos.x), Orvik::ClampToInteger<int>(mEyes->mPos.y));
   DrawMesh(mBody);
   mHairPap.DrawAll();
   DrawSprite(mFlower);
@@ -481,7 +484,9 @@ void MainMenu::LoadRewards() {
       const uint32_t id = static_cast<uint32_t>(key.ToNumber());
       int frame = 0;
       if (entry.ReadInt("NFrame", frame) && frame >= 0) last.mPicture = static_cast<uint32_t>(frame);
-      entry.ReadVector2("Pos", last.mPos);
+      // A place off every screen (not a number, infinite) counts as left out.
+      Orvik::Vector2 pos;
+      if (entry.ReadVector2("Pos", pos) && std::isfinite(pos.x) && std::isfinite(pos.y)) last.mPos = pos;
       entry.ReadNumber("TimeEffect", last.mRevealTime);
       entry.ReadNumber("ShinePause", last.mShinePause);
       const Orvik::LuaObject hit = entry.GetField("HitRect");
@@ -629,7 +634,7 @@ void MainMenu::DrawRewards() {
     if (!(reward.mPreviewAlpha > 0.0f && reward.mHoverTime > 0.0f) || frames == 0) continue;
     mRewardSprite->SetColour(1, 1, 1, reward.mPreviewAlpha);
     mRewardSprite->DrawFrame(static_cast<uint16_t>(std::min<std::size_t>(reward.mPicture, frames - 1)),
-                             static_cast<int>(reward.mPos.x), static_cast<int>(reward.mPos.y));
+                             Orvik::ClampToInteger<int>(reward.mPos.x), Orvik::ClampToInteger<int>(reward.mPos.y));
     mRewardSprite->SetColour(1, 1, 1, 1);
   }
   AchievementSystem* achievements = _GetAchievementSystem();
@@ -650,7 +655,7 @@ void MainMenu::DrawRewards() {
     if (frames > 0) {
       mRewardSprite->SetColour(1, 1, 1, alpha);
       mRewardSprite->DrawFrame(static_cast<uint16_t>(std::min<std::size_t>(reward.mPicture, frames - 1)),
-                               static_cast<int>(reward.mPos.x), static_cast<int>(reward.mPos.y));
+                               Orvik::ClampToInteger<int>(reward.mPos.x), Orvik::ClampToInteger<int>(reward.mPos.y));
       mRewardSprite->SetColour(1, 1, 1, 1);
     }
     if (reward.mSelect) reward.mSelect->Draw(Orvik::Vector2(0, 0));
