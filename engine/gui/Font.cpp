@@ -9,7 +9,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace Orvik {
 
@@ -17,12 +17,14 @@ Font::Font() = default;
 Font::~Font() = default;
 
 bool Font::Load(const std::string& fileName) {
-  LuaScript script;
+  bool loaded = false;
   // A missing file is reported by the script itself; what a failed run
   // left behind is still read, and found wanting below.
-  script.DoFile(fileName, true);
-  LuaStackGuard guard(script);
+  ScriptFileCache::Read(fileName, true, [&](LuaScript& script) { loaded = Read(script, fileName); });
+  return loaded;
+}
 
+bool Font::Read(LuaScript& script, const std::string& fileName) {
   const LuaObject image = script.GetGlobal("Image");
   const LuaObject charList = script.GetGlobal("CharList");
   if (!image.IsString()) {

@@ -21,6 +21,7 @@
 
 namespace Orvik {
 
+class LuaScript;
 class Sprite;
 
 class Font {
@@ -90,6 +91,8 @@ class Font {
   bool CanDraw() const { return mImage != nullptr && mGlyphCount != 0; }
 
  private:
+  // Load's reading of the file's state.
+  bool Read(LuaScript& script, const std::string& fileName);
   // Drops the table: the font then measures (0, 0) and draws nothing.
   void ForgetGlyphs();
   // Sets the draw's colour on the image, runs the draw, puts the old back.

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace Orvik {
 
@@ -54,15 +55,14 @@ std::string MissingTableReport(const std::string& table, const std::string& file
 
 GuiContainer::GuiContainer(const std::string& file, const std::string& table) {
   mName = table;
-  LuaScript script;
-  script.DoFile(file, true);
-  LuaStackGuard guard(script);
-  const LuaObject root = script.GetGlobal(table);
-  if (!root.IsTable()) {
-    Verify(false, kModule, kSource, MissingTableReport(table, file), 60);
-    return;
-  }
-  Load(root, table);
+  ScriptFileCache::Read(file, true, [&](LuaScript& script) {
+    const LuaObject root = script.GetGlobal(table);
+    if (!root.IsTable()) {
+      Verify(false, kModule, kSource, MissingTableReport(table, file), 60);
+      return;
+    }
+    Load(root, table);
+  });
 }
 
 GuiContainer::~GuiContainer() {

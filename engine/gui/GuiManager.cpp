@@ -5,6 +5,7 @@
 #include "engine/platform/TextInput.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace Orvik {
 
@@ -17,14 +18,11 @@ GuiManager::~GuiManager() {
 
 GuiContainer* GuiManager::CreateContainer(const std::string& file, const std::string& table,
                                           GuiContainer* parent) {
-  {
-    LuaScript script;
-    script.DoFile(file, true);
-    LuaStackGuard guard(script);
+  ScriptFileCache::Read(file, true, [&](LuaScript& script) {
     if (!script.GetGlobal(table).IsTable()) {
       Verify(false, "Orvik.dll", "Source\\Gui\\GuiManager", MissingTableReport(table, file), 41);
     }
-  }
+  });
   auto* container = new GuiContainer(file, table);
   AddGuiElement(container, "main", parent ? parent : this, container->mName);
   return container;

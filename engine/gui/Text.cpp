@@ -7,6 +7,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace Orvik {
 
@@ -31,16 +32,15 @@ uint32_t VerticalFlag(const std::string& word) {
 Text::Text() = default;
 
 Text::Text(const std::string& fileName, const std::string& tableName) {
-  LuaScript script;
-  script.DoFile(fileName, true);
-  LuaStackGuard guard(script);
-  const LuaObject table = script.GetGlobal(tableName);
-  if (!table.IsTable()) {
-    Verify(false, "Orvik.dll", "Source\\Gui\\Text",
-           tableName + " not found: " + fileName + " (GuiManager::CreateContainer)", 31);
-    return;
-  }
-  Load(table);
+  ScriptFileCache::Read(fileName, true, [&](LuaScript& script) {
+    const LuaObject table = script.GetGlobal(tableName);
+    if (!table.IsTable()) {
+      Verify(false, "Orvik.dll", "Source\\Gui\\Text",
+             tableName + " not found: " + fileName + " (GuiManager::CreateContainer)", 31);
+      return;
+    }
+    Load(table);
+  });
 }
 
 Text::~Text() = default;

@@ -7,6 +7,7 @@
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/log/ReportAssertion.h"
+#include "engine/script/TextConversion.h"
 
 namespace Orvik {
 
@@ -46,6 +47,10 @@ bool LocaleManager::Load(const std::string& fileName) {
     if (entry.type() != pugi::node_element) continue;
     std::string key = entry.child("text").child_value();
     std::string text = entry.child("translate").child_value();
+    if (CutUtf8(text, kMaxTextBytes)) {
+      LogManager::LogAlways("LocaleManager: %s: the text of \"%s\" is longer than %zu bytes; cut there", fileName.c_str(),
+                            key.c_str(), kMaxTextBytes);
+    }
     // Kept as it is: the look-up reports it each time it is asked for.
     if (!utf8::is_valid(text.begin(), text.end())) {
       LogManager::LogAlways("LocaleManager: %s: the text of \"%s\" is not valid UTF-8", fileName.c_str(),

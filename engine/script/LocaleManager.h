@@ -8,7 +8,11 @@
 //   </root>
 //
 // Every child of "root" is one entry whatever its name; a later entry with
-// the same key replaces the earlier one.
+// the same key replaces the earlier one. A text longer than kMaxTextBytes is
+// logged and cut there, at a character's start: no text the game shows
+// comes near it, and a damaged file's megabytes would reach the fonts and
+// the window system.
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,12 +24,15 @@ namespace Orvik {
 
 class LocaleManager : public Singleton<LocaleManager> {
  public:
+  static constexpr std::size_t kMaxTextBytes = 4096;
+
   LocaleManager() = default;
   ~LocaleManager() = default;
 
   // Adds the entries of the file (name as given) to the table. A missing
   // file is reported; a document that does not parse, or has no "root",
-  // adds nothing and is logged. Returns whether entries were read.
+  // adds nothing and is logged; a text too long is logged and cut. Returns
+  // whether entries were read.
   bool Load(const std::string& fileName);
 
   // The text of key as UTF-16. An empty key gives an empty text; an

@@ -13,10 +13,17 @@
 namespace Orvik {
 
 namespace {
+struct Kept {
+  std::unique_ptr<LuaScript> script;
+  std::size_t bytes = 0;  // what it held when kept
+};
+
 struct ThreadCache {
   int depth = 0;
   // By the lower-cased name.
-  std::unordered_map<std::string, std::unique_ptr<LuaScript>> scripts;
+  std::unordered_map<std::string, Kept> scripts;
+  std::size_t keptBytes = 0;
+  std::size_t maxKeptBytes = ScriptFileCache::kMaxKeptBytes;
   // By the lower-cased name, then the maker's key.
   std::unordered_map<std::string, std::unordered_map<std::string, std::shared_ptr<const void>>> made;
 };
@@ -43,6 +50,7 @@ ScriptFileCache::Phase::~Phase() {
   if (--tCache.depth == 0) {
     tCache.made.clear();
     tCache.scripts.clear();
+    tCache.keptBytes = 0;
   }
 }
 
@@ -56,7 +64,7 @@ bool ScriptFileCache::ReadKept(const std::string& name, bool reportIfMissing,
   const std::string file = Key(name);
   if (tCache.depth > 0) {
     if (auto it = tCache.scripts.find(file); it != tCache.scripts.end()) {
-      LuaScript& script = *it->second;
+      LuaScript& script = *it->second.script;
       LuaStackGuard guard(script);
       read(script);
       return true;
@@ -69,8 +77,13 @@ bool ScriptFileCache::ReadKept(const std::string& name, bool reportIfMissing,
     LuaStackGuard guard(*script);
     read(*script);
   }
-  if (failed || tCache.depth == 0) return false;
-  tCache.scripts.emplace(file, std::move(script));
+  // A missing file is looked for, and reported, at every read. One that ran
+  // into an error is kept as it stopped: running it again gives the same,
+  // and a runaway one would cost every read its whole budget.
+  if (tCache.depth == 0 || (failed && script->GetLastError() == "File not load: " + file)) return false;
+  const std::size_t bytes = script->GetMemoryUsed();
+  if (tCache.keptBytes + bytes > tCache.maxKeptBytes) return false;
+  if (tCache.scripts.emplace(file, Kept{std::move(script), bytes}).second) tCache.keptBytes += bytes;
   return true;
 }
 
@@ -83,10 +96,23 @@ std::shared_ptr<const void> ScriptFileCache::MadeAny(const std::string& name, co
   }
   std::shared_ptr<const void> value;
   const bool kept = ReadKept(file, reportIfMissing, [&](LuaScript& script) { value = make(script); });
-  // Only what the kept state made: a failing file is made afresh each time.
+  // Only what a kept state made: a missing file is made afresh each time.
   if (kept) tCache.made[file][key] = value;
   return value;
 }
+
+void ScriptFileCache::Forget(const std::string& name) {
+  const std::string file = Key(name);
+  tCache.made.erase(file);
+  if (auto it = tCache.scripts.find(file); it != tCache.scripts.end()) {
+    tCache.keptBytes -= it->second.bytes;
+    tCache.scripts.erase(it);
+  }
+}
+
+void ScriptFileCache::ForgetMade() { tCache.made.clear(); }
+
+void ScriptFileCache::SetMaxKeptBytes(std::size_t bytes) { tCache.maxKeptBytes = bytes; }
 
 uint64_t ScriptFileCache::GetRuns(const std::string& file) {
   const std::string key = Key(file);

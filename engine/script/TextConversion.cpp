@@ -49,6 +49,17 @@ std::string Utf16ToAnsi(std::u16string_view text) {
   return result;
 }
 
+bool CutUtf8(std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return false;
+  // A sequence is at most four bytes: at most three continuation bytes
+  // before the cut belong to the character it would split.
+  std::size_t end = maxBytes;
+  for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
+  if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end = maxBytes;
+  text.resize(end);
+  return true;
+}
+
 std::string ToString(int value) { return StreamText(value); }
 
 std::string ToString(long value) { return StreamText(value); }

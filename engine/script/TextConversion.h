@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers: narrow strings are UTF-8 throughout, player text is UTF-16,
 // and numbers, flags and colours become text for captions and log lines.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,9 @@ std::u16string AnsiToUtf16(std::string_view text);
 // UTF-16 to narrow text, cut at the first zero; an unpaired surrogate
 // becomes U+FFFD.
 std::string Utf16ToAnsi(std::u16string_view text);
+// Cuts text to at most maxBytes without splitting a UTF-8 sequence (a
+// sequence that is not UTF-8 is cut at maxBytes); returns whether it cut.
+bool CutUtf8(std::string& text, std::size_t maxBytes);
 
 // Decimal text, "-" before negatives, no grouping.
 std::string ToString(int value);

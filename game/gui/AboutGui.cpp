@@ -3,7 +3,7 @@
 #include "engine/gui/GuiSlider.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/gui/AnimatedSpriteItem.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/SpriteItem.h"
@@ -18,28 +18,27 @@ void ReadArea(const Orvik::LuaObject& table, Orvik::Rect& out) {
 
 void AboutGui::Load() {
   GameDialog::Load();
-  Orvik::LuaScript script;
-  script.DoFile(mFile, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject page = script.GetGlobal("AboutViewData");
-  if (page.IsTable()) {
-    page.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-      const std::string type = entry.GetString("Type");
-      std::unique_ptr<ViewItem> item;
-      if (type == "Sprite") item = std::make_unique<SpriteItem>();
-      if (type == "AnimatedSprite") item = std::make_unique<AnimatedSpriteItem>();
-      if (type == "Text") {
-        // A text without its table would have nothing to draw.
-        if (!entry.GetField("Data").IsTable()) return;
-        item = std::make_unique<TextItem>();
-      }
-      if (!item) return;
-      item->Load(entry);
-      mItems.push_back(std::move(item));
-    });
-  }
-  ReadArea(script.GetGlobal("ViewClipArea"), mViewClipArea);
-  ReadArea(script.GetGlobal("ObjectsArea"), mObjectsArea);
+  Orvik::ScriptFileCache::Read(mFile, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject page = script.GetGlobal("AboutViewData");
+    if (page.IsTable()) {
+      page.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+        const std::string type = entry.GetString("Type");
+        std::unique_ptr<ViewItem> item;
+        if (type == "Sprite") item = std::make_unique<SpriteItem>();
+        if (type == "AnimatedSprite") item = std::make_unique<AnimatedSpriteItem>();
+        if (type == "Text") {
+          // A text without its table would have nothing to draw.
+          if (!entry.GetField("Data").IsTable()) return;
+          item = std::make_unique<TextItem>();
+        }
+        if (!item) return;
+        item->Load(entry);
+        mItems.push_back(std::move(item));
+      });
+    }
+    ReadArea(script.GetGlobal("ViewClipArea"), mViewClipArea);
+    ReadArea(script.GetGlobal("ObjectsArea"), mObjectsArea);
+  });
 }
 
 bool AboutGui::Update(Real eltime) {

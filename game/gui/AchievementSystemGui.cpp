@@ -12,7 +12,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/script/TextConversion.h"
 #include "game/gui/GuiWindow.h"
 #include "game/main/Main.h"
@@ -80,32 +80,32 @@ void AchievementSystemGui::Load() {
   mProgressFont = new Orvik::Text(kFile, "ItemProgressFont");
   mPrizeFont = new Orvik::Text(kFile, "ItemPrizeFont");
 
-  Orvik::LuaScript script;
-  script.DoFile(kFile, true);
-  Orvik::LuaStackGuard guard(script);
   mItems.resize(3);
-  AchievementSystem* achievements = AchievementSystem::Instance();
-  const AchievementItem::Shared shared{mEnabledMount, mDisabledMount, mDisabledQuad, mProgressSprite,
-                                       mBackProgressSprite};
-  const Orvik::LuaObject data = script.GetGlobal(gAchievementsTable);
-  if (data.IsTable()) {
-    data.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-      const Orvik::LuaObject id = entry.GetField("Id");
-      Achievement* record =
-          id.IsNumber() && achievements ? achievements->GetAchievement(static_cast<uint32_t>(id.ToNumber())) : nullptr;
-      // A row needs its achievement: one that names none is left out.
-      if (!record) {
-        Orvik::LogManager::LogAlways("AchievementItem::GetDataSource() mData == NULL ");
-        return;
-      }
-      auto* item = new AchievementItem();
-      item->Load(entry, shared);
-      item->mData = record;
-      mItems[0].push_back(item);
-    });
-  }
-  ReadArea(script, "ViewClipArea", mViewClipArea);
-  for (int tab = 0; tab < 3; ++tab) ReadArea(script, kAreas[tab], mTabAreas[tab]);
+  Orvik::ScriptFileCache::Read(kFile, true, [&](Orvik::LuaScript& script) {
+    AchievementSystem* achievements = AchievementSystem::Instance();
+    const AchievementItem::Shared shared{mEnabledMount, mDisabledMount, mDisabledQuad, mProgressSprite,
+                                         mBackProgressSprite};
+    const Orvik::LuaObject data = script.GetGlobal(gAchievementsTable);
+    if (data.IsTable()) {
+      data.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+        const Orvik::LuaObject id = entry.GetField("Id");
+        Achievement* record = id.IsNumber() && achievements
+                                  ? achievements->GetAchievement(static_cast<uint32_t>(id.ToNumber()))
+                                  : nullptr;
+        // A row needs its achievement: one that names none is left out.
+        if (!record) {
+          Orvik::LogManager::LogAlways("AchievementItem::GetDataSource() mData == NULL ");
+          return;
+        }
+        auto* item = new AchievementItem();
+        item->Load(entry, shared);
+        item->mData = record;
+        mItems[0].push_back(item);
+      });
+    }
+    ReadArea(script, "ViewClipArea", mViewClipArea);
+    for (int tab = 0; tab < 3; ++tab) ReadArea(script, kAreas[tab], mTabAreas[tab]);
+  });
 }
 
 void AchievementSystemGui::PlayEnding() {

@@ -17,7 +17,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
@@ -90,14 +90,11 @@ void LevelStatisticsWindow::Load() {
     cup->Load(false, file);
     mCups.push_back(cup);
   }
-  {
-    Orvik::LuaScript script;
-    script.DoFile(kFile, true);
-    Orvik::LuaStackGuard guard(script);
+  Orvik::ScriptFileCache::Read(kFile, true, [&](Orvik::LuaScript& script) {
     script.GetGlobal("LinkRect").GetFloat4(mLinkRect.left, mLinkRect.top, mLinkRect.right, mLinkRect.bottom);
     const Orvik::LuaObject font = script.GetGlobal("LinkFontName");
     if (font.IsString() && !font.IsNumber()) mLinkFontName = font.ToString();
-  }
+  });
   GameDialog::Load();
   mExtraText = new Orvik::Text(kFile, "ExtraPointsFont");
   mStatistics1 = MakeEffect("Statistics");

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/game/FrameSequences.h"
 #include "game/records/TableCost.h"
 
@@ -53,13 +54,11 @@ void StoreWindowLook::LoadPictures() {
     mValueFont = fonts->GetFont("font04.fnt");
     mRowFont = fonts->GetFont("font04.fnt");
   }
-  {
-    Orvik::LuaScript script;
-    if (!script.DoFile(kParts, true)) {
-      ReadOffsets(script, "BoxOffset", mBoxOffset);
-      ReadOffsets(script, "LockBoxOffset", mLockBoxOffset);
-    }
-  }
+  Orvik::ScriptFileCache::Read(kParts, true, [&](Orvik::LuaScript& script) {
+    if (!script.GetLastError().empty()) return;
+    ReadOffsets(script, "BoxOffset", mBoxOffset);
+    ReadOffsets(script, "LockBoxOffset", mLockBoxOffset);
+  });
   if (!Orvik::SpriteManager::Instance() || !mBoards.empty()) return;
   mBoards.push_back(MakeSprite(kLayout, "BoardSale"));
   mBoards.push_back(MakeSprite(kLayout, "BoardBuy"));

@@ -16,6 +16,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaScript.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/game/FrameSequences.h"
 #include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
@@ -49,11 +50,10 @@ TaskLevelGui::TaskLevelGui() : GameDialog("TaskWindowGui", kFile) { mBuffer.rese
 TaskLevelGui::~TaskLevelGui() = default;
 
 void TaskLevelGui::Load() {
-  {
-    Orvik::LuaScript script;
-    Orvik::Verify(!script.DoFile(kFile, false), "Game.exe", "Source\\GUI\\TaskLevelGui", "TaskLevelGui.gui not found",
-                  24);
-  }
+  bool failed = false;
+  Orvik::ScriptFileCache::Read(kFile, false,
+                               [&](Orvik::LuaScript& script) { failed = !script.GetLastError().empty(); });
+  Orvik::Verify(!failed, "Game.exe", "Source\\GUI\\TaskLevelGui", "TaskLevelGui.gui not found", 24);
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance(); sprites && !mGoods) {
     mGoods = sprites->CreateAnimatedSpriteFromScript(kFile, "TaskItemSprites");
     mPortraits = sprites->CreateAnimatedSpriteFromScript("Panel.gui", "PersPanelAnimSprite");

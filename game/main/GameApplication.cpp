@@ -60,7 +60,10 @@ void GameApplication::Configure() {
 }
 
 std::string GameApplication::GetTitle() const {
-  return Orvik::Utf16ToAnsi(Orvik::getStringByNameAsUtf16("game_name"));
+  std::string title = Orvik::Utf16ToAnsi(Orvik::getStringByNameAsUtf16("game_name"));
+  if (Orvik::CutUtf8(title, kMaxTitleBytes))
+    Orvik::LogManager::LogAlways("The title \"game_name\" is longer than %zu bytes; cut there", kMaxTitleBytes);
+  return title;
 }
 
 // Only what the first picture needs: the render texture, the bars and the

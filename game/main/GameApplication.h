@@ -1,5 +1,6 @@
 #pragma once
 // The game's application: fills the engine's hooks.
+#include <cstddef>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -29,8 +30,11 @@ class GameApplication : public Orvik::Application {
   ~GameApplication() override;
 
   void Configure() override;
-  // The window title: the string "game_name".
+  // The window title: the string "game_name", cut (and logged) past
+  // kMaxTitleBytes at a character's start. Window systems show a few dozen
+  // characters; X refuses a window whose title outgrows its request size.
   std::string GetTitle() const;
+  static constexpr std::size_t kMaxTitleBytes = 256;
   // Opens the scene a picture is drawn in: the window's back buffer itself
   // where it is exactly the picture's size (no second full-screen pass),
   // else the render texture. Loading screens open theirs here too.

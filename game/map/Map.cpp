@@ -21,7 +21,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/script/TextConversion.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
@@ -270,32 +270,30 @@ void Map::LoadWater() {
 }
 
 void Map::LoadButtons() {
-  Orvik::LuaScript script;
-  script.DoFile(kMapFile, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject buttons = script.GetGlobal("buttons");
-  if (!buttons.IsTable()) return;
-  buttons.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-    auto button = std::make_unique<MapButton>();
-    button->Load(entry);
-    mButtons.push_back(button.release());
+  Orvik::ScriptFileCache::Read(kMapFile, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject buttons = script.GetGlobal("buttons");
+    if (!buttons.IsTable()) return;
+    buttons.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+      auto button = std::make_unique<MapButton>();
+      button->Load(entry);
+      mButtons.push_back(button.release());
+    });
   });
 }
 
 void Map::LoadItems() {
-  Orvik::LuaScript script;
-  script.DoFile(kMapFile, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject items = script.GetGlobal("items");
-  if (!items.IsTable()) return;
-  items.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-    auto item = std::make_unique<MapItem>();
-    item->Load(entry);
-    mDrawItems.push_back(item.get());
-    mItems.push_back(item.release());
+  Orvik::ScriptFileCache::Read(kMapFile, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject items = script.GetGlobal("items");
+    if (!items.IsTable()) return;
+    items.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+      auto item = std::make_unique<MapItem>();
+      item->Load(entry);
+      mDrawItems.push_back(item.get());
+      mItems.push_back(item.release());
+    });
+    std::sort(mDrawItems.begin(), mDrawItems.end(), MapItem::CompareDepth);
+    for (std::size_t i = 0; i < mItems.size(); ++i) mItems[i]->mIndex = static_cast<uint32_t>(i);
   });
-  std::sort(mDrawItems.begin(), mDrawItems.end(), MapItem::CompareDepth);
-  for (std::size_t i = 0; i < mItems.size(); ++i) mItems[i]->mIndex = static_cast<uint32_t>(i);
 }
 
 bool Map::RequirementsMet(unsigned levelIndex) {

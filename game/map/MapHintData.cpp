@@ -8,7 +8,7 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 int32_t MapHintData::StuffIconBase(int32_t kind) {
   switch (kind) {
@@ -94,11 +94,8 @@ std::u16string MapHintData::GetStuffTitle(int32_t levelIndex, int32_t kind, int3
 }
 
 void MapHintData::Load() {
-  {
-    Orvik::LuaScript script;
-    // The map shop's own file; the hints show no pictures without it.
-    script.DoFile("MapShop.lua", false);
-    Orvik::LuaStackGuard guard(script);
+  // The map shop's own file; the hints show no pictures without it.
+  Orvik::ScriptFileCache::Read("MapShop.lua", false, [&](Orvik::LuaScript& script) {
     const Orvik::LuaObject icons = script.GetGlobal("icons");
     const Orvik::LuaObject animation = icons.GetField("Animation");
     animation.GetField("FramesList").ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
@@ -126,25 +123,25 @@ void MapHintData::Load() {
       if (!entry.GetFloat2(offset.x, offset.y)) offset = Orvik::Vector2();
       mStuffOffsets.push_back(offset);
     });
-  }
-  Orvik::LuaScript script;
-  script.DoFile("MapHint.lua", true);
-  Orvik::LuaStackGuard guard(script);
-  script.GetGlobal("mapHintTitles").ForEachItem([&](int, const Orvik::LuaObject& entry) {
-    if (entry.IsString()) mStuffTitles.push_back(entry.ToString());
   });
-  Orvik::Rect mark;
-  if (script.GetGlobal("StuffMarkRect").GetFloat4(mark.left, mark.top, mark.right, mark.bottom)) mStuffMarkRect = mark;
-  script.GetGlobal("HintUpgradeRects").ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-    const Orvik::LuaObject maxUpgrades = entry.GetField("maxUpgrades");
-    const int32_t key = maxUpgrades.IsNumber() ? static_cast<int32_t>(maxUpgrades.ToNumber()) : 0;
-    Orvik::SafeVector<Orvik::Rect> rects{"Rect"};
-    entry.GetField("data").ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& data) {
-      Orvik::Rect rect;
-      if (!data.GetFloat4(rect.left, rect.top, rect.right, rect.bottom)) return;
-      Orvik::LogManager::LogAlways("%f %f %f %f", rect.left, rect.top, rect.right, rect.bottom);
-      rects.push_back(rect);
+  Orvik::ScriptFileCache::Read("MapHint.lua", true, [&](Orvik::LuaScript& script) {
+    script.GetGlobal("mapHintTitles").ForEachItem([&](int, const Orvik::LuaObject& entry) {
+      if (entry.IsString()) mStuffTitles.push_back(entry.ToString());
     });
-    mUpgradeRects.emplace(key, std::move(rects));
+    Orvik::Rect mark;
+    if (script.GetGlobal("StuffMarkRect").GetFloat4(mark.left, mark.top, mark.right, mark.bottom))
+      mStuffMarkRect = mark;
+    script.GetGlobal("HintUpgradeRects").ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+      const Orvik::LuaObject maxUpgrades = entry.GetField("maxUpgrades");
+      const int32_t key = maxUpgrades.IsNumber() ? static_cast<int32_t>(maxUpgrades.ToNumber()) : 0;
+      Orvik::SafeVector<Orvik::Rect> rects{"Rect"};
+      entry.GetField("data").ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& data) {
+        Orvik::Rect rect;
+        if (!data.GetFloat4(rect.left, rect.top, rect.right, rect.bottom)) return;
+        Orvik::LogManager::LogAlways("%f %f %f %f", rect.left, rect.top, rect.right, rect.bottom);
+        rects.push_back(rect);
+      });
+      mUpgradeRects.emplace(key, std::move(rects));
+    });
   });
 }

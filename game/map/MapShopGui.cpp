@@ -16,6 +16,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/script/TextConversion.h"
 #include "game/game/AniMeshContainer.h"
 #include "game/gui/EducationHolder.h"
@@ -170,27 +171,27 @@ void MapShopGui::Load() {
     if (mGui) mGui->SetDisabled(true);
   }
 
-  Orvik::LuaScript script;
-  script.DoFile(kFile, true);
-  {
-    Orvik::LuaStackGuard guard(script);
-    const std::pair<const char*, std::string*> texts[] = {{"RopeText", &mRopeText},
-                                                          {"RopeLadderText", &mRopeLadderText},
-                                                          {"WoodenLadderText", &mWoodenLadderText},
-                                                          {"TeleportText", &mTeleportText}};
-    for (const auto& [name, out] : texts) {
-      const Orvik::LuaObject value = script.GetGlobal(name);
-      if (value.IsString()) *out = value.ToString();
+  Orvik::ScriptFileCache::Read(kFile, true, [&](Orvik::LuaScript& script) {
+    {
+      Orvik::LuaStackGuard guard(script);
+      const std::pair<const char*, std::string*> texts[] = {{"RopeText", &mRopeText},
+                                                            {"RopeLadderText", &mRopeLadderText},
+                                                            {"WoodenLadderText", &mWoodenLadderText},
+                                                            {"TeleportText", &mTeleportText}};
+      for (const auto& [name, out] : texts) {
+        const Orvik::LuaObject value = script.GetGlobal(name);
+        if (value.IsString()) *out = value.ToString();
+      }
     }
-  }
-  {
-    Orvik::LuaStackGuard guard(script);
-    script.GetGlobal("MapShopData").ForEachTable([this](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-      auto item = std::make_unique<MapShopItem>();
-      item->Load(entry);
-      mItems.push_back(item.release());
-    });
-  }
+    {
+      Orvik::LuaStackGuard guard(script);
+      script.GetGlobal("MapShopData").ForEachTable([this](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+        auto item = std::make_unique<MapShopItem>();
+        item->Load(entry);
+        mItems.push_back(item.release());
+      });
+    }
+  });
   mPrices.assign(mItems.size(), 0);
   if (mMounts) {
     const Orvik::Rect& frame = mMounts->GetFrameRect(0);

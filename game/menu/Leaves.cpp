@@ -9,6 +9,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace {
 
@@ -26,11 +27,10 @@ Leaves::~Leaves() {
 }
 
 void Leaves::Load(const std::string& table, const std::string& file) {
-  Orvik::LuaScript script;
-  script.DoFile(file, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject data = script.GetGlobal(table);
-  if (data.IsTable()) Parse(data);
+  Orvik::ScriptFileCache::Read(file, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject data = script.GetGlobal(table);
+    if (data.IsTable()) Parse(data);
+  });
 }
 
 void Leaves::Parse(const Orvik::LuaObject& table) {

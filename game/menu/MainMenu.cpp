@@ -21,9 +21,10 @@
 #include "engine/script/LocaleManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/util/NumberFit.h"
 #include "engine/util/Random.h"
 #include "game/gui/GameDialog.h"
 #include "game/gui/GameGuiManager.h"
@@ -91,11 +92,13 @@ std::unique_ptr<Orvik::ParticleSystem> MakeEffect(const std::string& name) {
 }
 
 void DrawSprite(Orvik::Sprite* sprite) {
-  if (sprite) sprite->Draw(static_cast<int>(sprite->mPos.x), static_cast<int>(sprite->mPos.y));
+  if (sprite) sprite->Draw(Orvik::ClampToInteger<int>(sprite->mPos.x), Orvik::ClampToInteger<int>(sprite->mPos.y));
 }
 
 void DrawMesh(Orvik::Mesh* mesh) {
-  if (mesh) mesh->Draw(static_cast<int>(mesh->mPos.x), static_cast<int>(mesh->mPos.y), mesh->mNumsCellX, mesh->mNumsCellY);
+  if (mesh)
+    mesh->Draw(Orvik::ClampToInteger<int>(mesh->mPos.x), Orvik::ClampToInteger<int>(mesh->mPos.y), mesh->mNumsCellX,
+               mesh->mNumsCellY);
 }
 
 void ReadColour(Orvik::LuaScript& script, const char* name, Orvik::Colour& out) {
@@ -172,10 +175,7 @@ void MainMenu::Load() {
   mPlayGlowTime = 0.0f;
   mPlayGlowInterval = 5.0f;
 
-  {
-    Orvik::LuaScript script;
-    script.DoFile(kButtonFile, true);
-    Orvik::LuaStackGuard guard(script);
+  Orvik::ScriptFileCache::Read(kButtonFile, true, [&](Orvik::LuaScript& script) {
     float rect[4];
     const Orvik::LuaObject linkRect = script.GetGlobal("UserLinkRect");
     if (linkRect.IsTable() && linkRect.GetFloats(rect, 4)) mUserLink.mRect = Orvik::Rect(rect[0], rect[1], rect[2], rect[3]);
@@ -211,7 +211,7 @@ void MainMenu::Load() {
         mUserLink.mUnderline = static_cast<uint32_t>(std::max(0.0f, size.x));
       }
     }
-  }
+  });
   if (mMenuBox) {
     mMenuBox->Update();
     mMenuBox->SetDisabled(true);
@@ -447,7 +447,7 @@ void MainMenu::Draw() {
   DrawSprite(mHead);
   if (mEyes && !mEyes->mFrames.empty())
     mEyes->DrawFrame(std::min<uint16_t>(mEyesFrame, static_cast<uint16_t>(mEyes->mFrames.size() - 1)),
-                     static_cast<int>(mEyes->mPos.x), static_cast<int>(mEyes->mPos.y));
+                     Orvik::ClampToInteger<int>(mEyes->mPos.x), Orvik::ClampToInteger<int>(mEyes->mPos.y));
   DrawMesh(mBody);
   mHairPap.DrawAll();
   DrawSprite(mFlower);
@@ -472,50 +472,51 @@ void MainMenu::Draw() {
 void MainMenu::LoadRewards() {
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance())
     mRewardSprite = sprites->CreateAnimatedSpriteFromScript(kRewardFile, "Rewards");
-  Orvik::LuaScript script;
-  script.DoFile(kRewardFile, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject items = script.GetGlobal("items");
-  if (!items.IsTable()) return;
-  // Numbers an entry leaves out keep the values of the entry before.
-  MenuReward last;
-  items.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-    const Orvik::LuaObject key = entry.GetField("Key");
-    // Without its own id an entry would take another reward's place.
-    if (!key.IsNumber() || !(key.ToNumber() >= 0.0f) || key.ToNumber() > 4294967295.0f) return;
-    const uint32_t id = static_cast<uint32_t>(key.ToNumber());
-    int frame = 0;
-    if (entry.ReadInt("NFrame", frame) && frame >= 0) last.mPicture = static_cast<uint32_t>(frame);
-    entry.ReadVector2("Pos", last.mPos);
-    entry.ReadNumber("TimeEffect", last.mRevealTime);
-    entry.ReadNumber("ShinePause", last.mShinePause);
-    const Orvik::LuaObject hit = entry.GetField("HitRect");
-    if (hit.IsTable()) {
-      float r[4];
-      if (hit.GetLength() >= 4 && hit.GetFloats(r, 4))
-        last.mHitRect = Orvik::Rect(r[0], r[1], r[2], r[3]);
-      else
-        Orvik::LogManager::LogAlways("Отсутствует рект награды в menu_rewars.lua таблица ");
-    }
-    MenuReward reward = last;
-    auto keep = [this](std::unique_ptr<Orvik::ParticleSystem> effect) {
-      if (!effect) return static_cast<Orvik::ParticleSystem*>(nullptr);
-      mEffects.push_back(std::move(effect));
-      return mEffects.back().get();
-    };
-    reward.mAdd = keep(MakeEffect(entry.GetString("particleNameAdd", "menu_Small_Add")));
-    reward.mSelect = keep(MakeEffect(entry.GetString("particleNameSelect", "menu_Small_Select")));
-    reward.mShine = keep(MakeEffect(entry.GetString("particleNameShine", "Shine1")));
-    if (reward.mSelect) {
-      if (Orvik::BaseParticleSystem* emitter = reward.mSelect->GetBaseParticleSystem(0)) {
-        const Orvik::Rect& h = reward.mHitRect;
-        emitter->mPos = Orvik::Vector2(h.left, h.bottom);
-        emitter->mRandPos = Orvik::Vector2(h.right - h.left, 0.0f);
-        emitter->mLifeTime = 4.0f;
-        emitter->mVelocity = (h.bottom - h.top) / 4.0f;
+  Orvik::ScriptFileCache::Read(kRewardFile, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject items = script.GetGlobal("items");
+    if (!items.IsTable()) return;
+    // Numbers an entry leaves out keep the values of the entry before.
+    MenuReward last;
+    items.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+      const Orvik::LuaObject key = entry.GetField("Key");
+      // Without its own id an entry would take another reward's place.
+      if (!key.IsNumber() || !(key.ToNumber() >= 0.0f) || key.ToNumber() > 4294967295.0f) return;
+      const uint32_t id = static_cast<uint32_t>(key.ToNumber());
+      int frame = 0;
+      if (entry.ReadInt("NFrame", frame) && frame >= 0) last.mPicture = static_cast<uint32_t>(frame);
+      // A place off every screen (not a number, infinite) counts as left out.
+      Orvik::Vector2 pos;
+      if (entry.ReadVector2("Pos", pos) && std::isfinite(pos.x) && std::isfinite(pos.y)) last.mPos = pos;
+      entry.ReadNumber("TimeEffect", last.mRevealTime);
+      entry.ReadNumber("ShinePause", last.mShinePause);
+      const Orvik::LuaObject hit = entry.GetField("HitRect");
+      if (hit.IsTable()) {
+        float r[4];
+        if (hit.GetLength() >= 4 && hit.GetFloats(r, 4))
+          last.mHitRect = Orvik::Rect(r[0], r[1], r[2], r[3]);
+        else
+          Orvik::LogManager::LogAlways("Отсутствует рект награды в menu_rewars.lua таблица ");
       }
-    }
-    mRewards.emplace(id, reward);
+      MenuReward reward = last;
+      auto keep = [this](std::unique_ptr<Orvik::ParticleSystem> effect) {
+        if (!effect) return static_cast<Orvik::ParticleSystem*>(nullptr);
+        mEffects.push_back(std::move(effect));
+        return mEffects.back().get();
+      };
+      reward.mAdd = keep(MakeEffect(entry.GetString("particleNameAdd", "menu_Small_Add")));
+      reward.mSelect = keep(MakeEffect(entry.GetString("particleNameSelect", "menu_Small_Select")));
+      reward.mShine = keep(MakeEffect(entry.GetString("particleNameShine", "Shine1")));
+      if (reward.mSelect) {
+        if (Orvik::BaseParticleSystem* emitter = reward.mSelect->GetBaseParticleSystem(0)) {
+          const Orvik::Rect& h = reward.mHitRect;
+          emitter->mPos = Orvik::Vector2(h.left, h.bottom);
+          emitter->mRandPos = Orvik::Vector2(h.right - h.left, 0.0f);
+          emitter->mLifeTime = 4.0f;
+          emitter->mVelocity = (h.bottom - h.top) / 4.0f;
+        }
+      }
+      mRewards.emplace(id, reward);
+    });
   });
 }
 
@@ -633,7 +634,7 @@ void MainMenu::DrawRewards() {
     if (!(reward.mPreviewAlpha > 0.0f && reward.mHoverTime > 0.0f) || frames == 0) continue;
     mRewardSprite->SetColour(1, 1, 1, reward.mPreviewAlpha);
     mRewardSprite->DrawFrame(static_cast<uint16_t>(std::min<std::size_t>(reward.mPicture, frames - 1)),
-                             static_cast<int>(reward.mPos.x), static_cast<int>(reward.mPos.y));
+                             Orvik::ClampToInteger<int>(reward.mPos.x), Orvik::ClampToInteger<int>(reward.mPos.y));
     mRewardSprite->SetColour(1, 1, 1, 1);
   }
   AchievementSystem* achievements = _GetAchievementSystem();
@@ -654,7 +655,7 @@ void MainMenu::DrawRewards() {
     if (frames > 0) {
       mRewardSprite->SetColour(1, 1, 1, alpha);
       mRewardSprite->DrawFrame(static_cast<uint16_t>(std::min<std::size_t>(reward.mPicture, frames - 1)),
-                               static_cast<int>(reward.mPos.x), static_cast<int>(reward.mPos.y));
+                               Orvik::ClampToInteger<int>(reward.mPos.x), Orvik::ClampToInteger<int>(reward.mPos.y));
       mRewardSprite->SetColour(1, 1, 1, 1);
     }
     if (reward.mSelect) reward.mSelect->Draw(Orvik::Vector2(0, 0));

@@ -4,7 +4,7 @@
 #include "engine/log/LogManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "game/records/SaveFile.h"
 #include "game/records/SaveVersion.h"
 
@@ -13,18 +13,17 @@ using Orvik::LogManager;
 AchievementSystem::~AchievementSystem() { mAchievementsData.clear(); }
 
 void AchievementSystem::Load() {
-  Orvik::LuaScript script;
-  script.DoFile(gAchievementsFile, true);
-  Orvik::LuaStackGuard guard(script);
-  script.GetGlobal(gAchievementsTable).ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-    int id = 0;
-    if (!entry.ReadInt("Id", id)) return;
-    auto achievement = std::make_unique<Achievement>();
-    entry.ReadString("Header", achievement->Header);
-    entry.ReadString("Description", achievement->Description);
-    achievement->Prize = entry.GetInt("Prize", 0);
-    achievement->MaxProgress = static_cast<uint32_t>(entry.GetInt("MaxProgress", 0));
-    AddAchievement(static_cast<uint32_t>(id), std::move(achievement));
+  Orvik::ScriptFileCache::Read(gAchievementsFile, true, [&](Orvik::LuaScript& script) {
+    script.GetGlobal(gAchievementsTable).ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+      int id = 0;
+      if (!entry.ReadInt("Id", id)) return;
+      auto achievement = std::make_unique<Achievement>();
+      entry.ReadString("Header", achievement->Header);
+      entry.ReadString("Description", achievement->Description);
+      achievement->Prize = entry.GetInt("Prize", 0);
+      achievement->MaxProgress = static_cast<uint32_t>(entry.GetInt("MaxProgress", 0));
+      AddAchievement(static_cast<uint32_t>(id), std::move(achievement));
+    });
   });
 }
 

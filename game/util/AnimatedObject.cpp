@@ -7,7 +7,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/util/Random.h"
 
 namespace {
@@ -104,32 +104,33 @@ void AnimatedObject::Draw() {
 }
 
 bool LoadAnimatedObjects(const std::string& file, const std::string& tableName, AnimatedObjectList& list) {
-  Orvik::LuaScript script;
-  script.DoFile(file, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject objects = script.GetGlobal(tableName);
-  if (!objects.IsTable()) return false;
-  objects.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
-    float x = 0.0f, y = 0.0f;
-    const Orvik::LuaObject px = entry.GetItem(1);
-    const Orvik::LuaObject py = entry.GetItem(2);
-    if (px.IsNumber() && py.IsNumber()) {
-      x = px.ToNumber();
-      y = py.ToNumber();
-    }
-    const Orvik::LuaObject name = entry.GetItem(3);
-    const std::string spriteName = name.IsString() ? name.ToString() : "empty";
-    const Orvik::LuaObject pause = entry.GetItem(4);
-    const Orvik::LuaObject scale = entry.GetItem(5);
-    const Orvik::LuaObject active = entry.GetItem(6);
-    const Orvik::LuaObject alpha = entry.GetItem(7);
-    const bool on = ReadsActive(active);
-    Orvik::AnimatedSprite* sprite = Orvik::_GetSpriteManager()->CreateAnimatedSpriteFromScript(file, spriteName);
-    list.push_back(new AnimatedObject(sprite, x, y, pause.IsNumber() ? pause.ToNumber() : kDefaultPause,
-                                      scale.IsNumber() ? scale.ToNumber() : 1.0f, on,
-                                      alpha.IsNumber() ? alpha.ToNumber() : 1.0f));
+  bool loaded = false;
+  Orvik::ScriptFileCache::Read(file, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject objects = script.GetGlobal(tableName);
+    if (!objects.IsTable()) return;
+    objects.ForEachTable([&](const Orvik::LuaObject&, const Orvik::LuaObject& entry) {
+      float x = 0.0f, y = 0.0f;
+      const Orvik::LuaObject px = entry.GetItem(1);
+      const Orvik::LuaObject py = entry.GetItem(2);
+      if (px.IsNumber() && py.IsNumber()) {
+        x = px.ToNumber();
+        y = py.ToNumber();
+      }
+      const Orvik::LuaObject name = entry.GetItem(3);
+      const std::string spriteName = name.IsString() ? name.ToString() : "empty";
+      const Orvik::LuaObject pause = entry.GetItem(4);
+      const Orvik::LuaObject scale = entry.GetItem(5);
+      const Orvik::LuaObject active = entry.GetItem(6);
+      const Orvik::LuaObject alpha = entry.GetItem(7);
+      const bool on = ReadsActive(active);
+      Orvik::AnimatedSprite* sprite = Orvik::_GetSpriteManager()->CreateAnimatedSpriteFromScript(file, spriteName);
+      list.push_back(new AnimatedObject(sprite, x, y, pause.IsNumber() ? pause.ToNumber() : kDefaultPause,
+                                        scale.IsNumber() ? scale.ToNumber() : 1.0f, on,
+                                        alpha.IsNumber() ? alpha.ToNumber() : 1.0f));
+    });
+    loaded = true;
   });
-  return true;
+  return loaded;
 }
 
 void DeleteAnimatedObjects(AnimatedObjectList& list) {

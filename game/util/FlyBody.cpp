@@ -9,7 +9,7 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
-#include "engine/script/LuaStackGuard.h"
+#include "engine/script/ScriptFileCache.h"
 #include "engine/util/Random.h"
 
 namespace {
@@ -230,13 +230,13 @@ bool FlyBody::Update(float dt) {
 bool AddFlyBody(FlyFlock& flock, const std::string& file, const std::string& bodyTable,
                 const std::string& spotTable, float baseScale) {
   auto body = std::make_unique<FlyBody>(&flock);
-  Orvik::LuaScript script;
-  script.DoFile(file, true);
-  Orvik::LuaStackGuard guard(script);
-  const Orvik::LuaObject table = script.GetGlobal(bodyTable);
-  bool drawable = table.IsTable() && body->Load(table);
-  const Orvik::LuaObject spots = script.GetGlobal(spotTable);
-  if (spots.IsTable()) body->LoadSpots(spots);
+  bool drawable = false;
+  Orvik::ScriptFileCache::Read(file, true, [&](Orvik::LuaScript& script) {
+    const Orvik::LuaObject table = script.GetGlobal(bodyTable);
+    drawable = table.IsTable() && body->Load(table);
+    const Orvik::LuaObject spots = script.GetGlobal(spotTable);
+    if (spots.IsTable()) body->LoadSpots(spots);
+  });
   // One that could never show or never move would only cost its updates.
   if (!drawable || body->mSpots.empty()) return false;
   body->mBaseScale = body->mScale = baseScale;

@@ -7,6 +7,7 @@
 // current folder, which scripts/fuzz makes a scratch folder of its own.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,18 @@ class FuzzWorld {
     Write(name, reinterpret_cast<const uint8_t*>(text.data()), text.size());
   }
 
-  // A fresh sprite manager, so that one input's sprites never outlive it.
+  // From now on what no input changes stays loaded from one input to the
+  // next, as while a screen loads: each data file runs once (one this world
+  // writes, again after each write) and a picture let go of stays decoded.
+  // For the targets that load whole screens for every input.
+  void KeepLoaded();
+
+  // What an input of a target that keeps loaded leaves: the states of the
+  // files written, what the phase made, the sprites (FreshSprites).
+  void GiveBack();
+
+  // A fresh sprite manager, so that one input's sprites never outlive it;
+  // what a loading phase made of its files goes first.
   Orvik::SpriteManager& FreshSprites();
   Orvik::RenderSystem& Render() { return *mRender; }
   const std::string& Scratch() const { return mScratch; }
@@ -43,6 +55,9 @@ class FuzzWorld {
   std::unique_ptr<Orvik::FileSysManager> mFiles;
   std::unique_ptr<Orvik::RenderSystem> mRender;
   std::unique_ptr<Orvik::SpriteManager> mSprites;
+  bool mKeepLoaded = false;
+  // What each data file was last written with.
+  std::map<std::string, std::string> mWritten;
 };
 
 // The input split at the first occurrence of the separator: what comes

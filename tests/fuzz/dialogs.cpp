@@ -105,7 +105,7 @@ void DriveStoreWindow(Fuzz::FuzzWorld& world, Orvik::GuiManager& gui) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld& world = Fuzz::FuzzWorld::Get();
-  world.FreshSprites();
+  world.KeepLoaded();
   static Orvik::InputManager input;
   static Orvik::TimerManager timer;
   const auto [text, meshes] = Fuzz::SplitInput(data, size, "\n--meshes\n");
@@ -175,5 +175,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     player.Finish();
   }
   gQuit = 0;
+  world.GiveBack();
   return 0;
 }

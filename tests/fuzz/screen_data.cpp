@@ -35,7 +35,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Fuzz::FuzzWorld& world = Fuzz::FuzzWorld::Get();
-  world.FreshSprites();
+  world.KeepLoaded();
   static Orvik::InputManager input;
   static Orvik::ParticleManager particles;
   static GameInfo info;
@@ -146,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     about.SetEnabled(false);
     particles.ClearPrototypes();
   }
+  world.GiveBack();
   return 0;
 }

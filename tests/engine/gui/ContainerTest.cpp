@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/gui/GuiText.h"
+#include "engine/gui/Text.h"
+#include "engine/script/ScriptFileCache.h"
 #include "tests/engine/gui/GuiWorld.h"
 
 using Orvik::Rect;
@@ -65,6 +67,24 @@ TEST(GuiContainer, MissingTableIsReportedWithFileAndTableNames) {
   world.Write("menu.gui", "Other = {}");
   world.mGui->CreateContainer("menu.gui", "Menu", world.mGui.get());
   EXPECT_TRUE(world.mDrawables.mReports.Saw("Menu not found: menu.gui (GuiManager::CreateContainer)"));
+}
+
+// While a screen loads, its layout file runs once for the check of its
+// table, the container and the texts it describes.
+TEST(GuiContainer, InALoadingPhaseTheLayoutFileRunsOnce) {
+  GuiWorld world;
+  world.Write("phase.gui", R"(Window = { { Type = "button", Name = "OK" } }
+      Caption = { Caption = "x", TextArea = {0, 0, 50, 20} })");
+  const uint64_t before = Orvik::ScriptFileCache::GetRuns("phase.gui");
+  {
+    Orvik::ScriptFileCache::Phase phase;
+    Orvik::GuiContainer* window = world.mGui->CreateContainer("phase.gui", "Window", world.mGui.get());
+    ASSERT_NE(window->GetByName("OK"), nullptr);
+    Orvik::Text caption("phase.gui", "Caption");
+    EXPECT_EQ(caption.mCaption, "x");
+  }
+  EXPECT_EQ(Orvik::ScriptFileCache::GetRuns("phase.gui"), before + 1);
+  EXPECT_EQ(world.mDrawables.mReports.Count(), 0u);
 }
 
 TEST(GuiContainer, MissingNameIsReportedByTheWidget) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ostream>
 #include <string>
 
 #include "engine/file/FileSysManager.h"
 #include "engine/log/LogManager.h"
 #include "engine/script/LocaleManager.h"
+#include "engine/script/TextConversion.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/TempDir.h"
 
@@ -140,6 +143,64 @@ const BadUtf8Case kBadUtf8[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadUtf8Test, testing::ValuesIn(kBadUtf8),
                          [](const testing::TestParamInfo<BadUtf8Case>& info) { return info.param.label; });
+
+// A text past the bound (a damaged or hostile file: the game's own stay far
+// below it) is logged once as the file loads and cut at a character's
+// start; the look-up gives the cut text without a report.
+struct LongTextCase {
+  const char* label;
+  std::string text;
+  std::string expected;  // the first bytes of the text as stored
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.label; }
+
+class LongTextTest : public LocaleManagerTest, public testing::WithParamInterface<LongTextCase> {};
+
+TEST_P(LongTextTest, IsCutAtTheBoundAndLoggedOnce) {
+  ASSERT_TRUE(LoadEntries("<s><text>long</text><translate>" + GetParam().text +
+                          "</translate></s><s><text>short</text><translate>ok</translate></s>"));
+  const std::string& stored = mLocale.GetStrings().at("long");
+  EXPECT_EQ(stored.size(), GetParam().expected.size());
+  EXPECT_TRUE(stored == GetParam().expected);
+  const std::string line = "strings.xml: the text of \"long\" is longer than 4096 bytes; cut there";
+  const std::string& log = mLog.mDebugWindow->mText;
+  const std::size_t at = log.find(line);
+  EXPECT_NE(at, std::string::npos) << log.substr(0, 400);
+  EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged twice";
+  EXPECT_EQ(mLocale.getStringByNameAsUtf16("long"), Orvik::AnsiToUtf16(GetParam().expected));
+  EXPECT_EQ(mLocale.getStringByNameAsUtf16("short"), u"ok");
+  EXPECT_EQ(mReports.Count(), 0u);
+}
+
+const std::size_t kBound = LocaleManager::kMaxTextBytes;
+
+const LongTextCase kLongTexts[] = {
+    {"SixteenMebibytes", std::string(16u << 20, 'x'), std::string(kBound, 'x')},
+    {"OneByteOver", std::string(kBound + 1, 'y'), std::string(kBound, 'y')},
+    // A two-byte character across the bound goes whole.
+    {"CharacterAcrossTheBound", std::string(kBound - 1, 'a') + "\xC3\xA9" + "tail", std::string(kBound - 1, 'a')},
+    {"FourByteCharacters", [] {
+       std::string text;
+       while (text.size() < 2 * kBound) text += "\xF0\x9F\x8D\x93";
+       return text;
+     }(),
+     [] {
+       std::string text;
+       while (text.size() + 4 <= kBound) text += "\xF0\x9F\x8D\x93";
+       return text;
+     }()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, LongTextTest, testing::ValuesIn(kLongTexts),
+                         [](const testing::TestParamInfo<LongTextCase>& info) { return info.param.label; });
+
+TEST_F(LocaleManagerTest, TextAtTheBoundIsKeptWhole) {
+  const std::string text = std::string(LocaleManager::kMaxTextBytes - 2, 'z') + "\xC3\xA9";
+  ASSERT_TRUE(LoadEntries("<s><text>full</text><translate>" + text + "</translate></s>"));
+  EXPECT_TRUE(mLocale.GetStrings().at("full") == text);
+  EXPECT_FALSE(Logged("cut there"));
+}
 
 TEST_F(LocaleManagerTest, MalformedDocumentIsLoggedAndAddsNothing) {
   EXPECT_FALSE(LoadEntries("<s><text>a</text><translate>x</translate></s><s><text>b"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
+#include <ostream>
+#include <string>
 
 #include "engine/script/TextConversion.h"
 
@@ -40,5 +43,43 @@ TEST(TextConversion, NarrowTextIsCutAtTheFirstZero) {
   EXPECT_EQ(Orvik::AnsiToUtf16(std::string("a\0b", 3)), (std::u16string{u'a', 0, u'b'}))
       << "exactly the given length is converted";
 }
+
+// A cut never splits a character: a valid text stays valid.
+struct CutCase {
+  const char* label;
+  std::string text;
+  std::size_t maxBytes;
+  std::string cut;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.label; }
+
+class CutUtf8Test : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutUtf8Test, KeepsWholeCharacters) {
+  std::string text = GetParam().text;
+  const bool cut = Orvik::CutUtf8(text, GetParam().maxBytes);
+  EXPECT_EQ(text, GetParam().cut);
+  EXPECT_EQ(cut, GetParam().cut.size() != GetParam().text.size());
+}
+
+const CutCase kCuts[] = {
+    {"Shorter", "abc", 4, "abc"},
+    {"Exactly", "abcd", 4, "abcd"},
+    {"Ascii", "abcdef", 4, "abcd"},
+    {"Nothing", "abc", 0, ""},
+    {"BeforeTwoBytes", "abc\xC3\xA9", 4, "abc"},
+    {"AfterTwoBytes", "ab\xC3\xA9z", 4, "ab\xC3\xA9"},
+    {"InsideThreeBytes", "ab\xE2\x82\xAC", 4, "ab"},
+    {"InsideFourBytes", "a\xF0\x9F\x8D\x93", 4, "a"},
+    {"FourBytesWhole", "a\xF0\x9F\x8D\x93z", 5, "a\xF0\x9F\x8D\x93"},
+    {"FourBytesAtStart", "\xF0\x9F\x8D\x93", 2, ""},
+    // Not UTF-8: no character to keep whole, the bound holds.
+    {"ContinuationRun", "a\x80\x80\x80\x80\x80", 4, "a\x80\x80\x80"},
+    {"ContinuationsOnly", "\x80\x80\x80", 1, "\x80"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, CutUtf8Test, testing::ValuesIn(kCuts),
+                         [](const testing::TestParamInfo<CutCase>& info) { return info.param.label; });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/file/FileSysManager.h"
 #include "game/main/GameApplication.h"
 #include "tests/support/AssertionRecorder.h"
@@ -30,6 +32,35 @@ TEST(GameApplication, TheShippedDataSetConfiguresWithoutReports) {
   app.Configure();
   EXPECT_EQ(app.GetTitle(), "Verdalia");
   EXPECT_EQ(recorder.Count(), 0u);
+}
+
+// A title from a damaged string table stays within what a window system
+// takes (X refused the window of a 16 MiB one), cut at a character's start.
+TEST(GameApplication, TheTitleIsCutAtItsBound) {
+  const struct {
+    const char* label;
+    std::string name;
+    std::string title;
+  } cases[] = {
+      {"sixteen mebibytes", std::string(16u << 20, 'V'), std::string(GameApplication::kMaxTitleBytes, 'V')},
+      {"a character across the bound", std::string(GameApplication::kMaxTitleBytes - 1, 'V') + "\xC3\xA9",
+       std::string(GameApplication::kMaxTitleBytes - 1, 'V')},
+      {"at the bound", std::string(GameApplication::kMaxTitleBytes - 2, 'V') + "\xC3\xA9",
+       std::string(GameApplication::kMaxTitleBytes - 2, 'V') + "\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    TestSupport::ScopedCurrentDir here;
+    here.Dir().Write("media/config.cfg", "DefaultSettings = {}\n");
+    here.Dir().Write("media/strings.xml",
+                     "<root><string><text>game_name</text><translate>" + c.name + "</translate></string></root>");
+    TestSupport::AssertionRecorder recorder;
+    GameApplication app;
+    app.Configure();
+    const std::string title = app.GetTitle();
+    EXPECT_EQ(title.size(), c.title.size()) << c.label;
+    EXPECT_TRUE(title == c.title) << c.label;
+    EXPECT_EQ(recorder.Count(), 0u) << c.label;
+  }
 }
 
 // A negative volume would later read as "no volume saved" and never come

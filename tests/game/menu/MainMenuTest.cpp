@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -243,6 +244,34 @@ TEST_F(Menu, TheBoxHidesTheSkyBehindIt) {
     EXPECT_EQ(differ, 0) << "points of the margin showing through, after " << seconds << " s";
   }
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// A shelf file with places no screen has: one that is not a number counts
+// as left out (the entry before lends its own), one beyond every pixel is
+// kept and drawn off the screen.
+TEST(MenuRewards, APlaceOffEveryScreenIsLeftOutOrDrawnOffIt) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.dataFiles["menu_rewards.lua"] = std::filesystem::path(FIXTURES_DIR) / "menu" / "rewards_off_screen.lua";
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  MainMenu& menu = *static_cast<MainMenu*>(game.TheMain().Find("MainMenu"));
+  const struct {
+    uint32_t id;
+    Orvik::Vector2 pos;
+  } expected[] = {{2, {168, 652}}, {6, {168, 652}}, {9, {168, 652}}, {4, {1e30f, -1e30f}}};
+  AchievementSystem* achievements = _GetAchievementSystem();
+  for (const auto& [id, pos] : expected) {
+    ASSERT_EQ(menu.mRewards.count(id), 1u) << id;
+    EXPECT_EQ(menu.mRewards.at(id).mPos.x, pos.x) << id;
+    EXPECT_EQ(menu.mRewards.at(id).mPos.y, pos.y) << id;
+    achievements->GetAchievement(id)->mFlags |= Achievement::kCompleted;
+  }
+  menu.Start();
+  // Each revealed and drawn, the far one too.
+  game.Step(4 * 30 + 30);
+  for (const auto& [id, pos] : expected)
+    EXPECT_TRUE(achievements->GetAchievement(id)->mFlags & Achievement::kRevealed) << id;
 }
 
 }  // namespace
