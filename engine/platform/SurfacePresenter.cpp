@@ -96,23 +96,31 @@ int SurfacePresenter::BackBufferAge() const {
 
 bool SurfacePresenter::Copy(const FrameDamage::Box* rects, std::size_t count, int bufferWidth, int bufferHeight) {
   if (mKind != Kind::CopyRegions) return false;
+  // One copy of the box around them all: Mesa waits for the server after
+  // every copy it puts through shared memory, and on a busy machine those
+  // round trips cost more than the pixels between the rectangles. The box
+  // is never more than a swap would copy.
+  FrameDamage::Box box{bufferWidth, bufferHeight, 0, 0};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (rects[i].Empty()) continue;
+    box = FrameDamage::Box{std::min(box.left, rects[i].left), std::min(box.top, rects[i].top),
+                           std::max(box.right, rects[i].right), std::max(box.bottom, rects[i].bottom)};
+  }
+  box = FrameDamage::Box{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, bufferWidth),
+                         std::min(box.bottom, bufferHeight)};
+  mSwappedLast = false;
+  if (box.Empty()) return true;
   auto* display = static_cast<Display*>(mDisplay);
   XWindowSystem::BeginPresent();
-  for (std::size_t i = 0; i < count; ++i) {
-    const FrameDamage::Box box{std::max(rects[i].left, 0), std::max(rects[i].top, 0),
-                               std::min(rects[i].right, bufferWidth), std::min(rects[i].bottom, bufferHeight)};
-    if (box.Empty()) continue;
-    // GLX counts rows from the bottom of the back buffer.
-    glXCopySubBufferMESA(display, mDrawable, box.left, bufferHeight - box.bottom, box.right - box.left,
-                         box.bottom - box.top);
-  }
-  // The next frame draws into the back buffer the copies read from.
+  // GLX counts rows from the bottom of the back buffer.
+  glXCopySubBufferMESA(display, mDrawable, box.left, bufferHeight - box.bottom, box.right - box.left,
+                       box.bottom - box.top);
+  // The next frame draws into the back buffer the copy read from.
   glFinish();
-  // A refused copy is answered by the time a round trip after it returns.
-  XSync(display, False);
-  const bool ok = XWindowSystem::EndPresent();
-  mSwappedLast = false;
-  return ok;
+  // A refused copy is answered by the time a round trip after it returns;
+  // a copy through shared memory made one already.
+  if (LastKnownRequestProcessed(display) + 1 != NextRequest(display)) XSync(display, False);
+  return XWindowSystem::EndPresent();
 }
 
 void SurfacePresenter::FallBack() {

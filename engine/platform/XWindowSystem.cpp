@@ -91,11 +91,14 @@ bool XWindowSystem::WindowSize(SDL_Window* window, int& width, int& height) {
   const std::lock_guard<std::mutex> hold(gOwnLock);
   Display* own = OwnDisplay(native.display);
   if (!own) return false;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(own, native.window, &attributes)) return false;
-  if (attributes.width <= 0 || attributes.height <= 0) return false;
-  width = attributes.width;
-  height = attributes.height;
+  // One round trip, where the window's attributes take two.
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(own, native.window, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  if (w == 0 || h == 0) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 
