@@ -26,6 +26,8 @@ std::atomic<bool> gLost{false};
 std::atomic<bool> gLostTold{false};
 thread_local bool tPresenting = false;
 thread_local bool tPresentFailed = false;
+// Asking about a window that may be gone: its error is an answer.
+thread_local bool tProbing = false;
 
 struct Native {
   Display* display = nullptr;  // SDL's connection
@@ -56,7 +58,7 @@ Display* OwnDisplay(Display* sdls) {
 }
 
 int OnError(Display* display, XErrorEvent* error) {
-  ++gErrors;
+  if (!tProbing) ++gErrors;
   char text[160] = {};
   XGetErrorText(display, error->error_code, text, sizeof(text));
   const bool ours = error->resourceid != 0 && error->resourceid == gWatched.load(std::memory_order_relaxed);
@@ -64,7 +66,10 @@ int OnError(Display* display, XErrorEvent* error) {
   if (tPresenting) tPresentFailed = true;
   LogManager::LogAlways("X error: %s (request %d.%d, resource 0x%lx)%s", text, error->request_code,
                         error->minor_code, error->resourceid,
-                        gone ? ": the game's window is gone" : (tPresenting ? ": the present failed" : ""));
+                        gone        ? ": the game's window is gone"
+                        : tPresenting ? ": the present failed"
+                        : tProbing    ? ": the window asked about is gone"
+                                      : "");
   if (gone) gLost.store(true, std::memory_order_relaxed);
   return 0;
 }
@@ -126,8 +131,12 @@ bool XWindowSystem::HasWindowManager(SDL_Window* window) {
   };
   ::Window manager = 0, self = 0;
   if (!named(DefaultRootWindow(own), manager)) return false;
-  // Asked only when the root names it; an error here is a line in the log.
-  return named(manager, self) && self == manager;
+  // Asked only when the root names it; an error here is a line in the log,
+  // and the answer that no window manager runs.
+  tProbing = true;
+  const bool alive = named(manager, self) && self == manager;
+  tProbing = false;
+  return alive;
 }
 
 bool XWindowSystem::Cover(SDL_Window* window, int x, int y, int width, int height) {

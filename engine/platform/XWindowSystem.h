@@ -39,7 +39,8 @@ class XWindowSystem {
   static bool WindowLost();
   // True once for each window lost: the event queue's cue to close.
   static bool TakeWindowLost();
-  // Errors the server sent since the start, for tests and the log.
+  // Errors the server sent since the start, but for the answers to the
+  // game's own questions about windows that may be gone; for tests.
   static int ErrorCount();
 };
 

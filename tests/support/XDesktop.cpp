@@ -73,6 +73,16 @@ bool XDesktop::HasWindowManager() {
   return named;
 }
 
+void XDesktop::LeaveGoneWindowManagersMark() {
+  if (!mDisplay) return;
+  const Window root = DefaultRootWindow(mDisplay);
+  Window gone = XCreateSimpleWindow(mDisplay, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+  XChangeProperty(mDisplay, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+  XDestroyWindow(mDisplay, gone);
+  XSync(mDisplay, False);
+}
+
 bool XDesktop::WaitForWindowManager(int processFd) {
   if (!mDisplay) return false;
   // Selected before the first look, so a change after it arrives as an

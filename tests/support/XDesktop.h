@@ -21,7 +21,12 @@ class XDesktop {
   bool Ok() const { return mDisplay != nullptr; }
   int Width() const;
   int Height() const;
+  // Whether the root names a window manager's window (one that has gone
+  // may have left it named).
   bool HasWindowManager();
+  // Leaves the mark a killed window manager leaves: the root names a window
+  // of its that is gone.
+  void LeaveGoneWindowManagersMark();
   // Blocks until a window manager names itself on the root (true) or the
   // process behind the descriptor (a pidfd; none when negative) ends.
   bool WaitForWindowManager(int processFd);

@@ -25,6 +25,7 @@
 
 #include "engine/platform/SurfacePresenter.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/XWindowSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "game/util/GameFlags.h"
 #include "tests/support/AssertionRecorder.h"
@@ -55,6 +56,8 @@ struct Desktop {
   int width;
   int height;
   const char* present;  // VERDALIA_PRESENT
+  // A window manager ran and was killed: the root still names its window.
+  bool managerGone = false;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* os) { *os << desktop.name; }
@@ -67,8 +70,9 @@ TestSupport::CommandRun RunScenario(const XServer& server, const char* present, 
                                     const std::string& environment = "") {
   std::ostringstream command;
   // The scenario runs whole, whatever shard of this program started it.
+  // With its log, which names the way of presenting and each X error.
   command << "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX DISPLAY=" << server.Name()
-          << " SDL_VIDEODRIVER=x11 VERDALIA_PRESENT=" << present << " "
+          << " SDL_VIDEODRIVER=x11 VERDALIA_LOG=1 VERDALIA_PRESENT=" << present << " "
           << environment << " " << Self() << " --gtest_also_run_disabled_tests --gtest_filter=" << scenario
           << " 2>&1";
   return TestSupport::RunCommand(command.str());
@@ -80,6 +84,7 @@ void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
                           const std::string& environment = "") {
   XServer server(desktop.width, desktop.height, desktop.windowManager);
   ASSERT_TRUE(server.Ok()) << server.Error();
+  if (desktop.managerGone) XDesktop(server.Name().c_str()).LeaveGoneWindowManagersMark();
   const TestSupport::CommandRun run = RunScenario(server, desktop.present, scenario, environment);
   const std::size_t skipped = run.output.find("Skipped\n");
   if (run.status == 0 && skipped != std::string::npos) {
@@ -100,6 +105,19 @@ bool PresentsAsAsked(GameDriver& game, std::string& why) {
   why = std::string("this X server does not offer presenting by ") + asked + " (the game presents by " +
         Orvik::Platform::SurfacePresenter::Name(kind) + ")";
   return false;
+}
+
+// In a scenario's process, at its end: the game still presents the way it
+// was asked to where that is offered (a way the server refused gives way to
+// swaps, and with it what it was chosen for), and the server refused none
+// of its requests.
+void ExpectPresentsAsAskedWithoutErrors(GameDriver& game) {
+  const char* asked = std::getenv("VERDALIA_PRESENT");
+  if (asked && *asked) {
+    EXPECT_EQ(Orvik::Platform::SurfacePresenter::Name(game.mWindow->GetPresentKind()), std::string(asked))
+        << "the game no longer presents as asked";
+  }
+  EXPECT_EQ(Orvik::Platform::XWindowSystem::ErrorCount(), 0) << "the X server refused requests of the game";
 }
 
 // The share of points of the window where the screen does not show the
@@ -166,6 +184,7 @@ const Desktop kDesktops[] = {
     {"OpenboxCopy", true, 1280, 1024, "copy"}, {"OpenboxSwap", true, 1280, 1024, "swap"},
     {"OpenboxAge", true, 1280, 1024, "age"},   {"BareCopy", false, 1920, 1080, "copy"},
     {"BareSwap", false, 1920, 1080, "swap"},   {"BareAge", false, 1920, 1080, "age"},
+    {"BareAfterAWindowManager", false, 1920, 1080, "copy", true},
 };
 
 class OnADesktop : public testing::TestWithParam<Desktop> {};
@@ -226,6 +245,7 @@ TEST(DISABLED_Scenario, StartsFullScreenSwitchesTwiceAndIsResized) {
     return (g.width == 800 && g.height == 600) || (manager && windowed(g));
   });
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+  ExpectPresentsAsAskedWithoutErrors(game);
 }
 
 // Without a window manager a program may destroy the game's window while a
@@ -316,6 +336,7 @@ TEST(DISABLED_Scenario, ARefusedCopyTurnsPresentsIntoSwaps) {
   ExpectShowsWholeFrames(game, desktop, window, "presenting by swaps", [](const XDesktop::Geometry& g) {
     return g.width == kPictureWidth && g.height == kPictureHeight;
   });
+  EXPECT_EQ(Orvik::Platform::XWindowSystem::ErrorCount(), 1) << "the refused copy, and nothing else";
 }
 
 // Every busy screen, drawn each frame only where it changed, shows on the
@@ -398,6 +419,7 @@ void ComparePartialWithWholeOnTheScreen(const TestSupport::GameScreen& screen, b
   if (game.mWindow->GetPresentKind() != Kind::Swap) {
     EXPECT_LT(after.drawn - drawn.drawn, after.whole - drawn.whole) << screen.name;
   }
+  ExpectPresentsAsAskedWithoutErrors(game);
 }
 
 TEST(DISABLED_Scenario, PartialRedrawOnTheScreens) {
