@@ -25,8 +25,13 @@ const char* SurfacePresenter::Name(Kind kind) {
 void SurfacePresenter::Detect(const std::string& videoDriver) {
   const Kind offered = Offered(videoDriver);
   mKind = offered;
+  // Every run's log says how it presents and why: what is drawn, and how
+  // fast, hangs on it.
   const char* asked = std::getenv("VERDALIA_PRESENT");
-  if (!asked || !*asked) return;
+  if (!asked || !*asked) {
+    LogManager::LogAlways("Presenting by %s: %s", Name(mKind), mOffers.c_str());
+    return;
+  }
   const std::string want = asked;
   if (want == "swap") {
     mKind = Kind::Swap;
@@ -35,15 +40,19 @@ void SurfacePresenter::Detect(const std::string& videoDriver) {
   } else if (want == "age" && mAgeOffered) {
     mKind = Kind::BufferAge;
   } else {
-    LogManager::LogAlways("VERDALIA_PRESENT=%s is not offered here; presenting by %s", asked, Name(mKind));
+    LogManager::LogAlways("VERDALIA_PRESENT=%s is not offered here (%s); presenting by %s", asked, mOffers.c_str(),
+                          Name(mKind));
     return;
   }
-  LogManager::LogAlways("Presenting by %s, as VERDALIA_PRESENT asks", Name(mKind));
+  LogManager::LogAlways("Presenting by %s, as VERDALIA_PRESENT asks (%s)", Name(mKind), mOffers.c_str());
 }
 
 SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver) {
   // SDL's offscreen windows are EGL pbuffers: one buffer, never swapped.
-  if (videoDriver == "offscreen") return Kind::SingleBuffer;
+  if (videoDriver == "offscreen") {
+    mOffers = "the offscreen driver draws into one buffer";
+    return Kind::SingleBuffer;
+  }
   if (videoDriver == "x11") {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
@@ -59,11 +68,14 @@ SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver)
       };
       mAgeOffered = has("GLX_EXT_buffer_age");
       mCopyOffered = has("GLX_MESA_copy_sub_buffer");
+      mOffers = std::string("GLX offers ") + (mAgeOffered ? "buffer age" : "no buffer age") +
+                (mCopyOffered ? " and copy-sub-buffer" : " and no copy-sub-buffer");
       if (mAgeOffered) return Kind::BufferAge;
       return mCopyOffered ? Kind::CopyRegions : Kind::Swap;
     }
   }
   // Elsewhere (Wayland, or X11 through EGL) SDL draws through EGL.
+  mOffers = "the driver offers no buffer age";
   if (!epoxy_has_egl()) return Kind::Swap;
   EGLDisplay display = eglGetCurrentDisplay();
   EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
@@ -72,6 +84,7 @@ SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver)
   mDisplay = display;
   mSurface = surface;
   mAgeOffered = epoxy_has_egl_extension(display, "EGL_EXT_buffer_age");
+  mOffers = mAgeOffered ? "EGL offers buffer age" : "EGL offers no buffer age";
   return mAgeOffered ? Kind::BufferAge : Kind::Swap;
 }
 

@@ -26,6 +26,7 @@ class SurfacePresenter {
   static const char* Name(Kind kind);
 
   // Looks at the context current on this thread; videoDriver is SDL's.
+  // Logs the way chosen and what the window system offered.
   void Detect(const std::string& videoDriver);
   Kind GetKind() const { return mKind; }
   // How many presents ago the back buffer held the picture it holds now:
@@ -53,6 +54,7 @@ class SurfacePresenter {
   bool mEgl = false;
   bool mCopyOffered = false;
   bool mAgeOffered = false;
+  std::string mOffers;  // what the window system offers, for the log
 };
 
 }  // namespace Orvik::Platform

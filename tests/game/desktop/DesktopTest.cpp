@@ -95,6 +95,11 @@ void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
   EXPECT_TRUE(run.status == 0 && passed) << "the game's process on " << desktop.name << " ended with status "
                                          << run.status << ":\n"
                                          << run.output;
+  // Its log said how it presents, and what the server offered.
+  if (*desktop.present) {
+    const std::string line = std::string("Presenting by ") + desktop.present + ", as VERDALIA_PRESENT asks (GLX offers";
+    EXPECT_NE(run.output.find(line), std::string::npos) << "no line \"" << line << "\" in the log:\n" << run.output;
+  }
 }
 
 // In a scenario's process: skips unless the window presents as asked.
