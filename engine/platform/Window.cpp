@@ -122,14 +122,21 @@ void Window::PlaceWindowed(int x, int y, int width, int height) {
 
 void Window::PlaceFullscreen() {
   Settle();
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  const bool known = SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0;
   // A borderless window over the desktop; the display mode never changes.
   SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A window shown for the first time is in full screen from its first map:
+  // SDL asks for full screen only once the window is mapped (and clears the
+  // state of a hidden one), and a window manager shows it framed at its
+  // first place until then.
+  if (known && !(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN))
+    XWindowSystem::AskFullScreenAtMap(mWindow, bounds.x, bounds.y, bounds.w, bounds.h);
   SDL_ShowWindow(mWindow);
   // Only a window manager acts on the request; on a desktop without one the
   // window covers the display itself.
-  SDL_Rect bounds;
-  const int display = SDL_GetWindowDisplayIndex(mWindow);
-  if (!XWindowSystem::HasWindowManager(mWindow) && SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0)
+  if (known && !XWindowSystem::HasWindowManager(mWindow))
     XWindowSystem::Cover(mWindow, bounds.x, bounds.y, bounds.w, bounds.h);
   ReadRefreshRate();
 }

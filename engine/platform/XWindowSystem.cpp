@@ -10,6 +10,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace Orvik::Platform {
@@ -151,6 +152,31 @@ bool XWindowSystem::Cover(SDL_Window* window, int x, int y, int width, int heigh
   return true;
 }
 
+bool XWindowSystem::AskFullScreenAtMap(SDL_Window* window, int x, int y, int width, int height) {
+  Native native;
+  if (!NativeOf(window, native) || width <= 0 || height <= 0) return false;
+  const std::lock_guard<std::mutex> hold(gOwnLock);
+  Display* own = OwnDisplay(native.display);
+  if (!own) return false;
+  const Atom state = XInternAtom(own, "_NET_WM_STATE", False);
+  Atom fullScreen = XInternAtom(own, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(own, native.window, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen),
+                  1);
+  // A window of one size only is refused full screen by some managers; SDL
+  // lifts the limits the same way when it asks for full screen itself.
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  if (hints && XGetWMNormalHints(own, native.window, hints, &supplied)) {
+    hints->flags &= ~(PMinSize | PMaxSize);
+    XSetWMNormalHints(own, native.window, hints);
+  }
+  if (hints) XFree(hints);
+  XMoveResizeWindow(own, native.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  // Done before SDL maps the window on its own connection.
+  XSync(own, False);
+  return true;
+}
+
 void XWindowSystem::BeginPresent() {
   tPresenting = true;
   tPresentFailed = false;
@@ -172,6 +198,7 @@ void XWindowSystem::Forget(SDL_Window*) {}
 bool XWindowSystem::WindowSize(SDL_Window*, int&, int&) { return false; }
 bool XWindowSystem::HasWindowManager(SDL_Window*) { return false; }
 bool XWindowSystem::Cover(SDL_Window*, int, int, int, int) { return false; }
+bool XWindowSystem::AskFullScreenAtMap(SDL_Window*, int, int, int, int) { return false; }
 void XWindowSystem::BeginPresent() {}
 bool XWindowSystem::EndPresent() { return true; }
 bool XWindowSystem::WindowLost() { return false; }

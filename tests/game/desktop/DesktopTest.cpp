@@ -253,6 +253,44 @@ TEST(DISABLED_Scenario, StartsFullScreenSwitchesTwiceAndIsResized) {
   ExpectPresentsAsAskedWithoutErrors(game);
 }
 
+// A first start (a fresh profile, so full screen) shows one window, in full
+// screen from the moment it is mapped: a window shown before it asks for
+// full screen is mapped framed at the middle of the screen first, and
+// flashes there.
+class FirstStart : public testing::TestWithParam<Desktop> {};
+
+TEST_P(FirstStart, ShowsOneWindowAlreadyInFullScreen) {
+  ExpectScenarioPasses(GetParam(), "DISABLED_Scenario.FirstStartMapsOneFullScreenWindow");
+}
+
+const Desktop kFirstStartDesktops[] = {{"Openbox", true, 1280, 1024, ""}, {"Bare", false, 1920, 1080, ""}};
+INSTANTIATE_TEST_SUITE_P(Desktops, FirstStart, testing::ValuesIn(kFirstStartDesktops),
+                         [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
+
+TEST(DISABLED_Scenario, FirstStartMapsOneFullScreenWindow) {
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  desktop.WatchMappedWindows();
+  GameDriver::Options options;
+  options.window = true;
+  options.windowModeFromSettings = true;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Open());
+  ASSERT_TRUE(game.ToMenu());
+  ASSERT_TRUE(game.Step(Orvik::Platform::Window::kSettlingSwaps));
+  const std::vector<XDesktop::Mapped> mapped = desktop.TakeMappedWindows();
+  std::ostringstream seen;
+  for (const XDesktop::Mapped& window : mapped)
+    seen << "\n  0x" << std::hex << window.window << std::dec << " at (" << window.geometry.x << ", "
+         << window.geometry.y << ") " << window.geometry.width << " x " << window.geometry.height
+         << (window.overrideRedirect ? ", override-redirect" : "");
+  ASSERT_EQ(mapped.size(), 1u) << "windows mapped:" << seen.str();
+  const XDesktop::Geometry& first = mapped[0].geometry;
+  EXPECT_TRUE(first.x == 0 && first.y == 0 && first.width == desktop.Width() && first.height == desktop.Height())
+      << "the window was not in full screen when it was mapped:" << seen.str();
+  ExpectPresentsAsAskedWithoutErrors(game);
+}
+
 // Without a window manager a program may destroy the game's window while a
 // level loads behind its loading screen: the game closes as when the player
 // closes it, with its saves.
