@@ -224,8 +224,11 @@ bool GameDriver::StartLevel(uint16_t number) {
 }
 
 void GameDriver::ToWindow(int x, int y, int& windowX, int& windowY) const {
-  if (!mWindowed && mRenderSystem && mRenderSystem->mOutputWidth && mRenderSystem->mOutputHeight) {
-    // Full screen: the picture sits letterboxed in the window.
+  const bool letterboxed =
+      mRenderSystem && (!mWindowed || mRenderSystem->mLetterboxX != 0.0f || mRenderSystem->mLetterboxY != 0.0f);
+  if (letterboxed && mRenderSystem->mOutputWidth && mRenderSystem->mOutputHeight) {
+    // Full screen, or a window of another shape than the picture's: the
+    // picture sits letterboxed in the window.
     const Orvik::RenderSystem& render = *mRenderSystem;
     const float outputWidth = static_cast<float>(render.mOutputWidth) - 2.0f * render.mLetterboxX;
     const float outputHeight = static_cast<float>(render.mOutputHeight) - 2.0f * render.mLetterboxY;

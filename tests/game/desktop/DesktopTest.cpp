@@ -126,34 +126,39 @@ void ExpectPresentsAsAskedWithoutErrors(GameDriver& game) {
 }
 
 // The share of points of the window where the screen does not show the
-// game's picture (1024 x 768, letterboxed into the window in full screen,
-// stretched over it in a window), sampled on a grid.
+// game's picture (1024 x 768, letterboxed into the window, full screen or
+// not: a window of the picture's shape is the letterbox without bars),
+// sampled on a grid. The picture's place is rounded to whole logical
+// pixels, which at a scale under 1 puts it up to a screen pixel off where a
+// bar's width is not whole: a point matches where the screen shows its
+// colour within a pixel of it.
 double PictureMismatch(const std::vector<uint8_t>& screen, const XDesktop::Geometry& window,
-                       const std::vector<uint8_t>& picture, bool windowed) {
-  double left = 0.0, top = 0.0, width = window.width, height = window.height;
-  if (!windowed) {
-    const double scale = std::min(width / kPictureWidth, height / kPictureHeight);
-    left = std::floor((width - kPictureWidth * scale) / 2.0);
-    top = std::floor((height - kPictureHeight * scale) / 2.0);
-    width = kPictureWidth * scale;
-    height = kPictureHeight * scale;
-  }
+                       const std::vector<uint8_t>& picture) {
+  double width = window.width, height = window.height;
+  const double scale = std::min(width / kPictureWidth, height / kPictureHeight);
+  const double left = std::floor((width - kPictureWidth * scale) / 2.0);
+  const double top = std::floor((height - kPictureHeight * scale) / 2.0);
+  width = kPictureWidth * scale;
+  height = kPictureHeight * scale;
   constexpr int kColumns = 64, kRows = 48;
   constexpr int kTolerance = 48;
   int missed = 0;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const double u = (column + 0.5) / kColumns, v = (row + 0.5) / kRows;
-      const auto x = static_cast<std::size_t>(left + u * width), y = static_cast<std::size_t>(top + v * height);
+      const int x = static_cast<int>(left + u * width), y = static_cast<int>(top + v * height);
       const auto px = static_cast<std::size_t>(u * kPictureWidth), py = static_cast<std::size_t>(v * kPictureHeight);
-      const uint8_t* shown = &screen[(y * window.width + x) * 4];
       const uint8_t* drawn = &picture[(py * kPictureWidth + px) * 4];
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(shown[c] - drawn[c]) > kTolerance) {
-          ++missed;
-          break;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy) {
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          const int sx = std::clamp(x + dx, 0, window.width - 1), sy = std::clamp(y + dy, 0, window.height - 1);
+          const uint8_t* shown = &screen[(static_cast<std::size_t>(sy) * window.width + sx) * 4];
+          found = std::abs(shown[0] - drawn[0]) <= kTolerance && std::abs(shown[1] - drawn[1]) <= kTolerance &&
+                  std::abs(shown[2] - drawn[2]) <= kTolerance;
         }
       }
+      missed += found ? 0 : 1;
     }
   }
   return static_cast<double>(missed) / (kColumns * kRows);
@@ -180,7 +185,7 @@ void ExpectShowsWholeFrames(GameDriver& game, XDesktop& desktop, unsigned long w
   EXPECT_EQ(TestSupport::PictureDifference(shown, whole, geometry.width, "shown", "drawn whole"), "") << when;
   const std::vector<uint8_t> picture = game.ReadPicture(0, 0, kPictureWidth, kPictureHeight);
   ASSERT_EQ(picture.size(), static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4) << when;
-  EXPECT_LT(PictureMismatch(whole, geometry, picture, game.mWindowed), 0.05)
+  EXPECT_LT(PictureMismatch(whole, geometry, picture), 0.05)
       << when << ": the window (" << geometry.width << " x " << geometry.height
       << ") does not show the picture where it belongs";
 }
@@ -195,8 +200,9 @@ const Desktop kDesktops[] = {
 class OnADesktop : public testing::TestWithParam<Desktop> {};
 
 // A fresh profile starts full screen; Alt+Enter twice goes to a window and
-// back; a program then resizes the window. The game lives through all of it
-// and shows its whole picture at the window's real size each time.
+// back; a program then resizes the window out of the picture's shape. The
+// game lives through all of it and shows its whole picture at the window's
+// real size each time, letterboxed where the window is not of its shape.
 TEST_P(OnADesktop, StartsFullScreenSwitchesTwiceAndIsResizedShowingWholeFrames) {
   ExpectScenarioPasses(GetParam(), "DISABLED_Scenario.StartsFullScreenSwitchesTwiceAndIsResized");
 }
@@ -243,11 +249,11 @@ TEST(DISABLED_Scenario, StartsFullScreenSwitchesTwiceAndIsResized) {
     }
     if (HasFatalFailure()) return;
   }
-  // Another program resizes the window; a window manager may refuse it, as
-  // the window is not resizable.
-  desktop.Resize(window, 800, 600);
+  // Another program resizes the window out of the picture's shape; a window
+  // manager may refuse it, as the window is not resizable.
+  desktop.Resize(window, 1200, 700);
   ExpectShowsWholeFrames(game, desktop, window, "resized by a program", [&](const XDesktop::Geometry& g) {
-    return (g.width == 800 && g.height == 600) || (manager && windowed(g));
+    return (g.width == 1200 && g.height == 700) || (manager && windowed(g));
   });
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
   ExpectPresentsAsAskedWithoutErrors(game);
