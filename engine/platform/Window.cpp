@@ -258,8 +258,13 @@ Window::Present Window::PresentByCopies(bool sized, int width, int height) {
     mDamageWhole = true;
   }
   if (mBufferWidth != width || mBufferHeight != height) {
-    // The window changed: a swap shows this frame, and makes the driver
-    // take the window's new size for the next one.
+    // The window changed. Only a swap makes the driver take the window's
+    // new size (Mesa's software renderer sizes its back buffer at a swap;
+    // binding the context again does not), and the swap shows this frame,
+    // drawn for the size before or into a buffer of it. It stays one frame:
+    // the next starts from the new size, so it is no repeat of this one,
+    // and it is drawn whole (the swap took the back buffer's picture) and
+    // copied.
     return Present::Swap;
   }
   if (!frameFits) {
