@@ -81,6 +81,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 }
 
 Window::~Window() {
+  // Their GL objects go where the context is.
+  if (mStandIns) OnContextThread([this] { mStandIns.reset(); });
   // The context is let go on the render thread before it is deleted here.
   mRenderThread.reset();
   XWindowSystem::Forget(mWindow);
@@ -224,6 +226,7 @@ void Window::Swap() {
     present = PresentByCopies(sized, width, height);
   }
   if (present == Present::Swap) {
+    if (mStandIns) mStandIns->Present();
     SDL_GL_SwapWindow(mWindow);
     mPresenter.Swapped();
     mBufferWidth = mBufferHeight = 0;
@@ -291,6 +294,11 @@ bool Window::FreshSize(int& width, int& height) {
   mKnownHeight = height;
   mSizeKnown.store(true, std::memory_order_relaxed);
   return true;
+}
+
+void Window::PresentThroughStandIns(std::vector<int> ages) {
+  OnContextThread([this, &ages] { mStandIns = std::make_unique<StandInBackBuffers>(std::move(ages)); });
+  LosePicture();
 }
 
 void Window::SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count, int width,

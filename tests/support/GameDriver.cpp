@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/platform/EventInjector.h"
+#include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -309,6 +310,16 @@ void GameDriver::DrawAgainWhole() {
   Render();
   mRenderSystem->mDevice->RedrawAll();
   mRenderSystem->Present();
+}
+
+void GameDriver::DrawAgainWholeOnTheScreen() {
+  if (!mRenderSystem || mEnded) return;
+  auto* device = dynamic_cast<Orvik::Platform::GlGraphicsDevice*>(mRenderSystem->mDevice.get());
+  if (!device) return;
+  device->DrawNextFrameOnTheScreen();
+  mRenderSystem->BeginFrame();
+  Render();
+  device->FinishFrame(false);
 }
 
 void GameDriver::WaitForPresent() {
