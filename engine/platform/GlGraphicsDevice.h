@@ -224,7 +224,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   bool mPartialRedraw = true;
   bool mRedrawAll = true;  // the next frame is drawn whole
   bool mNextOnTheScreen = false;  // the frame being recorded; see DrawNextFrameOnTheScreen
-  bool mOnTheScreen = false;      // where GL runs: the back buffer is the window's own
+  bool mOnTheScreen = false;      // where GL runs: the frame sent draws its back buffer onto the screen
   FrameDamage mDamage;
   bool mClipping = false;
   FrameDamage::Box mClip;

@@ -160,8 +160,8 @@ bool XWindowSystem::AskFullScreenAtMap(SDL_Window* window, int x, int y, int wid
   if (!own) return false;
   const Atom state = XInternAtom(own, "_NET_WM_STATE", False);
   Atom fullScreen = XInternAtom(own, "_NET_WM_STATE_FULLSCREEN", False);
-  XChangeProperty(own, native.window, state, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen),
-                  1);
+  XChangeProperty(own, native.window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&fullScreen), 1);
   // A window of one size only is refused full screen by some managers; SDL
   // lifts the limits the same way when it asks for full screen itself.
   XSizeHints* hints = XAllocSizeHints();
