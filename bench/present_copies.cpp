@@ -1,7 +1,7 @@
 // How frames reach an X server: the real game's busiest menu (its rewards
 // glinting, the mouse on the last) on an Xvfb of its own, full screen as a
 // fresh profile starts, paced as the game runs, presented by copying the
-// rectangles that changed and by swapping whole frames, taking turns. For
+// box around what changed and by swapping whole frames, taking turns. For
 // each way it prints the frames a second, the share of frame intervals
 // over 18 ms, and the processor time a frame of the game (all its threads)
 // and of the X server.

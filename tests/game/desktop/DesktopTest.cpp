@@ -1,9 +1,10 @@
 // The game on a desktop as players have it: an X server with a window
-// manager and one without, the game presenting by copying the rectangles
-// that changed, by swapping whole frames, and by buffer age where the
-// server offers it. What the screen shows is read back from the X server
-// and compared with the same frame drawn whole, and with the game's picture
-// where it should sit in the window.
+// manager and one without, the game presenting by copying what changed, by
+// swapping whole frames, and by buffer age where the server offers it.
+// What the screen shows is read back from the X server and compared with
+// the same frame drawn whole, and with the game's picture where it should
+// sit in the window; the windows it maps and the errors the server answers
+// it with are watched too.
 //
 // SDL stays with the display it first opened, so each scenario runs in a
 // process of its own: a case here starts the X server, then this program
