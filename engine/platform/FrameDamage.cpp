@@ -611,51 +611,108 @@ void FrameDamage::Keep(const Segment& segment, bool base) {
   kept.items.assign(mItems.begin() + segment.firstItem, mItems.begin() + segment.firstItem + segment.itemCount);
 }
 
-const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBufferAge, bool whole) {
-  // What the last frame's masked quads covered, kept for those still drawn.
-  for (auto it = mCovered.begin(); it != mCovered.end();)
-    it = std::exchange(it->second.used, false) ? std::next(it) : mCovered.erase(it);
-  Walk(frame);
-  auto& segments = mPlan.segments;
+void FrameDamage::CountSegments() {
+  const auto& segments = mPlan.segments;
   mSegmentsOf.assign(segments.size(), 0);
   for (std::size_t i = 0; i < segments.size(); ++i) {
     if (!segments[i].draws) continue;
     for (std::size_t j = 0; j < segments.size(); ++j)
       if (segments[j].draws && segments[j].target == segments[i].target) ++mSegmentsOf[i];
   }
+}
+
+bool FrameDamage::IsBase(const FrameRecord& frame, std::size_t index) const {
+  const Segment& segment = mPlan.segments[index];
+  if (mSegmentsOf[index] != 1) return false;
+  // It defines every pixel of its target when it opens with a clear of the
+  // whole of it.
+  for (uint32_t c = segment.begin; c < segment.end; ++c) {
+    const uint32_t kind = frame.commands[c].kind;
+    if (kind == FrameCommand::kClear || kind == FrameCommand::kQuads || kind == FrameCommand::kLines) {
+      const Box& box = mItems[segment.firstItem].shape.box;
+      return kind == FrameCommand::kClear && box.left == 0 && box.top == 0 && box.right == segment.width &&
+             box.bottom == segment.height;
+    }
+  }
+  return false;
+}
+
+bool FrameDamage::Comparable(const Segment& segment, bool base, const Kept*& kept) const {
+  kept = nullptr;
+  if (auto it = mKept.find(segment.target); it != mKept.end()) kept = &it->second;
+  return base && kept && kept->valid && kept->serial == SerialOf(segment.target) &&
+         kept->width == segment.width && kept->height == segment.height;
+}
+
+const FrameDamage::Plan& FrameDamage::WorkAside(const FrameRecord& frame) {
+  Walk(frame);
+  CountSegments();
+  auto& segments = mPlan.segments;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    Segment& segment = segments[i];
+    if (!segment.draws) continue;
+    segment.whole = true;
+    segment.firstRect = static_cast<uint32_t>(mPlan.rects.size());
+    segment.rectCount = 0;
+    // The window's back buffer is not drawn: what is known of it stays.
+    if (segment.target == 0) continue;
+    const bool base = IsBase(frame, i);
+    const Kept* kept = nullptr;
+    mShapes.clear();
+    // Drawn whole, but what changed of its pixels is what the frames after
+    // it that sample it need.
+    const bool known = Comparable(segment, base, kept) && Compare(segment, *kept, mShapes);
+    if (known) Gather(mShapes, segment.width, segment.height, kMostRects, mRects, mGrid, mCovers.data());
+    if (auto it = mTextures.find(segment.target); it != mTextures.end())
+      RecordChange(it->second, segment.version, !known, mRects.data(), known ? mRects.size() : 0);
+    Keep(segment, base);
+  }
+  return mPlan;
+}
+
+const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBufferAge, bool whole) {
+  // What the last frame's masked quads covered, kept for those still drawn.
+  for (auto it = mCovered.begin(); it != mCovered.end();)
+    it = std::exchange(it->second.used, false) ? std::next(it) : mCovered.erase(it);
+  Walk(frame);
+  CountSegments();
+  auto& segments = mPlan.segments;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     Segment& segment = segments[i];
     if (!segment.draws) continue;
     const Box all{0, 0, segment.width, segment.height};
-    // It defines every pixel of its target when it opens with a clear of
-    // the whole of it.
-    bool opens = false;
-    for (uint32_t c = segment.begin; c < segment.end; ++c) {
-      const uint32_t kind = frame.commands[c].kind;
-      if (kind == FrameCommand::kClear || kind == FrameCommand::kQuads || kind == FrameCommand::kLines) {
-        const Box& box = mItems[segment.firstItem].shape.box;
-        opens = kind == FrameCommand::kClear && box.left == 0 && box.top == 0 && box.right == all.right &&
-                box.bottom == all.bottom;
-        break;
-      }
-    }
-    const bool base = mSegmentsOf[i] == 1 && opens;
+    const bool base = IsBase(frame, i);
     const Kept* kept = nullptr;
-    if (auto it = mKept.find(segment.target); it != mKept.end()) kept = &it->second;
-    bool partial = !whole && base && kept && kept->valid && kept->serial == SerialOf(segment.target) &&
-                   kept->width == segment.width && kept->height == segment.height;
-    if (partial && segment.target == 0) {
-      partial = backBufferAge >= 1 && backBufferAge <= kMostAge;
-      for (int age = 2; partial && age <= backBufferAge; ++age) partial = !mBackBuffer[age - 2].whole;
+    const bool comparable = Comparable(segment, base, kept);
+    const bool backBuffer = segment.target == 0;
+    // A back buffer's picture of several presents ago lacks the changes of
+    // every frame since: known when each of them compared with the frame
+    // before it.
+    bool older = true;
+    if (backBuffer) {
+      older = backBufferAge >= 1 && backBufferAge <= kMostAge;
+      for (int age = 2; older && age <= backBufferAge; ++age) older = !mBackBuffer[age - 2].whole;
     }
+    // A back buffer's frame is compared even when it is drawn whole: the
+    // frames after it may draw over an older picture and need its changes.
+    // A buffer whose picture is lost says nothing of the buffers to come.
+    const bool compare = comparable && (backBuffer ? backBufferAge >= 1 : !whole);
     mShapes.clear();
-    if (partial) partial = Compare(segment, *kept, mShapes);
-    if (partial && segment.target == 0) {
+    const bool known = compare && Compare(segment, *kept, mShapes);
+    bool partial = known && !whole && older;
+    if (backBuffer && known) {
+      Gather(mShapes, segment.width, segment.height, kMostRects, mRects, mGrid, mCovers.data());
+      mFrameChangeRects.insert(mFrameChangeRects.end(), mRects.begin(), mRects.end());
+    }
+    mFrameChangeWhole = mFrameChangeWhole || (backBuffer && !known);
+    if (partial && backBuffer && backBufferAge >= 2) {
       for (int age = 2; age <= backBufferAge; ++age)
         for (const Box& rect : mBackBuffer[age - 2].rects) mShapes.push_back(Shape{rect});
+      Gather(mShapes, segment.width, segment.height, kMostRects, mRects, mGrid, mCovers.data());
+    } else if (partial && !backBuffer) {
+      Gather(mShapes, segment.width, segment.height, kMostRects, mRects, mGrid, mCovers.data());
     }
     if (partial) {
-      Gather(mShapes, segment.width, segment.height, kMostRects, mRects, mGrid, mCovers.data());
       long area = 0;
       for (const Box& rect : mRects) area += rect.Area();
       partial = static_cast<double>(area) <= kMostShare * static_cast<double>(all.Area());
@@ -688,14 +745,19 @@ const FrameDamage::Plan& FrameDamage::Work(const FrameRecord& frame, int backBuf
   // Whatever the frame drew into the back buffer before it was planned
   // changed it anywhere.
   mPlan.backBufferWhole = mPlan.backBufferWhole || mBackBufferDrawnEarly;
+  mFrameChangeWhole = mFrameChangeWhole || mBackBufferDrawnEarly;
   mBackBufferDrawnEarly = false;
+  // Kept is what the frame changed of the picture, not what it drew: a
+  // frame drawn whole over a lost picture may have changed little.
   std::rotate(mBackBuffer.rbegin(), mBackBuffer.rbegin() + 1, mBackBuffer.rend());
-  mBackBuffer[0].whole = mPlan.backBufferWhole;
-  mBackBuffer[0].rects = mPlan.backBufferRects;
+  mBackBuffer[0].whole = mFrameChangeWhole;
+  mBackBuffer[0].rects.swap(mFrameChangeRects);
+  mFrameChangeWhole = false;
+  mFrameChangeRects.clear();
   return mPlan;
 }
 
-void FrameDamage::Unplanned(const FrameRecord& frame) {
+void FrameDamage::Unplanned(const FrameRecord& frame, bool backBufferAside) {
   // The last plan stays readable.
   std::swap(mPlan, mUnplanned);
   Walk(frame);
@@ -704,6 +766,8 @@ void FrameDamage::Unplanned(const FrameRecord& frame) {
     if (segment.target != 0) {
       if (auto it = mTextures.find(segment.target); it != mTextures.end())
         RecordChange(it->second, segment.version, true, nullptr, 0);
+    } else if (backBufferAside) {
+      continue;
     } else {
       mBackBufferDrawnEarly = true;
     }

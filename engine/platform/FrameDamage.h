@@ -128,8 +128,14 @@ class FrameDamage {
   // valid until the next call.
   const Plan& Work(const FrameRecord& frame, int backBufferAge, bool whole);
   // A frame sent in parts (a read-back in its middle) is drawn as
-  // recorded; the targets it drew lose what was known of them.
-  void Unplanned(const FrameRecord& frame);
+  // recorded; the targets it drew lose what was known of them, but for the
+  // back buffer of a frame drawn with its back buffer aside (WorkAside).
+  void Unplanned(const FrameRecord& frame, bool backBufferAside = false);
+  // A frame drawn whole with its back buffer drawn elsewhere than into the
+  // window's back buffer (straight onto the screen): its render targets are
+  // learnt as drawn, with what changed in them for the frames that sample
+  // them after it; what is known of the back buffer stays as it was.
+  const Plan& WorkAside(const FrameRecord& frame);
 
   const Plan& LastPlan() const { return mPlan; }
   // Pixels drawn by the frames planned so far, and what drawing their
@@ -198,13 +204,21 @@ class FrameDamage {
     bool valid = false;
     std::vector<Item> items;
   };
-  // The back buffer's damage over the last presents, newest first.
+  // How the back buffer's picture changed at each of the last presents,
+  // newest first.
   struct History {
     bool whole = true;
     std::vector<Box> rects;
   };
 
   void Walk(const FrameRecord& frame);
+  // Fills mSegmentsOf for the walked frame's segments.
+  void CountSegments();
+  // The segment is its target's only one and opens with a clear of all of
+  // it: every pixel of the target is its own.
+  bool IsBase(const FrameRecord& frame, std::size_t index) const;
+  // It compares with what its target kept (found in kept).
+  bool Comparable(const Segment& segment, bool base, const Kept*& kept) const;
   void OpenSegment(const FrameCommand& target, uint32_t at);
   void AddItem(uint64_t hash, const Box& box);
   void AddQuads(const FrameRecord& frame, const FrameCommand& command);
@@ -228,6 +242,9 @@ class FrameDamage {
   std::unordered_map<uint32_t, TextureInfo> mTextures;
   std::unordered_map<uint32_t, Kept> mKept;  // by target; 0 is the back buffer
   std::array<History, kMostAge> mBackBuffer;
+  // What the frame being planned changed of the back buffer's picture.
+  bool mFrameChangeWhole = false;
+  std::vector<Box> mFrameChangeRects;
   uint32_t mSerials = 0;
   uint64_t mDrawnPixels = 0;
   uint64_t mWholePixels = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "engine/log/LogManager.h"
 #include "engine/platform/RenderThread.h"
@@ -527,15 +528,21 @@ bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
   // One frame in flight: the last one is drawn and swapped before this one
   // goes, and its record is free to compare with and to reuse.
   WaitForGl();
+  const bool onTheScreen = std::exchange(mNextOnTheScreen, false);
   // A frame asked to be drawn whole is drawn, even when it repeats.
-  const bool repeat = mayRepeat && !mRedrawAll && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
+  const bool repeat =
+      !onTheScreen && mayRepeat && !mRedrawAll && mRepeatable && mPreviousValid && mFrame.SameAs(mPrevious);
   if (!repeat) {
     // The frame sent stays whole in mPrevious until the next one is finished.
     std::swap(mFrame, mPrevious);
     const bool bind = mPendingDraws != 0;
     // A screen that lost its picture gets all of it again.
-    const Sending sending = mRedrawAll || !mayRepeat ? Sending::kWhole : Sending::kChanged;
-    mRedrawAll = false;
+    Sending sending = mRedrawAll || !mayRepeat ? Sending::kWhole : Sending::kChanged;
+    if (onTheScreen) {
+      sending = Sending::kOnTheScreen;
+    } else {
+      mRedrawAll = false;
+    }
     if (RenderThread* thread = mWindow ? mWindow->GetRenderThread() : nullptr) {
       thread->Post([this, bind, sending] { Execute(mPrevious, bind, sending); });
     } else {
@@ -550,7 +557,8 @@ bool GlGraphicsDevice::FinishFrame(bool mayRepeat) {
 
 void GlGraphicsDevice::FlushNow() {
   const bool bind = mPendingDraws != 0;
-  OnGl([this, bind] { Execute(mFrame, bind, Sending::kPart); });
+  const Sending sending = mNextOnTheScreen ? Sending::kOnTheScreenPart : Sending::kPart;
+  OnGl([this, bind, sending] { Execute(mFrame, bind, sending); });
   mRepeatable = false;
   // The rest of the frame goes on in the same states, recorded afresh.
   const bool backBufferCleared = mBackBufferCleared;
@@ -655,6 +663,8 @@ void GlGraphicsDevice::ApplyTarget(unsigned texture, int width, int height) {
     auto it = mFramebuffers.find(texture);
     if (it == mFramebuffers.end()) return;
     framebuffer = it->second;
+  } else if (mWindow) {
+    framebuffer = mOnTheScreen ? mWindow->ShownFramebuffer() : mWindow->BackBufferFramebuffer(width, height);
   }
   if (mGlFramebuffer != framebuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -742,12 +752,24 @@ void GlGraphicsDevice::Execute(const Frame& frame, bool bind, Sending sending) {
     backWidth = static_cast<int>(command.first);
     backHeight = static_cast<int>(command.count);
   }
+  if (sending == Sending::kOnTheScreen || sending == Sending::kOnTheScreenPart) {
+    // Its render targets are what the next frame samples; the window's back
+    // buffer keeps what it holds for the next frame.
+    if (mPartialRedraw && sending == Sending::kOnTheScreen) mDamage.WorkAside(frame);
+    if (mPartialRedraw && sending == Sending::kOnTheScreenPart) mDamage.Unplanned(frame, true);
+    mOnTheScreen = true;
+    Run(frame, 0, count, nullptr);
+    mOnTheScreen = false;
+    return;
+  }
   if (!mPartialRedraw || sending == Sending::kPart) {
     if (mPartialRedraw) mDamage.Unplanned(frame);
     Run(frame, 0, count, nullptr);
     if (mWindow && sending != Sending::kPart) mWindow->SetPresentDamage(true, nullptr, 0, backWidth, backHeight);
     return;
   }
+  // The back buffer's age holds for the buffer of the frame's size.
+  if (mWindow && backWidth > 0 && backHeight > 0) mWindow->BackBufferFramebuffer(backWidth, backHeight);
   const FrameDamage::Plan& plan =
       mDamage.Work(frame, mWindow ? mWindow->GetBackBufferAge() : 0, sending == Sending::kWhole);
   for (const FrameDamage::Segment& segment : plan.segments) {
@@ -998,9 +1020,10 @@ bool GlGraphicsDevice::ReadGlPixels(unsigned target, int x, int y, int width, in
     auto it = mFramebuffers.find(target);
     if (it == mFramebuffers.end()) return false;
     framebuffer = it->second;
-  } else {
+  } else if (mWindow) {
     int targetWidth = 0;
-    if (mWindow) mWindow->GetDrawableSize(targetWidth, targetHeight);
+    mWindow->GetDrawableSize(targetWidth, targetHeight);
+    framebuffer = mWindow->ShownFramebuffer();
   }
   // The software rasterizer may still be drawing a render target whose
   // scene it has queued, and does not always wait for it before a read.

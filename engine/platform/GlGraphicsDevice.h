@@ -66,6 +66,15 @@ class GlGraphicsDevice : public GraphicsDevice {
   void SetPartialRedraw(bool on) override;
   bool GetPartialRedraw() const override { return mPartialRedraw; }
   void RedrawAll() override { mRedrawAll = true; }
+  // The frame recorded from now on is drawn whole, its back buffer straight
+  // onto what the screen shows (the window's own framebuffer, or what
+  // stands in for the screen), past the back buffers that stand in for a
+  // window system's: what the screen would show had that frame been drawn
+  // whole, leaving the next frame the back buffer and what is known of it
+  // as they were. Its render targets are learnt as drawn. Not presented;
+  // for tests. Asked before the frame is recorded: parts of it may go to
+  // GL before it is finished.
+  void DrawNextFrameOnTheScreen() { mNextOnTheScreen = true; }
   RedrawCount GetRedrawCount() const override;
   // How the last frame drew into a target: false when it drew into it
   // whole or not at all, else true with the rectangles it drew inside.
@@ -109,8 +118,9 @@ class GlGraphicsDevice : public GraphicsDevice {
   // also started alike.
   void StartFrame();
   // How a frame is sent: only where it changed the picture, whole (and
-  // learnt for the next), or as part of a frame sent in parts.
-  enum class Sending { kChanged, kWhole, kPart };
+  // learnt for the next), as part of a frame sent in parts, or whole onto
+  // the screen past the back buffer (DrawNextFrameOnTheScreen).
+  enum class Sending { kChanged, kWhole, kPart, kOnTheScreen, kOnTheScreenPart };
   // Sends a recorded frame to GL; bind when it holds clears or draws.
   void Execute(const Frame& frame, bool bind, Sending sending);
   // Runs commands [begin, end); inside mClip only, when set, skipping the
@@ -213,6 +223,8 @@ class GlGraphicsDevice : public GraphicsDevice {
   // Drawing only what changed; these live where GL runs.
   bool mPartialRedraw = true;
   bool mRedrawAll = true;  // the next frame is drawn whole
+  bool mNextOnTheScreen = false;  // the frame being recorded; see DrawNextFrameOnTheScreen
+  bool mOnTheScreen = false;      // where GL runs: the frame sent draws its back buffer onto the screen
   FrameDamage mDamage;
   bool mClipping = false;
   FrameDamage::Box mClip;

@@ -25,8 +25,13 @@ const char* SurfacePresenter::Name(Kind kind) {
 void SurfacePresenter::Detect(const std::string& videoDriver) {
   const Kind offered = Offered(videoDriver);
   mKind = offered;
+  // Every run's log says how it presents and why: what is drawn, and how
+  // fast, hangs on it.
   const char* asked = std::getenv("VERDALIA_PRESENT");
-  if (!asked || !*asked) return;
+  if (!asked || !*asked) {
+    LogManager::LogAlways("Presenting by %s: %s", Name(mKind), mOffers.c_str());
+    return;
+  }
   const std::string want = asked;
   if (want == "swap") {
     mKind = Kind::Swap;
@@ -35,15 +40,19 @@ void SurfacePresenter::Detect(const std::string& videoDriver) {
   } else if (want == "age" && mAgeOffered) {
     mKind = Kind::BufferAge;
   } else {
-    LogManager::LogAlways("VERDALIA_PRESENT=%s is not offered here; presenting by %s", asked, Name(mKind));
+    LogManager::LogAlways("VERDALIA_PRESENT=%s is not offered here (%s); presenting by %s", asked, mOffers.c_str(),
+                          Name(mKind));
     return;
   }
-  LogManager::LogAlways("Presenting by %s, as VERDALIA_PRESENT asks", Name(mKind));
+  LogManager::LogAlways("Presenting by %s, as VERDALIA_PRESENT asks (%s)", Name(mKind), mOffers.c_str());
 }
 
 SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver) {
   // SDL's offscreen windows are EGL pbuffers: one buffer, never swapped.
-  if (videoDriver == "offscreen") return Kind::SingleBuffer;
+  if (videoDriver == "offscreen") {
+    mOffers = "the offscreen driver draws into one buffer";
+    return Kind::SingleBuffer;
+  }
   if (videoDriver == "x11") {
     Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
@@ -59,11 +68,14 @@ SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver)
       };
       mAgeOffered = has("GLX_EXT_buffer_age");
       mCopyOffered = has("GLX_MESA_copy_sub_buffer");
+      mOffers = std::string("GLX offers ") + (mAgeOffered ? "buffer age" : "no buffer age") +
+                (mCopyOffered ? " and copy-sub-buffer" : " and no copy-sub-buffer");
       if (mAgeOffered) return Kind::BufferAge;
       return mCopyOffered ? Kind::CopyRegions : Kind::Swap;
     }
   }
   // Elsewhere (Wayland, or X11 through EGL) SDL draws through EGL.
+  mOffers = "the driver offers no buffer age";
   if (!epoxy_has_egl()) return Kind::Swap;
   EGLDisplay display = eglGetCurrentDisplay();
   EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
@@ -72,6 +84,7 @@ SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver)
   mDisplay = display;
   mSurface = surface;
   mAgeOffered = epoxy_has_egl_extension(display, "EGL_EXT_buffer_age");
+  mOffers = mAgeOffered ? "EGL offers buffer age" : "EGL offers no buffer age";
   return mAgeOffered ? Kind::BufferAge : Kind::Swap;
 }
 
@@ -96,23 +109,31 @@ int SurfacePresenter::BackBufferAge() const {
 
 bool SurfacePresenter::Copy(const FrameDamage::Box* rects, std::size_t count, int bufferWidth, int bufferHeight) {
   if (mKind != Kind::CopyRegions) return false;
+  // One copy of the box around them all: Mesa waits for the server after
+  // every copy it puts through shared memory, and on a busy machine those
+  // round trips cost more than the pixels between the rectangles. The box
+  // is never more than a swap would copy.
+  FrameDamage::Box box{bufferWidth, bufferHeight, 0, 0};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (rects[i].Empty()) continue;
+    box = FrameDamage::Box{std::min(box.left, rects[i].left), std::min(box.top, rects[i].top),
+                           std::max(box.right, rects[i].right), std::max(box.bottom, rects[i].bottom)};
+  }
+  box = FrameDamage::Box{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, bufferWidth),
+                         std::min(box.bottom, bufferHeight)};
+  mSwappedLast = false;
+  if (box.Empty()) return true;
   auto* display = static_cast<Display*>(mDisplay);
   XWindowSystem::BeginPresent();
-  for (std::size_t i = 0; i < count; ++i) {
-    const FrameDamage::Box box{std::max(rects[i].left, 0), std::max(rects[i].top, 0),
-                               std::min(rects[i].right, bufferWidth), std::min(rects[i].bottom, bufferHeight)};
-    if (box.Empty()) continue;
-    // GLX counts rows from the bottom of the back buffer.
-    glXCopySubBufferMESA(display, mDrawable, box.left, bufferHeight - box.bottom, box.right - box.left,
-                         box.bottom - box.top);
-  }
-  // The next frame draws into the back buffer the copies read from.
+  // GLX counts rows from the bottom of the back buffer.
+  glXCopySubBufferMESA(display, mDrawable, box.left, bufferHeight - box.bottom, box.right - box.left,
+                       box.bottom - box.top);
+  // The next frame draws into the back buffer the copy read from.
   glFinish();
-  // A refused copy is answered by the time a round trip after it returns.
-  XSync(display, False);
-  const bool ok = XWindowSystem::EndPresent();
-  mSwappedLast = false;
-  return ok;
+  // A refused copy is answered by the time a round trip after it returns;
+  // a copy through shared memory made one already.
+  if (LastKnownRequestProcessed(display) + 1 != NextRequest(display)) XSync(display, False);
+  return XWindowSystem::EndPresent();
 }
 
 void SurfacePresenter::FallBack() {

@@ -4,9 +4,9 @@
 // leaves the back buffer undefined unless the window system says how old
 // its picture is (buffer age). The offscreen driver draws into a single
 // buffer that a swap leaves as it was. Under GLX without buffer age, the
-// changed rectangles are copied to the window (copy-sub-buffer), which
-// keeps the back buffer ours between frames; a software renderer's swap
-// is such a copy of the whole window anyway. VERDALIA_PRESENT (copy, age
+// box around what changed is copied to the window (copy-sub-buffer),
+// which keeps the back buffer ours between frames; a software renderer's
+// swap is such a copy of the whole window anyway. VERDALIA_PRESENT (copy, age
 // or swap) asks for one way where the window system offers it.
 #include <cstddef>
 #include <string>
@@ -26,14 +26,16 @@ class SurfacePresenter {
   static const char* Name(Kind kind);
 
   // Looks at the context current on this thread; videoDriver is SDL's.
+  // Logs the way chosen and what the window system offered.
   void Detect(const std::string& videoDriver);
   Kind GetKind() const { return mKind; }
   // How many presents ago the back buffer held the picture it holds now:
   // 1 for the last one, 0 when unknown. On the context's thread.
   int BackBufferAge() const;
-  // Copies the rectangles (pixels from the top-left corner of a back buffer
-  // of bufferWidth x bufferHeight, clamped to it) to the window; for
-  // CopyRegions only. False when the server refused them.
+  // Copies the box around the rectangles (pixels from the top-left corner
+  // of a back buffer of bufferWidth x bufferHeight, clamped to it) to the
+  // window, in one round trip to the server; for CopyRegions only. False
+  // when the server refused it.
   bool Copy(const FrameDamage::Box* rects, std::size_t count, int bufferWidth, int bufferHeight);
   // A present that swapped: the driver takes the window's size again for the
   // next frame, and what the back buffer then holds is unknown.
@@ -52,6 +54,7 @@ class SurfacePresenter {
   bool mEgl = false;
   bool mCopyOffered = false;
   bool mAgeOffered = false;
+  std::string mOffers;  // what the window system offers, for the log
 };
 
 }  // namespace Orvik::Platform

@@ -85,6 +85,8 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 }
 
 Window::~Window() {
+  // Their GL objects go where the context is.
+  if (mStandIns) OnContextThread([this] { mStandIns.reset(); });
   // The context is let go on the render thread before it is deleted here.
   mRenderThread.reset();
   XWindowSystem::Forget(mWindow);
@@ -136,14 +138,21 @@ void Window::PlaceWindowed(int x, int y, int width, int height) {
 
 void Window::PlaceFullscreen() {
   Settle();
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  const bool known = SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0;
   // A borderless window over the desktop; the display mode never changes.
   SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // A window shown for the first time is in full screen from its first map:
+  // SDL asks for full screen only once the window is mapped (and clears the
+  // state of a hidden one), and a window manager shows it framed at its
+  // first place until then.
+  if (known && !(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN))
+    XWindowSystem::AskFullScreenAtMap(mWindow, bounds.x, bounds.y, bounds.w, bounds.h);
   SDL_ShowWindow(mWindow);
   // Only a window manager acts on the request; on a desktop without one the
   // window covers the display itself.
-  SDL_Rect bounds;
-  const int display = SDL_GetWindowDisplayIndex(mWindow);
-  if (!XWindowSystem::HasWindowManager(mWindow) && SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0)
+  if (known && !XWindowSystem::HasWindowManager(mWindow))
     XWindowSystem::Cover(mWindow, bounds.x, bounds.y, bounds.w, bounds.h);
   ReadRefreshRate();
 }
@@ -231,6 +240,7 @@ void Window::Swap() {
     present = PresentByCopies(sized, width, height);
   }
   if (present == Present::Swap) {
+    if (mStandIns) mStandIns->Present();
     SDL_GL_SwapWindow(mWindow);
     mPresenter.Swapped();
     mBufferWidth = mBufferHeight = 0;
@@ -265,8 +275,13 @@ Window::Present Window::PresentByCopies(bool sized, int width, int height) {
     mDamageWhole = true;
   }
   if (mBufferWidth != width || mBufferHeight != height) {
-    // The window changed: a swap shows this frame, and makes the driver
-    // take the window's new size for the next one.
+    // The window changed. Only a swap makes the driver take the window's
+    // new size (Mesa's software renderer sizes its back buffer at a swap;
+    // binding the context again does not), and the swap shows this frame,
+    // drawn for the size before or into a buffer of it. It stays one frame:
+    // the next starts from the new size, so it is no repeat of this one,
+    // and it is drawn whole (the swap took the back buffer's picture) and
+    // copied.
     return Present::Swap;
   }
   if (!frameFits) {
@@ -293,6 +308,11 @@ bool Window::FreshSize(int& width, int& height) {
   mKnownHeight = height;
   mSizeKnown.store(true, std::memory_order_relaxed);
   return true;
+}
+
+void Window::PresentThroughStandIns(std::vector<int> ages) {
+  OnContextThread([this, &ages] { mStandIns = std::make_unique<StandInBackBuffers>(std::move(ages)); });
+  LosePicture();
 }
 
 void Window::SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::size_t count, int width,

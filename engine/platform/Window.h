@@ -15,6 +15,7 @@
 #include "engine/platform/FrameDamage.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/RenderThread.h"
+#include "engine/platform/StandInBackBuffers.h"
 #include "engine/platform/SurfacePresenter.h"
 
 struct SDL_Window;
@@ -77,8 +78,24 @@ class Window {
   // How many presents ago the back buffer held the picture it holds now: 1
   // for the last one, 0 when unknown (then a frame draws it whole). On the
   // context's thread.
-  int GetBackBufferAge() const { return mPresenter.BackBufferAge(); }
-  SurfacePresenter::Kind GetPresentKind() const { return mPresenter.GetKind(); }
+  int GetBackBufferAge() const { return mStandIns ? mStandIns->Age() : mPresenter.BackBufferAge(); }
+  SurfacePresenter::Kind GetPresentKind() const {
+    return mStandIns ? SurfacePresenter::Kind::BufferAge : mPresenter.GetKind();
+  }
+  // From now on the window presents through back buffers of its own that
+  // stand in for a window system's with buffer age, the ages following the
+  // list (see StandInBackBuffers): for trying the redraw of what changed
+  // since an older picture where the window system offers none.
+  void PresentThroughStandIns(std::vector<int> ages);
+  // The framebuffer a frame draws the back buffer into, for a back buffer
+  // of width x height: 0 (the window's own) unless stand-ins present. On
+  // the context's thread.
+  unsigned BackBufferFramebuffer(int width, int height) {
+    return mStandIns ? mStandIns->Framebuffer(width, height) : 0u;
+  }
+  // The framebuffer that holds what the screen shows: 0 (the window's own)
+  // unless stand-ins present. On the context's thread.
+  unsigned ShownFramebuffer() const { return mStandIns ? mStandIns->ScreenFramebuffer() : 0u; }
   // A frame that shows nothing new: nothing is swapped, but the loop is
   // paced as if it had been.
   void SkipSwap();
@@ -143,6 +160,7 @@ class Window {
 
   std::unique_ptr<RenderThread> mRenderThread;
   SurfacePresenter mPresenter;
+  std::unique_ptr<StandInBackBuffers> mStandIns;  // on the context's thread
   // The next present's damage; whole unless a frame said otherwise.
   bool mDamageWhole = true;
   std::vector<FrameDamage::Box> mDamage;

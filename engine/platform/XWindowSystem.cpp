@@ -14,6 +14,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace Orvik::Platform {
@@ -36,6 +37,8 @@ constexpr int kAdoptedMost = 4;
 std::atomic<Display*> gAdopted[kAdoptedMost] = {};
 thread_local bool tPresenting = false;
 thread_local bool tPresentFailed = false;
+// Asking about a window that may be gone: its error is an answer.
+thread_local bool tProbing = false;
 
 struct Native {
   Display* display = nullptr;  // SDL's connection
@@ -90,7 +93,7 @@ Display* OwnDisplay(Display* sdls) {
 }
 
 int OnError(Display* display, XErrorEvent* error) {
-  ++gErrors;
+  if (!tProbing) ++gErrors;
   char text[160] = {};
   XGetErrorText(display, error->error_code, text, sizeof(text));
   const bool ours = error->resourceid != 0 && error->resourceid == gWatched.load(std::memory_order_relaxed);
@@ -98,7 +101,10 @@ int OnError(Display* display, XErrorEvent* error) {
   if (tPresenting) tPresentFailed = true;
   LogManager::LogAlways("X error: %s (request %d.%d, resource 0x%lx)%s", text, error->request_code,
                         error->minor_code, error->resourceid,
-                        gone ? ": the game's window is gone" : (tPresenting ? ": the present failed" : ""));
+                        gone        ? ": the game's window is gone"
+                        : tPresenting ? ": the present failed"
+                        : tProbing    ? ": the window asked about is gone"
+                                      : "");
   if (gone) gLost.store(true, std::memory_order_relaxed);
   return 0;
 }
@@ -151,11 +157,14 @@ bool XWindowSystem::WindowSize(SDL_Window* window, int& width, int& height) {
   const std::lock_guard<std::mutex> hold(gOwnLock);
   Display* own = OwnDisplay(native.display);
   if (!own) return false;
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(own, native.window, &attributes)) return false;
-  if (attributes.width <= 0 || attributes.height <= 0) return false;
-  width = attributes.width;
-  height = attributes.height;
+  // One round trip, where the window's attributes take two.
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(own, native.window, &root, &x, &y, &w, &h, &border, &depth)) return false;
+  if (w == 0 || h == 0) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 
@@ -183,8 +192,12 @@ bool XWindowSystem::HasWindowManager(SDL_Window* window) {
   };
   ::Window manager = 0, self = 0;
   if (!named(DefaultRootWindow(own), manager)) return false;
-  // Asked only when the root names it; an error here is a line in the log.
-  return named(manager, self) && self == manager;
+  // Asked only when the root names it; an error here is a line in the log,
+  // and the answer that no window manager runs.
+  tProbing = true;
+  const bool alive = named(manager, self) && self == manager;
+  tProbing = false;
+  return alive;
 }
 
 bool XWindowSystem::Cover(SDL_Window* window, int x, int y, int width, int height) {
@@ -195,6 +208,31 @@ bool XWindowSystem::Cover(SDL_Window* window, int x, int y, int width, int heigh
   if (!own) return false;
   XMoveResizeWindow(own, native.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XRaiseWindow(own, native.window);
+  XSync(own, False);
+  return true;
+}
+
+bool XWindowSystem::AskFullScreenAtMap(SDL_Window* window, int x, int y, int width, int height) {
+  Native native;
+  if (!NativeOf(window, native) || width <= 0 || height <= 0) return false;
+  const std::lock_guard<std::mutex> hold(gOwnLock);
+  Display* own = OwnDisplay(native.display);
+  if (!own) return false;
+  const Atom state = XInternAtom(own, "_NET_WM_STATE", False);
+  Atom fullScreen = XInternAtom(own, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(own, native.window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&fullScreen), 1);
+  // A window of one size only is refused full screen by some managers; SDL
+  // lifts the limits the same way when it asks for full screen itself.
+  XSizeHints* hints = XAllocSizeHints();
+  long supplied = 0;
+  if (hints && XGetWMNormalHints(own, native.window, hints, &supplied)) {
+    hints->flags &= ~(PMinSize | PMaxSize);
+    XSetWMNormalHints(own, native.window, hints);
+  }
+  if (hints) XFree(hints);
+  XMoveResizeWindow(own, native.window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  // Done before SDL maps the window on its own connection.
   XSync(own, False);
   return true;
 }
@@ -236,6 +274,7 @@ void XWindowSystem::Forget(SDL_Window*) {}
 bool XWindowSystem::WindowSize(SDL_Window*, int&, int&) { return false; }
 bool XWindowSystem::HasWindowManager(SDL_Window*) { return false; }
 bool XWindowSystem::Cover(SDL_Window*, int, int, int, int) { return false; }
+bool XWindowSystem::AskFullScreenAtMap(SDL_Window*, int, int, int, int) { return false; }
 void XWindowSystem::BeginPresent() {}
 bool XWindowSystem::EndPresent() { return true; }
 bool XWindowSystem::Withdraw(SDL_Window*) { return false; }

@@ -43,6 +43,11 @@ class XWindowSystem {
   // Places the window over the rectangle of the root, where no window
   // manager does it for a full-screen request.
   static bool Cover(SDL_Window* window, int x, int y, int width, int height);
+  // For a window not yet mapped: its first map shows it in full screen over
+  // the rectangle. A window manager reads the state from the window when it
+  // maps it; a full-screen request sent once it is mapped comes after the
+  // manager has shown it framed at its first place.
+  static bool AskFullScreenAtMap(SDL_Window* window, int x, int y, int width, int height);
 
   // Marks presents on this thread between Begin and End: an error raised in
   // between (the server refused the copy) fails the present.
@@ -63,7 +68,8 @@ class XWindowSystem {
   static bool ConnectionLost();
   // True once for each window lost: the event queue's cue to close.
   static bool TakeWindowLost();
-  // Errors the server sent since the start, for tests and the log.
+  // Errors the server sent since the start, but for the answers to the
+  // game's own questions about windows that may be gone; for tests.
   static int ErrorCount();
 };
 

@@ -73,6 +73,13 @@ void RenderSystem::Reset(bool windowed) {
     const bool known = windowWidth > 0 && windowHeight > 0;
     screenWidth = static_cast<unsigned>(known ? windowWidth : w);
     screenHeight = static_cast<unsigned>(known ? windowHeight : h);
+  } else if (mWindow) {
+    int windowWidth = 0, windowHeight = 0;
+    mWindow->GetDrawableSize(windowWidth, windowHeight);
+    if (windowWidth > 0 && windowHeight > 0) {
+      screenWidth = static_cast<unsigned>(windowWidth);
+      screenHeight = static_cast<unsigned>(windowHeight);
+    }
   }
   ComputeLetterbox(screenWidth, screenHeight);
 
@@ -101,7 +108,20 @@ void RenderSystem::ApplyDefaultStates() {
 }
 
 void RenderSystem::ComputeLetterbox(unsigned screenWidth, unsigned screenHeight) {
-  if (mWindowed) {
+  const float w = static_cast<float>(screenWidth);
+  const float h = static_cast<float>(screenHeight);
+  const float width = static_cast<float>(mWidth);
+  const float height = static_cast<float>(mHeight);
+  float barX = 0.0f, barY = 0.0f;
+  if (h > 0.0f && height > 0.0f && w / h > width / height) {
+    barX = (w - width * h / height) * 0.5f;
+  } else {
+    barY = width > 0.0f ? (h - height * w / width) * 0.5f : 0.0f;
+  }
+  // A window of the picture's shape shows it stretched over it (at 1024 x
+  // 768 it is the picture); one that another program gave another shape
+  // shows it letterboxed as full screen does, not out of shape.
+  if (mWindowed && static_cast<int>(barX) == 0 && static_cast<int>(barY) == 0) {
     mOutputWidth = mWidth;
     mOutputHeight = mHeight;
     mLetterboxX = 0.0f;
@@ -110,17 +130,8 @@ void RenderSystem::ComputeLetterbox(unsigned screenWidth, unsigned screenHeight)
   }
   mOutputWidth = screenWidth;
   mOutputHeight = screenHeight;
-  const float w = static_cast<float>(screenWidth);
-  const float h = static_cast<float>(screenHeight);
-  const float width = static_cast<float>(mWidth);
-  const float height = static_cast<float>(mHeight);
-  if (h > 0.0f && height > 0.0f && w / h > width / height) {
-    mLetterboxX = (w - width * h / height) * 0.5f;
-    mLetterboxY = 0.0f;
-  } else {
-    mLetterboxY = width > 0.0f ? (h - height * w / width) * 0.5f : 0.0f;
-    mLetterboxX = 0.0f;
-  }
+  mLetterboxX = barX;
+  mLetterboxY = barY;
 }
 
 void RenderSystem::GetBackBufferSize(unsigned& width, unsigned& height) const {
@@ -139,13 +150,12 @@ void RenderSystem::GetBackBufferSize(unsigned& width, unsigned& height) const {
 int RenderSystem::BeginFrame() {
   if (!IsUsable()) return 0;
   ++mFrameNumber;
-  // A full-screen window the desktop did not grow (or grew late) still gets
-  // a picture that fits what is really shown.
-  if (!mWindowed) {
-    unsigned width = 0, height = 0;
-    GetBackBufferSize(width, height);
-    if (width != mOutputWidth || height != mOutputHeight) ComputeLetterbox(width, height);
-  }
+  // A full-screen window the desktop did not grow (or grew late), or a
+  // window another program resized, still gets a picture that fits what is
+  // really shown.
+  unsigned width = 0, height = 0;
+  GetBackBufferSize(width, height);
+  ComputeLetterbox(width, height);
   mDevice->SetFixedStates();
   mState.mFilter = kDefaultFilter;
   mRequestedFilter = mAppliedFilter = Filter::Linear;
@@ -461,7 +471,7 @@ void RenderSystem::RestoreSceneTarget() {
 const Vector2& RenderSystem::ScreenToVirtual(const Vector2& point) {
   const float width = static_cast<float>(mWidth);
   const float height = static_cast<float>(mHeight);
-  if (mWindowed) {
+  if (mWindowed && mLetterboxX == 0.0f && mLetterboxY == 0.0f) {
     int clientWidth = static_cast<int>(mWidth);
     int clientHeight = static_cast<int>(mHeight);
     if (mWindow) mWindow->GetClientSize(clientWidth, clientHeight);

@@ -92,7 +92,8 @@ class RenderSystem : public Singleton<RenderSystem> {
   void Present();
 
   // The output size and letterbox offsets for the current mode, given the
-  // screen's size in full-screen mode.
+  // size of what the picture is shown in: the screen in full-screen mode,
+  // the window's client area in windowed mode.
   void ComputeLetterbox(unsigned screenWidth, unsigned screenHeight);
   // The back buffer's size in pixels (the window's drawable size).
   void GetBackBufferSize(unsigned& width, unsigned& height) const;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/platform/EventInjector.h"
+#include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -224,8 +225,11 @@ bool GameDriver::StartLevel(uint16_t number) {
 }
 
 void GameDriver::ToWindow(int x, int y, int& windowX, int& windowY) const {
-  if (!mWindowed && mRenderSystem && mRenderSystem->mOutputWidth && mRenderSystem->mOutputHeight) {
-    // Full screen: the picture sits letterboxed in the window.
+  const bool letterboxed =
+      mRenderSystem && (!mWindowed || mRenderSystem->mLetterboxX != 0.0f || mRenderSystem->mLetterboxY != 0.0f);
+  if (letterboxed && mRenderSystem->mOutputWidth && mRenderSystem->mOutputHeight) {
+    // Full screen, or a window of another shape than the picture's: the
+    // picture sits letterboxed in the window.
     const Orvik::RenderSystem& render = *mRenderSystem;
     const float outputWidth = static_cast<float>(render.mOutputWidth) - 2.0f * render.mLetterboxX;
     const float outputHeight = static_cast<float>(render.mOutputHeight) - 2.0f * render.mLetterboxY;
@@ -306,6 +310,16 @@ void GameDriver::DrawAgainWhole() {
   Render();
   mRenderSystem->mDevice->RedrawAll();
   mRenderSystem->Present();
+}
+
+void GameDriver::DrawAgainWholeOnTheScreen() {
+  if (!mRenderSystem || mEnded) return;
+  auto* device = dynamic_cast<Orvik::Platform::GlGraphicsDevice*>(mRenderSystem->mDevice.get());
+  if (!device) return;
+  device->DrawNextFrameOnTheScreen();
+  mRenderSystem->BeginFrame();
+  Render();
+  device->FinishFrame(false);
 }
 
 void GameDriver::WaitForPresent() {

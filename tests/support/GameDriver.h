@@ -155,6 +155,12 @@ class GameDriver : private GameSandbox, public GameApplication {
   // Draws the frame just run again, whole, and presents it: what the
   // screen would show had every frame been drawn whole.
   void DrawAgainWhole();
+  // Draws the frame just run again, whole, straight onto what the screen
+  // shows (ReadShown reads it), past the window's back buffers and learnt
+  // from by nothing: the same for a window whose back buffers keep
+  // pictures of their own (Window::PresentThroughStandIns), which a frame
+  // presented through them would change for the frames after it.
+  void DrawAgainWholeOnTheScreen();
   // Returns once the last frame run is drawn and presented (frames go to
   // the window on a thread of their own).
   void WaitForPresent();

@@ -14,8 +14,10 @@ class GameDriver;
 
 // Fails the test on each frame that differs, naming it after what; stops
 // after three of them. shown reads what the player sees, rows of width
-// RGBA pixels.
+// RGBA pixels. drawWhole draws the frame again whole where shown reads it;
+// by default the game draws and presents it again (DrawAgainWhole).
 void ComparePartialFramesWithWhole(GameDriver& game, int frames, int width,
-                                   const std::function<std::vector<uint8_t>()>& shown, const std::string& what);
+                                   const std::function<std::vector<uint8_t>()>& shown, const std::string& what,
+                                   const std::function<void()>& drawWhole = {});
 
 }  // namespace TestSupport

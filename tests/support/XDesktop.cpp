@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 namespace TestSupport {
 
@@ -73,6 +74,16 @@ bool XDesktop::HasWindowManager() {
   return named;
 }
 
+void XDesktop::LeaveGoneWindowManagersMark() {
+  if (!mDisplay) return;
+  const Window root = DefaultRootWindow(mDisplay);
+  Window gone = XCreateSimpleWindow(mDisplay, root, 0, 0, 1, 1, 0, 0, 0);
+  const Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
+  XChangeProperty(mDisplay, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&gone), 1);
+  XDestroyWindow(mDisplay, gone);
+  XSync(mDisplay, False);
+}
+
 bool XDesktop::WaitForWindowManager(int processFd, const Watchdog& watchdog) {
   if (!mDisplay) return false;
   // Selected before the first look, so a change after it arrives as an
@@ -127,6 +138,61 @@ bool XDesktop::GetGeometry(unsigned long window, Geometry& geometry) {
   if (!XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), 0, 0, &x, &y, &child)) return false;
   geometry = Geometry{x, y, attributes.width, attributes.height, attributes.map_state == IsViewable};
   return true;
+}
+
+void XDesktop::WatchMappedWindows() {
+  if (!mDisplay) return;
+  XSelectInput(mDisplay, DefaultRootWindow(mDisplay), SubstructureNotifyMask);
+  // Selected before anything the test does next reaches the server.
+  XSync(mDisplay, False);
+  mTopLevels.clear();
+  mMapped.clear();
+}
+
+std::vector<XDesktop::Mapped> XDesktop::TakeMappedWindows() {
+  if (!mDisplay) return {};
+  XSync(mDisplay, False);
+  while (XPending(mDisplay)) {
+    XEvent event;
+    XNextEvent(mDisplay, &event);
+    switch (event.type) {
+      case CreateNotify: {
+        const XCreateWindowEvent& e = event.xcreatewindow;
+        mTopLevels[e.window] = Mapped{e.window, Geometry{e.x, e.y, e.width, e.height, false}, e.override_redirect != 0};
+        break;
+      }
+      case ConfigureNotify: {
+        const XConfigureEvent& e = event.xconfigure;
+        Mapped& known = mTopLevels[e.window];
+        known.window = e.window;
+        known.geometry = Geometry{e.x, e.y, e.width, e.height, known.geometry.viewable};
+        known.overrideRedirect = e.override_redirect != 0;
+        break;
+      }
+      case MapNotify: {
+        const XMapEvent& e = event.xmap;
+        auto it = mTopLevels.find(e.window);
+        Mapped mapped{e.window, {}, e.override_redirect != 0};
+        if (it != mTopLevels.end()) {
+          mapped.geometry = it->second.geometry;
+        } else {
+          // Made before the watch: where it is now is the best there is.
+          XWindowAttributes attributes;
+          if (XGetWindowAttributes(mDisplay, e.window, &attributes))
+            mapped.geometry = Geometry{attributes.x, attributes.y, attributes.width, attributes.height, false};
+        }
+        mapped.geometry.viewable = true;
+        mMapped.push_back(mapped);
+        break;
+      }
+      case DestroyNotify:
+        mTopLevels.erase(event.xdestroywindow.window);
+        break;
+      default:
+        break;
+    }
+  }
+  return std::exchange(mMapped, {});
 }
 
 std::vector<uint8_t> XDesktop::ReadScreen(int x, int y, int width, int height) {

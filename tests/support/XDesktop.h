@@ -3,6 +3,7 @@
 // from the server, and what a player and other programs do to a window
 // there (keys through the XTEST extension, a resize, a destroy).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,12 @@ class XDesktop {
   bool Ok() const { return mDisplay != nullptr; }
   int Width() const;
   int Height() const;
+  // Whether the root names a window manager's window (one that has gone
+  // may have left it named).
   bool HasWindowManager();
+  // Leaves the mark a killed window manager leaves: the root names a window
+  // of its that is gone.
+  void LeaveGoneWindowManagersMark();
   // Waits until a window manager names itself on the root (true) or the
   // process behind the descriptor (a pidfd; none when negative) ends, or
   // the watchdog fires.
@@ -39,6 +45,17 @@ class XDesktop {
   };
   // False when the window is gone.
   bool GetGeometry(unsigned long window, Geometry& geometry);
+
+  // Top-level windows (a window manager's frames among them) mapped from
+  // now on, each with where it was and its size as it was mapped.
+  void WatchMappedWindows();
+  struct Mapped {
+    unsigned long window = 0;
+    Geometry geometry;  // x, y, width and height when mapped
+    bool overrideRedirect = false;
+  };
+  // The windows mapped since the watch began or the last call, in order.
+  std::vector<Mapped> TakeMappedWindows();
 
   // The screen's pixels in the rectangle, RGBA rows from the top, alpha 255.
   std::vector<uint8_t> ReadScreen(int x, int y, int width, int height);
@@ -61,6 +78,9 @@ class XDesktop {
 
  private:
   _XDisplay* mDisplay = nullptr;
+  // The top-level windows' places as their events tell them.
+  std::map<unsigned long, Mapped> mTopLevels;
+  std::vector<Mapped> mMapped;
 };
 
 }  // namespace TestSupport

@@ -373,6 +373,34 @@ TEST_F(GlRender, FullScreenLetterboxFollowsTheRealBackBuffer) {
   mContext.Window().PlaceWindowed(0, 0, 1024, 768);
 }
 
+// Another program may resize the window out of the picture's shape: the
+// picture stays in shape, letterboxed into it with bars at its sides, and
+// the mouse maps back through the same bars.
+TEST_F(GlRender, AWindowOutOfThePicturesShapeShowsItLetterboxed) {
+  // Smaller than the window the process made: the offscreen driver's
+  // surface does not grow.
+  mContext.Window().PlaceWindowed(0, 0, 1000, 500);
+  Render().Reset(true);
+  BeginPicture();
+  DrawQuad(Render(), {0, 0, 64, 64, 0xFF00FF00u});
+  DrawQuad(Render(), {1024 - 64, 768 - 64, 64, 64, 0xFFFF0000u});
+  Orvik::LetterboxPresenter::Present(Render(), mTarget);
+  Render().mDevice->FinishFrame(false);
+  // 1024 x 768 at 500 / 768 is 667 pixels wide: bars of 166 on each side.
+  constexpr int kBar = 166;
+  ExpectColour(mContext.PixelAt(nullptr, kBar + 5, 5), 0, 255, 0);
+  ExpectColour(mContext.PixelAt(nullptr, 1000 - kBar - 5, 500 - 5), 255, 0, 0);
+  ExpectColour(mContext.PixelAt(nullptr, kBar + 100, 250), 51, 102, 153);
+  const Rgba bar = mContext.PixelAt(nullptr, kBar / 2, 250);
+  EXPECT_FALSE(NearRgb(bar, {51, 102, 153})) << "the picture reaches into the bar";
+  const Orvik::Vector2 corner = Render().ScreenToVirtual({1000.0f - kBar, 500.0f});
+  EXPECT_NEAR(corner.x, 1024.0f, 2.0f);
+  EXPECT_NEAR(corner.y, 768.0f, 1.0f);
+  mContext.Window().SwapBuffers();
+  mContext.Window().PlaceWindowed(0, 0, 1024, 768);
+  Render().Reset(true);
+}
+
 // Without a window manager a window switched to full screen keeps its size,
 // smaller than the desktop's, while SDL takes it for the desktop's; the
 // picture fits the window it is really in from the switch on, and its first

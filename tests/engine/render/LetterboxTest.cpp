@@ -1,5 +1,6 @@
-// The letterbox of full-screen mode, the mouse mapping back into the logical
-// space, and where the finished picture lands on the back buffer.
+// The letterbox of full-screen mode and of a window out of the picture's
+// shape, the mouse mapping back into the logical space, and where the
+// finished picture lands on the back buffer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,14 @@ const LetterboxCase kLetterboxCases[] = {
      {{{0, 32}, {0, 0}}, {{1280, 992}, {1024, 768}}, {{640, 512}, {512, 384}}}, {0, 24, 1024, 744}},
     {"FourByThreeScreenHasNoBars", false, 800, 600, 0, 0,
      {{{400, 300}, {512, 384}}, {{800, 600}, {1024, 768}}}, {0, 0, 1024, 768}},
+    // Another program resized the window out of the picture's shape.
+    {"WideWindowHasBarsLeftAndRight", true, 1200, 700, (1200.0f - 1024.0f * 700.0f / 768.0f) / 2.0f, 0,
+     {{{(1200.0f - 1024.0f * 700.0f / 768.0f) / 2.0f, 0}, {0, 0}}, {{600, 350}, {512, 384}}}, {113, 0, 910, 768}},
+    {"TallWindowHasBarsAboveAndBelow", true, 800, 700, 0, 50,
+     {{{0, 50}, {0, 0}}, {{800, 650}, {1024, 768}}}, {0, 54, 1024, 712}},
+    // Less than a pixel off the picture's shape (a window shrunk to the
+    // work area): stretched, as the picture's own shape is.
+    {"NearlyFourByThreeWindowHasNoBars", true, 902, 677, 0, 0, {}, {0, 0, 1024, 768}},
 };
 
 INSTANTIATE_TEST_SUITE_P(RenderSystem, Letterbox, testing::ValuesIn(kLetterboxCases),

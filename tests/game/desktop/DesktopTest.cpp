@@ -1,9 +1,10 @@
 // The game on a desktop as players have it: an X server with a window
-// manager and one without, the game presenting by copying the rectangles
-// that changed, by swapping whole frames, and by buffer age where the
-// server offers it. What the screen shows is read back from the X server
-// and compared with the same frame drawn whole, and with the game's picture
-// where it should sit in the window.
+// manager and one without, the game presenting by copying what changed, by
+// swapping whole frames, and by buffer age where the server offers it.
+// What the screen shows is read back from the X server and compared with
+// the same frame drawn whole, and with the game's picture where it should
+// sit in the window; the windows it maps and the errors the server answers
+// it with are watched too.
 //
 // SDL stays with the display it first opened, so each scenario runs in a
 // process of its own: a case here starts the X server, then this program
@@ -25,6 +26,7 @@
 
 #include "engine/platform/SurfacePresenter.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/XWindowSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
@@ -61,6 +63,8 @@ struct Desktop {
   int width;
   int height;
   const char* present;  // VERDALIA_PRESENT
+  // A window manager ran and was killed: the root still names its window.
+  bool managerGone = false;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* os) { *os << desktop.name; }
@@ -73,8 +77,9 @@ TestSupport::CommandRun RunScenario(const XServer& server, const char* present, 
                                     const std::string& environment = "") {
   std::ostringstream command;
   // The scenario runs whole, whatever shard of this program started it.
+  // With its log, which names the way of presenting and each X error.
   command << "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX DISPLAY=" << server.Name()
-          << " SDL_VIDEODRIVER=x11 VERDALIA_PRESENT=" << present << " "
+          << " SDL_VIDEODRIVER=x11 VERDALIA_LOG=1 VERDALIA_PRESENT=" << present << " "
           << environment << " " << Self() << " --gtest_also_run_disabled_tests --gtest_filter=" << scenario
           << " 2>&1";
   return TestSupport::RunCommand(command.str());
@@ -86,6 +91,7 @@ void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
                           const std::string& environment = "") {
   XServer server(desktop.width, desktop.height, desktop.windowManager);
   ASSERT_TRUE(server.Ok()) << server.Error();
+  if (desktop.managerGone) XDesktop(server.Name().c_str()).LeaveGoneWindowManagersMark();
   const TestSupport::CommandRun run = RunScenario(server, desktop.present, scenario, environment);
   const std::size_t skipped = run.output.find("Skipped\n");
   if (run.status == 0 && skipped != std::string::npos) {
@@ -96,6 +102,11 @@ void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
   EXPECT_TRUE(run.status == 0 && passed) << "the game's process on " << desktop.name << " ended with status "
                                          << run.status << ":\n"
                                          << run.output;
+  // Its log said how it presents, and what the server offered.
+  if (*desktop.present) {
+    const std::string line = std::string("Presenting by ") + desktop.present + ", as VERDALIA_PRESENT asks (GLX offers";
+    EXPECT_NE(run.output.find(line), std::string::npos) << "no line \"" << line << "\" in the log:\n" << run.output;
+  }
 }
 
 // In a scenario's process: skips unless the window presents as asked.
@@ -108,35 +119,53 @@ bool PresentsAsAsked(GameDriver& game, std::string& why) {
   return false;
 }
 
-// The share of points of the window where the screen does not show the
-// game's picture (1024 x 768, letterboxed into the window in full screen,
-// stretched over it in a window), sampled on a grid.
-double PictureMismatch(const std::vector<uint8_t>& screen, const XDesktop::Geometry& window,
-                       const std::vector<uint8_t>& picture, bool windowed) {
-  double left = 0.0, top = 0.0, width = window.width, height = window.height;
-  if (!windowed) {
-    const double scale = std::min(width / kPictureWidth, height / kPictureHeight);
-    left = std::floor((width - kPictureWidth * scale) / 2.0);
-    top = std::floor((height - kPictureHeight * scale) / 2.0);
-    width = kPictureWidth * scale;
-    height = kPictureHeight * scale;
+// In a scenario's process, at its end: the game still presents the way it
+// was asked to where that is offered (a way the server refused gives way to
+// swaps, and with it what it was chosen for), and the server refused none
+// of its requests.
+void ExpectPresentsAsAskedWithoutErrors(GameDriver& game) {
+  const char* asked = std::getenv("VERDALIA_PRESENT");
+  if (asked && *asked) {
+    EXPECT_EQ(Orvik::Platform::SurfacePresenter::Name(game.mWindow->GetPresentKind()), std::string(asked))
+        << "the game no longer presents as asked";
   }
+  EXPECT_EQ(Orvik::Platform::XWindowSystem::ErrorCount(), 0) << "the X server refused requests of the game";
+}
+
+// The share of points of the window where the screen does not show the
+// game's picture (1024 x 768, letterboxed into the window, full screen or
+// not: a window of the picture's shape is the letterbox without bars),
+// sampled on a grid. The picture's place is rounded to whole logical
+// pixels, which at a scale under 1 puts it up to a screen pixel off where a
+// bar's width is not whole: a point matches where the screen shows its
+// colour within a pixel of it.
+double PictureMismatch(const std::vector<uint8_t>& screen, const XDesktop::Geometry& window,
+                       const std::vector<uint8_t>& picture) {
+  double width = window.width, height = window.height;
+  const double scale = std::min(width / kPictureWidth, height / kPictureHeight);
+  const double left = std::floor((width - kPictureWidth * scale) / 2.0);
+  const double top = std::floor((height - kPictureHeight * scale) / 2.0);
+  width = kPictureWidth * scale;
+  height = kPictureHeight * scale;
   constexpr int kColumns = 64, kRows = 48;
   constexpr int kTolerance = 48;
   int missed = 0;
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < kColumns; ++column) {
       const double u = (column + 0.5) / kColumns, v = (row + 0.5) / kRows;
-      const auto x = static_cast<std::size_t>(left + u * width), y = static_cast<std::size_t>(top + v * height);
+      const int x = static_cast<int>(left + u * width), y = static_cast<int>(top + v * height);
       const auto px = static_cast<std::size_t>(u * kPictureWidth), py = static_cast<std::size_t>(v * kPictureHeight);
-      const uint8_t* shown = &screen[(y * window.width + x) * 4];
       const uint8_t* drawn = &picture[(py * kPictureWidth + px) * 4];
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(shown[c] - drawn[c]) > kTolerance) {
-          ++missed;
-          break;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy) {
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          const int sx = std::clamp(x + dx, 0, window.width - 1), sy = std::clamp(y + dy, 0, window.height - 1);
+          const uint8_t* shown = &screen[(static_cast<std::size_t>(sy) * window.width + sx) * 4];
+          found = std::abs(shown[0] - drawn[0]) <= kTolerance && std::abs(shown[1] - drawn[1]) <= kTolerance &&
+                  std::abs(shown[2] - drawn[2]) <= kTolerance;
         }
       }
+      missed += found ? 0 : 1;
     }
   }
   return static_cast<double>(missed) / (kColumns * kRows);
@@ -163,7 +192,7 @@ void ExpectShowsWholeFrames(GameDriver& game, XDesktop& desktop, unsigned long w
   EXPECT_EQ(TestSupport::PictureDifference(shown, whole, geometry.width, "shown", "drawn whole"), "") << when;
   const std::vector<uint8_t> picture = game.ReadPicture(0, 0, kPictureWidth, kPictureHeight);
   ASSERT_EQ(picture.size(), static_cast<std::size_t>(kPictureWidth) * kPictureHeight * 4) << when;
-  EXPECT_LT(PictureMismatch(whole, geometry, picture, game.mWindowed), 0.05)
+  EXPECT_LT(PictureMismatch(whole, geometry, picture), 0.05)
       << when << ": the window (" << geometry.width << " x " << geometry.height
       << ") does not show the picture where it belongs";
 }
@@ -172,13 +201,15 @@ const Desktop kDesktops[] = {
     {"OpenboxCopy", true, 1280, 1024, "copy"}, {"OpenboxSwap", true, 1280, 1024, "swap"},
     {"OpenboxAge", true, 1280, 1024, "age"},   {"BareCopy", false, 1920, 1080, "copy"},
     {"BareSwap", false, 1920, 1080, "swap"},   {"BareAge", false, 1920, 1080, "age"},
+    {"BareAfterAWindowManager", false, 1920, 1080, "copy", true},
 };
 
 class OnADesktop : public testing::TestWithParam<Desktop> {};
 
 // A fresh profile starts full screen; Alt+Enter twice goes to a window and
-// back; a program then resizes the window. The game lives through all of it
-// and shows its whole picture at the window's real size each time.
+// back; a program then resizes the window out of the picture's shape. The
+// game lives through all of it and shows its whole picture at the window's
+// real size each time, letterboxed where the window is not of its shape.
 TEST_P(OnADesktop, StartsFullScreenSwitchesTwiceAndIsResizedShowingWholeFrames) {
   ExpectScenarioPasses(GetParam(), "DISABLED_Scenario.StartsFullScreenSwitchesTwiceAndIsResized");
 }
@@ -225,13 +256,52 @@ TEST(DISABLED_Scenario, StartsFullScreenSwitchesTwiceAndIsResized) {
     }
     if (HasFatalFailure()) return;
   }
-  // Another program resizes the window; a window manager may refuse it, as
-  // the window is not resizable.
-  desktop.Resize(window, 800, 600);
+  // Another program resizes the window out of the picture's shape; a window
+  // manager may refuse it, as the window is not resizable.
+  desktop.Resize(window, 1200, 700);
   ExpectShowsWholeFrames(game, desktop, window, "resized by a program", [&](const XDesktop::Geometry& g) {
-    return (g.width == 800 && g.height == 600) || (manager && windowed(g));
+    return (g.width == 1200 && g.height == 700) || (manager && windowed(g));
   });
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+  ExpectPresentsAsAskedWithoutErrors(game);
+}
+
+// A first start (a fresh profile, so full screen) shows one window, in full
+// screen from the moment it is mapped: a window shown before it asks for
+// full screen is mapped framed at the middle of the screen first, and
+// flashes there.
+class FirstStart : public testing::TestWithParam<Desktop> {};
+
+TEST_P(FirstStart, ShowsOneWindowAlreadyInFullScreen) {
+  ExpectScenarioPasses(GetParam(), "DISABLED_Scenario.FirstStartMapsOneFullScreenWindow");
+}
+
+const Desktop kFirstStartDesktops[] = {{"Openbox", true, 1280, 1024, ""}, {"Bare", false, 1920, 1080, ""}};
+INSTANTIATE_TEST_SUITE_P(Desktops, FirstStart, testing::ValuesIn(kFirstStartDesktops),
+                         [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
+
+TEST(DISABLED_Scenario, FirstStartMapsOneFullScreenWindow) {
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  desktop.WatchMappedWindows();
+  GameDriver::Options options;
+  options.window = true;
+  options.windowModeFromSettings = true;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Open());
+  ASSERT_TRUE(game.ToMenu());
+  ASSERT_TRUE(game.Step(Orvik::Platform::Window::kSettlingSwaps));
+  const std::vector<XDesktop::Mapped> mapped = desktop.TakeMappedWindows();
+  std::ostringstream seen;
+  for (const XDesktop::Mapped& window : mapped)
+    seen << "\n  0x" << std::hex << window.window << std::dec << " at (" << window.geometry.x << ", "
+         << window.geometry.y << ") " << window.geometry.width << " x " << window.geometry.height
+         << (window.overrideRedirect ? ", override-redirect" : "");
+  ASSERT_EQ(mapped.size(), 1u) << "windows mapped:" << seen.str();
+  const XDesktop::Geometry& first = mapped[0].geometry;
+  EXPECT_TRUE(first.x == 0 && first.y == 0 && first.width == desktop.Width() && first.height == desktop.Height())
+      << "the window was not in full screen when it was mapped:" << seen.str();
+  ExpectPresentsAsAskedWithoutErrors(game);
 }
 
 // A first player's name typed on the server's keyboard (XTEST) faster than
@@ -367,6 +437,7 @@ TEST(DISABLED_Scenario, ARefusedCopyTurnsPresentsIntoSwaps) {
   ExpectShowsWholeFrames(game, desktop, window, "presenting by swaps", [](const XDesktop::Geometry& g) {
     return g.width == kPictureWidth && g.height == kPictureHeight;
   });
+  EXPECT_EQ(Orvik::Platform::XWindowSystem::ErrorCount(), 1) << "the refused copy, and nothing else";
 }
 
 // Every busy screen, drawn each frame only where it changed, shows on the
@@ -449,6 +520,7 @@ void ComparePartialWithWholeOnTheScreen(const TestSupport::GameScreen& screen, b
   if (game.mWindow->GetPresentKind() != Kind::Swap) {
     EXPECT_LT(after.drawn - drawn.drawn, after.whole - drawn.whole) << screen.name;
   }
+  ExpectPresentsAsAskedWithoutErrors(game);
 }
 
 TEST(DISABLED_Scenario, PartialRedrawOnTheScreens) {
