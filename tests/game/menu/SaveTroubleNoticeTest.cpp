@@ -5,11 +5,8 @@
 // and tries every later save, which keeps the farm once the trouble is
 // mended; a file it could not read is never saved over nor called damaged.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +21,7 @@
 #include "game/gui/YesNoAlertGui.h"
 #include "tests/game/menu/MenuHelpers.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/ScreenLayout.h"
 #include "tests/support/TempDir.h"
@@ -38,28 +36,6 @@ Bytes ReadAll(const fs::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every file this process writes stays under a size, as a full disk
-// refuses the bytes past what it has.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &mOld);
-    rlimit limit = mOld;
-    limit.rlim_cur = bytes;
-    mSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &mOld);
-    std::signal(SIGXFSZ, mOldHandler);
-  }
-  bool Set() const { return mSet; }
-
- private:
-  rlimit mOld{};
-  void (*mOldHandler)(int) = nullptr;
-  bool mSet = false;
-};
 
 // The files a first game wrote for its player "Tester" (id 0).
 void FirstGameFiles(const fs::path& into) {
@@ -181,7 +157,7 @@ class SaveTroubleGame : public testing::Test {
   std::unique_ptr<TestSupport::GameDriver> mGame;
   // Both end before the game goes, whose folder is then removed by root.
   std::optional<TestSupport::OrdinaryUser> mUser;
-  std::optional<FileSizeLimit> mLimit;
+  std::optional<TestSupport::FileSizeLimit> mLimit;
   Bytes mProgress;
 };
 

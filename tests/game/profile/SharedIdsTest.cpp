@@ -16,6 +16,7 @@
 #include "game/profile/SharedIds.h"
 #include "game/profile/UsersFile.h"
 #include "tests/game/profile/SaveFixtures.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace ProfileTest {
 namespace {
@@ -46,28 +47,6 @@ std::vector<std::string> FilesOfOtherIds(const std::map<std::string, Bytes>& fil
   return others;
 }
 
-// Keeps every file this process writes under a size for its lifetime, as
-// a full disk would refuse the bytes past it.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &mOld);
-    rlimit limit = mOld;
-    limit.rlim_cur = bytes;
-    mSet = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &mOld);
-    std::signal(SIGXFSZ, mOldHandler);
-  }
-  bool Set() const { return mSet; }
-
- private:
-  rlimit mOld{};
-  void (*mOldHandler)(int) = nullptr;
-  bool mSet = false;
-};
 
 using SharedIdsCopies = ProfileFixture;
 
@@ -114,7 +93,7 @@ TEST_F(SharedIdsCopies, ACopyThatCannotBeFinishedTakesTheCopiesMadeBeforeItAlong
   WriteFile("Save1_4.dat", Bytes(2u << 20, 7));
   const auto before = Snapshot();
   {
-    FileSizeLimit full(1u << 20);
+    TestSupport::FileSizeLimit full(1u << 20);
     ASSERT_TRUE(full.Set());
     ASSERT_TRUE(mProfile->LoadUsers(true));
   }
