@@ -4,6 +4,7 @@
 #include "engine/script/LuaObject.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/ScriptFileCache.h"
+#include "engine/util/NumberFit.h"
 #include "game/gui/AnimatedSpriteItem.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/SpriteItem.h"
@@ -64,7 +65,7 @@ Orvik::Vector2 AboutGui::PageOffset() const {
 void AboutGui::Draw() {
   if (!mWindow || !mWindow->mVisible) return;
   mWindow->Draw();
-  if (mSpan < 0) mSpan = static_cast<int>(mObjectsArea.bottom - mObjectsArea.top);
+  if (mSpan < 0) mSpan = Orvik::ClampToInteger<int>(mObjectsArea.bottom - mObjectsArea.top);
   const Orvik::Vector2 offset = PageOffset();
   for (auto& item : mItems) {
     const Orvik::Vector2 at = item->mPos;

@@ -10,6 +10,7 @@
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
 #include "engine/script/ScriptFileCache.h"
+#include "engine/util/NumberFit.h"
 
 namespace {
 
@@ -99,8 +100,9 @@ void Leaves::DrawAll() {
     mLeafSprite->SetColour(leaf.red * leaf.tintRed, leaf.green * leaf.tintGreen, leaf.blue * leaf.tintBlue,
                            leaf.alpha * leaf.tintAlpha);
     const ScrParamStruct& pic = mSrcRects[leaf.picture];
-    mLeafSprite->SetSrcRect(static_cast<int>(pic.left), static_cast<int>(pic.top), static_cast<int>(pic.right),
-                            static_cast<int>(pic.bottom));
+    // The file's rectangles may lie beyond every integer.
+    mLeafSprite->SetSrcRect(Orvik::ClampToInteger<int>(pic.left), Orvik::ClampToInteger<int>(pic.top),
+                            Orvik::ClampToInteger<int>(pic.right), Orvik::ClampToInteger<int>(pic.bottom));
     mLeafSprite->DrawTransformed(leaf.x, leaf.y, leaf.scale, leaf.scale, leaf.rotation, pic.offsetX, pic.offsetY);
   }
 }
