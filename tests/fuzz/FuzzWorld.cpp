@@ -93,10 +93,7 @@ void FuzzWorld::Write(const std::string& name, const uint8_t* data, std::size_t 
 void FuzzWorld::KeepLoaded() {
   if (mKeepLoaded) return;
   mKeepLoaded = true;
-  // Never closed: the phase is the thread's, whose storage goes before the
-  // statics at exit. Held, so that the leak check sees it in use.
-  static const Orvik::ScriptFileCache::Phase* const phase = new Orvik::ScriptFileCache::Phase;
-  (void)phase;
+  mKeptPhase = new Orvik::ScriptFileCache::Phase;
   if (Orvik::TextureManager* textures = Orvik::TextureManager::Instance()) textures->KeepReleased(true);
 }
 

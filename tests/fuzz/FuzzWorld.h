@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteManager.h"
 #include "engine/script/LocaleManager.h"
+#include "engine/script/ScriptFileCache.h"
 
 namespace Fuzz {
 
@@ -56,6 +57,10 @@ class FuzzWorld {
   std::unique_ptr<Orvik::RenderSystem> mRender;
   std::unique_ptr<Orvik::SpriteManager> mSprites;
   bool mKeepLoaded = false;
+  // Never closed: the phase is the thread's, whose storage goes before the
+  // statics at exit. Held here, where the leak check sees it in use (a
+  // pointer no code reads may be optimised away).
+  const Orvik::ScriptFileCache::Phase* mKeptPhase = nullptr;
   // What each data file was last written with.
   std::map<std::string, std::string> mWritten;
 };
