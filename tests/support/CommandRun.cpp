@@ -11,7 +11,7 @@
 
 namespace TestSupport {
 
-CommandRun RunCommand(const std::string& command, const std::string& waitingFor, int watchdogSeconds) {
+CommandRun RunCommand(const std::string& command, const std::string& waitingFor, int stillLooks) {
   CommandRun run;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return run;
@@ -31,7 +31,7 @@ CommandRun RunCommand(const std::string& command, const std::string& waitingFor,
   }
   setpgid(child, child);
   close(fds[1]);
-  const Watchdog watchdog(waitingFor.empty() ? "the end of \"" + command + "\"" : waitingFor, watchdogSeconds);
+  Watchdog watchdog(waitingFor.empty() ? "the end of \"" + command + "\"" : waitingFor, stillLooks);
   // Woken by output, by the end of the output, and by the command's end
   // (it may leave a program behind that holds the pipe open).
   const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
@@ -40,8 +40,9 @@ CommandRun RunCommand(const std::string& command, const std::string& waitingFor,
   bool ended = false;
   while (!ended) {
     pollfd fd[2] = {{open ? fds[0] : -1, POLLIN, 0}, {process, POLLIN, 0}};
-    const int ready = poll(fd, 2, watchdog.MillisecondsLeft());
+    const int ready = poll(fd, 2, Watchdog::kLookMilliseconds);
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && !watchdog.StoodStill()) continue;
     if (ready <= 0) break;
     if (fd[0].revents) {
       char buffer[4096];

@@ -1,8 +1,9 @@
 #pragma once
 // Runs a shell command (the tools the build runs, the game in a process of
 // its own) and keeps what it printed on stdout and stderr together with its
-// exit status. A command that does not end within the watchdog's length is
-// a hang: its stacks go into the output, it is killed, and its status is -1.
+// exit status. A command that stands still without ending until the watchdog
+// gives up is a hang: its stacks go into the output, it is killed, and its
+// status is -1.
 #include <string>
 
 #include "tests/support/Watchdog.h"
@@ -19,6 +20,6 @@ struct CommandRun {
 // The command should end in "2>&1" to keep its errors. The watchdog names
 // the command unless told what it stands for.
 CommandRun RunCommand(const std::string& command, const std::string& waitingFor = "",
-                      int watchdogSeconds = Watchdog::kSeconds);
+                      int stillLooks = Watchdog::kStillLooks);
 
 }  // namespace TestSupport

@@ -1,11 +1,13 @@
 #include "tests/support/Watchdog.h"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -29,17 +31,25 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-// The process group field of /proc/<pid>/stat (after the name, which may
-// hold blanks and parentheses).
-pid_t GroupOf(pid_t pid) {
+// The fields of /proc/<pid>/stat after the name (which may hold blanks and
+// parentheses), from the state on: [1] is the parent, [2] the group.
+std::vector<long long> StatFields(pid_t pid) {
   const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 1));
+  std::vector<long long> fields;
+  if (close == std::string::npos) return fields;
+  std::istringstream in(stat.substr(close + 1));
   std::string state;
-  long parent = 0, group = 0;
-  fields >> state >> parent >> group;
-  return fields ? static_cast<pid_t>(group) : -1;
+  in >> state;
+  fields.push_back(0);
+  long long value = 0;
+  while (fields.size() < 3 && in >> value) fields.push_back(value);
+  return fields;
+}
+
+pid_t GroupOf(pid_t pid) {
+  const std::vector<long long> fields = StatFields(pid);
+  return fields.size() > 2 ? static_cast<pid_t>(fields[2]) : -1;
 }
 
 // The process and every other process of the group it leads.
@@ -76,19 +86,56 @@ std::string ThreadsFromProc(pid_t pid) {
 
 }  // namespace
 
-Watchdog::Watchdog(std::string waitingFor, int seconds)
-    : mWaitingFor(std::move(waitingFor)),
-      mSeconds(seconds),
-      mEnd(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
+Watchdog::Watchdog(std::string waitingFor, int stillLooks)
+    : mWaitingFor(std::move(waitingFor)), mStillLooks(std::max(stillLooks, 1)), mMotion(Motion()) {}
 
-int Watchdog::MillisecondsLeft() const {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(mEnd - std::chrono::steady_clock::now());
-  return static_cast<int>(std::max<long long>(left.count(), 0));
+bool Watchdog::StoodStill() {
+  const uint64_t motion = Motion();
+  mStill = motion == mMotion ? mStill + 1 : 0;
+  mMotion = motion;
+  return mStill >= mStillLooks;
+}
+
+uint64_t Watchdog::Motion() {
+  // Each process's parent, to find those this one started and theirs.
+  std::map<pid_t, pid_t> parents;
+  if (DIR* proc = opendir("/proc")) {
+    while (const dirent* entry = readdir(proc)) {
+      const pid_t pid = static_cast<pid_t>(std::atol(entry->d_name));
+      if (pid <= 0) continue;
+      const std::vector<long long> fields = StatFields(pid);
+      if (fields.size() > 1) parents[pid] = static_cast<pid_t>(fields[1]);
+    }
+    closedir(proc);
+  }
+  const pid_t self = getpid();
+  uint64_t motion = 0;
+  for (const auto& [pid, parent] : parents) {
+    pid_t up = parent;
+    // Bounded: a parent recycled into a loop ends the walk.
+    for (std::size_t steps = 0; up > 1 && up != self && steps < parents.size(); ++steps) {
+      const auto it = parents.find(up);
+      up = it == parents.end() ? 0 : it->second;
+    }
+    if (up != self) continue;
+    // Its pid, so that a process that starts or ends counts too, and the
+    // bytes it read and wrote through any call (a file, the X connection,
+    // a pipe). Not processor time: a thread that still runs (the sound's)
+    // would hide a hung one.
+    motion += static_cast<uint64_t>(pid);
+    std::istringstream io(ReadWhole("/proc/" + std::to_string(pid) + "/io"));
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+      if (key == "rchar:" || key == "wchar:") motion += value;
+  }
+  return motion;
 }
 
 std::string Watchdog::Report(pid_t process) const {
-  return "watchdog: " + mWaitingFor + " did not happen within " + std::to_string(mSeconds) +
-         " s (a hang, not a slow run); the stacks of what it waited on:\n" + Stacks(process);
+  return "watchdog: " + mWaitingFor + " did not happen: what it waits on stood still for " +
+         std::to_string(mStillLooks) + (mStillLooks == 1 ? " look" : " looks") +
+         " in a row (a hang, not a slow run); the stacks of what it waited on:\n" + Stacks(process);
 }
 
 std::string Watchdog::Stacks(pid_t process) {

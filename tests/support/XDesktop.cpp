@@ -84,7 +84,7 @@ void XDesktop::LeaveGoneWindowManagersMark() {
   XSync(mDisplay, False);
 }
 
-bool XDesktop::WaitForWindowManager(int processFd, const Watchdog& watchdog) {
+bool XDesktop::WaitForWindowManager(int processFd, Watchdog& watchdog) {
   if (!mDisplay) return false;
   // Selected before the first look, so a change after it arrives as an
   // event.
@@ -99,9 +99,9 @@ bool XDesktop::WaitForWindowManager(int processFd, const Watchdog& watchdog) {
       continue;
     }
     pollfd fds[2] = {{ConnectionNumber(mDisplay), POLLIN, 0}, {processFd, POLLIN, 0}};
-    const int ready = poll(fds, 2, watchdog.MillisecondsLeft());
+    const int ready = poll(fds, 2, Watchdog::kLookMilliseconds);
     if (ready < 0 && errno != EINTR) return false;
-    if (ready == 0) return HasWindowManager();
+    if (ready == 0 && watchdog.StoodStill()) return HasWindowManager();
     if (fds[1].revents) return HasWindowManager();
     if (fds[0].revents & (POLLERR | POLLHUP)) return false;
   }

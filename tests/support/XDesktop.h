@@ -32,8 +32,8 @@ class XDesktop {
   void LeaveGoneWindowManagersMark();
   // Waits until a window manager names itself on the root (true) or the
   // process behind the descriptor (a pidfd; none when negative) ends, or
-  // the watchdog fires.
-  bool WaitForWindowManager(int processFd, const Watchdog& watchdog);
+  // the watchdog finds everything standing still.
+  bool WaitForWindowManager(int processFd, Watchdog& watchdog);
 
   // The client window titled title (the window manager's frame around it is
   // not it), 0 when there is none.

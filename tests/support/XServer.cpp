@@ -47,9 +47,11 @@ void Stop(pid_t& pid) {
   kill(pid, SIGTERM);
   const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (process >= 0) {
-    const Watchdog watchdog("the end of a program on SIGTERM");
+    Watchdog watchdog("the end of a program on SIGTERM");
     pollfd fd = {process, POLLIN, 0};
-    while (poll(&fd, 1, watchdog.MillisecondsLeft()) < 0 && errno == EINTR) {
+    for (;;) {
+      const int ready = poll(&fd, 1, Watchdog::kLookMilliseconds);
+      if (ready > 0 || (ready < 0 && errno != EINTR) || (ready == 0 && watchdog.StoodStill())) break;
     }
     if (!fd.revents) kill(pid, SIGKILL);
     close(process);
@@ -87,13 +89,14 @@ void XServer::StartServer(int width, int height) {
   close(fds[1]);
   // Waits until the server writes its number, or ends and so closes the
   // pipe.
-  const Watchdog watchdog("Xvfb's display number");
+  Watchdog watchdog("Xvfb's display number");
   std::string number;
   char c = 0;
   for (;;) {
     pollfd fd = {fds[0], POLLIN, 0};
-    const int ready = poll(&fd, 1, watchdog.MillisecondsLeft());
+    const int ready = poll(&fd, 1, Watchdog::kLookMilliseconds);
     if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0 && !watchdog.StoodStill()) continue;
     if (ready <= 0) {
       mError = watchdog.Report(mServer);
       break;
@@ -116,7 +119,7 @@ void XServer::StartWindowManager() {
   mManager = Spawn({"openbox", "--sm-disable"}, mName, -1);
   // Woken by the root's properties or by openbox's end, whichever first.
   const int process = static_cast<int>(syscall(SYS_pidfd_open, mManager, 0));
-  const Watchdog watchdog("openbox naming itself on the root");
+  Watchdog watchdog("openbox naming itself on the root");
   XDesktop desktop(mName.c_str());
   const bool ready = desktop.Ok() && desktop.WaitForWindowManager(process, watchdog);
   if (process >= 0) close(process);
