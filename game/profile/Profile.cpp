@@ -232,7 +232,7 @@ bool Profile::SaveUsers() {
     return false;
   }
   UsersFile check;
-  return WriteFile(GetUsersFileName(), bytes, [&](BinaryReader& file) { return UsersFile::Parse(file, check); });
+  return mFiles.Write(GetUsersFileName(), bytes, [&](BinaryReader& file) { return UsersFile::Parse(file, check); });
 }
 
 bool Profile::LoadUsers(bool fillList) {
@@ -242,7 +242,7 @@ bool Profile::LoadUsers(bool fillList) {
   SaveFile::Fault fault;
   const auto source = SaveFile::Read(
       GetUsersFileName(), [&](BinaryReader& file) { return UsersFile::Parse(file, data); }, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   if (source == SaveFile::Source::None && listThere) mDamaged.NoteSetAside(DamagedSaves::kUsers, GetUsersFileName());
   // Before anything counts the ids of the folder's files: a copy cut short
   // by a kill would take an id and, with the list lost, pass for a player.
@@ -308,7 +308,7 @@ bool Profile::SaveSettings() {
   data.ReadWrite(writer);
   SettingsData check;
   const auto isGood = [&](BinaryReader& file) { return ParseSettings(file, check); };
-  if (name.empty() || !WriteFile(name, writer.Bytes(), isGood)) {
+  if (name.empty() || !mFiles.Write(name, writer.Bytes(), isGood)) {
     Orvik::Verify(false, "Game.exe", "Source\\Profile", "Failed to save settings file", 359);
     return false;
   }
@@ -322,7 +322,7 @@ bool Profile::LoadSettings(bool apply) {
   const bool there = SaveFile::Exists(name);
   SaveFile::Fault fault;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseSettings(file, data); }, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   mDamaged.Note(DamagedSaves::kSettings, name, source != SaveFile::Source::None);
   if (source != SaveFile::Source::None) {
     data.mSound = ClampVolume(data.mSound);
@@ -371,7 +371,7 @@ bool Profile::LoadAchievements() {
   const std::string name = GetSlotFileName(kAchievements, mUserId);
   SaveFile::Fault fault;
   const bool loaded = achievements && achievements->LoadProgress(name, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   if (achievements) mDamaged.Note(DamagedSaves::kAchievements, name, loaded);
   // The rewards waiting are this player's: queued from the records just
   // read, so that none of the last player's is shown or marked taken here.
@@ -394,7 +394,7 @@ bool Profile::SaveShopState() {
   data.ReadWrite(writer, *costs, gProgressBoardList ? *gProgressBoardList : start);
   ShopStateData check;
   ProgressBoardList boards;
-  return WriteFile(GetSlotFileName(kShopState, mUserId), writer.Bytes(),
+  return mFiles.Write(GetSlotFileName(kShopState, mUserId), writer.Bytes(),
                    [&](BinaryReader& file) { return ParseShopState(file, *costs, check, boards); });
 }
 
@@ -410,7 +410,7 @@ bool Profile::LoadShopState() {
   SaveFile::Fault fault;
   const auto source = SaveFile::Read(
       name, [&](BinaryReader& file) { return ParseShopState(file, *costs, data, boards); }, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   mDamaged.Note(DamagedSaves::kShopState, name, source != SaveFile::Source::None);
   if (source == SaveFile::Source::None) return true;
   auto bought = data.mBought.begin();
@@ -443,7 +443,7 @@ bool Profile::SaveLevel() {
   } else {
     writer.WriteU32(0);
   }
-  return WriteFile(GetSlotFileName(kLevel, mUserId), writer.Bytes(), IsLevelSave);
+  return mFiles.Write(GetSlotFileName(kLevel, mUserId), writer.Bytes(), IsLevelSave);
 }
 
 bool Profile::LoadLevel() {
@@ -502,7 +502,7 @@ bool Profile::LoadLevel() {
     file.Fail();
     return false;
   }, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   if (source != SaveFile::Source::None && !otherLevel) {
     gRivalCounter = rivalCounter;
     return true;
@@ -530,7 +530,7 @@ int Profile::GetSavedLevel() {
     index = head.mLevelIndex;
     return file.Ok();
   }, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   if (source == SaveFile::Source::None) {
     if (there) mDamaged.NoteSetAside(DamagedSaves::kLevel, name);
     return -1;
@@ -559,7 +559,7 @@ bool Profile::SaveProgress() {
   writer.WriteU32(gSaveVersion);
   data.ReadWrite(writer);
   ProgressData check;
-  return WriteFile(GetSlotFileName(kProgress, mUserId), writer.Bytes(),
+  return mFiles.Write(GetSlotFileName(kProgress, mUserId), writer.Bytes(),
                    [&](BinaryReader& file) { return ParseProgress(file, check); });
 }
 
@@ -578,7 +578,7 @@ bool Profile::LoadProgress() {
   const std::string name = GetSlotFileName(kProgress, mUserId);
   SaveFile::Fault fault;
   const auto source = SaveFile::Read(name, [&](BinaryReader& file) { return ParseProgress(file, data); }, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   mDamaged.Note(DamagedSaves::kProgress, name, source != SaveFile::Source::None);
   if (source == SaveFile::Source::None) return false;
 
@@ -608,7 +608,7 @@ bool Profile::SaveBestTimes() {
     return false;
   }
   BestTimesData check;
-  return WriteFile(GetBestTimesFileName(), writer.Bytes(),
+  return mFiles.Write(GetBestTimesFileName(), writer.Bytes(),
                    [&](BinaryReader& file) { return ParseBestTimes(file, check); });
 }
 
@@ -617,7 +617,7 @@ bool Profile::LoadBestTimes() {
   SaveFile::Fault fault;
   const auto source = SaveFile::Read(
       GetBestTimesFileName(), [&](BinaryReader& file) { return ParseBestTimes(file, data); }, &fault);
-  NoteRead(fault);
+  mFiles.NoteRead(fault);
   mDamaged.Note(DamagedSaves::kBestTimes, GetBestTimesFileName(), source != SaveFile::Source::None);
   if (source == SaveFile::Source::None || gTimeScores.size() != data.mTimes.size()) return false;
   std::move(data.mTimes.begin(), data.mTimes.end(), gTimeScores.begin());
@@ -662,38 +662,13 @@ void Profile::AcceptDamage() {
   }
 }
 
-bool Profile::Noted(bool ok, const SaveFile::Fault& fault) {
-  mTroubles.Note(fault);
-  return ok;
-}
-
-void Profile::NoteRead(const SaveFile::Fault& fault) {
-  mTroubles.Note(fault);
-  if (fault.mTrouble == SaveFile::Trouble::kCannotRead) mLeftUnread.insert(fault.mPath);
-}
-
-bool Profile::LeftUnread(const std::string& path) const {
-  if (!mLeftUnread.count(path)) return false;
-  // This run's state of the file was made without it: saved over it, it
-  // would take the place of what the player may still have in it.
-  LogManager::LogAlways("Profile: %s could not be read in this run; nothing is saved over it", path.c_str());
-  return true;
-}
-
-bool Profile::WriteFile(const std::string& path, const std::vector<unsigned char>& bytes,
-                        const SaveFile::Parser& isGood) {
-  if (LeftUnread(path)) return false;
-  SaveFile::Fault fault;
-  return Noted(SaveFile::Write(path, bytes, isGood, &fault), fault);
-}
-
 bool Profile::SaveAchievements() {
   AchievementSystem* achievements = AchievementSystem::Instance();
   if (!achievements) return true;
   const std::string name = GetSlotFileName(kAchievements, mUserId);
-  if (LeftUnread(name)) return false;
+  if (mFiles.LeftUnread(name)) return false;
   SaveFile::Fault fault;
-  return Noted(achievements->SaveProgress(name, &fault), fault);
+  return mFiles.Noted(achievements->SaveProgress(name, &fault), fault);
 }
 
 // ---- together ----

@@ -9,13 +9,12 @@
 // is still tried when its time comes.
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/util/Singleton.h"
 #include "game/profile/DamagedSaves.h"
-#include "game/profile/SaveTroubles.h"
+#include "game/profile/GuardedFiles.h"
 #include "game/records/GameInfo.h"
 #include "game/records/SaveVersion.h"
 #include "game/profile/UserList.h"
@@ -79,9 +78,9 @@ class Profile : public Orvik::Singleton<Profile> {
   // in its place at once, so that the damage is told once.
   void AcceptDamage();
   // What kept files from being read or written, for the player.
-  const SaveTroubles& GetSaveTroubles() const { return mTroubles; }
+  const SaveTroubles& GetSaveTroubles() const { return mFiles.Troubles(); }
   // The player was told of the trouble: not again this run.
-  void TroubleTold(SaveFile::Trouble trouble) { mTroubles.Told(trouble); }
+  void TroubleTold(SaveFile::Trouble trouble) { mFiles.Told(trouble); }
   // The last SaveAll left some file unwritten.
   bool LastSaveFailed() const { return mLastSaveFailed; }
   bool SaveBestTimes();
@@ -126,21 +125,12 @@ class Profile : public Orvik::Singleton<Profile> {
   // saved in its place.
   bool Withheld(DamagedSaves::Kind kind) const;
 
-  // Notes the fault of a write for the player; passes ok on.
-  bool Noted(bool ok, const SaveFile::Fault& fault);
-  // Notes the fault of a read; a file left unread is not saved over.
-  void NoteRead(const SaveFile::Fault& fault);
-  // A file this run's loads could not read: nothing is saved over it.
-  bool LeftUnread(const std::string& path) const;
-  // Saves a file, unless it is one left unread; its fault is noted.
-  bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes, const SaveFile::Parser& isGood);
   bool SaveAchievements();
 
   // The list was read or made in this run, so writing it loses nothing.
   bool mListKnown = false;
   DamagedSaves mDamaged;
-  SaveTroubles mTroubles;
-  std::set<std::string> mLeftUnread;
+  GuardedFiles mFiles;
   bool mLastSaveFailed = false;
 };
 
