@@ -44,6 +44,31 @@ void RemoveCopy(const std::string& folder, const Copy& copy) {
   DurableFile::SyncFolderOf(SlotFiles::Path(folder, 1, copy.mTo));
 }
 
+// Every file of the copy's id holds its source's bytes, a temporary one of
+// a write cut short the first of them: nothing of it can be the player's
+// own. A file whose source is gone, or that cannot be read, is no copy.
+bool HoldsOnlyCopiedBytes(const std::string& folder, const Copy& copy) {
+  for (int slot = 1; slot <= SlotFiles::kSlots; ++slot) {
+    const std::string from = SlotFiles::Path(folder, slot, copy.mFrom);
+    const std::string to = SlotFiles::Path(folder, slot, copy.mTo);
+    for (const auto& [source, target] :
+         {std::pair{from, to}, std::pair{SaveFile::BackupName(from), SaveFile::BackupName(to)}}) {
+      for (const bool temporary : {false, true}) {
+        const std::string made = temporary ? DurableFile::TemporaryName(target) : target;
+        if (!DurableFile::NameTaken(made)) continue;
+        std::vector<unsigned char> copied, original;
+        if (!DurableFile::ReadAll(made, copied, SaveFile::kMaxBytes) ||
+            !DurableFile::ReadAll(source, original, SaveFile::kMaxBytes))
+          return false;
+        if (temporary ? copied.size() > original.size() || !std::equal(copied.begin(), copied.end(), original.begin())
+                      : copied != original)
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
 void RemoveCopies(const std::string& folder, const std::vector<Copy>& copies) {
   for (const Copy& copy : copies) RemoveCopy(folder, copy);
 }
@@ -156,6 +181,14 @@ void SharedIds::SettleUnfinished(const std::string& folder, const UsersFile* lis
     if (listed(copy.mTo)) {
       LogManager::LogAlways("Profile: the copy of id %u's files for id %u was finished before the game ended",
                             copy.mFrom, copy.mTo);
+      continue;
+    }
+    // With no list to say whose they are, the files of the id may be a
+    // player's own, left beside a journal by a copied folder or a damaged
+    // disk: only bytes that are their source's are known to be the copy's.
+    if (!list && !HoldsOnlyCopiedBytes(folder, copy)) {
+      LogManager::LogAlways("Profile: the files of id %u are not a copy of id %u's, and no list says whose they are; "
+                            "they stay", copy.mTo, copy.mFrom);
       continue;
     }
     LogManager::LogAlways("Profile: the copy of id %u's files for id %u was cut short; what it made is removed",

@@ -32,7 +32,8 @@ class SharedIds {
   // Ends the copies a killed run left in the folder's journal, before
   // anything counts the ids of its files: a copy whose id the list gives
   // a player was finished and stays; any other is removed with its
-  // temporary files (list null: no list could be read, none was finished).
+  // temporary files. List null: no list could be read, and a copy is
+  // removed only when its files hold nothing but their source's bytes.
   // Then the journal goes.
   static void SettleUnfinished(const std::string& folder, const UsersFile* list);
 };

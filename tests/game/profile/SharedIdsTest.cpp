@@ -226,6 +226,7 @@ TEST_P(KilledCopy, IsKeptWhenFinishedAndRemovedOtherwise) {
     WriteFile("Users.dat", ListOf(2, {{u"abc", 0}, {u"def", 1}}));
     WriteFile("Save1_5.dat", ProgressFile());
   } else {
+    WriteFile("Save0_1.dat", SettingsFile());
     WriteFile("Save1_1.dat", SettingsFile());
     const Bytes progress = ProgressFile();
     WriteFile("Save1_5.dat.tmp", Bytes(progress.begin(), progress.begin() + 40));
@@ -247,6 +248,73 @@ const KilledCopyCase kKilledCopies[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kills, KilledCopy, testing::ValuesIn(kKilledCopies),
                          [](const testing::TestParamInfo<KilledCopyCase>& info) { return info.param.name; });
+
+// A journal of a copy from id 1 to id 0 beside a list that cannot be read:
+// left by a copied folder, a removal that failed or a damaged disk, it may
+// name files that are a player's own. Without a list to say whose they are,
+// only files that hold their source's bytes, a copy's, are removed.
+enum class LostList { kDamaged, kCut, kMissing };
+
+struct UnlistedJournalCase {
+  const char* name;
+  LostList list;
+  bool copied;  // id 0's files are the copy's; else the player's own
+};
+
+void PrintTo(const UnlistedJournalCase& c, std::ostream* os) { *os << c.name; }
+
+class JournalBesideALostList : public ProfileFixture, public testing::WithParamInterface<UnlistedJournalCase> {};
+
+TEST_P(JournalBesideALostList, RemovesOnlyFilesThatHoldTheirSourcesBytes) {
+  const UnlistedJournalCase& c = GetParam();
+  const Bytes list = ListOf(2, {{u"abc", 0}, {u"def", 1}});
+  if (c.list == LostList::kDamaged) {
+    Bytes damaged = list;
+    damaged[20] ^= 0x5a;
+    WriteFile("Users.dat", damaged);
+  } else if (c.list == LostList::kCut) {
+    WriteFile("Users.dat", Bytes(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2)));
+  }
+  const Bytes otherSettings = ByteBuilder().U32(877).F32(0.9f).F32(0.1f).U8(1).U8(0).U8(1).Get();
+  Bytes otherProgress = ProgressFile();
+  otherProgress[7] ^= 0x11;  // other money
+  WriteFile("Save1_1.dat", otherSettings);
+  WriteFile("Save1_5.dat", otherProgress);
+  if (c.copied) {
+    WriteFile("Save0_1.dat", otherSettings);
+    WriteFile("Save0_5.dat.tmp", Bytes(otherProgress.begin(), otherProgress.begin() + 40));
+  } else {
+    WriteFile("Save0_1.dat", SettingsFile());
+    WriteFile("Save0_2.dat", AchievementsFile());
+    WriteFile("Save0_3.dat", ShopStateFile());
+    WriteFile("Save0_5.dat", ProgressFile());
+  }
+  WriteFile("Copying.dat", ByteBuilder().U32(877).U32(1).U32(1).U32(0).Get());
+  const auto before = Snapshot();
+
+  ASSERT_TRUE(mProfile->LoadUsers(true));
+  std::set<uint32_t> ids;
+  for (const UserList::Item& item : mProfile->mUserList.Items()) ids.insert(item.mId);
+  const auto after = Snapshot();
+  if (c.copied) {
+    EXPECT_EQ(FilesOf(after, 0), (std::map<std::string, Bytes>{})) << "the copy's files are removed";
+    EXPECT_EQ(ids, (std::set<uint32_t>{1}));
+  } else {
+    EXPECT_EQ(FilesOf(after, 0), FilesOf(before, 0)) << "the player's own files stay as they were";
+    EXPECT_EQ(ids, (std::set<uint32_t>{0, 1}));
+  }
+  EXPECT_EQ(FilesOf(after, 1), FilesOf(before, 1));
+  EXPECT_FALSE(FileThere("Copying.dat"));
+}
+
+const UnlistedJournalCase kUnlistedJournals[] = {
+    {"DamagedListOwnFiles", LostList::kDamaged, false}, {"CutListOwnFiles", LostList::kCut, false},
+    {"MissingListOwnFiles", LostList::kMissing, false}, {"DamagedListCopiedFiles", LostList::kDamaged, true},
+    {"CutListCopiedFiles", LostList::kCut, true},       {"MissingListCopiedFiles", LostList::kMissing, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, JournalBesideALostList, testing::ValuesIn(kUnlistedJournals),
+                         [](const testing::TestParamInfo<UnlistedJournalCase>& info) { return info.param.name; });
 
 // A list made full takes no new player, so it never grows past what reads.
 TEST_F(SharedIdsCopies, AFullListTakesNoNewPlayerAndStaysReadable) {
