@@ -36,7 +36,10 @@ void GameMenu::OnClick(const std::string& name) {
     HudInPlay(true);
   } else if (name == "GAMEMENU_MAPE_BUTTON" || name == "GAMEMENU_MAINMENU_BUTTON") {
     AskYesNo(name == "GAMEMENU_MAPE_BUTTON" ? YesNoAlertGui::kToMap : YesNoAlertGui::kToMainMenu);
-    if (Profile* profile = Profile::Instance()) profile->SaveLevel();
+    // Saved before the question, so that it says whether the level is kept.
+    Profile* profile = Profile::Instance();
+    const bool kept = !profile || profile->SaveLevel();
+    if (auto* ask = dynamic_cast<YesNoAlertGui*>(GetDialog(GMT_YES_NO))) ask->mLevelUnsaved = !kept;
     Close(kFollowUp);
   } else if (name == "GAMEMENU_RESTART_BUTTON") {
     AskYesNo(YesNoAlertGui::kRestart);

@@ -1,6 +1,7 @@
 #pragma once
 // The pause menu: back to the game, the map, the main menu (both saved at
-// once, then asked again), a restart (asked, not saved) or the options.
+// once, then asked again, in words that say whether the save held), a
+// restart (asked, not saved) or the options.
 // While it is open the HUD takes no clicks.
 #include <cstdint>
 

@@ -66,7 +66,11 @@ void YesNoAlertGui::SetEnabled(bool en) {
     Orvik::GuiElement* leave = mWindow->GetByName(kLeaveText);
     Orvik::GuiElement* restart = mWindow->GetByName(kRestartText);
     auto* damaged = dynamic_cast<Orvik::GuiText*>(mWindow->GetByName(kDamagedText));
-    if (leave) leave->mVisible = mMode == kToMainMenu || mMode == kToMap;
+    if (leave) {
+      leave->mVisible = mMode == kToMainMenu || mMode == kToMap;
+      if (auto* words = dynamic_cast<Orvik::GuiText*>(leave); words && en)
+        words->mText.mCaption = mLevelUnsaved ? kLeaveUnsaved : kLeaveSaved;
+    }
     if (restart) restart->mVisible = mMode == kRestart;
     if (damaged) {
       damaged->mVisible = mMode == kDamagedProgress || mMode == kSaveTrouble;

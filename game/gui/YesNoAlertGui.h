@@ -30,6 +30,9 @@ class YesNoAlertGui : public GameDialog {
   static constexpr int32_t kSaveTrouble = 6;
   static constexpr int32_t kLeaveForSaveTrouble = 7;
   static constexpr const char* kLeaveText = "YESNO_LEAVE_LEVEL_WARNING_TEXT";
+  // The leave text's captions, the level saved or not.
+  static constexpr const char* kLeaveSaved = "yesno_leave";
+  static constexpr const char* kLeaveUnsaved = "yesno_leave_unsaved";
   static constexpr const char* kRestartText = "YESNO_RESTART_LEVEL_WARNING_TEXT";
   // Its caption, one for each kind of file, holds "%s" where the damaged
   // file's folder and name go.
@@ -49,6 +52,9 @@ class YesNoAlertGui : public GameDialog {
 
   // Written by the pause menu before it opens the dialog.
   int32_t mMode = -1;
+  // The level to be left could not be saved: the question says that what
+  // was done in it is lost, never that it is kept.
+  bool mLevelUnsaved = false;
   uint8_t mAnswered = 0;
   // The trouble told while the mode is kSaveTrouble.
   SaveFile::Trouble mTrouble = SaveFile::Trouble::kNone;
