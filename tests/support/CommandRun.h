@@ -1,9 +1,11 @@
 #pragma once
 // Runs a shell command (the tools the build runs, the game in a process of
 // its own) and keeps what it printed on stdout and stderr together with its
-// exit status. A command that stands still without ending until the watchdog
-// gives up is a hang: its stacks go into the output, it is killed, and its
-// status is -1.
+// exit status. A test program it runs gives a sign of life of its own (the
+// pictures its game presents, its own waits' looks); any other command
+// counts as moving while it reads or writes. A command that stands still
+// without ending until the watchdog gives up is a hang, whatever it still
+// prints: its stacks go into the output, it is killed, and its status is -1.
 #include <string>
 
 #include "tests/support/Watchdog.h"

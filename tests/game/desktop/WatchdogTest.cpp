@@ -1,6 +1,12 @@
 // The watchdog that bounds every wait of the desktop tests on a program
-// of their own: a look never fails because a process ended meanwhile.
-// Counted in the watchdog's looks, never in time.
+// of their own: a look never fails because a process ended meanwhile, and
+// a game whose main loop stands still is a hang however busy its other
+// threads are, while a game that is only slow is none. Counted in the
+// watchdog's looks, never in time.
+//
+// The programs waited on are this program again, running one DISABLED_
+// case below in a process of its own; they pace themselves by the looks
+// of the watchdog that waits on them.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
@@ -11,14 +17,111 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/render/RenderSystem.h"
+#include "tests/support/CommandRun.h"
+#include "tests/support/LifeSign.h"
+#include "tests/support/RecordingDevice.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Watchdog.h"
 
 namespace {
+
+// What the waiting side allows a program to stand still, in looks.
+constexpr int kStillLooks = 4;
+// The busy thread's bound, for a watchdog that never calls its program a
+// hang: the scenario then ends on its own instead of never.
+constexpr int kMostLines = 12000;
+constexpr int kMostLooks = 10 * kStillLooks;
+
+// ---- in the scenario's process ----
+
+// Waits until the waiting side has looked this many more times.
+void WaitForLooks(uint64_t looks) {
+  const uint64_t until = TestSupport::LifeSign::LooksSeen() + looks;
+  while (TestSupport::LifeSign::LooksSeen() < until) usleep(10000);
+}
+
+// The game's presents, without a window.
+std::unique_ptr<Orvik::RenderSystem> MakeRender() {
+  return std::make_unique<Orvik::RenderSystem>(std::make_unique<TestSupport::RecordingDevice>(), nullptr, 1024u, 768u,
+                                               true);
+}
+
+// Where the main thread stands still; the stacks must name it.
+__attribute__((noinline)) void TheMainLoopStandsStillHere(std::thread& busy) {
+  busy.join();
+  asm volatile("");
+}
+
+}  // namespace
+
+// A main loop that presents at every look, then stands still while another
+// thread goes on writing (as a render thread presents, a log writes or
+// music streams).
+TEST(DISABLED_WatchdogScenario, TheMainLoopStandsStillWhileAThreadWrites) {
+  ASSERT_TRUE(TestSupport::LifeSign::Claimed()) << "run only by the case below";
+  std::unique_ptr<Orvik::RenderSystem> render = MakeRender();
+  for (int frame = 0; frame < kStillLooks; ++frame) {
+    render->Present();
+    WaitForLooks(1);
+  }
+  std::thread busy([] {
+    for (int line = 0; line < kMostLines && TestSupport::LifeSign::LooksSeen() < kMostLooks; ++line) {
+      std::printf("still writing, line %d\n", line);
+      std::fflush(stdout);
+      usleep(5000);
+    }
+  });
+  TheMainLoopStandsStillHere(busy);
+}
+
+// A main loop that presents only every other look but keeps on doing so,
+// and does nothing else.
+TEST(DISABLED_WatchdogScenario, ASlowMainLoop) {
+  ASSERT_TRUE(TestSupport::LifeSign::Claimed()) << "run only by the case below";
+  std::unique_ptr<Orvik::RenderSystem> render = MakeRender();
+  for (int frame = 0; frame < 3 * kStillLooks; ++frame) {
+    render->Present();
+    WaitForLooks(kStillLooks - 2);
+  }
+}
+
+namespace {
+
+// ---- in the test's process ----
+
+TestSupport::CommandRun RunScenario(const std::string& name) {
+  const TestSupport::TempDir folder;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  return TestSupport::RunCommand("exec env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX TMPDIR=" +
+                                     folder.Path().string() + " " + self +
+                                     " --gtest_also_run_disabled_tests --gtest_filter=DISABLED_WatchdogScenario." +
+                                     name + " 2>&1",
+                                 name, kStillLooks);
+}
+
+TEST(AWatchdog, CallsAMainLoopThatStandsStillAHangWhileItsOtherThreadsWrite) {
+  const TestSupport::CommandRun run = RunScenario("TheMainLoopStandsStillWhileAThreadWrites");
+  EXPECT_TRUE(run.hung) << "status " << run.status << ":\n" << run.output;
+  EXPECT_NE(run.output.find("watchdog: TheMainLoopStandsStillWhileAThreadWrites did not happen"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("TheMainLoopStandsStillHere"), std::string::npos) << "no stacks:\n" << run.output;
+}
+
+TEST(AWatchdog, CallsASlowMainLoopNoHang) {
+  const TestSupport::CommandRun run = RunScenario("ASlowMainLoop");
+  EXPECT_FALSE(run.hung) << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+}
 
 // A look reads /proc files of processes that may end between its open and
 // its read (the read then fails with ESRCH); looks while processes below
@@ -80,7 +183,7 @@ TEST(AWatchdog, LooksPastAProcessWhoseFilesCannotBeRead) {
   ASSERT_EQ(syscall(SYS_capset, &header, sets), 0);
   std::string failure;
   try {
-    TestSupport::Watchdog watchdog("nothing", 3);
+    TestSupport::Watchdog watchdog("nothing", 3, child);
     for (int look = 0; look < 3; ++look) watchdog.StoodStill();
   } catch (const std::exception& error) {
     failure = error.what();
