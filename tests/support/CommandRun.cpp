@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "tests/support/CrashStacks.h"
 #include "tests/support/LifeSign.h"
 
 namespace TestSupport {
@@ -17,11 +18,12 @@ namespace TestSupport {
 CommandRun RunCommand(const std::string& command, const std::string& waitingFor, int stillLooks) {
   CommandRun run;
   // The command's environment, made before the fork: the sign of life it
-  // may give.
+  // may give and the stacks it prints on a crash.
   LifeSign sign;
   std::vector<std::string> variables;
   for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
   if (sign.Ok()) variables.push_back(sign.Environment());
+  variables.push_back(std::string(CrashStacks::kVariable) + "=1");
   std::vector<char*> environment;
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
