@@ -85,6 +85,9 @@ void CrashStacks::InstallIfAsked() {
 }
 
 void CrashStacks::Install() {
+  // Once: a second time would keep this handler as the one before it.
+  static std::atomic<bool> installed{false};
+  if (installed.exchange(true)) return;
   FindGdb();
   // Where the system lets only ancestors attach, gdb is this process's
   // child.
