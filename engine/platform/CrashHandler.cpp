@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr std::size_t kStackSize = 64 * 1024;
 char gFileName[256] = "VerdaliaDump.dmp";
+std::atomic<void (*)(int)> gAfterRecord{nullptr};
 
 // Signal-safe text: nothing here allocates or locks.
 void Put(int fd, const char* text) {
@@ -80,6 +82,7 @@ void OnFault(int signal, siginfo_t* info, void*) {
   } else {
     Put(STDOUT_FILENO, "Opppsss!!!\n");
   }
+  if (void (*const after)(int) = gAfterRecord.load()) after(signal);
   // The default action ends the process with the signal.
   struct sigaction fallback = {};
   fallback.sa_handler = SIG_DFL;
@@ -108,6 +111,8 @@ void CrashHandler::Install(const std::string& fileName) {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   for (int signal : kSignals) sigaction(signal, &action, nullptr);
 }
+
+void CrashHandler::SetAfterRecord(void (*after)(int signal)) { gAfterRecord.store(after); }
 
 namespace {
 // A thread's signal stack, switched off and freed when the thread ends.

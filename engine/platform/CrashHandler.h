@@ -16,6 +16,10 @@ class CrashHandler {
   static void Install(const std::string& fileName);
   // A signal stack for the calling thread (threads started after Install).
   static void AddThreadStack();
+  // Called with the signal once the record is written and the lines are
+  // printed, before the process ends: a debugging aid may print more of
+  // the crash there (every thread's stack). Signal-safe, as the handler.
+  static void SetAfterRecord(void (*after)(int signal));
 };
 
 }  // namespace Orvik::Platform

@@ -9,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/CursorManager.h"
 #include "engine/render/LayerCache.h"
+#include "engine/render/PresentWatch.h"
 #include "engine/render/Texture.h"
 
 namespace Orvik {
@@ -504,6 +505,7 @@ void RenderSystem::SetMatrices(unsigned width, unsigned height) {
 }
 
 void RenderSystem::Present() {
+  if (void (*const presented)() = PresentWatch::sOnPresent.load(std::memory_order_relaxed)) presented();
   if (!IsUsable()) return;
   // A frame that repeats the picture still on screen is neither drawn nor
   // swapped again; the window only paces the loop.

@@ -8,11 +8,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
+
+#include "tests/support/CrashStacks.h"
+#include "tests/support/LifeSign.h"
 
 namespace TestSupport {
 
 CommandRun RunCommand(const std::string& command, const std::string& waitingFor, int stillLooks) {
   CommandRun run;
+  // The command's environment, made before the fork: the sign of life it
+  // may give and the stacks it prints on a crash.
+  LifeSign sign;
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  if (sign.Ok()) variables.push_back(sign.Environment());
+  variables.push_back(std::string(CrashStacks::kVariable) + "=1");
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return run;
   const pid_t child = fork();
@@ -26,25 +41,25 @@ CommandRun RunCommand(const std::string& command, const std::string& waitingFor,
     // started.
     setpgid(0, 0);
     dup2(fds[1], STDOUT_FILENO);
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    if (sign.Ok()) fcntl(sign.Descriptor(), F_SETFD, 0);
+    execle("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr), environment.data());
     _exit(127);
   }
   setpgid(child, child);
   close(fds[1]);
-  Watchdog watchdog(waitingFor.empty() ? "the end of \"" + command + "\"" : waitingFor, stillLooks);
+  Watchdog watchdog(waitingFor.empty() ? "the end of \"" + command + "\"" : waitingFor, stillLooks, child, &sign);
   // Woken by output, by the end of the output, and by the command's end
-  // (it may leave a program behind that holds the pipe open).
+  // (it may leave a program behind that holds the pipe open); it looks
+  // on schedule however much the command prints.
   const int process = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   bool open = true;
   int raw = 0;
   bool ended = false;
   while (!ended) {
     pollfd fd[2] = {{open ? fds[0] : -1, POLLIN, 0}, {process, POLLIN, 0}};
-    const int ready = poll(fd, 2, Watchdog::kLookMilliseconds);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready == 0 && !watchdog.StoodStill()) continue;
-    if (ready <= 0) break;
-    if (fd[0].revents) {
+    const int ready = poll(fd, 2, watchdog.MillisecondsToLook());
+    if (ready < 0 && errno != EINTR) break;
+    if (ready > 0 && fd[0].revents) {
       char buffer[4096];
       const ssize_t got = read(fds[0], buffer, sizeof buffer);
       if (got > 0) {
@@ -54,7 +69,9 @@ CommandRun RunCommand(const std::string& command, const std::string& waitingFor,
       }
     }
     // Without a pidfd the end of the output stands for the command's.
-    if (fd[1].revents || (process < 0 && !open)) ended = waitpid(child, &raw, process < 0 ? 0 : WNOHANG) == child;
+    if (ready > 0 && (fd[1].revents || (process < 0 && !open)))
+      ended = waitpid(child, &raw, process < 0 ? 0 : WNOHANG) == child;
+    if (!ended && watchdog.MillisecondsToLook() == 0 && watchdog.StoodStill()) break;
   }
   // What is still buffered in the pipe belongs to the output.
   if (ended) {

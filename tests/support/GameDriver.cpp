@@ -6,6 +6,7 @@
 #include "engine/platform/GlGraphicsDevice.h"
 #include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Window.h"
+#include "engine/render/PresentWatch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/sound/Sound.h"
@@ -36,9 +37,13 @@ constexpr float kPictureWidth = 1024.0f;
 constexpr float kPictureHeight = 768.0f;
 
 // A level's loading screen that draws nothing: the loading is the same.
+// Each step counts as the picture the real screen would present, for a
+// watcher of the game's presents.
 class BlankLoadScreen : public ProgressScreen {
  public:
-  void DrawProgress(float) override {}
+  void DrawProgress(float) override {
+    if (void (*const presented)() = Orvik::PresentWatch::sOnPresent.load()) presented();
+  }
 };
 
 }  // namespace

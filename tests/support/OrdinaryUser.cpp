@@ -1,47 +1,55 @@
 #include "tests/support/OrdinaryUser.h"
 
-#include <sys/fsuid.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace TestSupport {
 
 namespace {
-constexpr uid_t kNobody = 65534;
+
+// Both are among the first 32 capabilities, in the first word of the sets.
+constexpr uint32_t kPassOverModes = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+// The calling thread's sets (pid 0 is the caller, not the process).
+bool GetSets(__user_cap_data_struct (&sets)[2]) {
+  __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capget, &header, sets) == 0;
+}
+
+bool SetSets(__user_cap_data_struct (&sets)[2]) {
+  __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  return syscall(SYS_capset, &header, sets) == 0;
+}
+
 }  // namespace
 
-void OrdinaryUser::OpenUp(const std::filesystem::path& top, const std::filesystem::path& saves, mode_t savesMode) {
-  namespace fs = std::filesystem;
-  fs::create_directories(saves);
-  fs::path folder = top;
-  ::chmod(folder.c_str(), 0755);
-  for (const fs::path& part : saves.parent_path().lexically_relative(top)) {
-    if (part == ".") continue;
-    folder /= part;
-    ::chmod(folder.c_str(), 0755);
-  }
-  for (const auto& entry : fs::directory_iterator(saves))
-    if (entry.is_regular_file()) ::chmod(entry.path().c_str(), 0666);
+void OrdinaryUser::OpenUp(const std::filesystem::path&, const std::filesystem::path& saves, mode_t savesMode) {
+  std::filesystem::create_directories(saves);
   ::chmod(saves.c_str(), savesMode);
 }
 
 OrdinaryUser::OrdinaryUser() {
-  if (::geteuid() != 0) {
-    mBinds = true;
-    return;
+  __user_cap_data_struct sets[2] = {};
+  if (!GetSets(sets)) return;
+  mDropped = sets[0].effective & kPassOverModes;
+  if (mDropped) {
+    // Only the effective set: the permitted one keeps them for End().
+    sets[0].effective &= ~kPassOverModes;
+    if (!SetSets(sets)) mDropped = 0;
   }
-  ::setfsuid(kNobody);
-  ::setfsgid(kNobody);
-  mSwitched = true;
-  // The call answers with the value before it: asked again, the one now.
-  mBinds = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == kNobody;
+  mBinds = GetSets(sets) && (sets[0].effective & kPassOverModes) == 0;
 }
 
 void OrdinaryUser::End() {
-  if (!mSwitched) return;
-  ::setfsgid(0);
-  ::setfsuid(0);
-  mSwitched = false;
+  if (!mDropped) return;
+  __user_cap_data_struct sets[2] = {};
+  if (GetSets(sets)) {
+    sets[0].effective |= mDropped & sets[0].permitted;
+    SetSets(sets);
+  }
+  mDropped = 0;
 }
 
 }  // namespace TestSupport

@@ -1,6 +1,7 @@
 // Every test program runs headless however it is started (make test, ctest,
-// or by hand), and leaks inside the system's GL, EGL and SDL stacks are not
-// reported as ours.
+// or by hand); run by another test, it gives that one its signs of life and
+// its stacks on a crash; and leaks inside the system's GL, EGL and SDL
+// stacks are not reported as ours.
 #include <dlfcn.h>
 #include <sys/prctl.h>
 
@@ -8,6 +9,8 @@
 #include <initializer_list>
 
 #include "game/main/GameShell.h"
+#include "tests/support/CrashStacks.h"
+#include "tests/support/LifeSign.h"
 
 namespace {
 
@@ -28,6 +31,10 @@ struct HeadlessDefaults {
     // A watchdog's gdb, started by whoever started this program, may read
     // its stacks where the system lets only ancestors do it.
     prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    // Run by a test that waits on it: the sign of life it gives, and the
+    // stacks of its threads should it crash.
+    TestSupport::LifeSign::Claim();
+    TestSupport::CrashStacks::InstallIfAsked();
   }
 };
 

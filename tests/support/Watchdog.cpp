@@ -1,23 +1,43 @@
 #include "tests/support/Watchdog.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
+
+#include "tests/support/LifeSign.h"
 
 namespace TestSupport {
 
 namespace {
 
+// A file of /proc, read whole with plain calls: a process that ends
+// between the open and the read (ESRCH) or before the open is gone, and its
+// file reads as empty; nothing here throws.
 std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (errno != EINTR) {
+      text.clear();
+      break;
+    }
+  }
+  close(fd);
+  return text;
 }
 
 std::string Output(const std::string& command) {
@@ -86,18 +106,35 @@ std::string ThreadsFromProc(pid_t pid) {
 
 }  // namespace
 
-Watchdog::Watchdog(std::string waitingFor, int stillLooks)
-    : mWaitingFor(std::move(waitingFor)), mStillLooks(std::max(stillLooks, 1)), mMotion(Motion()) {}
+Watchdog::Watchdog(std::string waitingFor, int stillLooks, pid_t watched, const LifeSign* sign)
+    : mWaitingFor(std::move(waitingFor)),
+      mStillLooks(std::max(stillLooks, 1)),
+      mWatched(watched),
+      mSign(sign),
+      mMotion(Motion()),
+      mNextLook(std::chrono::steady_clock::now() + std::chrono::milliseconds(kLookMilliseconds)) {}
 
 bool Watchdog::StoodStill() {
+  LifeSign::Give();
+  if (mSign) mSign->Looked();
   const uint64_t motion = Motion();
   mStill = motion == mMotion ? mStill + 1 : 0;
   mMotion = motion;
+  mNextLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLookMilliseconds);
   return mStill >= mStillLooks;
 }
 
-uint64_t Watchdog::Motion() {
-  // Each process's parent, to find those this one started and theirs.
+int Watchdog::MillisecondsToLook() const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(mNextLook - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<long long>(left.count(), 0, kLookMilliseconds));
+}
+
+uint64_t Watchdog::Motion() const {
+  // Once the program gives its own sign, nothing else counts: its threads
+  // that still read and write while its loop stands still would hide the
+  // hang.
+  if (mSign && mSign->Count() > 0) return mSign->Count();
+  // Each process's parent, to find those below the watched one.
   std::map<pid_t, pid_t> parents;
   if (DIR* proc = opendir("/proc")) {
     while (const dirent* entry = readdir(proc)) {
@@ -108,20 +145,21 @@ uint64_t Watchdog::Motion() {
     }
     closedir(proc);
   }
-  const pid_t self = getpid();
+  const pid_t top = mWatched > 0 ? mWatched : getpid();
   uint64_t motion = 0;
   for (const auto& [pid, parent] : parents) {
-    pid_t up = parent;
+    pid_t up = pid == mWatched ? top : parent;
     // Bounded: a parent recycled into a loop ends the walk.
-    for (std::size_t steps = 0; up > 1 && up != self && steps < parents.size(); ++steps) {
+    for (std::size_t steps = 0; up > 1 && up != top && steps < parents.size(); ++steps) {
       const auto it = parents.find(up);
       up = it == parents.end() ? 0 : it->second;
     }
-    if (up != self) continue;
+    if (up != top) continue;
     // Its pid, so that a process that starts or ends counts too, and the
     // bytes it read and wrote through any call (a file, the X connection,
     // a pipe). Not processor time: a thread that still runs (the sound's)
-    // would hide a hung one.
+    // would hide a hung one, and a program that spins without reading or
+    // writing is a hang too.
     motion += static_cast<uint64_t>(pid);
     std::istringstream io(ReadWhole("/proc/" + std::to_string(pid) + "/io"));
     std::string key;

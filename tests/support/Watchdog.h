@@ -1,32 +1,50 @@
 #pragma once
 // A bound on a hang, not on time: a test that waits on another program (an
 // X server, a window manager, the game in a process of its own) looks now
-// and then at whether anything it started is still moving (reading or
-// writing, through files, pipes or the X connection, starting or ending).
-// Only programs that have all stood still for many looks in a row are a
-// hang, however busy the machine: a slow run still moves. The failure says
-// what was waited for, with the stacks of the threads of the program that
-// did not answer. Nothing is asserted about how long a wait took.
+// and then at whether what it waits on still gets on. A test program run
+// as a command gives a sign of life of its own (LifeSign): the pictures its
+// game presents and the looks of its own waits; only that counts once it
+// gives one, so a game whose main loop stands still is a hang however much
+// its other threads still read and write. A program that gives no such sign
+// counts as moving while it or anything it started reads or writes
+// (through files, pipes or the X connection), starts or ends; one that
+// spins without doing so stands still. Only a wait that saw no such sign
+// for many looks in a row is a hang, however busy the machine: a slow run
+// still moves. The failure says what was waited for, with the stacks of the
+// threads of the program that did not answer. Nothing is asserted about how
+// long a wait took.
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace TestSupport {
 
+class LifeSign;
+
 class Watchdog {
  public:
-  // A wait returns after this long without news to let it look.
+  // A wait looks once this long after its last look.
   static constexpr int kLookMilliseconds = 1000;
   // Far more than any healthy program stands still while a test waits on
   // it.
   static constexpr int kStillLooks = 120;
 
-  explicit Watchdog(std::string waitingFor, int stillLooks = kStillLooks);
+  // watched: the process waited on, it and what it starts (0: everything
+  // this process started); sign: the one it gives, if it was handed one.
+  explicit Watchdog(std::string waitingFor, int stillLooks = kStillLooks, pid_t watched = 0,
+                    const LifeSign* sign = nullptr);
 
-  // After a wait that brought no news: looks again, and tells whether
-  // everything has now stood still for the number of looks it was given.
+  // A wait looks once every kLookMilliseconds, whatever news came
+  // meanwhile (a program that hangs may still print): tells whether what
+  // it waits on has now stood still for the number of looks it was given.
+  // A look is a step of this program's own, a sign of life to whoever
+  // waits on it.
   bool StoodStill();
+  // How long a wait may sleep before the next look is due (0: now), for
+  // a wait that news may wake before then.
+  int MillisecondsToLook() const;
   const std::string& WaitingFor() const { return mWaitingFor; }
 
   // What a failure says: what was waited for and for how many looks, then
@@ -37,14 +55,17 @@ class Watchdog {
   static std::string Stacks(pid_t process);
 
  private:
-  // A sum of what every process below this one has done so far: any
-  // change is a sign of life.
-  static uint64_t Motion();
+  // The sign's count once the program gives one; else a sum of what the
+  // watched processes have done so far. Any change is a sign of life.
+  uint64_t Motion() const;
 
   std::string mWaitingFor;
   int mStillLooks;
+  pid_t mWatched;
+  const LifeSign* mSign;
   int mStill = 0;
   uint64_t mMotion;
+  std::chrono::steady_clock::time_point mNextLook;
 };
 
 }  // namespace TestSupport

@@ -47,7 +47,7 @@ void Stop(pid_t& pid) {
   kill(pid, SIGTERM);
   const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (process >= 0) {
-    Watchdog watchdog("the end of a program on SIGTERM");
+    Watchdog watchdog("the end of a program on SIGTERM", Watchdog::kStillLooks, pid);
     pollfd fd = {process, POLLIN, 0};
     for (;;) {
       const int ready = poll(&fd, 1, Watchdog::kLookMilliseconds);
@@ -89,7 +89,7 @@ void XServer::StartServer(int width, int height) {
   close(fds[1]);
   // Waits until the server writes its number, or ends and so closes the
   // pipe.
-  Watchdog watchdog("Xvfb's display number");
+  Watchdog watchdog("Xvfb's display number", Watchdog::kStillLooks, mServer);
   std::string number;
   char c = 0;
   for (;;) {
@@ -119,7 +119,7 @@ void XServer::StartWindowManager() {
   mManager = Spawn({"openbox", "--sm-disable"}, mName, -1);
   // Woken by the root's properties or by openbox's end, whichever first.
   const int process = static_cast<int>(syscall(SYS_pidfd_open, mManager, 0));
-  Watchdog watchdog("openbox naming itself on the root");
+  Watchdog watchdog("openbox naming itself on the root", Watchdog::kStillLooks, mManager);
   XDesktop desktop(mName.c_str());
   const bool ready = desktop.Ok() && desktop.WaitForWindowManager(process, watchdog);
   if (process >= 0) close(process);

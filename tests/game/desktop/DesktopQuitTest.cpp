@@ -212,7 +212,9 @@ ScenarioRun RunScenario(const XServer& server, const std::string& at, const std:
                         const TestSupport::TempDir& folder) {
   const std::string what = "VERDALIA_QUIT_AT=" + at + " VERDALIA_QUIT_BY=" + by;
   std::ostringstream command;
-  command << "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX DISPLAY=" << server.Name()
+  // As the shell's last word: a crash shows as its signal, after the
+  // stacks of its threads (the scenario prints them itself).
+  command << "exec env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX DISPLAY=" << server.Name()
           << " SDL_VIDEODRIVER=x11 VERDALIA_LOG=1 TMPDIR=" << folder.Path().string()
           << " VERDALIA_X_SERVER_PID=" << server.Pid() << " " << what << " " << Self()
           << " --gtest_also_run_disabled_tests --gtest_filter=DISABLED_QuitScenario.TheGameMeetsItsEnd 2>&1";

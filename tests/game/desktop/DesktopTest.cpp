@@ -77,8 +77,10 @@ TestSupport::CommandRun RunScenario(const XServer& server, const char* present, 
                                     const std::string& environment = "") {
   std::ostringstream command;
   // The scenario runs whole, whatever shard of this program started it.
-  // With its log, which names the way of presenting and each X error.
-  command << "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX DISPLAY=" << server.Name()
+  // With its log, which names the way of presenting and each X error, and
+  // as the shell's last word, so that a crash shows as its signal (after
+  // the stacks of its threads, which it prints itself).
+  command << "exec env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX DISPLAY=" << server.Name()
           << " SDL_VIDEODRIVER=x11 VERDALIA_LOG=1 VERDALIA_PRESENT=" << present << " "
           << environment << " " << Self() << " --gtest_also_run_disabled_tests --gtest_filter=" << scenario
           << " 2>&1";
@@ -100,7 +102,9 @@ void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
   }
   const bool passed = run.output.find("[  PASSED  ] 1 test") != std::string::npos;
   EXPECT_TRUE(run.status == 0 && passed) << "the game's process on " << desktop.name << " ended with status "
-                                         << run.status << ":\n"
+                                         << run.status
+                                         << (run.signal ? " by signal " + std::to_string(run.signal) : std::string())
+                                         << ":\n"
                                          << run.output;
   // Its log said how it presents, and what the server offered.
   if (*desktop.present) {

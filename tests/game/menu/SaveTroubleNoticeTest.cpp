@@ -121,7 +121,6 @@ class SaveTroubleGame : public testing::Test {
         ASSERT_TRUE(mLimit->Set());
         break;
       case Cause::kUnreadableFile:
-        TestSupport::OrdinaryUser::OpenUp(mGame->Folder(), Saves(), 0777);
         ::chmod((Saves() / "Save0_5.dat").c_str(), 0);
         mUser.emplace();
         ASSERT_TRUE(mUser->Binds());

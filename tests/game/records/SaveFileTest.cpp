@@ -170,7 +170,8 @@ TEST_F(SaveFileTest, AFileThatCannotBeReadIsLeftWhereItIsAndNotSavedOver) {
   const std::string path = Path("x.dat");
   ASSERT_TRUE(SaveFile::Write(path, {0x78}, nullptr));
   ASSERT_TRUE(SaveFile::Write(path, {0x77, 9}, nullptr));
-  TestSupport::OrdinaryUser::OpenUp(mDir.Path(), mDir.Path() / "a" / "b", 0777);
+  // Root's own file, of mode 0: root without its powers over modes may not
+  // read it.
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
   TestSupport::OrdinaryUser user;
   ASSERT_TRUE(user.Binds());

@@ -1,0 +1,94 @@
+// A program a test runs that ends by a fault prints the stacks of all its
+// threads, by name, into the output the test keeps: one CI log is then
+// enough to find where a rare crash of a scenario happened. With the
+// game's own crash handler installed (as the scenarios that end the game
+// do) and without it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/platform/CrashHandler.h"
+#include "tests/support/CommandRun.h"
+#include "tests/support/ScopedCurrentDir.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// ---- in the scenario's process ----
+
+volatile int* gNowhere = nullptr;
+std::mutex gMutex;
+std::condition_variable gParked;
+bool gWaiting = false;
+
+// Where the other thread waits; the stacks must name it.
+__attribute__((noinline)) void AnotherThreadWaitsHere() {
+  std::unique_lock<std::mutex> lock(gMutex);
+  gWaiting = true;
+  gParked.notify_all();
+  gParked.wait(lock, [] { return false; });
+}
+
+// Where the fault happens; the stacks must name it too.
+__attribute__((noinline)) void TheFaultHappensHere() {
+  *gNowhere = 1;
+  asm volatile("");
+}
+
+}  // namespace
+
+// VERDALIA_CRASH_HANDLER=1 installs the game's crash handler first, its
+// record going into the current folder.
+TEST(DISABLED_CrashScenario, AThreadFaultsWhileAnotherWaits) {
+  const char* handler = std::getenv("VERDALIA_CRASH_HANDLER");
+  if (handler && *handler == '1') Orvik::Platform::CrashHandler::Install("crash.txt");
+  std::thread other(AnotherThreadWaitsHere);
+  {
+    std::unique_lock<std::mutex> lock(gMutex);
+    gParked.wait(lock, [] { return gWaiting; });
+  }
+  TheFaultHappensHere();
+  other.join();
+}
+
+namespace {
+
+// ---- in the test's process ----
+
+class ACrash : public testing::TestWithParam<bool> {};
+
+TEST_P(ACrash, PrintsTheStacksOfEveryThreadByName) {
+  const TestSupport::TempDir folder;
+  TestSupport::ScopedCurrentDir here;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const TestSupport::CommandRun run = TestSupport::RunCommand(
+      "exec env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX TMPDIR=" + folder.Path().string() +
+      " VERDALIA_CRASH_HANDLER=" + (GetParam() ? "1 " : "0 ") + self +
+      " --gtest_also_run_disabled_tests --gtest_filter=DISABLED_CrashScenario.AThreadFaultsWhileAnotherWaits 2>&1");
+  EXPECT_FALSE(run.hung) << run.output;
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_EQ(run.signal, SIGSEGV) << "status " << run.status << ":\n" << run.output;
+#else
+  // The sanitizer's own report ends it, after the stacks.
+  EXPECT_NE(run.status, 0) << run.output;
+#endif
+  EXPECT_NE(run.output.find("--- signal 11: the stacks of every thread of process"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("TheFaultHappensHere"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("AnotherThreadWaitsHere"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--- the end of the stacks"), std::string::npos) << run.output;
+  if (GetParam()) {
+    EXPECT_NE(run.output.find("ExceptionAddress: 0x0"), std::string::npos) << "the game's lines first:\n" << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, ACrash, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "UnderTheGamesCrashHandler" : "WithoutIt");
+});
+
+}  // namespace
