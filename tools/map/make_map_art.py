@@ -94,6 +94,7 @@ MILL_ITEM = 14
 SAILS = [((474, 366), (511, 369), (484, 404), (514, 397)), ((527, 338), (578, 342), (531, 397), (580, 390)),
          ((560, 362), (597, 365), (570, 400), (600, 393))]
 MILL_PLACE = (472, 340)
+WHEEL = (117, 290)  # where the map draws the water wheel, 64 x 64
 
 
 def sail_hub(corners):
@@ -109,6 +110,7 @@ def item_places():
         d.rectangle([x - 2, y - 2, x + BUTTON_W + 2, y + BUTTON_H + 2], fill=255)
     d.rectangle([0, 0, 320, 300], fill=255)
     d.rectangle([770, 690, W, H], fill=255)
+    d.rectangle([WHEEL[0] - 2, WHEEL[1] - 2, WHEEL[0] + 66, WHEEL[1] + 66], fill=255)  # the water wheel turns here
     pictures = item_icons()
 
     def drawn(i):
