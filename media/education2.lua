@@ -1,5 +1,5 @@
 -- The tutorial of level 2 on its first play: buying the garden plot, hiring the gardener and ordering water at the well;
--- while those wait for their moment, the rope the juice press's worker needs.
+-- while those wait for their moment, the rope the juicer's worker needs.
 -- A hint file: one window a tip, its text the string of its name.
 HintList = {
   "Edu2Plot",
@@ -22,7 +22,7 @@ hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
                 Animation = { FramesCols = 4, FramesRows = 1 } }
 
 -- look: cornerType fixes the corner the pointer hangs from (0: the window opens left and up, 1: right and up);
--- width, when not 300. The well's and the rope's tips open clear of the juice press.
+-- width, when not 300. The well's and the rope's tips open clear of the juicer.
 local function Tip(name, height, look)
   look = look or {}
   local width = look.width or 300
@@ -43,7 +43,7 @@ Edu2Plot = Tip("Edu2Plot", 76)
 Edu2BuyPlot = Tip("Edu2BuyPlot", 76)
 Edu2Garden = Tip("Edu2Garden", 76)
 Edu2GardenerTab = Tip("Edu2GardenerTab", 76)
-Edu2HireGardener = Tip("Edu2HireGardener", 98)
+Edu2HireGardener = Tip("Edu2HireGardener", 76)
 Edu2NoMoney = Tip("Edu2NoMoney", 98)
 Edu2WaitMoney = Tip("Edu2WaitMoney", 76)
 Edu2SeedsNow = Tip("Edu2SeedsNow", 76)
@@ -57,10 +57,10 @@ Edu2BuyRope = Tip("Edu2BuyRope", 76)
 -- startTime -1 waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu2Plot", hintPos = {830, 384}, startTime = 2, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2BuyPlot", hintPos = {280, 710}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2BuyPlot", hintPos = {340, 720}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2Garden", hintPos = {830, 384}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2GardenerTab", hintPos = {270, 655}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2HireGardener", hintPos = {240, 700}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2GardenerTab", hintPos = {300, 650}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2HireGardener", hintPos = {272, 756}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu2NoMoney", hintPos = {505, 500}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2WaitMoney", hintPos = {676, 30}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu2SeedsNow", hintPos = {896, 380}, startTime = 0, lock = 0 },

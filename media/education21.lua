@@ -1,10 +1,13 @@
--- The tutorial of level 21 on its first play: goods bought for the storehouse.
+-- The tutorial of level 21 on its first play: goods bought for the storehouse, and the way back to a
+-- staffed garden's or building's own tab once its worker is hired.
 -- A hint file: one window a tip, its text the string of its name.
 HintList = {
   "Edu21Offer",
   "Edu21Open",
   "Edu21BuyPage",
   "Edu21Buy",
+  "Edu21GardenTab",
+  "Edu21BuildingTab",
 }
 
 -- The pointer at a hint window's corner, as in "GameHint.lua".
@@ -34,13 +37,19 @@ Edu21Offer = Tip("Edu21Offer", 76, { cornerType = 1, width = 340 })
 Edu21Open = Tip("Edu21Open", 76, { cornerType = 1, width = 340 })
 Edu21BuyPage = Tip("Edu21BuyPage", 76)
 Edu21Buy = Tip("Edu21Buy", 98)
+Edu21GardenTab = Tip("Edu21GardenTab", 98)
+Edu21BuildingTab = Tip("Edu21BuildingTab", 98)
 
 -- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
--- the thief). eventType 0 ends a tip with a click on its window; startTime -1
+-- the thief), group 4 the way back to a staffed garden's (tip 0) or building's
+-- (tip 1) tab while its worker's page is up and it has nothing to do.
+-- eventType 0 ends a tip with a click on its window; startTime -1
 -- waits for the level's chooser; lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu21Offer", hintPos = {70, 453}, startTime = 3, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu21Open", hintPos = {70, 453}, startTime = 0, lock = 0 },
   { iGroup = 1, eventType = 1, hintName = "Edu21BuyPage", hintPos = {760, 50}, startTime = -1, lock = 0 },
   { iGroup = 1, eventType = 0, hintName = "Edu21Buy", hintPos = {404, 190}, startTime = 0, lock = 0 },
+  { iGroup = 4, eventType = 1, hintName = "Edu21GardenTab", hintPos = {70, 642}, startTime = -1, lock = 0 },
+  { iGroup = 4, eventType = 1, hintName = "Edu21BuildingTab", hintPos = {70, 642}, startTime = -1, lock = 0 },
 }

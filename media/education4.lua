@@ -1,5 +1,5 @@
--- The tutorial of level 4 on its first play: buying the juice press and its first order, and, once its
--- worker is hired, the way back to the press's own page where that order is given.
+-- The tutorial of level 4 on its first play: buying the juicer and its first order, and, once its
+-- worker is hired, the way back to the juicer's own page where that order is given.
 -- A hint file: one window a tip, its text the string of its name.
 HintList = {
   "Edu4Plot",
@@ -35,13 +35,13 @@ Edu4Juice = Tip("Edu4Juice", 98)
 Edu4Press = Tip("Edu4Press", 76, { cornerType = 1 })
 Edu4PressTab = Tip("Edu4PressTab", 76)
 
--- The tips: group 0 on the field, group 3 the way back to the press's page while the order's tip
--- waits for it (the press, pointed at where it stands, or its tab above the panel). eventType 0 ends a
+-- The tips: group 0 on the field, group 3 the way back to the juicer's page while the order's tip
+-- waits for it (the juicer, pointed at where it stands, or its tab above the panel). eventType 0 ends a
 -- tip with a click on its window; startTime -1 waits for the level's chooser (the order's tip, once the
--- press has its worker); lock 1 stops the level while it shows.
+-- juicer has its worker); lock 1 stops the level while it shows.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu4Plot", hintPos = {545, 305}, startTime = 2, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu4BuyPlot", hintPos = {280, 710}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu4BuyPlot", hintPos = {340, 720}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu4Juice", hintPos = {240, 700}, startTime = -1, lock = 0 },
   { iGroup = 3, eventType = 1, hintName = "Edu4Press", hintPos = {545, 305}, startTime = -1, lock = 0 },
   { iGroup = 3, eventType = 1, hintName = "Edu4PressTab", hintPos = {70, 642}, startTime = -1, lock = 0 },

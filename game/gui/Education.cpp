@@ -350,12 +350,16 @@ void Education::Choose() {
         return;
       }
       if (thiefOpen && thiefTips->second.events[0].startTime != kWaiting && Enter(kThiefGroup)) NextTip();
+      if (AppointmentTipsHireWayBack()) return;
       AppointmentTipsIndexLevel3();
       return;
     }
     case 4: AppointmentTipsIndexLevel4(); return;
     case 8: AppointmentTipsIndexLevel8(); return;
-    case 21: AppointmentTipsIndexLevel21(); return;
+    case 21:
+      if (AppointmentTipsHireWayBack()) return;
+      AppointmentTipsIndexLevel21();
+      return;
     default: return;
   }
 }
@@ -573,6 +577,27 @@ void Education::AppointmentTipsWayBack(const Entity& maker) {
   StartCurrentTip();
 }
 
+bool Education::AppointmentTipsHireWayBack() {
+  const auto found = mGroups.find(kHireWayBackGroup);
+  if (found == mGroups.end() || found->second.done != 0 || found->second.events.empty()) return false;
+  const Level* level = Level::Instance();
+  if (!level || !level->mEntityManager) return false;
+  for (const auto& [kind, entity] : level->mEntityManager->mEntities) {
+    const bool garden = dynamic_cast<const EntityGarden*>(entity) != nullptr;
+    if (!garden && !dynamic_cast<const EntityBuilding*>(entity)) continue;
+    // The worker's page of an object that has its worker and nothing to do.
+    if (!SelectedOnTab(entity, 1) || !entity->mWorker || !entity->mWorker->mIsActive || HasOrder(entity)) continue;
+    const int32_t tip = garden ? 0 : 1;
+    if (static_cast<std::size_t>(tip) >= found->second.events.size()) return false;
+    TipGroup* group = Enter(kHireWayBackGroup);
+    if (!group) return false;
+    SetTip(*group, tip);
+    StartCurrentTip();
+    return true;
+  }
+  return false;
+}
+
 void Education::AppointmentTipsRope(uint8_t building) {
   const auto* rope = dynamic_cast<const EntityRope*>(FindEntity(TE_ROPE));
   const bool built = !rope || rope->mPoints.empty();
@@ -656,6 +681,7 @@ void Education::Record::ReadWrite(Stream& s) {
   for (auto& [number, group] : mGroups) {
     if (mBeforeRopeTips && number >= kRopeGroup) continue;
     if (mBeforeWayBackTips && number >= kWayBackGroup) continue;
+    if (mBeforeHireWayBackTips && number >= kHireWayBackGroup) continue;
     for (EducationEvent& event : group.events) {
       int32_t kind = event.eventType;
       int32_t lock = event.lock;
@@ -685,6 +711,7 @@ void Education::Load(Orvik::BinaryReader& file) {
   const SaveLoadManager* registry = SaveLoadManager::Instance();
   record.mBeforeRopeTips = registry && registry->GetLayout() < SaveLoadManager::kTutorialRopeLayout;
   record.mBeforeWayBackTips = registry && registry->GetLayout() < SaveLoadManager::kTutorialWayBackLayout;
+  record.mBeforeHireWayBackTips = registry && registry->GetLayout() < SaveLoadManager::kTutorialHireWayBackLayout;
   LoadRecord(*this, file, record);
 }
 

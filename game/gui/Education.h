@@ -86,10 +86,17 @@ class Education : public Blank, public SaveLoadObject {
   // way back to the press's own page, where the order tip waits.
   void AppointmentTipsWayBack(const Entity& maker);
 
+  // Levels 3 and 21: a hire leaves the player on the worker's page; while
+  // that page of an idle garden or building is up, a tip leads to the
+  // object's own tab, where its order is given. True while it shows.
+  bool AppointmentTipsHireWayBack();
+
   static constexpr int32_t kFieldGroup = 0;
   static constexpr int32_t kThiefGroup = 1;
   static constexpr int32_t kRopeGroup = 2;
   static constexpr int32_t kWayBackGroup = 3;
+  // Tip 0 for a garden's page, tip 1 (when the file has it) a building's.
+  static constexpr int32_t kHireWayBackGroup = 4;
 
   // Per tip its state, per group its place, then the group and three bytes;
   // the counts come from the file, so a changed file changes the length. A
@@ -106,8 +113,10 @@ class Education : public Blank, public SaveLoadObject {
     // had then give way to the file's.
     bool mBeforeRopeTips = false;
     // A record written before the way back's tips holds the groups below
-    // theirs.
+    // theirs; one written before the way back after a hire, those below
+    // that group.
     bool mBeforeWayBackTips = false;
+    bool mBeforeHireWayBackTips = false;
 
     template <class Stream>
     void ReadWrite(Stream& s);

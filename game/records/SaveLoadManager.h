@@ -18,14 +18,16 @@ class SaveLoadManager : public Orvik::Singleton<SaveLoadManager> {
   // The layouts of the records. Layout 0, the first, leaves out the
   // gardener's errand flag; layout 1 keeps it; layout 2 holds the
   // tutorials' groups from the rope's on, which came with it; layout 3
-  // those from the way back's on. A record whose layout changes reads the
-  // layout of the stream being read (GetLayout).
+  // those from the way back's on; layout 4 those from the way back after a
+  // hire on. A record whose layout changes reads the layout of the stream
+  // being read (GetLayout).
   static constexpr uint32_t kFirstLayout = 0;
   static constexpr uint32_t kGardenerErrandLayout = 1;
   static constexpr uint32_t kTutorialRopeLayout = 2;
   static constexpr uint32_t kTutorialWayBackLayout = 3;
+  static constexpr uint32_t kTutorialHireWayBackLayout = 4;
   // The layout written.
-  static constexpr uint32_t kLayout = 3;
+  static constexpr uint32_t kLayout = 4;
 
   SaveLoadManager() = default;
   ~SaveLoadManager();

@@ -299,6 +299,19 @@ bool ToMapBoard(GameDriver& game, int32_t board, int steps) {
 
 bool Settled(GameDriver& game, int frames) { return game.Step(frames); }
 
+// The map after so many levels won, its scenery as a profile's load puts
+// it; the mouse off the signposts.
+bool ToMapWon(GameDriver& game, int won) {
+  SetProgress(game, won);
+  Map* map = Map::Instance();
+  if (!map) return false;
+  map->ResetSceneryItems();
+  map->RestoreSceneryItems();
+  if (!ToMap(game)) return false;
+  game.MoveMouse(700, 30);
+  return Settled(game, 30);
+}
+
 // The visible element of that name in the container or one inside it.
 Orvik::GuiElement* Search(Orvik::GuiContainer* container, const std::string& name) {
   if (!container || !container->mVisible) return nullptr;
@@ -374,6 +387,9 @@ std::vector<GameScreen> FixedScreens() {
       {"MainMenu", 0, kMenuScreen, GMT_NONE, [](GameDriver& game) { return Settled(game, 30); }},
       {"MainMenuRewards", 0, kMenuScreen, GMT_NONE, ToMenuRewards},
       {"Map", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMap(game) && Settled(game, 30); }},
+      {"MapWon10", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapWon(game, 10); }},
+      {"MapWon27", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapWon(game, 27); }},
+      {"MapWonAll", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapWon(game, kCampaignLevels); }},
       {"MapShop", 0, kMapScreen, GMT_NONE, ToMapShop},
       {"MapShopWants52", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapShopWanting(game, 52); }},
       {"MapShopWants60", 0, kMapScreen, GMT_NONE, [](GameDriver& game) { return ToMapShopWanting(game, 60); }},

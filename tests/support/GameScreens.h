@@ -58,7 +58,8 @@ inline constexpr int kCampaignLevels = 67;
 std::vector<int> AllLevels();
 
 // The screens and windows that show no particular level: the main menu
-// (idle, and with its rewards appearing), the map, the map shop (with its
+// (idle, and with its rewards appearing), the map (fresh, after 10 and 27
+// levels won and with every level won), the map shop (with its
 // arrows at the goods levels 52 and 60 want), the map with either of the
 // rival's boards up, the storehouse window on each tab, the statistics window of a won level, the
 // pause menu and what it asks, the achievements screen, the reward window,

@@ -3,7 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -15,6 +18,9 @@
 #include "engine/gui/GuiText.h"
 #include "engine/gui/TextLayout.h"
 #include "engine/render/AnimatedSprite.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/PngImage.h"
 #include "engine/render/Sprite.h"
 #include "engine/script/LocaleManager.h"
 #include "game/entity/Entity.h"
@@ -33,6 +39,7 @@
 #include "game/main/Main.h"
 #include "game/map/CompeteBoard.h"
 #include "game/map/Map.h"
+#include "game/map/MapItem.h"
 #include "game/map/MapShopGui.h"
 #include "game/map/ProgressBoardList.h"
 #include "game/util/Hint.h"
@@ -519,6 +526,162 @@ void CheckRaceBoard(std::vector<std::string>& faults) {
         faults.push_back("race board: " + face.name + " " + Where(face.rect) + " covers " + bar.name + " " + Where(bar.rect));
 }
 
+// The map's scenery as the landscape shows it now: no item's picture over
+// another's or over the water, and each of the mill's sails turning on its
+// own tower, off the water.
+class MapScenery {
+ public:
+  explicit MapScenery(Map& map) : mMap(map) {
+    for (Orvik::Mesh* river : map.mRivers) AddWater(river);
+    AddWater(map.mPond);
+  }
+
+  void Check(std::vector<std::string>& faults) {
+    if (!mMap.mItemIcons || mMap.mItemIcons->mFrames.empty()) return;
+    const std::vector<uint8_t>& alpha = Alpha(mMap.mItemIcons->GetImageName());
+    // Shown and whole: an effect under way is drawn over things on purpose.
+    std::vector<const MapItem*> shown;
+    for (const MapItem* item : mMap.mDrawItems)
+      if (item && item->mDraw && !item->mEffectOn) shown.push_back(item);
+    const auto name = [&](const MapItem& item) {
+      return "scenery item " + std::to_string(item.mIndex) + " " + Where(Bounds(item));
+    };
+    for (std::size_t a = 0; a < shown.size(); ++a) {
+      const MapItem& p = *shown[a];
+      int wet = 0;
+      Each(Bounds(p), [&](float x, float y) { wet += Shows(p, alpha, x, y) && InWater(x, y); });
+      if (wet > kCommonPixels) faults.push_back("map: " + name(p) + " lies over the water by " + std::to_string(wet) + " pixels");
+      for (std::size_t b = a + 1; b < shown.size(); ++b) {
+        const MapItem& q = *shown[b];
+        int common = 0;
+        Each(Bounds(p), [&](float x, float y) { common += Shows(p, alpha, x, y) && Shows(q, alpha, x, y); });
+        if (common > kCommonPixels)
+          faults.push_back("map: " + name(q) + " is drawn over " + name(p) + " by " + std::to_string(common) + " pixels");
+      }
+    }
+    for (std::size_t m = 0; m < shown.size(); ++m) {
+      const MapItem& mill = *shown[m];
+      if (mill.mFunction != MapItem::kMill) continue;
+      for (int i = 0; i < 3; ++i) {
+        Orvik::Mesh* sail = mMap.mMill[i];
+        if (!sail || !sail->HasGrid() || sail->mNumsCellX < 2 || sail->mNumsCellY < 2) continue;
+        // The picture turns inside its corners, about their middle; its
+        // blades sweep the disc within them.
+        const Orvik::RenderVertex* c[4] = {&sail->GridVertex(0, 0), &sail->GridVertex(1, 0), &sail->GridVertex(0, 1),
+                                           &sail->GridVertex(1, 1)};
+        float hx = 0.0f, hy = 0.0f, left = c[0]->x, right = c[0]->x, top = c[0]->y, bottom = c[0]->y;
+        for (const Orvik::RenderVertex* v : c) {
+          hx += v->x / 4.0f;
+          hy += v->y / 4.0f;
+          left = std::min(left, v->x), right = std::max(right, v->x);
+          top = std::min(top, v->y), bottom = std::max(bottom, v->y);
+        }
+        const float reach = 0.45f * std::min(right - left, bottom - top);
+        const std::string what = "map: sail " + std::to_string(i) + " about (" + std::to_string(static_cast<int>(hx)) +
+                                 "," + std::to_string(static_cast<int>(hy)) + ")";
+        int wet = 0;
+        Each(Orvik::Rect(hx - reach, hy - reach, hx + reach, hy + reach), [&](float x, float y) {
+          wet += (x - hx) * (x - hx) + (y - hy) * (y - hy) <= reach * reach && InWater(x, y);
+        });
+        if (wet > kCommonPixels) faults.push_back(what + " turns over the water by " + std::to_string(wet) + " pixels");
+        // The tower stands under the hub: the mill's own picture shows just
+        // below it, and nothing drawn later hides it.
+        int tower = 0;
+        Each(Orvik::Rect(hx - 2.0f, hy + 2.0f, hx + 2.0f, hy + 10.0f),
+             [&](float x, float y) { tower += Shows(mill, alpha, x, y); });
+        if (tower < 16) faults.push_back(what + " has no tower of " + name(mill) + " under it");
+        for (std::size_t b = m + 1; b < shown.size(); ++b) {
+          int hidden = 0;
+          Each(Orvik::Rect(hx - 4.0f, hy, hx + 4.0f, hy + 12.0f),
+               [&](float x, float y) { hidden += Shows(*shown[b], alpha, x, y); });
+          if (hidden > kCommonPixels) faults.push_back(what + ": its tower is hidden by " + name(*shown[b]));
+        }
+      }
+    }
+  }
+
+ private:
+  using Quad = std::vector<Orvik::Vector2>;
+
+  // A mesh's water, row to row, as four-cornered pieces.
+  void AddWater(Orvik::Mesh* mesh) {
+    if (!mesh || !mesh->HasGrid() || mesh->mNumsCellX < 2) return;
+    for (uint16_t row = 0; row + 1 < mesh->mNumsCellY; ++row) {
+      const auto at = [&](uint16_t column, uint16_t r) {
+        const Orvik::RenderVertex& v = mesh->GridVertex(column, r);
+        return Orvik::Vector2(v.x, v.y);
+      };
+      mWater.push_back({at(0, row), at(1, row), at(1, static_cast<uint16_t>(row + 1)), at(0, static_cast<uint16_t>(row + 1))});
+    }
+  }
+
+  bool InWater(float x, float y) const {
+    for (const Quad& quad : mWater) {
+      bool inside = false;
+      for (std::size_t i = 0, j = quad.size() - 1; i < quad.size(); j = i++) {
+        const Orvik::Vector2& a = quad[i];
+        const Orvik::Vector2& b = quad[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+      }
+      if (inside) return true;
+    }
+    return false;
+  }
+
+  Orvik::Rect Bounds(const MapItem& item) const {
+    const Orvik::Rect& frame = mMap.mItemIcons->GetFrameRect(static_cast<uint16_t>(
+        std::min<std::size_t>(item.mIndex, mMap.mItemIcons->mFrames.size() - 1)));
+    const float x = std::trunc(item.mPos.x);
+    const float y = std::trunc(item.mPos.y);
+    return Orvik::Rect(x, y, x + frame.Width(), y + frame.Height());
+  }
+
+  // Whether the item's picture shows at the screen's point.
+  bool Shows(const MapItem& item, const std::vector<uint8_t>& alpha, float x, float y) const {
+    const Orvik::Rect bounds = Bounds(item);
+    if (!bounds.Contains(x, y)) return false;
+    if (alpha.empty()) return true;
+    const Orvik::Rect& frame = mMap.mItemIcons->GetFrameRect(static_cast<uint16_t>(
+        std::min<std::size_t>(item.mIndex, mMap.mItemIcons->mFrames.size() - 1)));
+    const int tx = static_cast<int>(frame.left + (x - bounds.left));
+    const int ty = static_cast<int>(frame.top + (y - bounds.top));
+    if (tx < 0 || ty < 0 || tx >= mWidth || ty >= mHeight) return false;
+    return alpha[static_cast<std::size_t>(ty) * static_cast<std::size_t>(mWidth) + static_cast<std::size_t>(tx)] >=
+           kShows;
+  }
+
+  // The picture's alpha; empty (everything shows) when it cannot be read.
+  const std::vector<uint8_t>& Alpha(const std::string& image) {
+    std::vector<uint8_t> bytes;
+    if (!Orvik::ImageFile::Read(image, bytes)) return mAlpha;
+    const std::unique_ptr<Orvik::PngImage> png = Orvik::DecodePng(bytes.data(), bytes.size());
+    if (!png) return mAlpha;
+    mWidth = png->mWidth;
+    mHeight = png->mHeight;
+    const std::size_t pixels = static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight);
+    mAlpha.resize(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) mAlpha[i] = png->mPixels[4 * i + 3];
+    return mAlpha;
+  }
+
+  // Every pixel centre of the area.
+  template <class Visit>
+  static void Each(const Orvik::Rect& area, Visit visit) {
+    for (int y = static_cast<int>(std::floor(area.top)); y < static_cast<int>(std::ceil(area.bottom)); ++y)
+      for (int x = static_cast<int>(std::floor(area.left)); x < static_cast<int>(std::ceil(area.right)); ++x)
+        visit(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+  }
+
+  // A pixel fainter than this does not count as drawn.
+  static constexpr uint8_t kShows = 96;
+
+  Map& mMap;
+  std::vector<Quad> mWater;
+  std::vector<uint8_t> mAlpha;
+  int mWidth = 0;
+  int mHeight = 0;
+};
+
 }  // namespace
 
 Orvik::Rect GlyphBounds(const Orvik::GuiText& text) { return GlyphBounds(text.mText, text.mText.mTextArea); }
@@ -580,6 +743,7 @@ std::vector<std::string> LayoutFaults(GameDriver& game) {
   if (game.TheMain().mCurrent == kMapScreen) {
     CheckMapShop(faults);
     CheckRaceBoard(faults);
+    if (Map* map = Map::Instance(); map && !(map->mShop && map->mShop->mEnabled)) MapScenery(*map).Check(faults);
   }
   if (game.TheMain().GetGameGuiManager()->GetCurrentId() == GMT_TASK_LEVEL) CheckTaskPlate(game, faults);
   // The field once it is in play, not under its opening windows.

@@ -5,7 +5,9 @@
 // or a picture drawn over a text, a button showing a placeholder where its
 // picture belongs, a field object (its order row too) reaching into the
 // HUD, cut by the screen's edge, drawn over another object's picture or in
-// front of the hub of the background's wheel or sails.
+// front of the hub of the background's wheel or sails; a scenery item of
+// the map over another or over the water, a mill's sail over the water or
+// off its tower.
 // Each fault is one line naming what and where, so a failing test or the
 // gallery's list reads as a to-do list.
 //

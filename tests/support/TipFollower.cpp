@@ -96,6 +96,7 @@ const std::map<std::string, Names>& Book() {
       {"Edu3BuyRope", Element("TABROPE_BUY")},
       {"Edu3RopeDone", Note()},
       {"Edu3Thief", Object(TE_THIEF)},
+      {"Edu3GardenTab", HudTab(0)},
       {"Edu4Plot", Object(kJuicer, 1)},
       {"Edu4BuyPlot", Element("TABBUILDING_BUY")},
       {"Edu4Juice", Element("BUILDING_TASK", kStorehouse)},
@@ -106,6 +107,8 @@ const std::map<std::string, Names>& Book() {
       {"Edu21Open", Object(kStorehouse)},
       {"Edu21BuyPage", StoreTab(1)},
       {"Edu21Buy", Note()},
+      {"Edu21GardenTab", HudTab(0)},
+      {"Edu21BuildingTab", HudTab(0)},
       {"EduShopWelcome", Note()},
       {"EduShopRope", Element("button20")},
   };

@@ -28,7 +28,8 @@ IMAGE_SIZE = (CELL * GRID_COLUMNS, CELL * GRID_ROWS)
 Buyer = namedtuple("Buyer", "code name wishes fear")
 
 # Buyer code c is buyer kind c + 138: goods it wishes, its fear of climbing
-# (0 climbs anything, 1 and 2 fear ropes, 3 ropes and ladders).
+# (0 climbs anything, 1 fears ropes, 2 ropes and the rope ladders it climbs as
+# ropes, 3 ropes and ladders).
 BUYERS = [
     Buyer(1, "peasant", 2, 0), Buyer(2, "girl", 1, 1), Buyer(3, "prince", 2, 1), Buyer(4, "sleeper", 1, 0),
     Buyer(5, "general", 1, 1), Buyer(6, "smelly", 1, 0), Buyer(7, "professor", 3, 0),
@@ -47,8 +48,8 @@ DESCRIPTIONS = {
     "NewCharacter6": "The smelly fellow wants one good and climbs anything.",
     "NewCharacter7": "The professor buys three goods and feeds his little monster on the way.",
     "NewCharacter8": "The musician plays a tune on his way and fears ropes.",
-    "NewCharacter9": "The big man carries three goods, resting as he goes; ropes scare him.",
-    "NewCharacter10": "The princess wants three goods and stops to dream on her way; ropes scare her.",
+    "NewCharacter9": "The big man carries three goods, resting as he goes; ropes and rope ladders scare him.",
+    "NewCharacter10": "The princess wants three goods and stops to dream on her way; ropes and rope ladders scare her.",
     "NewCharacter11": "The quiet stranger buys one good without a word and climbs anything.",
     "NewCharacter12": "The stout man carries two goods, resting on the way; he dislikes ropes.",
     "NewCharacter13": "The countess buys four goods, and neither ropes nor ladders are for her.",

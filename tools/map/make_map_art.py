@@ -23,7 +23,8 @@ SKY_BOTTOM = 120
 # Where the water lies: (column 0, column 1) per row, as the map pins it.
 WATER = {
     "river_1": [((879, 295), (881, 340)), ((933, 301), (911, 341)), ((999, 349), (917, 348)), ((989, 432), (875, 392))],
-    "river_2": [((612, 306), (634, 346)), ((530, 340), (603, 358)), ((528, 378), (592, 378)), ((555, 419), (602, 391)),
+    # East of the mills, which stand on its bank.
+    "river_2": [((612, 306), (636, 310)), ((608, 344), (637, 347)), ((610, 382), (646, 384)), ((612, 418), (654, 406)),
                 ((609, 451), (652, 415))],
     "river_3": [((586, 480), (635, 469)), ((591, 521), (652, 503)), ((647, 570), (718, 570)), ((642, 621), (724, 620)),
                 ((628, 676), (724, 637)), ((666, 722), (717, 669)), ((758, 746), (767, 676)), ((954, 736), (931, 666))],
@@ -33,7 +34,10 @@ WATER = {
 }
 
 BUTTON_W, BUTTON_H = 36, 48
+# A scenery item's cell on "map_items.png"; most pictures fill its top left
+# ITEM x ITEM, the mills the whole cell.
 ITEM = 64
+CELL_W, CELL_H = 128, 96
 # Kept free of level buttons: the rival's board, the menu buttons, the
 # mill, the wheel and the pond's middle.
 KEEP_CLEAR = [(0, 0, 320, 300), (780, 680, 1024, 768), (440, 300, 640, 480), (100, 270, 200, 370)]
@@ -85,7 +89,16 @@ def button_places():
 BUTTONS = button_places()
 assert len(BUTTONS) == 67, len(BUTTONS)
 MILL_ITEM = 14
-MILL_PLACE = (503, 380)  # the mill's own item stands where its sails turn
+# The map turns three sails (their corners fixed in the game); the mill's
+# item is three towers, each under a sail's hub, and stands on dry ground.
+SAILS = [((474, 366), (511, 369), (484, 404), (514, 397)), ((527, 338), (578, 342), (531, 397), (580, 390)),
+         ((560, 362), (597, 365), (570, 400), (600, 393))]
+MILL_PLACE = (472, 340)
+WHEEL = (117, 290)  # where the map draws the water wheel, 64 x 64
+
+
+def sail_hub(corners):
+    return (sum(x for x, _ in corners) / 4.0, sum(y for _, y in corners) / 4.0)
 
 
 def item_places():
@@ -97,12 +110,27 @@ def item_places():
         d.rectangle([x - 2, y - 2, x + BUTTON_W + 2, y + BUTTON_H + 2], fill=255)
     d.rectangle([0, 0, 320, 300], fill=255)
     d.rectangle([770, 690, W, H], fill=255)
+    d.rectangle([WHEEL[0] - 2, WHEEL[1] - 2, WHEEL[0] + 66, WHEEL[1] + 66], fill=255)  # the water wheel turns here
     pictures = item_icons()
-    places = []
+
+    def drawn(i):
+        return pictures.crop(((i % 10) * CELL_W, (i // 10) * CELL_H, (i % 10 + 1) * CELL_W,
+                              (i // 10 + 1) * CELL_H)).getbbox()
+
+    # The mills first, with the reach of their sails: nothing else stands
+    # in front of them.
+    x, y = MILL_PLACE
+    l, t, r, b = drawn(MILL_ITEM)
+    reach = [min(x + l, min(px for s in SAILS for px, _ in s)), min(y + t, min(py for s in SAILS for _, py in s)),
+             max(x + r, max(px for s in SAILS for px, _ in s)), max(y + b, max(py for s in SAILS for _, py in s))]
+    assert empty(WET, tuple(reach)) and empty(taken, tuple(reach)), "the mills stand in the water or on the road"
+    d.rectangle([reach[0] - 2, reach[1] - 2, reach[2] + 2, reach[3] + 2], fill=255)
+    places = {MILL_ITEM: MILL_PLACE}
     for i in range(30):
-        l, t, r, b = pictures.crop(((i % 10) * ITEM, (i // 10) * ITEM, (i % 10 + 1) * ITEM,
-                                    (i // 10 + 1) * ITEM)).getbbox()
-        found = MILL_PLACE if i == MILL_ITEM else None
+        if i == MILL_ITEM:
+            continue
+        l, t, r, b = drawn(i)
+        found = None
         for y in range(SKY_BOTTOM + 4, H - ITEM, 4):
             for x in range(8, W - ITEM, 4):
                 if found:
@@ -115,8 +143,8 @@ def item_places():
         assert found, "no room for scenery item %d" % i
         x, y = found
         d.rectangle([x + l - 2, y + t - 2, x + r + 2, y + b + 2], fill=255)
-        places.append(found)
-    return places, taken
+        places[i] = found
+    return [places[i] for i in range(30)], taken
 
 
 ANIMAL = 48  # an animal's frame, drawn centred on its place
@@ -259,10 +287,10 @@ def menu_buttons():
 
 
 def item_icons():
-    image = Image.new("RGBA", (ITEM * 10, ITEM * 3), (0, 0, 0, 0))
+    image = Image.new("RGBA", (CELL_W * 10, CELL_H * 3), (0, 0, 0, 0))
     d = ImageDraw.Draw(image)
     for i in range(30):
-        x, y = (i % 10) * ITEM, (i // 10) * ITEM
+        x, y = (i % 10) * CELL_W, (i // 10) * CELL_H
         kind = i % 6
         if i == 28:  # the first scenery: a heap of stones
             for k, (dx, dy, r) in enumerate(((20, 44, 14), (40, 46, 12), (30, 32, 12))):
@@ -271,10 +299,16 @@ def item_icons():
         elif i == 29:  # and a fallen tree
             d.rectangle([x + 6, y + 40, x + 58, y + 48], fill=(110, 75, 40, 255))
             d.ellipse([x + 36, y + 24, x + 62, y + 52], fill=(80, 120, 60, 255))
-        elif i == MILL_ITEM:  # the mill's tower (its sails turn on their own)
-            d.polygon([(x + 18, y + 62), (x + 46, y + 62), (x + 40, y + 14), (x + 24, y + 14)], fill=(230, 220, 200, 255),
-                      outline=(120, 100, 80, 255))
-            d.polygon([(x + 20, y + 16), (x + 44, y + 16), (x + 32, y + 2)], fill=(170, 60, 50, 255))
+        elif i == MILL_ITEM:  # the mills' towers (their sails turn on their own), the tallest behind
+            for corners in sorted(SAILS, key=lambda c: sail_hub(c)[1]):
+                hx, hy = sail_hub(corners)
+                hx, hy = hx - MILL_PLACE[0] + x, hy - MILL_PLACE[1] + y
+                top, foot = hy - 8, y + CELL_H - 2
+                half = 7 if hy < MILL_PLACE[1] + 40 else 6
+                d.polygon([(hx - half - 5, foot), (hx + half + 5, foot), (hx + half, top), (hx - half, top)],
+                          fill=(230, 220, 200, 255), outline=(120, 100, 80, 255))
+                d.polygon([(hx - half - 3, top + 2), (hx + half + 3, top + 2), (hx, top - 10)], fill=(170, 60, 50, 255))
+                d.rectangle([hx - 3, foot - 10, hx + 3, foot], fill=(120, 80, 40, 255))
         elif kind == 0:  # a tree
             d.rectangle([x + 28, y + 36, x + 36, y + 62], fill=(110, 75, 40, 255))
             d.ellipse([x + 10, y + 4, x + 54, y + 44], fill=(50 + 4 * i, 140, 60, 255))
@@ -494,7 +528,7 @@ def lua_layout():
            'cup_selection = { Image = "map_selection.png", SrcRect = {%d, 0, %d, %d} }' % (BUTTON_W, 2 * BUTTON_W, BUTTON_H),
            'button_icons = { Image = "map_buttons.png", SrcRect = {0, 0, %d, %d},' % (6 * BUTTON_W, 2 * BUTTON_H),
            '                 Animation = { FramesCols = 6, FramesRows = 2 } }',
-           'item_icons = { Image = "map_items.png", SrcRect = {0, 0, %d, %d},' % (10 * ITEM, 3 * ITEM),
+           'item_icons = { Image = "map_items.png", SrcRect = {0, 0, %d, %d},' % (10 * CELL_W, 3 * CELL_H),
            '               Animation = { FramesCols = 10, FramesRows = 3 } }']
     for name, rows in WATER.items():
         out.append('%s = { Image = "map_water.jpg", NumsCell = {2, %d}, SrcRect = {0, 0, 64, %d} }'

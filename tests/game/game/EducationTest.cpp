@@ -101,8 +101,10 @@ TEST_F(Tutorial, EachDemoTutorialFitsItsChooserAndNamesItsHints) {
     std::map<int32_t, std::size_t> tips;
   };
   const Case cases[] = {{"Education1.lua", {{0, 6}, {1, 1}, {2, 4}}}, {"Education2.lua", {{0, 11}, {2, 2}}},
-                        {"Education3.lua", {{0, 3}, {1, 1}}}, {"Education4.lua", {{0, 3}, {Education::kWayBackGroup, 2}}},
-                        {"Education8.lua", {{0, 1}}},         {"Education21.lua", {{0, 2}, {1, 2}}}};
+                        {"Education3.lua", {{0, 3}, {1, 1}, {Education::kHireWayBackGroup, 1}}},
+                        {"Education4.lua", {{0, 3}, {Education::kWayBackGroup, 2}}},
+                        {"Education8.lua", {{0, 1}}},
+                        {"Education21.lua", {{0, 2}, {1, 2}, {Education::kHireWayBackGroup, 2}}}};
   for (const Case& c : cases) {
     mMain.mEducation->Start(true, c.file, 0);
     const Education& tutorial = Current();

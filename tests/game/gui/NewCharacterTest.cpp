@@ -1,10 +1,15 @@
 // The new-character window over a small settings table: which level shows
-// it, what it shows, and the task window after it.
+// it, what it shows, and the task window after it; over the game's own
+// table, its words about climbing say what its picture crosses out.
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
 
 #include "engine/gui/GuiImage.h"
 #include "engine/gui/GuiText.h"
 #include "engine/render/Sprite.h"
+#include "engine/script/LocaleManager.h"
 #include "engine/script/LuaScript.h"
 #include "engine/script/LuaStackGuard.h"
 #include "game/gui/GameGuiManager.h"
@@ -95,6 +100,39 @@ TEST_F(NewCharacter, AnIntroductionFillsTheWindowAndOkLeadsToTheTask) {
     mGame.Step(1);
   }
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+// The walk picture's cell of "newcharacter.png" (128 pixels, 7 a row) is
+// 21 plus the buyer's fear of climbing: 0 none, 1 ropes, 2 ropes and rope
+// ladders (which that buyer climbs as ropes), 3 ropes and ladders. Each
+// introduction's words name what its picture crosses out, and nothing more.
+TEST(NewCharacterWords, TellTheClimbsThePictureCrossesOut) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  auto* window = dynamic_cast<NewCharacterGui*>(game.TheMain().GetGameGuiManager()->Get(GMT_NEW_CHARACTER));
+  ASSERT_NE(window, nullptr);
+  int seen = 0;
+  for (const auto& entry : window->mDescriptions) {
+    if (!entry) continue;
+    const int cell = static_cast<int>(entry->walkTypeRect.top / 128.0f) * 7 + static_cast<int>(entry->walkTypeRect.left / 128.0f);
+    const int fear = cell - 21;
+    ASSERT_TRUE(fear >= 0 && fear <= 3) << entry->description << ": walk cell " << cell;
+    const std::u16string wide = Orvik::getStringByNameAsUtf16(entry->description);
+    std::string words;
+    for (char16_t c : wide) words += c < 128 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?';
+    const bool ropes = words.find("rope") != std::string::npos;
+    const bool ropeLadders = words.find("rope ladder") != std::string::npos;
+    std::string rest = words;
+    for (std::size_t at; (at = rest.find("rope ladder")) != std::string::npos;) rest.erase(at, 11);
+    const bool ladders = rest.find("ladder") != std::string::npos;
+    const bool said[4] = {!ropes && !ladders, ropes && !ropeLadders && !ladders, ropeLadders && !ladders,
+                          ropes && ladders};
+    EXPECT_TRUE(said[fear]) << entry->description << " \"" << words << "\" against its picture of fear " << fear;
+    ++seen;
+  }
+  EXPECT_GE(seen, 10);
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
 }  // namespace

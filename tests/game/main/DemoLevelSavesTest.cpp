@@ -62,7 +62,7 @@ constexpr int kFirstLayoutLevels[] = {1, 2};
 
 // Records whose layout changed since the first are written below as the
 // first layout had them; a newer layout must be taught there too.
-static_assert(SaveLoadManager::kLayout == SaveLoadManager::kTutorialWayBackLayout,
+static_assert(SaveLoadManager::kLayout == SaveLoadManager::kTutorialHireWayBackLayout,
               "write the records of the new layout as the first layout had them");
 
 const std::filesystem::path kSeeds = std::filesystem::path(FIXTURES_DIR) / ".." / "fuzz" / "seeds";

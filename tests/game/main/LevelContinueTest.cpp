@@ -125,11 +125,12 @@ const ContinueCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Saves, LevelContinue, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ContinueCase>& info) { return info.param.name; });
 
-// Level 4 saved on its first play by a game from before the way back to
-// the press's page (its save's layout says so; its tutorial's record holds
-// the field's tips alone): it continues, the field's tips as saved, the
-// way back's tips as the tutorial file gives them, waiting.
-TEST(LevelContinueEarlierLayout, LevelFourSavedBeforeTheWayBackContinuesWithIt) {
+// A level saved on its first play by a game from before a group of its
+// tutorial's tips (its save's layout says so; its tutorial's record holds
+// the groups below): it continues, the field's tips as saved, the later
+// group's tips as the tutorial file gives them, waiting.
+void ContinuesWithTheLaterTips(uint16_t level, int32_t later, std::size_t laterTips, uint32_t layout,
+                               void (*shape)(Education::Record&)) {
   // The level file's header: version, level index, rival counter, layout,
   // record count and the optional records held.
   constexpr std::size_t kHeader = 24;
@@ -140,9 +141,9 @@ TEST(LevelContinueEarlierLayout, LevelFourSavedBeforeTheWayBackContinuesWithIt) 
   TestSupport::GameDriver game(options);
   ASSERT_TRUE(game.Start());
   Profile& profile = game.TheProfile();
-  GameInfo::Instance()->mLevelsCompleted = 3;
+  GameInfo::Instance()->mLevelsCompleted = static_cast<uint16_t>(level - 1);
   const std::filesystem::path slot = profile.GetSlotFileName(Profile::kLevel, profile.mUserId);
-  ASSERT_TRUE(game.StartLevel(4));
+  ASSERT_TRUE(game.StartLevel(level));
   game.TheMain().GetGameGuiManager()->Show(GMT_NONE);
   game.Step(20 * kFramesPerSecond);
   Education* tutorial = game.TheMain().mEducation->mEducation;
@@ -168,29 +169,45 @@ TEST(LevelContinueEarlierLayout, LevelFourSavedBeforeTheWayBackContinuesWithIt) 
   }
   write([&] {
     Education::Record record = tutorial->MakeRecord();
-    record.mBeforeWayBackTips = true;
+    shape(record);
     record.ReadWrite(records);
   });
   Bytes before(save.begin(), save.begin() + kHeader);
-  before[kLayoutWord] = static_cast<char>(SaveLoadManager::kTutorialWayBackLayout - 1);
+  before[kLayoutWord] = static_cast<char>(layout);
   before.insert(before.end(), records.Bytes().begin(), records.Bytes().end());
   before.insert(before.end(), save.begin() + static_cast<std::ptrdiff_t>(kHeader + stream), save.end());
-  ASSERT_LT(before.size(), save.size()) << "the way back's tips are left out";
+  ASSERT_LT(before.size(), save.size()) << "the later tips are left out";
   WriteAll(slot, before);
 
-  profile.mLevelIndex = 3;
+  profile.mLevelIndex = level - 1;
   ASSERT_TRUE(profile.LoadLevel());
   EXPECT_GT(LevelTaskInfo::Instance()->mTime, 19.0f) << "the level goes on from its save";
   tutorial = game.TheMain().mEducation->mEducation;
   ASSERT_NE(tutorial, nullptr);
   EXPECT_EQ(tutorial->mGroups.at(Education::kFieldGroup).mILocal, 1);
-  const Education::TipGroup& way = tutorial->mGroups.at(Education::kWayBackGroup);
+  const Education::TipGroup& way = tutorial->mGroups.at(later);
   EXPECT_EQ(way.mILocal, 0);
-  ASSERT_EQ(way.events.size(), 2u);
+  ASSERT_EQ(way.events.size(), laterTips);
   for (const EducationEvent& tip : way.events) EXPECT_EQ(tip.startTime, Education::kWaiting) << tip.hintName;
   EXPECT_FALSE(std::filesystem::exists(slot.string() + ".damaged"));
   ASSERT_TRUE(game.Step(kFramesPerSecond));
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+// Level 4 from before the way back to the press's page.
+TEST(LevelContinueEarlierLayout, LevelFourSavedBeforeTheWayBackContinuesWithIt) {
+  ContinuesWithTheLaterTips(4, Education::kWayBackGroup, 2, SaveLoadManager::kTutorialWayBackLayout - 1,
+                            [](Education::Record& record) { record.mBeforeWayBackTips = true; });
+}
+
+// Levels 3 and 21 from before the way back to an object's tab after a hire.
+TEST(LevelContinueEarlierLayout, LevelsThreeAndTwentyOneSavedBeforeTheHiresWayBackContinueWithIt) {
+  for (const auto& [level, tips] : {std::pair<uint16_t, std::size_t>{3, 1}, {21, 2}}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    ContinuesWithTheLaterTips(level, Education::kHireWayBackGroup, tips,
+                              SaveLoadManager::kTutorialHireWayBackLayout - 1,
+                              [](Education::Record& record) { record.mBeforeHireWayBackTips = true; });
+  }
 }
 
 // A save whose records are not those of the level, as a later layout's

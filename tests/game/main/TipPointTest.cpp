@@ -5,10 +5,13 @@
 // level, at the field object, HUD button or window element its text
 // names; a note that names nothing, or one the level points at a
 // character, lies on the screen); the tips that hid what stands beside
-// what they name leave it in sight.
+// what they name leave it in sight, and no tip hides a tab's label or a
+// sale sign; a tip names a building and a tab as the game shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
@@ -18,8 +21,10 @@
 #include "engine/gui/GuiContainer.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiText.h"
+#include "engine/render/AnimatedSprite.h"
 #include "engine/render/Bone.h"
 #include "engine/render/Skeleton.h"
+#include "engine/script/LocaleManager.h"
 #include "game/entity/EntityBuilding.h"
 #include "game/entity/EntityGarden.h"
 #include "game/entity/EntityManager.h"
@@ -275,7 +280,8 @@ const TutorialLevel kTutorials[] = {
       {"Edu3RopeDone", Named::RopeRun},
       // Pointed at the thief out on the field by the level (the tutorial's
       // own cases).
-      {"Edu3Thief", Named::Nothing}},
+      {"Edu3Thief", Named::Nothing},
+      {"Edu3GardenTab", Named::PanelButton, TE_GARDEN, 1, "PANEL_TAB_OBJECT"}},
      0,
      "",
      {}},
@@ -290,7 +296,9 @@ const TutorialLevel kTutorials[] = {
      {{"Edu21Offer", Named::Object, TE_STOREHOUSE},
       {"Edu21Open", Named::Object, TE_STOREHOUSE},
       {"Edu21BuyPage", Named::WindowBuyTab},
-      {"Edu21Buy", Named::WindowOne, 0, 1}},
+      {"Edu21Buy", Named::WindowOne, 0, 1},
+      {"Edu21GardenTab", Named::PanelButton, TE_GARDEN, 1, "PANEL_TAB_OBJECT"},
+      {"Edu21BuildingTab", Named::PanelButton, TE_OILB, 1, "PANEL_TAB_OBJECT"}},
      0,
      "",
      {}},
@@ -476,6 +484,148 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, TipsLeaveInSight,
                          [](const testing::TestParamInfo<KeptInSight>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
+
+// No tip's window, where its file places it, hides a tab's label above the
+// sub-panel while that page is up (the tips lead there), or a sale sign on
+// the field (its picture, what it sells, its price) while the plot is for
+// sale.
+struct LabelsAndSigns {
+  int level;
+  std::vector<const char*> overPages;  // shown over a page with its tabs
+  std::vector<const char*> whileSigns;  // shown while the level's plots are for sale
+};
+
+void PrintTo(const LabelsAndSigns& c, std::ostream* os) { *os << "level " << c.level; }
+
+class TipsLeaveLabels : public TipPoints, public testing::WithParamInterface<LabelsAndSigns> {};
+
+TEST_P(TipsLeaveLabels, AndSaleSignsInSight) {
+  const LabelsAndSigns& c = GetParam();
+  ASSERT_TRUE(mGame.Start());
+  StartLevel(static_cast<uint16_t>(c.level));
+  std::vector<std::pair<std::string, Orvik::Rect>> signs;
+  for (Entity* entity : Objects()) {
+    const Orvik::AnimatedSprite* board = nullptr;
+    Orvik::Vector2 at;
+    if (auto* building = dynamic_cast<EntityBuilding*>(entity); building && building->mForSale) {
+      board = building->mBoard;
+      at = building->mPos + building->mBoardPos;
+    } else if (auto* garden = dynamic_cast<EntityGarden*>(entity); garden && garden->mForSale) {
+      board = garden->mBoard;
+      at = Orvik::Vector2(std::trunc(garden->mPos.x + garden->mBoardOffset.x),
+                          std::trunc(garden->mPos.y + garden->mBoardOffset.y));
+    }
+    if (!board || board->mFrames.empty()) continue;
+    const Orvik::Rect& sign = board->mFrames[0];
+    signs.emplace_back("kind " + std::to_string(int(entity->mTypeCode)) + "'s sale sign",
+                       Orvik::Rect(at.x, at.y, at.x + sign.Width(), at.y + sign.Height()));
+  }
+  EXPECT_EQ(signs.empty(), c.whileSigns.empty()) << "the level's plots for sale";
+  // The labels as a staffed object's page shows them.
+  std::vector<std::pair<std::string, Orvik::Rect>> labels;
+  for (Entity* entity : Objects()) {
+    auto* garden = dynamic_cast<EntityGarden*>(entity);
+    auto* building = dynamic_cast<EntityBuilding*>(entity);
+    if (!(garden && !garden->mForSale) && !(building && !building->mForSale)) continue;
+    ASSERT_TRUE(Select(*entity));
+    ASSERT_TRUE(OpenTab(0));
+    for (const char* name : {"PANEL_TAB_OBJECT", "PANEL_TAB_CHARACTER"}) {
+      const auto* label = dynamic_cast<const Orvik::GuiText*>(FarmPanel::Element(name));
+      ASSERT_NE(label, nullptr) << name;
+      const Orvik::Rect glyphs = TestSupport::GlyphBounds(*label);
+      ASSERT_FALSE(glyphs.IsEmpty()) << name;
+      labels.emplace_back(std::string("the tab label ") + name, glyphs);
+    }
+    break;
+  }
+  ASSERT_FALSE(labels.empty());
+  Education tutorial("Education" + std::to_string(c.level) + ".lua");
+  tutorial.Load();
+  HintManager& hints = *mGame.TheMain().mHintManager;
+  const auto check = [&](const char* name, const std::vector<std::pair<std::string, Orvik::Rect>>& kept) {
+    const EducationEvent* tip = nullptr;
+    for (const auto& [number, group] : tutorial.mGroups)
+      for (const EducationEvent& event : group.events)
+        if (event.hintName == name) tip = &event;
+    ASSERT_NE(tip, nullptr) << name;
+    const HintManager::HintEntry* entry = hints.GetByName(name);
+    ASSERT_NE(entry, nullptr) << name;
+    const Orvik::Rect window = entry->hint->WindowAt(tip->hintPos);
+    for (const auto& [what, area] : kept)
+      EXPECT_FALSE(window.left < area.right && area.left < window.right && window.top < area.bottom &&
+                   area.top < window.bottom)
+          << "level " << c.level << ": " << name << "'s window " << Show(window) << " hides " << what << " "
+          << Show(area);
+  };
+  for (const char* name : c.overPages) check(name, labels);
+  for (const char* name : c.whileSigns) check(name, signs);
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tutorials, TipsLeaveLabels,
+    testing::Values(LabelsAndSigns{2, {"Edu2BuyPlot", "Edu2GardenerTab", "Edu2HireGardener"}, {"Edu2Plot", "Edu2BuyPlot"}},
+                    LabelsAndSigns{3, {"Edu3GardenTab"}, {"Edu3Rope", "Edu3BuyRope", "Edu3RopeDone"}},
+                    LabelsAndSigns{4, {"Edu4BuyPlot", "Edu4PressTab"}, {"Edu4Plot", "Edu4BuyPlot"}},
+                    LabelsAndSigns{21, {"Edu21GardenTab", "Edu21BuildingTab"}, {}}),
+    [](const testing::TestParamInfo<LabelsAndSigns>& info) { return "Level" + std::to_string(info.param.level); });
+
+// A tip names a building as its sale sign, its page and its hover hint do
+// (the sign's words are drawn from its "mht_" string), and a tab as its
+// label reads: a player looks for the words the tip gives.
+struct ShownName {
+  const char* tip;
+  const char* key;  // the string the game shows it by
+};
+
+const ShownName kShownNames[] = {
+    {"Edu1Rope", "mht_mill"},          {"Edu1Mill", "mht_mill"},
+    {"Edu2Rope", "mht_juicer"},        {"Edu4Plot", "mht_juicer"},
+    {"Edu4BuyPlot", "mht_juicer"},     {"Edu4Press", "mht_juicer"},
+    {"Edu2GardenerTab", "panel_tab_gardener"}, {"Edu4PressTab", "panel_tab_building"},
+    {"Edu3GardenTab", "panel_tab_garden"},     {"Edu21GardenTab", "panel_tab_garden"},
+    {"Edu21BuildingTab", "panel_tab_building"},
+};
+
+std::string Lowered(const std::u16string& text) {
+  std::string out;
+  for (char16_t c : text) out += c < 128 ? static_cast<char>(std::tolower(static_cast<int>(c))) : '?';
+  return out;
+}
+
+TEST(TipWords, NameWhatTheGameShows) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver game;
+  ASSERT_TRUE(game.Start());
+  for (const ShownName& named : kShownNames) {
+    const std::string words = Lowered(Orvik::getStringByNameAsUtf16(named.tip));
+    const std::string shown = Lowered(Orvik::getStringByNameAsUtf16(named.key));
+    ASSERT_FALSE(shown.empty()) << named.key;
+    EXPECT_NE(words.find(shown), std::string::npos) << named.tip << " \"" << words << "\" does not say \"" << shown << "\"";
+  }
+  // Every tip that sends the player to a tab names it as one of the
+  // labels reads, in its letters.
+  const std::vector<std::u16string> labels = {
+      Orvik::getStringByNameAsUtf16("panel_tab_garden"), Orvik::getStringByNameAsUtf16("panel_tab_gardener"),
+      Orvik::getStringByNameAsUtf16("panel_tab_building"), Orvik::getStringByNameAsUtf16("panel_tab_worker")};
+  int tabs = 0;
+  for (int level : {1, 2, 3, 4, 8, 21}) {
+    Education tutorial("Education" + std::to_string(level) + ".lua");
+    tutorial.Load();
+    for (const auto& [number, group] : tutorial.mGroups)
+      for (const EducationEvent& tip : group.events) {
+        const std::u16string words = Orvik::getStringByNameAsUtf16(tip.hintName);
+        if (Lowered(words).find(" tab") == std::string::npos) continue;
+        ++tabs;
+        bool named = false;
+        for (const std::u16string& label : labels) named = named || words.find(label + u" tab") != std::u16string::npos;
+        EXPECT_TRUE(named) << "level " << level << ": " << tip.hintName << " \"" << Lowered(words)
+                           << "\" names no tab as its label reads";
+      }
+  }
+  EXPECT_GE(tabs, 2);
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
 
 // Every tip's words fit its window where its file places it, at its font:
 // the windows made narrow to keep clear of the field's objects too.

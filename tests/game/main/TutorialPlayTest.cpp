@@ -4,7 +4,7 @@
 // mill's tips in the pauses; level 2 from the plot for sale to the well,
 // jumping from tip 5 to tip 8 in one frame; hover hints while a tip waits;
 // level 4 led back to the press's page for its juice once its worker is
-// hired;
+// hired, levels 3 and 21 to the object's own tab after a hire;
 // the option off shows nothing; level 1 saved in a countdown and continued
 // saves the same bytes.
 #include <gtest/gtest.h>
@@ -359,6 +359,67 @@ TEST_P(WayBackPlay, AfterTheHireATipLeadsBackToThePressForItsJuice) {
 INSTANTIATE_TEST_SUITE_P(Level4, WayBackPlay, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "WhenThePressWasLetGo" : "WhileItStaysOnItsWorkersPage");
+                         });
+
+// Levels 3 and 21: the worker's page of a staffed object with nothing to
+// do (level 3's garden, its gardener hired from the start; level 21's oil
+// press, its worker hired there as the level's arrow shows): a tip points
+// at the object's own tab, named as it reads, and goes once that tab is
+// open.
+struct HireCase {
+  uint16_t level;
+  uint8_t kind;
+  const char* tip;
+};
+
+class HireWayBackPlay : public TutorialPlay, public testing::WithParamInterface<HireCase> {};
+
+TEST_P(HireWayBackPlay, ATipLeadsBackToTheObjectsOwnTab) {
+  const HireCase& c = GetParam();
+  Play(c.level);
+  LevelTaskInfo::Instance()->mMoney = 5000;
+  Entity* hired = nullptr;
+  for (const auto& [kind, entity] : Level::Instance()->mEntityManager->mEntities) {
+    const auto* garden = dynamic_cast<const EntityGarden*>(entity);
+    const auto* building = dynamic_cast<const EntityBuilding*>(entity);
+    const bool forSale = (garden && garden->mForSale) || (building && building->mForSale);
+    if (kind == c.kind && entity->mWorker && !forSale && !hired) hired = entity;
+  }
+  ASSERT_NE(hired, nullptr) << "a staffed object of kind " << int(c.kind);
+  ASSERT_TRUE(ClickOn(*hired));
+  mGame.Step(2);
+  ASSERT_NE(hired->mClicked, -1);
+  ASSERT_TRUE(mGame.Click(static_cast<int>(HintPlacement::kWorkerTab.x), static_cast<int>(HintPlacement::kWorkerTab.y)));
+  mGame.Step();
+  if (!hired->mWorker->mIsActive) {
+    ClickPanel("CHAR_BUY");
+    mGame.Step(2);
+  }
+  ASSERT_TRUE(hired->mWorker->mIsActive) << "the worker was hired";
+  ASSERT_EQ(hired->mPanelTab, 1);
+  ASSERT_TRUE(WaitForTip(c.tip, 60)) << "shown: " << Shown();
+  const Hint& tip = *Hints().mCurrent->hint;
+  // The object's own tab, left of the worker's above the panel.
+  const Orvik::Rect tab(0.0f, 635.0f, 188.0f, 675.0f);
+  EXPECT_TRUE(tab.Contains(tip.mAnchor.x, tip.mAnchor.y))
+      << c.tip << " points at " << tip.mAnchor.x << "," << tip.mAnchor.y << ", off the object's tab";
+  const std::u16string words = Orvik::getStringByNameAsUtf16(c.tip);
+  const std::u16string name = Orvik::getStringByNameAsUtf16(dynamic_cast<EntityGarden*>(hired) ? "panel_tab_garden"
+                                                                                                 : "panel_tab_building");
+  EXPECT_NE(words.find(name + u" tab"), std::u16string::npos) << c.tip << " names the tab as it reads";
+  ASSERT_TRUE(mGame.Click(static_cast<int>(tip.mAnchor.x), static_cast<int>(tip.mAnchor.y)));
+  mGame.Step(2);
+  EXPECT_EQ(hired->mPanelTab, 0) << "the object's own page";
+  mGame.Step(30);
+  EXPECT_NE(Shown(), c.tip) << "the tip goes once the tab is open";
+  EXPECT_EQ(mReports.Count(), 0u) << ReportText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, HireWayBackPlay,
+                         testing::Values(HireCase{3, TE_GARDEN, "Edu3GardenTab"},
+                                         HireCase{21, TE_OILB, "Edu21BuildingTab"}),
+                         [](const testing::TestParamInfo<HireCase>& info) {
+                           return "Level" + std::to_string(info.param.level);
                          });
 
 // Level 1 as shipped, its storehouse window opened before any harvest and

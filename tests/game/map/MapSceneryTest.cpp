@@ -72,10 +72,12 @@ struct ItemArea {
   int x, y, width, height;
 };
 
+// Cut to the screen: a frame may reach past its bottom.
 ItemArea AreaOf(Map& map, const MapItem& item) {
   const Orvik::Rect& rect = map.mItemIcons->GetFrameRect(static_cast<uint16_t>(item.mIndex));
-  return {static_cast<int>(item.mPos.x), static_cast<int>(item.mPos.y), static_cast<int>(rect.Width()),
-          static_cast<int>(rect.Height())};
+  const int x = static_cast<int>(item.mPos.x);
+  const int y = static_cast<int>(item.mPos.y);
+  return {x, y, std::min(static_cast<int>(rect.Width()), 1024 - x), std::min(static_cast<int>(rect.Height()), 768 - y)};
 }
 
 int Apart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, std::size_t i) {
@@ -175,9 +177,10 @@ TEST_F(MapScenery, AWonLevelsItemsShowAsAfterARestartOnceTheirEffectsEnd) {
     mGame.Step(2);
     const ItemArea area = AreaOf(*mMap, item);
     const std::vector<uint8_t> alone = mGame.ReadPicture(area.x, area.y, area.width, area.height);
-    // What moves (the mill's sails) is left out: where it differs later on.
+    // What moves (the mill's sails, the water beside a frame) is left
+    // out: where it differs later on.
     std::vector<bool> moves(alone.size() / 4);
-    for (int look = 0; look < (item.mFunction ? 12 : 1); ++look) {
+    for (int look = 0; look < 12; ++look) {
       mGame.Step(5);
       const std::vector<uint8_t> later = mGame.ReadPicture(area.x, area.y, area.width, area.height);
       for (std::size_t p = 0; p + 3 < alone.size(); p += 4) moves[p / 4] = moves[p / 4] || Apart(alone, later, p) > 30;
