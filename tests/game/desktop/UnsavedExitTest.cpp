@@ -277,7 +277,7 @@ const ExitCase kExits[] = {
     {"CutConnectionWithAFullDisk", Trouble::kFullDisk, Way::kCutConnection, false, kUnsaved},
     {"CutConnectionSaved", Trouble::kNone, Way::kCutConnection, true, kSaved},
 };
-INSTANTIATE_TEST_SUITE_P(Saves, EveryWayOut, testing::ValuesIn(kExits),
+INSTANTIATE_TEST_SUITE_P(FailingSaves, EveryWayOut, testing::ValuesIn(kExits),
                          [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 // Limits below the players' files: 0, where the start's first write fails
