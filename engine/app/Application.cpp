@@ -88,7 +88,7 @@ void Application::DeleteManagers() {
 
 int Application::Run(const std::string& title, bool windowed) {
   int exitCode = 0;
-  if (!Start(title, windowed, exitCode)) return exitCode;
+  if (!Start(title, windowed, exitCode)) return ExitStatus(exitCode);
 
   Message msg;
   for (;;) {
@@ -108,7 +108,7 @@ int Application::Run(const std::string& title, bool windowed) {
     }
   }
   // A report's Cancel ended it: saved as on a quit, but not a clean end.
-  return AssertionCancelled() ? -1 : 0;
+  return ExitStatus(AssertionCancelled() ? -1 : 0);
 }
 
 bool Application::Start(const std::string& title, bool windowed, int& exitCode) {
@@ -369,19 +369,24 @@ void Application::EndWithoutServer() {
   // frames recorded: it finishes and stops first.
   if (mWindow) mWindow->ReleaseCurrent();
   LogManager::LogAlways("The X server is gone: the game ends with what it keeps saved");
+  const int status = ExitStatus(AssertionCancelled() ? -1 : 0);
   std::fflush(nullptr);
-  std::_Exit(AssertionCancelled() ? -1 : 0);
+  std::_Exit(status);
 }
 
 void Application::CloseWithoutServer() {
-  if (Application* app = mInstance) {
+  Application* app = mInstance;
+  if (app) {
     // As a close does: a loader it asks to stop ends before what it fills
     // goes.
     app->SendMessage(WM_CLOSE, 0, 0);
     app->DestroyWindow();
   }
+  // Here only when the window was closed before: its saves are made.
+  const int status = AssertionCancelled() ? -1 : 0;
+  const int ending = app ? app->ExitStatus(status) : status;
   std::fflush(nullptr);
-  std::_Exit(AssertionCancelled() ? -1 : 0);
+  std::_Exit(ending);
 }
 
 }  // namespace Orvik

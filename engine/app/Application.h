@@ -47,9 +47,15 @@ class Application {
   // engine's sound list) is done here, not before it.
   virtual void AfterFirstFrame();
   virtual intptr_t WndProc(Platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+  // The status the program ends with, given the engine's own (0, or -1 when
+  // a report's Cancel ended it): the game may say what became of its files.
+  // Asked on every way out, the ends without the X server among them, once
+  // the window's close has saved what it keeps.
+  virtual int ExitStatus(int status) { return status; }
 
   // Starts the engine and runs the loop to its end. 0, 1 when the window or
-  // its graphics could not be made, -1 when a report's Cancel ended it.
+  // its graphics could not be made, -1 when a report's Cancel ended it; as
+  // ExitStatus makes it.
   int Run(const std::string& title, bool windowed);
   // Run's first half: the timer, the window and the managers, Init and the
   // timer's reset. False when the loop must not run; exitCode is then Run's

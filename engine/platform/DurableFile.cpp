@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace Orvik::Platform {
 
 namespace {
+
+// Set as the program starts, before any file of its is written.
+[[maybe_unused]] const bool gOversizeWritesFail = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
 class Descriptor {
  public:

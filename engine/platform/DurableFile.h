@@ -3,6 +3,11 @@
 // temporary file in the same folder, are synced to the disk and renamed
 // over the old file, and the folder is synced, so after a crash or a power
 // cut the file holds either its old or its new contents, never a mix.
+//
+// A program that writes through here ignores SIGXFSZ from its start: a
+// write past its file size limit (ulimit -f) then fails with EFBIG, told
+// as a full disk, where the signal would end the program half way through
+// a file, with nothing said.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -1,5 +1,8 @@
 #include "game/gui/YesNoAlertGui.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiText.h"
 #include "engine/log/LogManager.h"
@@ -77,13 +80,18 @@ void YesNoAlertGui::SetEnabled(bool en) {
       const Profile* profile = Profile::Instance();
       const DamagedSaves::Kind kind = profile ? profile->GetDamagedSaves().First() : DamagedSaves::kKinds;
       const SaveFile::Trouble trouble = profile ? profile->GetSaveTroubles().First() : SaveFile::Trouble::kNone;
+      std::optional<std::string> where;
       if (en && mMode == kDamagedProgress && kind != DamagedSaves::kKinds) {
         damaged->mText.mCaption = kDamagedCaptions[kind];
-        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, profile->GetDamagedSaves().KeptAs(kind));
+        where = profile->GetDamagedSaves().KeptAs(kind);
       } else if (en && mMode == kSaveTrouble && trouble != SaveFile::Trouble::kNone) {
         mTrouble = trouble;
         damaged->mText.mCaption = kTroubleCaptions[static_cast<int>(trouble)];
-        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, profile->GetSaveTroubles().Where(trouble));
+        where = profile->GetSaveTroubles().Where(trouble);
+      }
+      if (where) {
+        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, *where);
+        Orvik::LogManager::LogAlways("The player is told %s: %s", damaged->mText.mCaption.c_str(), where->c_str());
       }
     }
   }

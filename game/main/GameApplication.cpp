@@ -1,5 +1,6 @@
 #include "game/main/GameApplication.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,13 @@ void GameApplication::OnDestroy() {
   mLogoScreen = nullptr;
   // The quit it asked for is done.
   gQuit = 0;
+}
+
+int GameApplication::ExitStatus(int status) {
+  const Profile* profile = Profile::Instance();
+  if (status != 0 || !profile || !profile->LastSaveFailed()) return status;
+  std::fprintf(stderr, "verdalia: the players' files could not all be saved; VERDALIA_LOG=1 tells which and why\n");
+  return kUnsavedExit;
 }
 
 void GameApplication::BeginPicture() {

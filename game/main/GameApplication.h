@@ -25,6 +25,8 @@ class GameApplication : public Orvik::Application {
   // The single-instance lock's name and the crash record's file.
   static constexpr const char* kInstanceName = "verdalia";
   static constexpr const char* kCrashRecord = "VerdaliaDump.dmp";
+  // The exit status of a run whose last saves failed.
+  static constexpr int kUnsavedExit = 2;
 
   GameApplication();
   ~GameApplication() override;
@@ -54,6 +56,9 @@ class GameApplication : public Orvik::Application {
   // exactly its size, made on first use.
   Orvik::Texture* GetRenderTexture();
   void OnDestroy() override;
+  // The saves on the way out are the last word on what is kept: a run that
+  // could not write them all does not end as a success, however it ended.
+  int ExitStatus(int status) override;
   void Render() override;
   bool Update() override;
   void DrawBorders(float oxv, float oyv, float sx, float sy);

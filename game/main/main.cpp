@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <memory>
 
 #include "engine/platform/CrashHandler.h"
@@ -6,11 +5,6 @@
 #include "engine/platform/SingleInstance.h"
 #include "game/main/GameApplication.h"
 #include "game/profile/Profile.h"
-
-namespace {
-// The exit status of a run whose last saves failed.
-constexpr int kUnsavedExit = 2;
-}  // namespace
 
 int main(int argc, char** argv) {
   // The assertion report's box runs as this program started again.
@@ -30,13 +24,8 @@ int main(int argc, char** argv) {
   profile->LoadUsers(false);
   profile->LoadSettings(false);
   app->mIcon = "icon.png";
-  int code = app->Run(title, profile->mStartWindowed != 0);
-  // The saves on the way out are the last word on what is kept: a run that
-  // could not write them all does not end as a success.
-  if (code == 0 && profile->LastSaveFailed()) {
-    std::fprintf(stderr, "verdalia: the players' files could not all be saved; VERDALIA_LOG=1 tells which and why\n");
-    code = kUnsavedExit;
-  }
+  // Its status tells whether the saves on the way out kept everything.
+  const int code = app->Run(title, profile->mStartWindowed != 0);
   profile.reset();
   app.reset();
   Orvik::Platform::SingleInstance::Release();

@@ -1,11 +1,8 @@
 #include "tests/support/FileSizeLimit.h"
 
-#include <csignal>
-
 namespace TestSupport {
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-  mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
   getrlimit(RLIMIT_FSIZE, &mOld);
   rlimit limit = mOld;
   limit.rlim_cur = bytes;
@@ -14,7 +11,6 @@ FileSizeLimit::FileSizeLimit(rlim_t bytes) {
 
 FileSizeLimit::~FileSizeLimit() {
   setrlimit(RLIMIT_FSIZE, &mOld);
-  std::signal(SIGXFSZ, mOldHandler);
 }
 
 }  // namespace TestSupport

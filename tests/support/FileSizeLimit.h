@@ -6,7 +6,8 @@ namespace TestSupport {
 
 // Keeps every file this process writes under a size for its lifetime, as
 // a full disk would refuse the bytes past it. A write past the size fails
-// with EFBIG rather than ending the process.
+// with EFBIG: the game's files go through a writer that keeps the process
+// from being ended by SIGXFSZ.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes);
@@ -18,7 +19,6 @@ class FileSizeLimit {
 
  private:
   rlimit mOld{};
-  void (*mOldHandler)(int) = nullptr;
   bool mSet = false;
 };
 

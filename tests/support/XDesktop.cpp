@@ -269,6 +269,13 @@ void XDesktop::MovePointer(int x, int y) {
   XSync(mDisplay, False);
 }
 
+void XDesktop::Click() {
+  if (!mDisplay) return;
+  XTestFakeButtonEvent(mDisplay, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(mDisplay, Button1, False, CurrentTime);
+  XSync(mDisplay, False);
+}
+
 void XDesktop::Resize(unsigned long window, int width, int height) {
   if (!mDisplay || !window) return;
   XResizeWindow(mDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -284,6 +291,20 @@ void XDesktop::Destroy(unsigned long window) {
 void XDesktop::KillClient(unsigned long window) {
   if (!mDisplay || !window) return;
   XKillClient(mDisplay, window);
+  XSync(mDisplay, False);
+}
+
+void XDesktop::AskToClose(unsigned long window) {
+  if (!mDisplay || !window) return;
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(mDisplay, "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // a pager's or a taskbar's request, as the user's
+  XSendEvent(mDisplay, DefaultRootWindow(mDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
   XSync(mDisplay, False);
 }
 

@@ -65,12 +65,17 @@ class XDesktop {
   void PressKeys(const std::vector<std::string>& keys);
   // Moves the pointer to a point of the screen.
   void MovePointer(int x, int y);
+  // Presses the left button where the pointer is and lets it go.
+  void Click();
   // What other programs do to it: change its size, destroy it, cut the
   // connection of the program that made it (what xkill and a window
   // manager's force quit do).
   void Resize(unsigned long window, int width, int height);
   void Destroy(unsigned long window);
   void KillClient(unsigned long window);
+  // Asks the window manager to close the window, as its close button does
+  // (_NET_CLOSE_WINDOW; the manager asks the program by WM_DELETE_WINDOW).
+  void AskToClose(unsigned long window);
   // Has the server cut this connection, then asks something on it: Xlib's
   // handler of lost connections runs on the calling thread, for a
   // connection the process's other code never saw.

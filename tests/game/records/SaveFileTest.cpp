@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -238,17 +236,14 @@ const WriteFaultCase kWriteFaults[] = {
      SaveFile::Trouble::kNotAFile},
     {"AFullDisk",
      [](const std::filesystem::path&, const std::filesystem::path&) -> std::function<void()> {
-       // The bytes past the limit are refused as a full disk refuses them.
-       const auto old = std::signal(SIGXFSZ, SIG_IGN);
+       // The bytes past the limit are refused as a full disk refuses them;
+       // the program is not ended by SIGXFSZ for them.
        rlimit before{};
        getrlimit(RLIMIT_FSIZE, &before);
        rlimit limit = before;
        limit.rlim_cur = 16;
        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-       return [before, old] {
-         setrlimit(RLIMIT_FSIZE, &before);
-         std::signal(SIGXFSZ, old);
-       };
+       return [before] { setrlimit(RLIMIT_FSIZE, &before); };
      },
      SaveFile::Trouble::kDiskFull},
 };
