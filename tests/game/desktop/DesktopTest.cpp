@@ -110,6 +110,13 @@ void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
   if (*desktop.present) {
     const std::string line = std::string("Presenting by ") + desktop.present + ", as VERDALIA_PRESENT asks (GLX offers";
     EXPECT_NE(run.output.find(line), std::string::npos) << "no line \"" << line << "\" in the log:\n" << run.output;
+    // Presenting by copies, the log says they are offered.
+    if (std::string(desktop.present) == "copy") {
+      const std::string prefix = std::string("Presenting by copy, as VERDALIA_PRESENT asks (");
+      EXPECT_TRUE(run.output.find(prefix + "GLX offers copy-sub-buffer but no buffer age)") != std::string::npos ||
+                  run.output.find(prefix + "GLX offers buffer age and copy-sub-buffer)") != std::string::npos)
+          << run.output;
+    }
   }
 }
 
