@@ -68,8 +68,7 @@ SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver)
       };
       mAgeOffered = has("GLX_EXT_buffer_age");
       mCopyOffered = has("GLX_MESA_copy_sub_buffer");
-      mOffers = std::string("GLX offers ") + (mAgeOffered ? "buffer age" : "no buffer age") +
-                (mCopyOffered ? " and copy-sub-buffer" : " and no copy-sub-buffer");
+      mOffers = GlxOffers(mAgeOffered, mCopyOffered);
       if (mAgeOffered) return Kind::BufferAge;
       return mCopyOffered ? Kind::CopyRegions : Kind::Swap;
     }
@@ -86,6 +85,13 @@ SurfacePresenter::Kind SurfacePresenter::Offered(const std::string& videoDriver)
   mAgeOffered = epoxy_has_egl_extension(display, "EGL_EXT_buffer_age");
   mOffers = mAgeOffered ? "EGL offers buffer age" : "EGL offers no buffer age";
   return mAgeOffered ? Kind::BufferAge : Kind::Swap;
+}
+
+std::string SurfacePresenter::GlxOffers(bool age, bool copy) {
+  if (age && copy) return "GLX offers buffer age and copy-sub-buffer";
+  if (age) return "GLX offers buffer age but no copy-sub-buffer";
+  if (copy) return "GLX offers copy-sub-buffer but no buffer age";
+  return "GLX offers neither buffer age nor copy-sub-buffer";
 }
 
 int SurfacePresenter::BackBufferAge() const {

@@ -24,6 +24,8 @@ class SurfacePresenter {
     CopyRegions,  // presents copy rectangles of it to the window
   };
   static const char* Name(Kind kind);
+  // What GLX offers of the two, in words for the log.
+  static std::string GlxOffers(bool age, bool copy);
 
   // Looks at the context current on this thread; videoDriver is SDL's.
   // Logs the way chosen and what the window system offered.

@@ -114,7 +114,14 @@ void Window::Settle() {
 
 void Window::Show() {
   Settle();
-  SDL_ShowWindow(mWindow);
+  ShowMapped();
+}
+
+void Window::ShowMapped() {
+  // SDL's show waits for the window to be mapped, for as long as a window
+  // manager takes. Once the server has it mapped, SDL's show only notes it
+  // shown; a map that comes later reaches SDL as an event.
+  if (XWindowSystem::Map(mWindow) != XWindowSystem::Mapping::Asked) SDL_ShowWindow(mWindow);
 }
 
 void Window::Hide() {
@@ -132,7 +139,7 @@ void Window::PlaceWindowed(int x, int y, int width, int height) {
   SDL_SetWindowBordered(mWindow, SDL_TRUE);
   SDL_SetWindowSize(mWindow, width, height);
   SDL_SetWindowPosition(mWindow, x, y);
-  SDL_ShowWindow(mWindow);
+  ShowMapped();
   ReadRefreshRate();
 }
 
@@ -149,7 +156,7 @@ void Window::PlaceFullscreen() {
   // first place until then.
   if (known && !(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN))
     XWindowSystem::AskFullScreenAtMap(mWindow, bounds.x, bounds.y, bounds.w, bounds.h);
-  SDL_ShowWindow(mWindow);
+  ShowMapped();
   // Only a window manager acts on the request; on a desktop without one the
   // window covers the display itself.
   if (known && !XWindowSystem::HasWindowManager(mWindow))
@@ -406,7 +413,10 @@ void Window::SetIcon(int width, int height, const uint8_t* rgba) {
 void Window::Raise() {
   if (!mWindow) return;
   Settle();
-  if (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(mWindow);
+  // SDL's restore maps the window as its show does, waiting as long.
+  if ((SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED) &&
+      XWindowSystem::Map(mWindow) != XWindowSystem::Mapping::Asked)
+    SDL_RestoreWindow(mWindow);
   SDL_RaiseWindow(mWindow);
 }
 

@@ -146,6 +146,8 @@ class Window {
   std::atomic<bool> mPictureKept{false};  // the loader thread swaps too
   std::atomic<int> mSettlingSwaps{0};
   void Settle();
+  // Shows the window without waiting on a window manager's answer.
+  void ShowMapped();
   // The size the window system gives the window, asked for again after
   // anything that may change it.
   mutable std::atomic<bool> mSizeKnown{false};

@@ -247,6 +247,40 @@ bool XWindowSystem::EndPresent() {
   return !tPresentFailed;
 }
 
+XWindowSystem::Mapping XWindowSystem::Map(SDL_Window* window) {
+  // A window manager that answers maps a window at once; these looks only
+  // bound the wait for one that does not.
+  constexpr int kLooks = 50;
+  constexpr auto kBetweenLooks = std::chrono::milliseconds(10);
+  Native native;
+  if (!NativeOf(window, native)) return Mapping::NotOnX;
+  // A window that is gone is shown to nobody: the game is closing.
+  if (WindowLost()) return Mapping::Asked;
+  // Each look is a round trip on our connection, after the map request;
+  // the lock is let go between looks for the render thread's questions.
+  const auto mapped = [&native](Display* own) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(own, native.window, &attributes) && attributes.map_state != IsUnmapped;
+  };
+  {
+    const std::lock_guard<std::mutex> hold(gOwnLock);
+    Display* own = OwnDisplay(native.display);
+    if (!own) return Mapping::NotOnX;
+    if (mapped(own)) return Mapping::Mapped;
+    XMapRaised(own, native.window);
+  }
+  for (int look = 0; look < kLooks; ++look) {
+    {
+      const std::lock_guard<std::mutex> hold(gOwnLock);
+      if (mapped(OwnDisplay(native.display))) return Mapping::Mapped;
+    }
+    if (WindowLost()) break;
+    std::this_thread::sleep_for(kBetweenLooks);
+  }
+  LogManager::LogAlways("The window manager has not mapped the window yet: the game goes on without waiting");
+  return Mapping::Asked;
+}
+
 bool XWindowSystem::Withdraw(SDL_Window* window) {
   Native native;
   if (!NativeOf(window, native)) return false;
@@ -277,6 +311,7 @@ bool XWindowSystem::Cover(SDL_Window*, int, int, int, int) { return false; }
 bool XWindowSystem::AskFullScreenAtMap(SDL_Window*, int, int, int, int) { return false; }
 void XWindowSystem::BeginPresent() {}
 bool XWindowSystem::EndPresent() { return true; }
+XWindowSystem::Mapping XWindowSystem::Map(SDL_Window*) { return Mapping::NotOnX; }
 bool XWindowSystem::Withdraw(SDL_Window*) { return false; }
 bool XWindowSystem::WindowLost() { return false; }
 bool XWindowSystem::ConnectionLost() { return false; }

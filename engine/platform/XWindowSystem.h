@@ -56,6 +56,20 @@ class XWindowSystem {
   // caller has waited for the answers to the requests it sent).
   static bool EndPresent();
 
+  // How a request to map the window ended.
+  enum class Mapping {
+    NotOnX,  // the window is not on X (or no connection of our own): SDL maps it
+    Mapped,  // the server has it mapped
+    Asked,   // asked for: a window manager maps it when it gets to it, if ever
+  };
+  // Maps the window on a connection of our own. SDL's show waits for the
+  // window's MapNotify with no bound, and under a window manager that is
+  // the manager's answer: one that is stopped, busy or slow at its first
+  // start would hold the game before its first frame. Here the wait is a
+  // bounded number of looks at the server; SDL hears of a map that comes
+  // later from its events.
+  static Mapping Map(SDL_Window* window);
+
   // Takes the window from the screen without waiting for the server to
   // say so (SDL's hide waits for it, for ever once the window is gone).
   // False where the window is not on X.

@@ -23,6 +23,9 @@ class XServer {
   const std::string& Name() const { return mName; }
   // The server's process, for a test that ends it as a logout does.
   pid_t Pid() const { return mServer; }
+  // The window manager's process (-1 without one), for a test that stops
+  // it as a busy or hung one stands still.
+  pid_t ManagerPid() const { return mManager; }
 
  private:
   void StartServer(int width, int height);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/log/LogManager.h"
+#include "engine/platform/SurfacePresenter.h"
 #include "engine/platform/Window.h"
 
 namespace {
@@ -51,5 +52,14 @@ TEST_P(PresentingLog, NamesTheWayAndWhatWasOffered) {
 
 INSTANTIATE_TEST_SUITE_P(Asked, PresentingLog, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+// The words say what is offered and what is not, whichever of the two it is.
+TEST(PresentingLogWords, SayWhichOfBufferAgeAndCopySubBufferGlxOffers) {
+  using Orvik::Platform::SurfacePresenter;
+  EXPECT_EQ(SurfacePresenter::GlxOffers(true, true), "GLX offers buffer age and copy-sub-buffer");
+  EXPECT_EQ(SurfacePresenter::GlxOffers(true, false), "GLX offers buffer age but no copy-sub-buffer");
+  EXPECT_EQ(SurfacePresenter::GlxOffers(false, true), "GLX offers copy-sub-buffer but no buffer age");
+  EXPECT_EQ(SurfacePresenter::GlxOffers(false, false), "GLX offers neither buffer age nor copy-sub-buffer");
+}
 
 }  // namespace

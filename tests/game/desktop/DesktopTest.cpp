@@ -10,8 +10,11 @@
 // process of its own: a case here starts the X server, then this program
 // again with only that scenario (a DISABLED_ case below), on that display.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -24,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/Events.h"
 #include "engine/platform/SurfacePresenter.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/XWindowSystem.h"
@@ -110,6 +114,13 @@ void ExpectScenarioPasses(const Desktop& desktop, const std::string& scenario,
   if (*desktop.present) {
     const std::string line = std::string("Presenting by ") + desktop.present + ", as VERDALIA_PRESENT asks (GLX offers";
     EXPECT_NE(run.output.find(line), std::string::npos) << "no line \"" << line << "\" in the log:\n" << run.output;
+    // Presenting by copies, the log says they are offered.
+    if (std::string(desktop.present) == "copy") {
+      const std::string prefix = std::string("Presenting by copy, as VERDALIA_PRESENT asks (");
+      EXPECT_TRUE(run.output.find(prefix + "GLX offers copy-sub-buffer but no buffer age)") != std::string::npos ||
+                  run.output.find(prefix + "GLX offers buffer age and copy-sub-buffer)") != std::string::npos)
+          << run.output;
+    }
   }
 }
 
@@ -306,6 +317,63 @@ TEST(DISABLED_Scenario, FirstStartMapsOneFullScreenWindow) {
   EXPECT_TRUE(first.x == 0 && first.y == 0 && first.width == desktop.Width() && first.height == desktop.Height())
       << "the window was not in full screen when it was mapped:" << seen.str();
   ExpectPresentsAsAskedWithoutErrors(game);
+}
+
+// A window manager that does not answer (stopped here; busy, or slow at its
+// first start, on a player's desktop) never maps the game's window: the
+// game starts all the same, reaches its menu with frames presented, and
+// quits with its saves. SDL's own show would wait for the map for ever.
+TEST(UnderAWindowManagerThatDoesNotAnswer, TheGameReachesItsMenuAndQuitsWithItsSaves) {
+  XServer server(1280, 1024, true);
+  ASSERT_TRUE(server.Ok()) << server.Error();
+  // A stopped process ignores the SIGTERM that ends it with the server: it
+  // goes on again whatever happens here.
+  struct Stopped {
+    explicit Stopped(pid_t pid) : mPid(pid) {
+      kill(mPid, SIGSTOP);
+      // Stopped for certain before the game asks it anything.
+      int status = 0;
+      while (waitpid(mPid, &status, WUNTRACED) < 0 && errno == EINTR) {
+      }
+    }
+    ~Stopped() { kill(mPid, SIGCONT); }
+    pid_t mPid;
+  };
+  ASSERT_GT(server.ManagerPid(), 0);
+  const Stopped manager(server.ManagerPid());
+  const TestSupport::CommandRun run =
+      RunScenario(server, "", "DISABLED_Scenario.ReachesTheMenuAndQuitsWithAManagerThatDoesNotAnswer");
+  EXPECT_TRUE(run.status == 0 && !run.hung && run.output.find("[  PASSED  ] 1 test") != std::string::npos)
+      << "the game's process ended with status " << run.status << (run.hung ? " (it hung)" : "") << ":\n"
+      << run.output;
+}
+
+TEST(DISABLED_Scenario, ReachesTheMenuAndQuitsWithAManagerThatDoesNotAnswer) {
+  TestSupport::AssertionRecorder reports;
+  GameDriver::Options options;
+  options.window = true;
+  // A fresh profile: full screen, as at a first start.
+  options.windowModeFromSettings = true;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.Step(Orvik::Platform::Window::kSettlingSwaps));
+  game.WaitForPresent();
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  const unsigned long window = desktop.FindWindow(game.GetTitle());
+  XDesktop::Geometry geometry;
+  ASSERT_TRUE(desktop.GetGeometry(window, geometry));
+  EXPECT_FALSE(geometry.viewable) << "the window manager was to answer nothing, yet the window was mapped";
+  const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
+  ASSERT_TRUE(std::filesystem::exists(saves / "Users.dat"));
+  const auto before = std::filesystem::last_write_time(saves / "Users.dat") - std::chrono::hours(24 * 365);
+  std::filesystem::last_write_time(saves / "Users.dat", before);
+  // Closed as SIGTERM closes it.
+  ASSERT_TRUE(Orvik::Platform::Events::RequestClose());
+  game.StepUntil([] { return false; }, kMostFrames);
+  EXPECT_TRUE(game.Ended()) << "the game did not close";
+  EXPECT_GT(std::filesystem::last_write_time(saves / "Users.dat"), before) << "the players' files were not saved";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
 // A first player's name typed on the server's keyboard (XTEST) faster than
