@@ -237,8 +237,12 @@ void Window::Swap() {
   // changed it without a word yet.
   int width = 0, height = 0;
   // A window that is gone has nothing to show it in; the game is closing.
-  const bool lost = XWindowSystem::WindowLost();
+  bool lost = XWindowSystem::WindowLost();
   const bool sized = !lost && FreshSize(width, height);
+  // The size's question is often where a window destroyed meanwhile first
+  // shows: a swap into it would have the driver size a drawable it cannot
+  // ask about any more.
+  if (!sized) lost = lost || XWindowSystem::WindowLost();
   const double start = Now();
   Present present = Present::Swap;
   if (lost) {
