@@ -24,6 +24,7 @@ RenderSystem::RenderSystem(std::unique_ptr<Platform::GraphicsDevice> device, Pla
                            unsigned width, unsigned height, bool windowed)
     : mDevice(std::move(device)), mWindow(window), mWindowed(windowed), mWidth(width), mHeight(height) {
   mVertexBuffer = std::make_unique<RenderVertex[]>(kMaxVertices);
+  if (mWindow) mWindow->RestartShownFrames();
   if (!mDevice) {
     Verify(false, kModule, kSource, "Error CreateDevice", 120);
     ComputeLetterbox(mWidth, mHeight);
@@ -503,6 +504,8 @@ void RenderSystem::SetMatrices(unsigned width, unsigned height) {
   if (IsUsable()) mDevice->SetProjection(mProjection);
 }
 
+uint32_t RenderSystem::GetShownFrame() const { return mWindow ? mWindow->ShownFrame() : mFrameNumber; }
+
 void RenderSystem::Present() {
   if (!IsUsable()) return;
   // A frame that repeats the picture still on screen is neither drawn nor
@@ -510,9 +513,9 @@ void RenderSystem::Present() {
   const bool drawn = mDevice->FinishFrame(mWindow && mWindow->KeepsPicture());
   if (!mWindow) return;
   if (drawn) {
-    mWindow->SwapBuffers();
+    mWindow->SwapBuffers(mFrameNumber);
   } else {
-    mWindow->SkipSwap();
+    mWindow->SkipSwap(mFrameNumber);
   }
 }
 
