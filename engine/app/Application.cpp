@@ -243,6 +243,9 @@ bool Application::Frame() {
   mTimerManager->Update();
   UpdateFps(mTimerManager->mElapsed);
 
+  // Taken before the input: a button seen up now was up after this frame
+  // was seen.
+  mInputManager->mShownBeforeRead = mRenderSystem ? mRenderSystem->GetShownFrame() : 0;
   if (mActive) {
     if (mLogManager && mLogManager->mWatchWindow) mLogManager->mWatchWindow->SetValue("fdf", "true");
     mInputManager->Update();

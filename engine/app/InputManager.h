@@ -43,6 +43,10 @@ class InputManager : public Singleton<InputManager> {
   // order they were made. Key 0 without a character when none waits.
   uint8_t mPressedKey = 0;
   char16_t mPressedCharacter = 0;
+  // The newest frame wholly on the screen before this frame's input was
+  // read (the render system's count): what the player could have seen
+  // before the buttons were as they are now. Set by the frame loop.
+  uint32_t mShownBeforeRead = 0;
 };
 
 inline InputManager* _GetInputManager() {

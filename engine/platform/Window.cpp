@@ -221,18 +221,18 @@ void Window::GetFrameSize(int& frame, int& caption) const {
   }
 }
 
-void Window::SwapBuffers() {
+void Window::SwapBuffers(uint32_t frame) {
   if (RenderThread* thread = GetRenderThread()) {
     // Kept from now on: whatever loses the picture comes later, on this
     // thread, and a frame finished next waits for this swap anyway.
     mPictureKept.store(true, std::memory_order_relaxed);
-    thread->Post([this] { Swap(); });
+    thread->Post([this, frame] { Swap(frame); });
     return;
   }
-  Swap();
+  Swap(frame);
 }
 
-void Window::Swap() {
+void Window::Swap(uint32_t frame) {
   // The window's size now: a window manager or another program may have
   // changed it without a word yet.
   int width = 0, height = 0;
@@ -263,7 +263,8 @@ void Window::Swap() {
   }
   mDamageWhole = true;
   mDamage.clear();
-  WaitForSwappedFrame();
+  // A frame that showed nothing is not on the screen once it is drawn.
+  WaitForSwappedFrame(present == Present::Nothing ? 0 : frame);
   // The window shows the picture when it got one drawn at its size.
   const bool fits = !sized || mFrameWidth == 0 || (mFrameWidth == width && mFrameHeight == height);
   mPictureKept.store(present != Present::Nothing && fits, std::memory_order_relaxed);
@@ -336,30 +337,47 @@ void Window::SetPresentDamage(bool whole, const FrameDamage::Box* rects, std::si
   mDamage.assign(rects, rects + count);
 }
 
-void Window::WaitForSwappedFrame() {
+void Window::WaitForSwappedFrame(uint32_t frame) {
   // A swap may return before its frame is drawn, and a software rasterizer
   // on an offscreen surface always does: unchecked, the frames queued in the
   // driver grow without bound, and whatever next waits for the GPU (a read
   // of pixels, a texture upload) waits for all of them. The frame before
   // the one just swapped must be done first.
-  constexpr GLuint64 kMostNanoseconds = 1'000'000'000;
-  if (mSwappedFence) {
-    GLsync fence = static_cast<GLsync>(mSwappedFence);
-    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kMostNanoseconds);
-    glDeleteSync(fence);
-  }
+  FinishSwappedFrame();
   mSwappedFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  mFencedFrame = frame;
 }
 
-void Window::SkipSwap() {
+void Window::FinishSwappedFrame() {
+  constexpr GLuint64 kMostNanoseconds = 1'000'000'000;
+  if (!mSwappedFence) return;
+  GLsync fence = static_cast<GLsync>(mSwappedFence);
+  glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kMostNanoseconds);
+  glDeleteSync(fence);
+  mSwappedFence = nullptr;
+  NoteShown(mFencedFrame);
+}
+
+void Window::NoteShown(uint32_t frame) {
+  // Swaps without a number (a loader's) say nothing of the frames.
+  uint32_t shown = mShownFrame.load(std::memory_order_relaxed);
+  while (frame > shown && !mShownFrame.compare_exchange_weak(shown, frame, std::memory_order_release)) {
+  }
+}
+
+void Window::SkipSwap(uint32_t frame) {
   if (RenderThread* thread = GetRenderThread()) {
-    thread->Post([this] { PaceSkipped(); });
+    thread->Post([this, frame] { PaceSkipped(frame); });
     return;
   }
-  PaceSkipped();
+  PaceSkipped(frame);
 }
 
-void Window::PaceSkipped() {
+void Window::PaceSkipped(uint32_t frame) {
+  // The screen keeps the last swapped picture, which this frame repeats:
+  // once that is drawn, so is this.
+  FinishSwappedFrame();
+  NoteShown(frame);
   // A swap that returned at once: the pacer sleeps out the period, vsync or not.
   const double at = Now();
   const double wait = mPacer.AfterSwap(at, at);

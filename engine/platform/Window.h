@@ -67,8 +67,8 @@ class Window {
   void GetFrameSize(int& frame, int& caption) const;
 
   // Presents the back buffer, then waits out the refresh period when vsync
-  // did not.
-  void SwapBuffers();
+  // did not. frame numbers the picture for ShownFrame.
+  void SwapBuffers(uint32_t frame = 0);
   // Where the frame about to be presented changed the back buffer (drawable
   // pixels from the top-left corner), and the size it drew the back buffer
   // at (0 when it did not draw it); the next present shows only that where
@@ -98,7 +98,15 @@ class Window {
   unsigned ShownFramebuffer() const { return mStandIns ? mStandIns->ScreenFramebuffer() : 0u; }
   // A frame that shows nothing new: nothing is swapped, but the loop is
   // paced as if it had been.
-  void SkipSwap();
+  void SkipSwap(uint32_t frame = 0);
+  // The newest frame known to be wholly on the screen: swapped, and its
+  // drawing finished. Any thread.
+  uint32_t ShownFrame() const { return mShownFrame.load(std::memory_order_acquire); }
+  // A renderer counting its frames from 0 again; where the context is.
+  void RestartShownFrames() {
+    mFencedFrame = 0;
+    mShownFrame.store(0, std::memory_order_release);
+  }
   // True while the screen still shows the last swapped picture: it was
   // swapped, and since then the window has not been exposed, shown, resized
   // or moved between modes (any of which may need a fresh picture), nor is
@@ -158,7 +166,14 @@ class Window {
   // The GL fence after the last swapped frame (a GLsync), on whichever
   // thread holds the context; it goes with the context.
   void* mSwappedFence = nullptr;
-  void WaitForSwappedFrame();
+  // The frame that fence follows, and the newest one found finished.
+  uint32_t mFencedFrame = 0;
+  std::atomic<uint32_t> mShownFrame{0};
+  // Waits for the frame before to be drawn, and fences the one swapped.
+  void WaitForSwappedFrame(uint32_t frame);
+  // Waits for the last swapped frame to be drawn; it is then shown.
+  void FinishSwappedFrame();
+  void NoteShown(uint32_t frame);
 
   std::unique_ptr<RenderThread> mRenderThread;
   SurfacePresenter mPresenter;
@@ -189,8 +204,8 @@ class Window {
   void ReadRefreshRate();
   // Runs work where the context is current (the pacer belongs there too).
   void OnContextThread(const std::function<void()>& work);
-  void Swap();
-  void PaceSkipped();
+  void Swap(uint32_t frame);
+  void PaceSkipped(uint32_t frame);
 };
 
 }  // namespace Orvik::Platform

@@ -25,6 +25,7 @@ RenderSystem::RenderSystem(std::unique_ptr<Platform::GraphicsDevice> device, Pla
                            unsigned width, unsigned height, bool windowed)
     : mDevice(std::move(device)), mWindow(window), mWindowed(windowed), mWidth(width), mHeight(height) {
   mVertexBuffer = std::make_unique<RenderVertex[]>(kMaxVertices);
+  if (mWindow) mWindow->RestartShownFrames();
   if (!mDevice) {
     Verify(false, kModule, kSource, "Error CreateDevice", 120);
     ComputeLetterbox(mWidth, mHeight);
@@ -504,6 +505,8 @@ void RenderSystem::SetMatrices(unsigned width, unsigned height) {
   if (IsUsable()) mDevice->SetProjection(mProjection);
 }
 
+uint32_t RenderSystem::GetShownFrame() const { return mWindow ? mWindow->ShownFrame() : mFrameNumber; }
+
 void RenderSystem::Present() {
   if (void (*const presented)() = PresentWatch::sOnPresent.load(std::memory_order_relaxed)) presented();
   if (!IsUsable()) return;
@@ -512,9 +515,9 @@ void RenderSystem::Present() {
   const bool drawn = mDevice->FinishFrame(mWindow && mWindow->KeepsPicture());
   if (!mWindow) return;
   if (drawn) {
-    mWindow->SwapBuffers();
+    mWindow->SwapBuffers(mFrameNumber);
   } else {
-    mWindow->SkipSwap();
+    mWindow->SkipSwap(mFrameNumber);
   }
 }
 

@@ -83,6 +83,10 @@ class RenderSystem : public Singleton<RenderSystem> {
   uint16_t GetScreen() const { return mScreen; }
   // Counts frames begun from 1.
   uint32_t GetFrameNumber() const { return mFrameNumber; }
+  // The newest frame (by that count) known to be wholly on the screen: its
+  // present swapped and its drawing done. Frames trail the ones begun by
+  // one or two; without a window, whatever was presented.
+  uint32_t GetShownFrame() const;
   // The window point in the logical space; the result is overwritten by the
   // next call, so callers copy it.
   const Vector2& ScreenToVirtual(const Vector2& point);

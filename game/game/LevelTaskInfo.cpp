@@ -121,4 +121,8 @@ void LevelTaskInfo::ApplyRecord(const Record& record) {
   mSpare1 = record.mSpare1;
   mSpare2 = record.mSpare2;
   mTime = record.mTime;
+  // The goals come from the level file, the money goal from the money it
+  // had then: it follows the money from the first frame, not from the
+  // money's next change.
+  UpdateTask(mMoney, GOOD_MONEY);
 }

@@ -9,7 +9,6 @@
 #include "engine/render/SpriteManager.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
-#include "game/util/GuiClick.h"
 
 namespace {
 void PlayOnce(const char* name) {
@@ -42,7 +41,7 @@ void GuiWindow::Show() {
   mAlpha = 0.0f;
   mState = kShowing;
   mTakesClicks = false;
-  mFramesInPlace = 0;
+  mSeen.Restart();
   SetDisabled(false);
   // No press from the last time the window was open survives.
   for (Orvik::GuiElement* child : mChildren) child->ClearMouseState();
@@ -95,16 +94,12 @@ void GuiWindow::UpdateWindow(float eltime) {
   }
   SetAlpha(mAlpha);
   UpdatePosition(mPosition);
-  if (!InPlace()) {
-    mFramesInPlace = 0;
-  } else if (mFramesInPlace <= kFramesUntilSeen) {
-    ++mFramesInPlace;
-  }
   // Seen in place with the button up: the next press is one made on it.
-  if (mFramesInPlace > kFramesUntilSeen && !GuiClick::ButtonDown()) mTakesClicks = true;
+  if (InPlace() && mSeen.SeenWithButtonUp()) mTakesClicks = true;
 }
 
 void GuiWindow::Draw() {
+  if (mState == kShowing) mSeen.Drawn(InPlace());
   if (mDimmer) {
     mDimmer->SetColour(0.0f, 0.0f, 0.0f, mAlpha * kDimmerAlpha);
     mDimmer->DrawStretched(0, 0, 1024, 768);

@@ -7,6 +7,7 @@
 
 #include "engine/gui/GuiContainer.h"
 #include "engine/util/Vector2.h"
+#include "game/gui/SeenWhole.h"
 
 namespace Orvik {
 class Sprite;
@@ -19,12 +20,6 @@ class GuiWindow : public Orvik::GuiContainer {
   static constexpr float kSpeed = 600.0f;
   static constexpr float kFadeSpeed = 2.5f;
   static constexpr float kDimmerAlpha = 0.4f;
-  // The button is read once a frame, before that frame is drawn, and a
-  // frame reaches the screen while the next one runs: the button seen up in
-  // the frame that brought the window in place, or in the next, may be up
-  // between the two clicks of a double click made while the player still
-  // saw the window coming in.
-  static constexpr int kFramesUntilSeen = 2;
 
   GuiWindow(const std::string& table, const std::string& file);
   ~GuiWindow() override;
@@ -42,7 +37,7 @@ class GuiWindow : public Orvik::GuiContainer {
   // Slid in and wholly faded in.
   bool InPlace() const { return mState == kShowing && mAlpha >= 1.0f && mPosition == mShownPoint; }
   // Clicks of its own (areas it hit-tests itself) count only while this
-  // holds: in place and on the screen, and the button up since.
+  // holds: on the screen in place and whole, and the button up since.
   bool TakesClicks() const { return mTakesClicks; }
 
   Orvik::Vector2 mStartPoint;
@@ -55,8 +50,7 @@ class GuiWindow : public Orvik::GuiContainer {
   float mFadeSpeed = kFadeSpeed;
   Orvik::Sprite* mDimmer = nullptr;  // owned by the sprite manager
   bool mTakesClicks = false;
-  // Updates that found it in place, counted up to one past kFramesUntilSeen.
-  int mFramesInPlace = 0;
+  SeenWhole mSeen;
 
  private:
   void MoveToward(const Orvik::Vector2& target, float eltime);

@@ -18,7 +18,6 @@
 #include "game/main/Main.h"
 #include "game/records/AchievementSystem.h"
 #include "game/records/SaveLoadObject.h"
-#include "game/util/GuiClick.h"
 
 template <class Stream>
 void RewardAlertSystemGui::Record::ReadWrite(Stream& s) {
@@ -129,6 +128,7 @@ void RewardAlertSystemGui::PrepareReward() {
   mAngle = 0.0f;
   mAppearing = 1;
   mTakesClicks = 0;
+  mSeen.Restart();
   mPicturePos = Orvik::Vector2(kStartX, kStartY);
   mWindowPos = mWindowAnchor;
   if (mRewardWindow) {
@@ -154,6 +154,7 @@ void RewardAlertSystemGui::PrepareReward() {
 void RewardAlertSystemGui::SetEnabled(bool en) {
   mShown = en ? 1 : 0;
   mTakesClicks = 0;
+  mSeen.Restart();
   Blank::SetEnabled(en);
   if (mRewardWindow) mRewardWindow->SetDisabled(!en);
   if (!en) return;
@@ -231,7 +232,7 @@ bool RewardAlertSystemGui::Update(Real dt) {
   // click while it comes, or a press from before it came, meant something
   // else.
   const bool takesClicks = mTakesClicks != 0;
-  if (mAppearing && mWindowAlpha == 1.0f && !GuiClick::ButtonDown()) mTakesClicks = 1;
+  if (mAppearing && mWindowAlpha == 1.0f && mSeen.SeenWithButtonUp()) mTakesClicks = 1;
   if (mAppearing && takesClicks && ClickedName() == "REWARD_OK_BUTTON") {
     PlayClick();
     mAppearing = 0;
@@ -244,7 +245,10 @@ void RewardAlertSystemGui::Draw() {
   if (!mShown) return;
   const Orvik::Vector2 origin(0.0f, 0.0f);
   if (mFrameEffect) mFrameEffect->Draw(origin);
-  if (mRewardWindow) mRewardWindow->Draw();
+  if (mRewardWindow) {
+    mRewardWindow->Draw();
+    mSeen.Drawn(mAppearing && mWindowAlpha == 1.0f);
+  }
   if (mQueue.empty()) return;
   if (mRewardEffect) mRewardEffect->Draw(origin);
   if (mFrameEffect) mFrameEffect->Draw(origin);

@@ -14,6 +14,7 @@
 #include "engine/util/Singleton.h"
 #include "engine/util/Vector2.h"
 #include "game/gui/GameDialog.h"
+#include "game/gui/SeenWhole.h"
 
 namespace Orvik {
 class AnimatedSprite;
@@ -92,8 +93,10 @@ class RewardAlertSystemGui : public GameDialog, public Orvik::Singleton<RewardAl
   uint8_t mShown = 0;
   uint8_t mAppearing = 0;
   uint8_t mWindowSound = 0;
-  // OK answers: the window was whole with the button up on an earlier frame.
+  // OK answers: the window was on the screen whole, with the button up
+  // since, on an earlier frame.
   uint8_t mTakesClicks = 0;
+  SeenWhole mSeen;
 
  private:
   static void RestartEffect(Orvik::ParticleSystem* effect);

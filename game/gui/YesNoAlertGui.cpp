@@ -1,16 +1,19 @@
 #include "game/gui/YesNoAlertGui.h"
 
-#include <optional>
+#include <algorithm>
 #include <string>
 
+#include "engine/gui/Glyph.h"
 #include "engine/gui/GuiElement.h"
 #include "engine/gui/GuiText.h"
+#include "engine/gui/TextLayout.h"
 #include "engine/log/LogManager.h"
 #include "engine/script/LocaleManager.h"
 #include "engine/script/TextConversion.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
+#include "game/gui/PathLines.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "game/profile/Profile.h"
@@ -23,16 +26,33 @@ constexpr uint16_t kMainMenuScreen = 2;
 namespace {
 
 // The caption with the file in place of its "%s": the folder and the name
-// each on a line of their own, as a path has no space to wrap at.
-std::u16string DamagedNotice(const std::string& caption, const std::string& path) {
+// each on lines of their own, broken to fit the box, as a path has no
+// space to wrap at.
+std::u16string DamagedNotice(const Orvik::Text& box, const std::string& caption, const std::string& path) {
   std::u16string text = Orvik::getStringByNameAsUtf16(caption);
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::u16string where = u"\n" + Orvik::AnsiToUtf16(folder) + u"\n" + Orvik::AnsiToUtf16(file) + u"\n";
+  const std::u16string where = u"\n" + PathLines::Break(box, Orvik::AnsiToUtf16(folder)) + u"\n" +
+                               PathLines::Break(box, Orvik::AnsiToUtf16(file)) + u"\n";
   const std::size_t mark = text.find(u"%s");
   if (mark == std::u16string::npos) return text + where;
   return text.replace(mark, 2, where);
+}
+
+// Whether the text, laid out as the box draws it, stays within the box's
+// height.
+bool FitsTall(const Orvik::Text& box, const std::u16string& text) {
+  if (!box.mFont) return true;
+  float top = 0.0f, bottom = 0.0f;
+  bool any = false;
+  Orvik::TextLayout::PlaceArea(*box.mFont, box.mTextArea, text, box.mSizeW, box.mSizeH, box.mAlign, box.mSRatio,
+                               box.mHRatio, [&](const Orvik::GlyphQuad& glyph) {
+                                 top = any ? std::min(top, glyph.y) : glyph.y;
+                                 bottom = any ? std::max(bottom, glyph.y + glyph.h) : glyph.y + glyph.h;
+                                 any = true;
+                               });
+  return !any || (top >= box.mTextArea.top && bottom <= box.mTextArea.bottom);
 }
 
 // What the player is told of each damaged file, in the order of its kinds.
@@ -80,23 +100,35 @@ void YesNoAlertGui::SetEnabled(bool en) {
       const Profile* profile = Profile::Instance();
       const DamagedSaves::Kind kind = profile ? profile->GetDamagedSaves().First() : DamagedSaves::kKinds;
       const SaveFile::Trouble trouble = profile ? profile->GetSaveTroubles().First() : SaveFile::Trouble::kNone;
-      std::optional<std::string> where;
       if (en && mMode == kDamagedProgress && kind != DamagedSaves::kKinds) {
         damaged->mText.mCaption = kDamagedCaptions[kind];
-        where = profile->GetDamagedSaves().KeptAs(kind);
+        ShowNotice(damaged->mText, profile->GetDamagedSaves().KeptAs(kind));
       } else if (en && mMode == kSaveTrouble && trouble != SaveFile::Trouble::kNone) {
         mTrouble = trouble;
         damaged->mText.mCaption = kTroubleCaptions[static_cast<int>(trouble)];
-        where = profile->GetSaveTroubles().Where(trouble);
-      }
-      if (where) {
-        damaged->mText.mText = DamagedNotice(damaged->mText.mCaption, *where);
-        Orvik::LogManager::LogAlways("The player is told %s: %s", damaged->mText.mCaption.c_str(), where->c_str());
+        ShowNotice(damaged->mText, profile->GetSaveTroubles().Where(trouble));
       }
     }
   }
   mAnswered = 0;
   GameDialog::SetEnabled(en);
+}
+
+void YesNoAlertGui::ShowNotice(Orvik::Text& box, const std::string& path) {
+  // The layout's glyph size, smaller only while the lines of a long path
+  // make the notice taller than its box.
+  if (mLayoutSizeW < 0.0f) {
+    mLayoutSizeW = box.mSizeW;
+    mLayoutSizeH = box.mSizeH;
+  }
+  for (int step = 0;; ++step) {
+    const float scale = 1.0f - kNoticeShrinkStep * static_cast<float>(step);
+    box.mSizeW = mLayoutSizeW * scale;
+    box.mSizeH = mLayoutSizeH * scale;
+    box.mText = DamagedNotice(box, box.mCaption, path);
+    if (scale - kNoticeShrinkStep < kSmallestNotice - 0.001f || FitsTall(box, box.mText)) break;
+  }
+  Orvik::LogManager::LogAlways("The player is told %s: %s", box.mCaption.c_str(), path.c_str());
 }
 
 void YesNoAlertGui::OnClick(const std::string& name) {

@@ -16,6 +16,9 @@
 #include "game/records/SaveFile.h"
 
 class GameGuiManager;
+namespace Orvik {
+class Text;
+}
 
 class YesNoAlertGui : public GameDialog {
  public:
@@ -62,4 +65,16 @@ class YesNoAlertGui : public GameDialog {
  protected:
   void OnClick(const std::string& name) override;
   bool OnClosed(int choice) override;
+
+ private:
+  // Glyphs of a notice are made no smaller than this part of the layout's.
+  static constexpr float kSmallestNotice = 0.7f;
+  static constexpr float kNoticeShrinkStep = 0.05f;
+  // The notice of a file into the box, its path broken into lines that
+  // fit, the glyphs smaller where the lines would not fit its height.
+  void ShowNotice(Orvik::Text& box, const std::string& path);
+
+  // The notice's glyph size in the layout; negative until read.
+  float mLayoutSizeW = -1.0f;
+  float mLayoutSizeH = -1.0f;
 };

@@ -14,6 +14,8 @@
 #include "game/entity/EntityStorehouse.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
+#include "game/gui/GuiWindow.h"
+#include "game/gui/RewardAlertSystemGui.h"
 #include "game/game/Level.h"
 #include "game/main/Game.h"
 #include "game/main/LogoScreen.h"
@@ -336,15 +338,22 @@ bool GameDriver::MayLeavePictureOut() const {
   if (!mOptions.drawLevelOnlyWhenRead || !mMain || mMain->mCurrent != 0 || !Level::Instance()) return false;
   const GameGuiManager* dialogs = mMain->GetGameGuiManager();
   if (!dialogs) return false;
-  // The level's own windows draw nothing they act on; the start dialog
-  // acts only once its faded window was drawn.
+  // The level's own windows draw nothing they act on once they take
+  // clicks, which they do only after they were on the screen whole; the
+  // start dialog acts only once its faded window was drawn.
   switch (dialogs->GetCurrentId()) {
     case GMT_NONE:
+      return true;
     case GMT_STORE_HOUSE:
     case GMT_TASK_LEVEL:
-    case GMT_LEVEL_STATISTICS:
-    case GMT_REWARD:
-      return true;
+    case GMT_LEVEL_STATISTICS: {
+      const auto* dialog = dynamic_cast<const GameDialog*>(dialogs->Get(dialogs->GetCurrentId()));
+      return dialog && (!dialog->mWindow || dialog->mWindow->TakesClicks());
+    }
+    case GMT_REWARD: {
+      const RewardAlertSystemGui* rewards = dialogs->GetRewardWindow();
+      return rewards && (!rewards->mAppearing || rewards->mTakesClicks);
+    }
     default:
       return false;
   }

@@ -85,9 +85,10 @@ class GameDriver : private GameSandbox, public GameApplication {
     // and ReadPicture draw it then): a player that reads the game's objects
     // plays on the software renderer at a hundredth of the cost. Nothing
     // the level, its storehouse, task, statistics and reward windows do
-    // hangs on their drawing; other screens' does (the start dialog acts
-    // once its faded window was drawn, the map shop sets its buttons as it
-    // draws them), so they still draw.
+    // hangs on their drawing once they take clicks (they do after they
+    // were shown whole, so they draw until then); other screens' does (the
+    // start dialog acts once its faded window was drawn, the map shop sets
+    // its buttons as it draws them), so they still draw.
     bool drawLevelOnlyWhenRead = false;
     // Every frame drawn as the game draws it onto the window: straight in
     // while mDrawDirect holds (the game's default) and the window is the

@@ -108,6 +108,42 @@ TEST_F(RenderThreadFrames, DrawTheSameBytesAsTheCallingThread) {
   EXPECT_TRUE(Picture() == here);
 }
 
+// A frame is on the screen once swapped with its drawing done: never before
+// its own present, and by the present two frames on, on this thread or the
+// render thread. A dropped repeat is on the screen once the picture it
+// repeats is.
+TEST_F(RenderThreadFrames, AFrameIsShownOnlyOnceSwappedAndDrawn) {
+  for (const bool onThread : {false, true}) {
+    if (onThread) {
+      ASSERT_TRUE(Window().StartRenderThread());
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+      DrawScene(frame + (onThread ? 10 : 0));
+      const uint32_t presented = Render().GetFrameNumber();
+      EXPECT_LT(Render().GetShownFrame(), presented) << "before its present, frame " << presented;
+      Render().Present();
+      const uint32_t shown = Render().GetShownFrame();
+      EXPECT_LT(shown, presented) << "its drawing is waited for only by a later present";
+      EXPECT_GE(shown + 2, presented) << "on the thread: " << onThread;
+    }
+    Window().ReleaseCurrent();
+    Window().MakeCurrent();
+  }
+  for (int swap = 0; swap < Orvik::Platform::Window::kSettlingSwaps; ++swap) Window().SwapBuffers();
+  bool repeat = false;
+  for (int frame = 0; frame < 3 && !repeat; ++frame) {
+    DrawScene(20);
+    repeat = !Device().FinishFrame(Window().KeepsPicture());
+    if (repeat) {
+      Window().SkipSwap(Render().GetFrameNumber());
+    } else {
+      Window().SwapBuffers(Render().GetFrameNumber());
+    }
+  }
+  ASSERT_TRUE(repeat);
+  EXPECT_EQ(Render().GetShownFrame(), Render().GetFrameNumber());
+}
+
 TEST_F(RenderThreadFrames, TexturesMadeAndFreedWhileAFrameIsInFlight) {
   ASSERT_TRUE(Window().StartRenderThread());
   for (int frame = 0; frame < 6; ++frame) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/file/BinaryReader.h"
 #include "engine/file/BinaryWriter.h"
@@ -82,6 +83,12 @@ TEST_F(RewardQueue, TheSavedQueueComesBackAndDamageIsRefusedOrDropped) {
 
 class RewardWindow : public testing::Test {
  protected:
+  explicit RewardWindow(int framesPerSecond = 60) : mGame(At(framesPerSecond)) {}
+  static TestSupport::GameDriver::Options At(int framesPerSecond) {
+    TestSupport::GameDriver::Options options;
+    options.framesPerSecond = framesPerSecond;
+    return options;
+  }
   void SetUp() override {
     ASSERT_TRUE(mGame.Start());
     mDialogs = mGame.TheMain().GetGameGuiManager();
@@ -126,7 +133,9 @@ TEST_F(RewardWindow, TwoRewardsShowNewestFirstAndOkWaitsForTheWindow) {
   EXPECT_EQ(mWindow->mWindowSound, 1);
   ClickOk();
   EXPECT_EQ(mWindow->mAppearing, 1) << "OK before the window is whole";
-  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mWindowAlpha == 1.0f; }, 200));
+  // Whole, and on the screen so.
+  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mTakesClicks != 0; }, 200));
+  EXPECT_EQ(mWindow->mWindowAlpha, 1.0f);
   EXPECT_NEAR(mWindow->mPicturePos.y, 305.0f + 250.0f * std::sin(-5.9f), 0.01f);
   ClickOk();
   EXPECT_EQ(mWindow->mAppearing, 0);
@@ -138,7 +147,7 @@ TEST_F(RewardWindow, TwoRewardsShowNewestFirstAndOkWaitsForTheWindow) {
   EXPECT_EQ(Description(), "ACHIEVEMENT_DESCRIPTION_2");
   EXPECT_EQ(mWindow->mWindowSound, 1);
   EXPECT_EQ(mWindow->mAppearing, 1);
-  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mWindowAlpha == 1.0f; }, 300));
+  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mTakesClicks != 0; }, 300));
   ClickOk();
   ASSERT_TRUE(mGame.StepUntil([&] { return mDialogs->GetCurrentId() == GMT_NONE; }, 60));
   EXPECT_TRUE(mAchievements->GetAchievement(2)->mFlags & Achievement::kRewardTaken);
@@ -164,6 +173,42 @@ TEST_F(RewardWindow, APressWhileTheWindowFadesInIsNoAnswer) {
   ClickOk();
   EXPECT_EQ(mWindow->mAppearing, 0);
 }
+
+// The screen behind the updates, as on a machine under load (at 8 frames a
+// second too): the window's updates make it whole while the frames that
+// reach the screen still hold something else (here, frames drawn without
+// it). A double click on OK then is no answer, however many updates found
+// it whole; once a frame showing it whole is on the screen, a click is.
+class RewardWindowAtFrameRate : public RewardWindow, public testing::WithParamInterface<int> {
+ protected:
+  RewardWindowAtFrameRate() : RewardWindow(GetParam()) {}
+};
+
+TEST_P(RewardWindowAtFrameRate, ADoubleClickBeforeAFrameShowsItWholeIsNoAnswer) {
+  Complete(11);
+  ASSERT_TRUE(mGame.Step(1));
+  ASSERT_EQ(mDialogs->GetCurrentId(), GMT_REWARD);
+  mGame.SetPicture([] {});
+  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mWindowAlpha == 1.0f; }, 600));
+  ASSERT_TRUE(mGame.Step(10));
+  ClickOk();
+  ClickOk();
+  ASSERT_TRUE(mGame.Step(5));
+  EXPECT_EQ(mWindow->mAppearing, 1) << "OK before the window was seen whole";
+  EXPECT_EQ(mWindow->mTakesClicks, 0);
+
+  mGame.SetPicture({});
+  ASSERT_TRUE(mGame.StepUntil([&] { return mWindow->mTakesClicks != 0; }, 5)) << "a few frames once it is drawn";
+  ClickOk();
+  EXPECT_EQ(mWindow->mAppearing, 0);
+  ASSERT_TRUE(mGame.StepUntil([&] { return mDialogs->GetCurrentId() == GMT_NONE; }, 120));
+  EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, RewardWindowAtFrameRate, testing::Values(60, 8),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "At" + std::to_string(info.param) + "FramesASecond";
+                         });
 
 TEST_F(RewardWindow, TheEndingOpensNoWindow) {
   Complete(6);

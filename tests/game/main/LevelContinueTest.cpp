@@ -19,9 +19,12 @@
 #include "engine/file/BinaryWriter.h"
 #include "engine/gui/GuiManager.h"
 #include "engine/gui/GuiText.h"
+#include "engine/util/Rect.h"
+#include "game/game/LevelCodes.h"
 #include "game/game/LevelTaskInfo.h"
 #include "game/gui/Education.h"
 #include "game/gui/EducationHolder.h"
+#include "game/gui/GamePanel.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
 #include "game/gui/YesNoAlertGui.h"
@@ -259,6 +262,54 @@ TEST(LevelContinueDamaged, ASaveOfOtherRecordsIsToldOfOnceTheTaskIsRead) {
   EXPECT_TRUE(std::filesystem::exists(slot)) << "the level afresh is saved at once";
   game.Step(kFramesPerSecond);
   EXPECT_EQ(dialogs.GetCurrentId(), GMT_NONE) << "told once";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
+}  // namespace
+
+namespace {
+
+// Level 1 saved after a purchase of 125 from its 880, and gone on with: the
+// goal plate's number is the money saved, 755, from the first frame, drawn
+// as the plate draws it once the money changes, not the 880 the level file
+// starts with.
+TEST(LevelContinueMoney, TheGoalPlateShowsTheSavedMoneyFromTheFirstFrame) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.framesPerSecond = kFramesPerSecond;
+  TestSupport::GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  Profile& profile = game.TheProfile();
+  ASSERT_TRUE(game.StartLevel(1));
+  TestSupport::GameDriver::LetTheLevelRun();
+  ASSERT_TRUE(game.Step(2));
+  LevelTaskInfo* task = LevelTaskInfo::Instance();
+  ASSERT_FALSE(task->mGoals.empty());
+  ASSERT_EQ(task->mGoals[0]->good, GOOD_MONEY);
+  const int32_t saved = task->mMoney - 125;
+  ASSERT_TRUE(task->AddMoney(-125));
+  ASSERT_TRUE(profile.SaveLevel());
+
+  profile.mLevelIndex = 0;
+  ASSERT_TRUE(profile.LoadLevel());
+  task = LevelTaskInfo::Instance();
+  ASSERT_EQ(task->mMoney, saved);
+  const LevelTaskInfo::Obj& goal = *task->mGoals[0];
+  EXPECT_EQ(goal.target - goal.remaining, saved) << "the plate's number";
+  TestSupport::GameDriver::LetTheLevelRun();
+  ASSERT_TRUE(game.Step(1));
+  Orvik::Rect target, reached;
+  GamePanel::GoalNumberBoxes(0, true, true, target, reached);
+  const auto read = [&] {
+    return game.ReadPicture(static_cast<int>(reached.left), static_cast<int>(reached.top),
+                            static_cast<int>(reached.Width()), static_cast<int>(reached.Height()));
+  };
+  const std::vector<uint8_t> first = read();
+  ASSERT_TRUE(task->AddMoney(1));
+  ASSERT_TRUE(task->AddMoney(-1));
+  ASSERT_TRUE(game.Step(1));
+  ASSERT_EQ(task->mMoney, saved);
+  EXPECT_EQ(first, read()) << "drawn the first frame as after a change of the money";
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 

@@ -480,6 +480,45 @@ TEST_P(DoubleClickOnTheQuestion, AnswersNothingWhenItEndsAsTheQuestionComesInPla
   EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
 }
 
+// The screen behind the updates, as on a machine under load: the
+// question's updates bring it in place and whole while the frames that
+// reach the screen still hold something else (here, frames drawn without
+// it). A double click then answers nothing, however many updates found it
+// in place; once a frame showing it whole is on the screen, a click does.
+TEST_P(DoubleClickOnTheQuestion, AnswersNothingBeforeAFrameShowingItWholeIsOnTheScreen) {
+  TestSupport::AssertionRecorder reports;
+  TestSupport::GameDriver::Options options;
+  options.framesPerSecond = GetParam();
+  TestSupport::GameDriver game(options);
+  WithDamagedProgress(game);
+  ASSERT_TRUE(game.Start());
+  ASSERT_TRUE(game.StepUntil([&] { return MenuTest::Dialog(game) == GMT_YES_NO; }, 60));
+  GuiWindow& window = *static_cast<YesNoAlertGui*>(MenuTest::Dialogs(game).Get(GMT_YES_NO))->mWindow;
+  const auto clickNo = [&] {
+    const Orvik::GuiElement& no = *window.GetByName("YESNO_CANCEL");
+    game.Click(static_cast<int>(window.mShownPoint.x + no.mPos.x - window.mPosition.x +
+                                (no.mHitRect.left + no.mHitRect.right) / 2.0f),
+               static_cast<int>(window.mShownPoint.y + no.mPos.y - window.mPosition.y +
+                                (no.mHitRect.top + no.mHitRect.bottom) / 2.0f));
+  };
+  game.SetPicture([] {});
+  ASSERT_TRUE(game.StepUntil([&] { return window.InPlace(); }, 120));
+  ASSERT_TRUE(game.Step(10));
+  clickNo();
+  clickNo();
+  ASSERT_TRUE(game.Step(10)) << "a double click before the question was seen whole closed the game";
+  EXPECT_EQ(MenuTest::Dialog(game), GMT_YES_NO);
+  EXPECT_EQ(window.mState, GuiWindow::kShowing);
+  EXPECT_FALSE(window.TakesClicks());
+
+  game.SetPicture({});
+  ASSERT_TRUE(game.StepUntil([&] { return window.TakesClicks(); }, 5)) << "a few frames once it is drawn";
+  clickNo();
+  game.StepUntil([&] { return game.Ended(); }, 120);
+  EXPECT_TRUE(game.Ended()) << "\"No\" clicked once the question is seen closes the game";
+  EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(FrameRates, DoubleClickOnTheQuestion, testing::Values(60, 8),
                          [](const testing::TestParamInfo<int>& info) {
                            return "At" + std::to_string(info.param) + "FramesASecond";
