@@ -99,7 +99,7 @@ HintManager::HintEntry* HintManager::GetByName(const std::string& name) {
 
 void HintManager::Show(const std::string& name, int32_t priority, const Orvik::Vector2& position) {
   HintEntry* entry = GetByName(name);
-  if (entry) entry->asked = 1;
+  if (entry) Ask(*entry);
   if (entry && entry != mCurrent && mPriority <= priority) {
     mPriority = priority;
     const bool starting = entry->requested == 0;
@@ -112,6 +112,7 @@ void HintManager::Show(const std::string& name, int32_t priority, const Orvik::V
     // frames it keeps counting from there.
     if (priority == kTipPriority && starting) entry->wait = kTipHeadStart;
     entry->hint->SetPosition(position.x, position.y);
+    if (!entry->requested) ++mRequested;
     entry->requested = 1;
   }
   mRequestFlag = 1;
@@ -131,8 +132,10 @@ void HintManager::Update(float eltime) {
     EndFrame();
     return;
   }
+  // Most frames wait for no hint: the table is walked only when some do.
   bool pending = false;
-  for (auto& [name, entry] : mEntries) {
+  for (auto it = mEntries.begin(); mRequested > 0 && it != mEntries.end(); ++it) {
+    HintEntry& entry = it->second;
     if (!entry.requested) continue;
     if (!entry.asked) {
       Drop(entry);
@@ -142,7 +145,8 @@ void HintManager::Update(float eltime) {
   }
   // Nobody waits for the priority a tip raised: hover hints count again.
   if (!pending) mPriority = kHoverPriority;
-  for (auto& [name, entry] : mEntries) {
+  for (auto it = mEntries.begin(); mRequested > 0 && it != mEntries.end(); ++it) {
+    HintEntry& entry = it->second;
     if (!entry.requested) continue;
     entry.wait += eltime;
     if (entry.wait > entry.hint->mDelay) {
@@ -150,7 +154,7 @@ void HintManager::Update(float eltime) {
       mCurrent = &entry;
       EndFrame();
       // The new hint lives through the next frame even without a request.
-      entry.asked = 1;
+      Ask(entry);
       return;
     }
   }
@@ -159,7 +163,13 @@ void HintManager::Update(float eltime) {
 
 void HintManager::EndFrame() {
   mRequestFlag = 0;
-  for (auto& [name, entry] : mEntries) entry.asked = 0;
+  for (HintEntry* entry : mAsked) entry->asked = 0;
+  mAsked.clear();
+}
+
+void HintManager::Ask(HintEntry& entry) {
+  if (!entry.asked) mAsked.push_back(&entry);
+  entry.asked = 1;
 }
 
 void HintManager::HideCurrent() {
@@ -177,10 +187,13 @@ void HintManager::Reset() {
 
 void HintManager::Clear() {
   mCurrent = nullptr;
+  mAsked.clear();
+  mRequested = 0;
   mEntries.clear();
 }
 
 void HintManager::Drop(HintEntry& entry) {
+  if (entry.requested) --mRequested;
   entry.requested = 0;
   entry.wait = 0.0f;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/util/SafeVector.h"
 #include "engine/util/Vector2.h"
@@ -88,7 +89,12 @@ class HintManager {
   void Drop(HintEntry& entry);
   // The requests of the frame are spent.
   void EndFrame();
+  // Marks the entry asked for in this frame.
+  void Ask(HintEntry& entry);
 
+  // The entries asked for since the last update, and how many wait.
+  std::vector<HintEntry*> mAsked;
+  int mRequested = 0;
   std::set<std::string> mReportedNames;
   // Hint files that gave no list of names, and those reported.
   std::set<std::string> mUnreadableFiles;

@@ -55,8 +55,11 @@ const AgeCase kCases[] = {
     {"ThreeFramesOld", {3}, false, "MapShop", true},
     {"FourFramesOld", {4}, true, "MainMenuRewards,StorehouseShop", true},
     {"OlderThanKept", {5}, true, "Map", false},
-    {"Jumping", {2, 1, 3, 0, 4, 1, 2, 5, 4, 3, 1}, true, "Level9,Map", true},
-    {"JumpingThroughThePicture", {3, 1, 4, 2, 0, 2, 1}, false, "CutScene", true},
+    // No age 1 among the jumps: a frame over the last picture needs nothing
+    // kept of the frames before it, so it is drawn in part even by a redraw
+    // that forgets what a frame drawn whole changed, and would let it pass.
+    {"Jumping", {2, 4, 3, 0, 4, 2, 2, 5, 4, 3, 2}, true, "Level9,Map", true},
+    {"JumpingThroughThePicture", {3, 2, 4, 2, 0, 2, 3}, false, "CutScene", true},
 };
 
 class BufferAgeRedraw : public testing::TestWithParam<AgeCase> {};
