@@ -75,11 +75,6 @@ Orvik::GuiButton* PanelButton(const std::string& name) {
 }
 }  // namespace
 
-EntityStorehouse::FlagSwing& EntityStorehouse::Swing() {
-  static FlagSwing swing;
-  return swing;
-}
-
 EntityStorehouse::EntityStorehouse() : mHintArrow(new AniMeshContainer()) {
   SetType(TE_STOREHOUSE);
   TakeCost(mTypeCode);
@@ -281,7 +276,7 @@ bool EntityStorehouse::OnPanelElement(const std::string& name) {
 // ---- drawing ----
 
 void EntityStorehouse::SwingFlag(float dt) {
-  FlagSwing& swing = Swing();
+  FlagSwing& swing = mSwing;
   swing.timer += dt;
   if (swing.timer > 1.0f) {
     swing.timer = 0.0f;
@@ -312,7 +307,7 @@ void EntityStorehouse::SwingFlag(float dt) {
 }
 
 void EntityStorehouse::DrawPillarAndFlag(bool glow) {
-  const FlagSwing& swing = Swing();
+  const FlagSwing& swing = mSwing;
   const float px = mMirrored ? -70.0f : 107.0f;
   const float fx = mMirrored ? -20.0f : 0.0f;
   const float flagX = mPos.x + px + 25.0f + fx;

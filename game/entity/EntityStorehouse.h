@@ -81,13 +81,14 @@ class EntityStorehouse : public Entity {
   bool FitsRecord(const Record& record) const;
   void ApplyRecord(const Record& record);
 
-  // The flag's swing is one for the whole run, whichever storehouse shows.
+  // The flag's swing: each level's storehouse starts it at rest, so what an
+  // earlier level left takes no chance from this one's random stream.
   struct FlagSwing {
     uint8_t kind = 0;  // 0 still, 1 from frame 0, 2 from frame 10
     float frame = 0.0f;
     float timer = 0.0f;
   };
-  static FlagSwing& Swing();
+  FlagSwing mSwing;
 
   StoreCellManager mCells;
   Orvik::Sprite* mHouse = nullptr;  // the sprite manager owns the sprites

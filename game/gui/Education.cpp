@@ -101,8 +101,6 @@ bool StoreHolds(uint8_t kind) {
 }
 }  // namespace
 
-uint8_t Education::sWellOrders = 255;
-
 Education::Education(std::string fileName, SaveLoadManager* registry)
     : mFileName(std::move(fileName)), mRegistry(registry) {
   if (mRegistry) mRegistry->SetTutorial(this);
@@ -476,7 +474,7 @@ void Education::AppointmentTipsIndexLevel2() {
         StartCurrentTip();
       break;
     case 10:
-      if (sWellOrders != 255 && wellOrders > sWellOrders)
+      if (mWellOrders != 255 && wellOrders > mWellOrders)
         NextTip();
       else if (money < 15)
         SetTip(*group, 8);
@@ -485,7 +483,7 @@ void Education::AppointmentTipsIndexLevel2() {
       break;
     default: break;
   }
-  sWellOrders = wellOrders;
+  mWellOrders = wellOrders;
 }
 
 void Education::AppointmentTipsIndexLevel3() {

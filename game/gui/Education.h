@@ -127,9 +127,10 @@ class Education : public Blank, public SaveLoadObject {
   bool FitsRecord(const Record& record) const;
   void ApplyRecord(const Record& record);
 
-  // The well's order count at the last run of level 2's chooser, for the
-  // program's life; 255 before the first.
-  static uint8_t sWellOrders;
+  // The well's order count at the last run of level 2's chooser; 255 before
+  // this tutorial's first, so a tutorial read back from a save counts only
+  // the orders given since.
+  uint8_t mWellOrders = 255;
 
   std::map<int32_t, TipGroup> mGroups;
   int32_t mIGroup = 0;

@@ -77,8 +77,6 @@ GamePanel* _GetGamePanel() {
   return Orvik::Singleton<GamePanel>::Get("Game.exe", "Source\\GUI\\GamePanel", 0, "GamePanel");
 }
 
-uint16_t GamePanel::sShownLast = 0;
-
 GamePanel::GamePanel() : mPersPanel(std::make_unique<GamePanelPers>()) {}
 
 GamePanel::~GamePanel() = default;
@@ -411,8 +409,8 @@ void GamePanel::ShowPanel(uint16_t index) {
   }
   // A newly shown sub-panel lays its elements out at once, so that it
   // draws in place this frame.
-  if (index != sShownLast && index < mPanels.size() && mPanels[index]) mPanels[index]->Update();
-  sShownLast = index;
+  if (index != mShownLast && index < mPanels.size() && mPanels[index]) mPanels[index]->Update();
+  mShownLast = index;
 }
 
 void GamePanel::SetCurrentByType(uint8_t type) {

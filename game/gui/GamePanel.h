@@ -102,8 +102,8 @@ class GamePanel : public Blank, public HudPanel, public Orvik::Singleton<GamePan
   std::unique_ptr<GamePanelPers> mPersPanel;
   // Nothing is drawn until the top block has been filled once.
   bool mReady = false;
-  // The sub-panel ShowPanel showed last, for the whole program.
-  static uint16_t sShownLast;
+  // The sub-panel ShowPanel showed last.
+  uint16_t mShownLast = 0;
 
   // All owned by the sprite manager; the font by the font manager.
   Orvik::AnimatedSprite* mIcons = nullptr;       // "icons" of "MapShop.lua"

@@ -18,7 +18,6 @@ const GamePanelPers::Slot GamePanelPers::kSlotTable[kSlots] = {
     {584, -10, 1.5f, 1.5f}, {584, 22, 1.0f, 1.0f}, {542, 22, 0.8f, 0.8f}, {508, 22, 0.7f, 0.7f}, {480, 22, 0.5f, 0.5f},
 };
 
-int32_t GamePanelPers::sPointedSlot = 0;
 
 GamePanelPers::~GamePanelPers() {
   if (Orvik::SpriteManager* sprites = Orvik::SpriteManager::Instance(); sprites && mSprite)
@@ -36,6 +35,7 @@ void GamePanelPers::Reset() {
   mCursor = 0;
   mFade = 1.0f;
   mSlots.assign(std::begin(kSlotTable), std::end(kSlotTable));
+  mPointedSlot = 0;
 }
 
 void GamePanelPers::Clear() {
@@ -88,7 +88,7 @@ bool GamePanelPers::Update(float dt, HintManager* hints) {
       if (point.x < slot.x - kPointBox || point.x > slot.x + kPointBox || point.y < slot.y - kPointBox ||
           point.y > slot.y + kPointBox)
         continue;
-      if (k != sPointedSlot) {
+      if (k != mPointedSlot) {
         Orvik::LogManager::LogAlways("!!! GamePanelPers::Update(Real eltime)");
         if (hints) hints->HideCurrent();
       }
@@ -96,7 +96,7 @@ bool GamePanelPers::Update(float dt, HintManager* hints) {
       if (hints && kind < hints->mCharacterHints.size())
         hints->Show(hints->mCharacterHints[kind], HintManager::kHoverPriority,
                     Orvik::Vector2(slot.x + 15.0f, slot.y + 15.0f));
-      sPointedSlot = k;
+      mPointedSlot = k;
     }
   }
   if (!mMoving) return true;

@@ -52,8 +52,8 @@ class GamePanelPers {
   void Advance();
   void Draw();
 
-  // The slot (1 to 3) pointed at last, for the whole program; 0 at start.
-  static int32_t sPointedSlot;
+  // The slot (1 to 3) pointed at last; 0 at the start of each level.
+  int32_t mPointedSlot = 0;
 
   Orvik::AnimatedSprite* mSprite = nullptr;  // the sprite manager's
   std::vector<uint32_t> mKinds;

@@ -11,7 +11,6 @@
 #include "engine/render/Texture.h"
 #include "engine/sound/Sound.h"
 #include "engine/sound/SoundManager.h"
-#include "game/entity/EntityStorehouse.h"
 #include "game/gui/EducationHolder.h"
 #include "game/gui/GameGuiManager.h"
 #include "game/gui/GuiWindow.h"
@@ -99,11 +98,8 @@ GameDriver::GameDriver() : GameDriver(Options{}) {}
 
 GameDriver::GameDriver(const Options& options) : GameSandbox(options.dataFiles), mOptions(options) {
   // The input state outlives applications: nothing held or typed before
-  // this game reaches it. So does the storehouse flag's swing, which takes
-  // chances from the game's random stream: it starts at rest, as in a
-  // fresh run.
+  // this game reaches it.
   ScriptedInput::Reset();
-  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
 }
 
 GameDriver::~GameDriver() {

@@ -33,23 +33,14 @@ LevelWorld::~LevelWorld() {
   if (mFonts) FreeFrameSequences();
 }
 
-namespace {
-// The storehouse flag's swing lasts the whole process and takes chances from
-// the game's one random stream: a world starts it at rest, as a fresh run
-// does, so that a case plays the same whichever cases ran before it.
-void FlagAtRest() { EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{}; }
-}  // namespace
-
 Level& LevelWorld::Build(const LevelFile& file, uint16_t number, LevelLoads loads) {
   mLevel.reset();
-  FlagAtRest();
   mLevel = BuildLevel(file, number, loads);
   return *mLevel;
 }
 
 Level* LevelWorld::Open(uint16_t number, LevelLoads loads) {
   mLevel.reset();
-  FlagAtRest();
   mLevel = std::make_unique<Level>();
   if (!mLevel->Load(number)) {
     ADD_FAILURE() << "level " << number << " did not load";

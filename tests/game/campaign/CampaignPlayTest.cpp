@@ -153,8 +153,6 @@ TEST(CampaignPicture, ALevelPlaysTheSameWhetherItsPictureIsDrawnOrNot) {
   int drawn[2] = {};
   for (int run = 0; run < 2; ++run) {
     Orvik::FixRandClock(5);
-    // The flag's swing is one for the whole process: both runs start it at rest.
-    EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
     GameDriver::Options options = PlayerBot::DriverOptions();
     options.playerName = "Player";
     options.drawLevelOnlyWhenRead = run == 1;

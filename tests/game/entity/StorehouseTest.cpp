@@ -308,7 +308,7 @@ TEST(StorehouseDemo, LoadsAndDrawsItsArt) {
         house.Draw();
       }
     }
-    EXPECT_LE(EntityStorehouse::Swing().frame, 20.0f);
+    EXPECT_LE(house.mSwing.frame, 20.0f);
   }
   EXPECT_EQ(world.mReports.Count(), 0u);
 }
@@ -325,23 +325,21 @@ TEST(StorehouseDemo, TheFlagSwingsWithTheClockNotThePicture) {
   house.mPos = Orvik::Vector2(300.0f, 400.0f);
   house.Load();
   house.Start();
-  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
   house.Update(0.9f);
   Orvik::SeedRand(7);
   for (int i = 0; i < 50; ++i) house.Draw();
   const int next = Orvik::Rand();
   Orvik::SeedRand(7);
   EXPECT_EQ(next, Orvik::Rand()) << "drawing drew a chance";
-  EXPECT_FLOAT_EQ(EntityStorehouse::Swing().timer, 0.9f) << "drawing moved the swing";
+  EXPECT_FLOAT_EQ(house.mSwing.timer, 0.9f) << "drawing moved the swing";
   // A second of the clock: the swing's chance comes.
   int chances = 0;
-  for (int second = 0; second < 50 && EntityStorehouse::Swing().kind == 0; ++second) {
+  for (int second = 0; second < 50 && house.mSwing.kind == 0; ++second) {
     Orvik::SeedRand(static_cast<uint32_t>(second));
     house.Update(1.05f);
     ++chances;
   }
-  EXPECT_NE(EntityStorehouse::Swing().kind, 0) << "no swing in " << chances << " seconds";
-  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
+  EXPECT_NE(house.mSwing.kind, 0) << "no swing in " << chances << " seconds";
 }
 
 // The developer key's purchases go round the offered goods, lowest first;

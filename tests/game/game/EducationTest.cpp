@@ -327,6 +327,44 @@ TEST_F(Tutorial, LevelFourOrdersTheJuicePressOncePlotWorkerAndMoneyAreThere) {
   EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
 }
 
+// Level two's last tip waits for an order at the well given in this play:
+// a tutorial read back at that tip counts from the orders it finds, not
+// from those an earlier tutorial of the process saw.
+TEST_F(Tutorial, LevelTwosWellTipCountsOnlyTheOrdersOfItsOwnPlay) {
+  constexpr int32_t kWellTip = 10;
+  struct Case {
+    const char* name;
+    std::size_t earlierOrders;  // at the well of the tutorial before, if any
+    std::size_t orders;         // at this one's well as it is read back
+  };
+  const Case cases[] = {{"Alone", SIZE_MAX, 2}, {"AfterOneWithNone", 0, 2}, {"AfterOneWithMore", 5, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto play = [&](std::size_t orders, bool thenOneMore) {
+      LevelSketch sketch;
+      sketch.Objects({{2, 13, 5}, {3, 13, 5}, {10, 13, 14}});
+      sketch.file.mMoney = 100;
+      auto level = Build(sketch, 2);
+      Entity* well = level->mEntityManager->GetByKind(TE_WATERWELL);
+      EXPECT_NE(well, nullptr);
+      if (!well) return;
+      Current().mGroups.at(0).mILocal = kWellTip;
+      well->mClicked = 1;  // the tip's place: the well chosen, the money there
+      well->mOrders.assign(orders, 1);
+      Frames(2);
+      EXPECT_EQ(Tip(), kWellTip) << "no order given in this play yet";
+      EXPECT_EQ(Current().mGroups.at(0).done, 0);
+      if (!thenOneMore) return;
+      well->mOrders.push_back(1);
+      Frames(1);
+      EXPECT_EQ(Current().mGroups.at(0).done, 1) << "an order given: the tip is done";
+    };
+    if (c.earlierOrders != SIZE_MAX) play(c.earlierOrders, false);
+    play(c.orders, true);
+  }
+  EXPECT_EQ(mWorld.mReports.Count(), 0u) << ReportText();
+}
+
 TEST_F(Tutorial, LevelThreeWaitsForMoneyAndThePointForSale) {
   LevelSketch sketch;
   // A rope of four points through column 4, anchored on the plank above.

@@ -116,7 +116,6 @@ class StripHints : public testing::Test {
     )");
     mHints.LoadAll();
     NineKinds(mStrip);
-    GamePanelPers::sPointedSlot = 0;
   }
   // One frame with the pointer at (x, y): the hints, then the strip.
   void Point(float x, float y) {
@@ -138,11 +137,11 @@ TEST_F(StripHints, TheBoxesEdgesInAndTheHintDropsAtOnceForAnotherPortrait) {
   Point(603.0f, 40.0f);
   Point(603.0f, 40.0f);
   EXPECT_EQ(Current(), nullptr) << "just outside the next buyer's box";
-  EXPECT_EQ(GamePanelPers::sPointedSlot, 0);
+  EXPECT_EQ(mStrip.mPointedSlot, 0);
   Point(602.0f, 40.0f);
   Point(602.0f, 40.0f);
   EXPECT_EQ(Current(), Entry("K0"));
-  EXPECT_EQ(GamePanelPers::sPointedSlot, 1);
+  EXPECT_EQ(mStrip.mPointedSlot, 1);
   Point(542.0f, 22.0f);
   Point(542.0f, 22.0f);
   EXPECT_EQ(Current(), Entry("K1"));
@@ -153,7 +152,7 @@ TEST_F(StripHints, TheBoxesEdgesInAndTheHintDropsAtOnceForAnotherPortrait) {
   ASSERT_EQ(Current(), Entry("K1"));
   mStrip.Update(kStep, &mHints);
   EXPECT_EQ(Current(), nullptr);
-  EXPECT_EQ(GamePanelPers::sPointedSlot, 3);
+  EXPECT_EQ(mStrip.mPointedSlot, 3);
   Point(508.0f, 22.0f);
   EXPECT_EQ(Current(), Entry("K2"));
   // A kind past the hint names asks for none.

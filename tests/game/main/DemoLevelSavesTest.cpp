@@ -218,9 +218,6 @@ TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
     // same clock for the buyers' stops, which seed from it.
     Orvik::SeedRand(1);
     Orvik::FixRandClock(1);
-    // The storehouse flag's swing is one for the whole program: a game
-    // played before would carry its clock, and its draws of chance, over.
-    EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
     const DemoSave save = PlayAndSave(game, levels[k]);
     Orvik::FixRandClock(-1);
     ASSERT_FALSE(save.stream.empty()) << "level " << levels[k];

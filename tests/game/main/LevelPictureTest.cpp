@@ -21,7 +21,6 @@
 #include "engine/util/Random.h"
 #include "game/entity/EntityManager.h"
 #include "game/entity/EntityRope.h"
-#include "game/entity/EntityStorehouse.h"
 #include "game/game/Level.h"
 #include "game/game/LevelCodes.h"
 #include "game/main/Game.h"
@@ -90,14 +89,12 @@ class LevelPicture : public testing::TestWithParam<int> {
  protected:
   ~LevelPicture() override { Orvik::FixRandClock(-1); }
 
-  // The same seeds for every run, and the storehouse flag's swing (one for
-  // the whole process) at rest.
+  // The same seeds for every run.
   static void Seed() {
     std::srand(1);
     Orvik::SeedRand(1);
     // The main menu seeds from the clock as it is made.
     Orvik::FixRandClock(1);
-    EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
   }
   struct Seen {
     bool started = false;

@@ -12,7 +12,6 @@
 #include "engine/render/TextureManager.h"
 #include "engine/script/ScriptFileCache.h"
 #include "engine/util/Random.h"
-#include "game/entity/EntityStorehouse.h"
 #include "game/main/Game.h"
 #include "game/main/Main.h"
 #include "tests/support/AssertionRecorder.h"
@@ -20,12 +19,10 @@
 
 namespace {
 
-// The same seeds for both starts, and the storehouse flag's swing (one for
-// the whole process) at rest.
+// The same seeds for both starts.
 void Seed() {
   std::srand(1);
   Orvik::SeedRand(1);
-  EntityStorehouse::Swing() = EntityStorehouse::FlagSwing{};
 }
 
 TEST(LevelStart, ReadsEachSpriteFileOnceAndAgainAfterItselfNoPicture) {

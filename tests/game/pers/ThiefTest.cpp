@@ -864,6 +864,54 @@ TEST_F(Thieves, Lev05SavedMidTheftContinuesTheSame) {
 
 }  // namespace
 
+// ---- one level after another in a process ----
+
+// A level takes its chances from the stream as a level of its own would,
+// whatever level played before it in the process and for however long: its
+// thief goes for the same places, and it draws as many chances.
+TEST(ThiefStream, ALevelPlaysTheSameWhateverLevelCameBefore) {
+  TestSupport::LevelWorld world;
+  auto build = [] { return TestSupport::BuildLevel(Fuzz::StreamLevel(), 1, {.objects = false}); };
+  struct Seen {
+    std::vector<std::pair<int32_t, int32_t>> targets;  // each new place the thief makes for
+    Bytes saved;
+    int next = 0;  // the stream's next chance after the play
+  };
+  auto play = [&build] {
+    std::unique_ptr<Level> level = build();
+    PersThiefManager& thieves = *level->mPersManager->mThiefManager;
+    Orvik::SeedRand(2);
+    thieves.StartNext();
+    Seen seen;
+    for (int frame = 0; frame < 12 * 60; ++frame) {
+      level->Update(kStep);
+      thieves.Update(0, static_cast<uint32_t>(frame / 60), kStep);
+      const TargetCell& target = thieves.mThieves[0]->mTarget;
+      if (seen.targets.empty() || seen.targets.back() != std::pair(target.i, target.j))
+        seen.targets.emplace_back(target.i, target.j);
+    }
+    Orvik::BinaryWriter writer;
+    level->mSaveLoadManager->SaveAll(writer);
+    seen.saved = writer.TakeBytes();
+    seen.next = Orvik::Rand();
+    return seen;
+  };
+  const Seen alone = play();
+  ASSERT_GT(alone.targets.size(), 2u) << "the thief should make for more than one place";
+  // What the level before left: played on a while, just short of a second,
+  // or through several seconds of its storehouse's flag.
+  for (const float before : {0.5f, 0.95f, 7.3f}) {
+    {
+      std::unique_ptr<Level> earlier = build();
+      for (int frame = 0; frame < static_cast<int>(std::lround(before / kStep)); ++frame) earlier->Update(kStep);
+    }
+    const Seen after = play();
+    EXPECT_EQ(after.targets, alone.targets) << "after a level played " << before << " s";
+    EXPECT_EQ(after.next, alone.next) << "after a level played " << before << " s";
+    EXPECT_TRUE(after.saved == alone.saved) << "after a level played " << before << " s";
+  }
+}
+
 // ---- the level-stream fuzz target's seed ----
 
 // The fuzz target's small level with a thief on his way, a bag lying and a
