@@ -69,7 +69,7 @@ std::vector<GameScreen> Screens() {
 // A few screens a run (a run of a suite's cases is one process with a time
 // limit): each screen is reached by its route and drawn twice a frame.
 constexpr std::size_t kPerPart = 3;
-constexpr std::size_t kParts = 10;           // THROUGH_THE_PICTURE below
+constexpr std::size_t kParts = 11;           // THROUGH_THE_PICTURE below
 constexpr std::size_t kStraightParts = 3;    // STRAIGHT_INTO_THE_WINDOW below
 
 std::vector<GameScreen> Part(const std::vector<GameScreen>& screens, std::size_t part) {
@@ -101,6 +101,7 @@ THROUGH_THE_PICTURE(6);
 THROUGH_THE_PICTURE(7);
 THROUGH_THE_PICTURE(8);
 THROUGH_THE_PICTURE(9);
+THROUGH_THE_PICTURE(10);
 
 // Straight into the window, as the game draws when its window is the
 // picture's size: the screens where the most moves.
