@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/util/Random.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
@@ -27,12 +28,20 @@ using TestSupport::GameScreen;
 constexpr int kFrames = 90;  // 1.5 s at 60 frames a second
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+constexpr int64_t kRandClock = 1765800000;
 
 // Plays the screen, and compares each frame drawn in part with the same
 // frame drawn whole. direct: the picture is drawn straight into a window of
 // its size, as the game's own window draws; else through the render
 // texture, letterboxed into the window.
 void CompareWithWholeFrames(const GameScreen& screen, bool direct) {
+  // The menu seeds the random numbers from the clock, and where the cut
+  // scene's dust and the map's animals go follows them: one seed for every
+  // run, so that a run fails on a fault, not on the second it started in.
+  Orvik::FixRandClock(kRandClock);
+  struct Unfix {
+    ~Unfix() { Orvik::FixRandClock(-1); }
+  } unfix;
   GameDriver::Options options;
   options.window = true;
   TestSupport::AssertionRecorder reports;
