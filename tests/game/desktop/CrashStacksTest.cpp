@@ -64,6 +64,11 @@ namespace {
 class ACrash : public testing::TestWithParam<bool> {};
 
 TEST_P(ACrash, PrintsTheStacksOfEveryThreadByName) {
+#ifdef __SANITIZE_ADDRESS__
+  // The address sanitizer takes the fault first and reports the faulting
+  // thread's stack itself.
+  GTEST_SKIP() << "the sanitizer's own report shows a fault";
+#endif
   const TestSupport::TempDir folder;
   TestSupport::ScopedCurrentDir here;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
@@ -72,12 +77,7 @@ TEST_P(ACrash, PrintsTheStacksOfEveryThreadByName) {
       " VERDALIA_CRASH_HANDLER=" + (GetParam() ? "1 " : "0 ") + self +
       " --gtest_also_run_disabled_tests --gtest_filter=DISABLED_CrashScenario.AThreadFaultsWhileAnotherWaits 2>&1");
   EXPECT_FALSE(run.hung) << run.output;
-#ifndef __SANITIZE_ADDRESS__
   EXPECT_EQ(run.signal, SIGSEGV) << "status " << run.status << ":\n" << run.output;
-#else
-  // The sanitizer's own report ends it, after the stacks.
-  EXPECT_NE(run.status, 0) << run.output;
-#endif
   EXPECT_NE(run.output.find("--- signal 11: the stacks of every thread of process"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("TheFaultHappensHere"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("AnotherThreadWaitsHere"), std::string::npos) << run.output;
