@@ -56,8 +56,9 @@ CommandRun RunCommand(const std::string& command, const std::string& waitingFor,
   int raw = 0;
   bool ended = false;
   while (!ended) {
-    pollfd fd[2] = {{open ? fds[0] : -1, POLLIN, 0}, {process, POLLIN, 0}};
-    const int ready = poll(fd, 2, watchdog.MillisecondsToLook());
+    const int timer = watchdog.LookTimer();
+    pollfd fd[3] = {{open ? fds[0] : -1, POLLIN, 0}, {process, POLLIN, 0}, {timer, POLLIN, 0}};
+    const int ready = poll(fd, 3, timer >= 0 ? -1 : Watchdog::kLookMilliseconds);
     if (ready < 0 && errno != EINTR) break;
     if (ready > 0 && fd[0].revents) {
       char buffer[4096];
@@ -71,7 +72,8 @@ CommandRun RunCommand(const std::string& command, const std::string& waitingFor,
     // Without a pidfd the end of the output stands for the command's.
     if (ready > 0 && (fd[1].revents || (process < 0 && !open)))
       ended = waitpid(child, &raw, process < 0 ? 0 : WNOHANG) == child;
-    if (!ended && watchdog.MillisecondsToLook() == 0 && watchdog.StoodStill()) break;
+    const bool due = timer >= 0 ? watchdog.LookDue() : ready == 0;
+    if (!ended && due && watchdog.StoodStill()) break;
   }
   // What is still buffered in the pipe belongs to the output.
   if (ended) {

@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/support/BuildPaths.h"
+#include "tests/support/CommandRun.h"
 #include "tests/support/Watchdog.h"
 
 namespace TestSupport {
@@ -78,6 +81,13 @@ GameProcess::GameProcess(const Options& options) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     if (options.modesBind) DropModeOverrides();
+    // A crash leaves a core beside it (where the system keeps cores in the
+    // folder a process runs in), for its threads' stacks.
+    rlimit core{};
+    if (getrlimit(RLIMIT_CORE, &core) == 0) {
+      core.rlim_cur = core.rlim_max;
+      setrlimit(RLIMIT_CORE, &core);
+    }
     if (options.fileSizeLimit) {
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);
@@ -93,6 +103,7 @@ GameProcess::GameProcess(const Options& options) {
   close(fds[1]);
   mPid = child;
   mOut = fds[0];
+  mFolder = options.folder;
 }
 
 GameProcess::~GameProcess() {
@@ -176,10 +187,33 @@ GameProcess::End GameProcess::Finish() {
     return end;
   }
   if (!reaped) return end;
+  const pid_t pid = mPid;
   mPid = -1;
   end.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   end.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  if (end.signal != 0 && end.signal != SIGKILL) mOutput += "\n" + StacksFromCore(pid, WCOREDUMP(raw));
   return end;
+}
+
+std::string GameProcess::StacksFromCore(pid_t pid, bool dumped) const {
+  std::error_code error;
+  for (const std::string& name : {std::string("core"), "core." + std::to_string(pid)}) {
+    const std::filesystem::path core = mFolder / name;
+    if (!std::filesystem::is_regular_file(core, error)) continue;
+    const CommandRun run = RunCommand("exec gdb -batch -nx -ex 'thread apply all bt' '" + std::string(VERDALIA_BINARY) +
+                                      "' '" + core.string() + "' 2>&1");
+    // Cores are large; the folder is the test's.
+    std::filesystem::remove(core, error);
+    return "--- the game's threads at its end, from its core:\n" + run.output;
+  }
+  std::string pattern;
+  if (FILE* file = std::fopen("/proc/sys/kernel/core_pattern", "r")) {
+    char line[256] = {};
+    if (std::fgets(line, sizeof line, file)) pattern = line;
+    std::fclose(file);
+  }
+  return std::string("--- no core of the game to show its threads") + (dumped ? " (the system keeps it: " : " (") +
+         "core_pattern " + pattern + ")\n";
 }
 
 }  // namespace TestSupport

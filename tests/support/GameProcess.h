@@ -4,7 +4,8 @@
 // size limit and file modes the test gives it. What it prints (its log,
 // with VERDALIA_LOG=1) is read as it comes. A wait on it that meets the
 // game standing still for the watchdog's looks gives up; the game is then
-// killed with its stacks in the output.
+// killed with its stacks in the output; a game that a fault ends leaves its
+// threads' stacks there too, read by gdb from its core.
 //
 //   GameProcess game({.folder = folder, .environment = {{"VERDALIA_LOG", "1"}}});
 //   ASSERT_TRUE(game.WaitFor("the line it prints"));
@@ -69,11 +70,15 @@ class GameProcess {
   enum class Read { kSome, kNothing, kEnded };
   Read ReadMore(Watchdog& watchdog);
   void Kill();
+  // The stacks of every thread from the core a crash left in the game's
+  // folder, or why there are none.
+  std::string StacksFromCore(pid_t pid, bool dumped) const;
 
   pid_t mPid = -1;
   int mOut = -1;
   bool mHung = false;
   std::string mOutput;
+  std::filesystem::path mFolder;
 };
 
 }  // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,7 +113,21 @@ Watchdog::Watchdog(std::string waitingFor, int stillLooks, pid_t watched, const 
       mWatched(watched),
       mSign(sign),
       mMotion(Motion()),
-      mNextLook(std::chrono::steady_clock::now() + std::chrono::milliseconds(kLookMilliseconds)) {}
+      mTimer(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
+  if (mTimer < 0) return;
+  itimerspec every{};
+  every.it_interval.tv_sec = kLookMilliseconds / 1000;
+  every.it_interval.tv_nsec = (kLookMilliseconds % 1000) * 1000000L;
+  every.it_value = every.it_interval;
+  if (timerfd_settime(mTimer, 0, &every, nullptr) != 0) {
+    close(mTimer);
+    mTimer = -1;
+  }
+}
+
+Watchdog::~Watchdog() {
+  if (mTimer >= 0) close(mTimer);
+}
 
 bool Watchdog::StoodStill() {
   LifeSign::Give();
@@ -120,13 +135,14 @@ bool Watchdog::StoodStill() {
   const uint64_t motion = Motion();
   mStill = motion == mMotion ? mStill + 1 : 0;
   mMotion = motion;
-  mNextLook = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLookMilliseconds);
   return mStill >= mStillLooks;
 }
 
-int Watchdog::MillisecondsToLook() const {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(mNextLook - std::chrono::steady_clock::now());
-  return static_cast<int>(std::clamp<long long>(left.count(), 0, kLookMilliseconds));
+bool Watchdog::LookDue() {
+  // Several periods missed on a busy machine still make one look: the
+  // count of looks, not of seconds, bounds a hang.
+  uint64_t expirations = 0;
+  return mTimer >= 0 && read(mTimer, &expirations, sizeof expirations) == sizeof expirations && expirations > 0;
 }
 
 uint64_t Watchdog::Motion() const {

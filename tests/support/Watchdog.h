@@ -15,7 +15,6 @@
 // long a wait took.
 #include <sys/types.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +34,9 @@ class Watchdog {
   // this process started); sign: the one it gives, if it was handed one.
   explicit Watchdog(std::string waitingFor, int stillLooks = kStillLooks, pid_t watched = 0,
                     const LifeSign* sign = nullptr);
+  ~Watchdog();
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
 
   // A wait looks once every kLookMilliseconds, whatever news came
   // meanwhile (a program that hangs may still print): tells whether what
@@ -42,9 +44,13 @@ class Watchdog {
   // A look is a step of this program's own, a sign of life to whoever
   // waits on it.
   bool StoodStill();
-  // How long a wait may sleep before the next look is due (0: now), for
-  // a wait that news may wake before then.
-  int MillisecondsToLook() const;
+  // For a wait that news may wake between looks: a descriptor to poll
+  // beside the news, readable once a look is due (-1 if the system gave
+  // none: then poll for kLookMilliseconds and look when nothing came).
+  // The kernel paces the looks; the wait reads no clock.
+  int LookTimer() const { return mTimer; }
+  // Whether the timer has come round since the last call (and takes it).
+  bool LookDue();
   const std::string& WaitingFor() const { return mWaitingFor; }
 
   // What a failure says: what was waited for and for how many looks, then
@@ -65,7 +71,7 @@ class Watchdog {
   const LifeSign* mSign;
   int mStill = 0;
   uint64_t mMotion;
-  std::chrono::steady_clock::time_point mNextLook;
+  int mTimer = -1;
 };
 
 }  // namespace TestSupport

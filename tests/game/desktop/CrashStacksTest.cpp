@@ -2,11 +2,12 @@
 // threads, by name, into the output the test keeps: one CI log is then
 // enough to find where a rare crash of a scenario happened. With the
 // game's own crash handler installed (as the scenarios that end the game
-// do) and without it.
+// do) and without it; and the game's own program, from the core it leaves.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -14,7 +15,9 @@
 #include <thread>
 
 #include "engine/platform/CrashHandler.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/GameProcess.h"
 #include "tests/support/ScopedCurrentDir.h"
 #include "tests/support/TempDir.h"
 
@@ -90,5 +93,49 @@ TEST_P(ACrash, PrintsTheStacksOfEveryThreadByName) {
 INSTANTIATE_TEST_SUITE_P(Crashes, ACrash, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
   return std::string(info.param ? "UnderTheGamesCrashHandler" : "WithoutIt");
 });
+
+// The game's own program, as the desktop tests run it, ended by a fault at
+// its menu: its threads' stacks follow its output, from its core.
+TEST(TheGamesOwnProgram, EndedByAFaultLeavesTheStacksOfItsThreads) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's own report shows a fault, and it leaves no core";
+#endif
+  // Only where the system leaves a core beside the program that made it.
+  std::string pattern;
+  if (FILE* file = std::fopen("/proc/sys/kernel/core_pattern", "r")) {
+    char line[256] = {};
+    if (std::fgets(line, sizeof line, file)) pattern = line;
+    std::fclose(file);
+  }
+  if (pattern.rfind("core", 0) != 0 || pattern.find('/') != std::string::npos)
+    GTEST_SKIP() << "the system keeps cores elsewhere: " << pattern;
+  const TestSupport::TempDir folder;
+  std::filesystem::create_directory_symlink(MEDIA_DIR, folder.Path() / "media");
+  TestSupport::GameProcess::Options options;
+  options.folder = folder.Path();
+  options.environment = {{"SDL_VIDEODRIVER", "offscreen"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"VERDALIA_HEADLESS", "1"},
+                         {"VERDALIA_LOG", "1"},
+                         {"XDG_RUNTIME_DIR", folder.Path().string()},
+                         {"XDG_DATA_HOME", (folder.Path() / "data").string()},
+                         {"HOME", folder.Path().string()}};
+  TestSupport::GameProcess game(options);
+  ASSERT_TRUE(game.Started());
+  // Its screens loaded: the menu.
+  const bool atMenu = game.WaitFor("SetCurrent 2");
+  if (atMenu) kill(game.Pid(), SIGSEGV);
+  const TestSupport::GameProcess::End end = game.Finish();
+  ASSERT_TRUE(atMenu) << game.Output();
+  EXPECT_EQ(end.signal, SIGSEGV) << game.Output();
+  const std::string& output = game.Output();
+  EXPECT_NE(output.find("--- the game's threads at its end, from its core:"), std::string::npos) << output;
+  // gdb names every thread and the game's own functions on the main one.
+  EXPECT_NE(output.find("Thread 2 "), std::string::npos) << output;
+  EXPECT_NE(output.find(" main ("), std::string::npos) << output;
+  // The core, large, does not stay behind.
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    EXPECT_NE(entry.path().filename().string().rfind("core", 0), 0u) << entry.path();
+}
 
 }  // namespace
