@@ -473,6 +473,47 @@ TEST(DISABLED_Scenario, WindowDestroyedWhileALevelLoads) {
   EXPECT_GT(std::filesystem::last_write_time(saves / "Users.dat"), before) << "the players' files were not saved";
 }
 
+// Mesa's software GLX sizes the window's buffers from what a question about
+// the window's geometry answers, failed or not: about a window another
+// program destroyed, every library of the game's process is answered
+// zeros, never what its memory held. A window still there is answered as
+// Xlib answers.
+TEST(OnABareDesktop, AQuestionAboutAWindowsGeometryAnswersZerosOnceItIsDestroyed) {
+  XServer server(640, 480, false);
+  ASSERT_TRUE(server.Ok()) << server.Error();
+  XDesktop desktop(server.Name().c_str());
+  ASSERT_TRUE(desktop.Ok());
+  // What the memory held before the question.
+  constexpr unsigned kHeld = 0xabababab;
+  const auto held = [] {
+    XDesktop::GeometryAnswers answers;
+    answers.root = kHeld;
+    answers.x = answers.y = static_cast<int>(kHeld);
+    answers.width = answers.height = answers.border = answers.depth = kHeld;
+    return answers;
+  };
+  const unsigned long window = desktop.MakeWindow(320, 200);
+  ASSERT_NE(window, 0u);
+  XDesktop::GeometryAnswers there = held();
+  ASSERT_TRUE(desktop.AskGeometryAsALibrary(window, there));
+  EXPECT_EQ(there.width, 320u);
+  EXPECT_EQ(there.height, 200u);
+  EXPECT_EQ(there.x, 0);
+  EXPECT_NE(there.root, kHeld);
+  EXPECT_NE(there.depth, kHeld);
+
+  desktop.Destroy(window);
+  XDesktop::GeometryAnswers gone = held();
+  EXPECT_FALSE(desktop.AskGeometryAsALibrary(window, gone));
+  EXPECT_EQ(gone.width, 0u) << "the width the driver would size the window's buffers by";
+  EXPECT_EQ(gone.height, 0u) << "the height the driver would size the window's buffers by";
+  EXPECT_EQ(gone.x, 0);
+  EXPECT_EQ(gone.y, 0);
+  EXPECT_EQ(gone.root, 0u);
+  EXPECT_EQ(gone.border, 0u);
+  EXPECT_EQ(gone.depth, 0u);
+}
+
 // A copy the server refuses (here: the window system is made to say the
 // window is larger than it is, so the copy reaches past the back buffer)
 // is a line in the log; presents swap whole frames from then on, and the
