@@ -40,6 +40,12 @@ bool ServerSize(SDL_Window* window, int& width, int& height) {
   return XWindowSystem::WindowSize(window, width, height);
 }
 
+std::atomic<Window::WindowUseHook> gWindowUseHook{nullptr};
+
+void BeforeWindowUse(Window::WindowUse use) {
+  if (const Window::WindowUseHook hook = gWindowUseHook.load(std::memory_order_acquire)) hook(use);
+}
+
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -169,6 +175,8 @@ void Window::Minimise() {
   SDL_MinimizeWindow(mWindow);
 }
 
+void Window::SetWindowUseHook(WindowUseHook hook) { gWindowUseHook.store(hook, std::memory_order_release); }
+
 void Window::SetSizeSource(SizeSource source) { gSizeSource.store(source, std::memory_order_relaxed); }
 
 bool Window::RealSize(int& width, int& height) const {
@@ -252,6 +260,7 @@ void Window::Swap(uint32_t frame) {
   }
   if (present == Present::Swap) {
     if (mStandIns) mStandIns->Present();
+    BeforeWindowUse(WindowUse::Swap);
     SDL_GL_SwapWindow(mWindow);
     mPresenter.Swapped();
     mBufferWidth = mBufferHeight = 0;
@@ -303,6 +312,7 @@ Window::Present Window::PresentByCopies(bool sized, int width, int height) {
   }
   const FrameDamage::Box all{0, 0, width, height};
   const bool whole = mDamageWhole || !KeepsPicture();
+  BeforeWindowUse(WindowUse::Copy);
   if (mPresenter.Copy(whole ? &all : mDamage.data(), whole ? 1 : mDamage.size(), mBufferWidth, mBufferHeight))
     return Present::Copied;
   // The server refused the copy: what the window shows is unknown, and so
@@ -443,6 +453,7 @@ void Window::Raise() {
 }
 
 bool Window::MakeCurrent() {
+  BeforeWindowUse(WindowUse::Bind);
   if (SDL_GL_MakeCurrent(mWindow, static_cast<SDL_GLContext>(mContext)) != 0) return false;
   TookContext();
   return true;

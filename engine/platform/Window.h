@@ -125,6 +125,14 @@ class Window {
   // The window an SDL window id belongs to, or null.
   static Window* FromId(unsigned id);
 
+  // Where the context next meets the window: bound to it, or presenting a
+  // frame into it by a swap or a copy. A hook set here runs just before,
+  // after the window was last found there: a test has another program
+  // destroy the window at that point. Null runs nothing.
+  enum class WindowUse { Bind, Swap, Copy };
+  using WindowUseHook = void (*)(WindowUse use);
+  static void SetWindowUseHook(WindowUseHook hook);
+
   // Pacing on asks for vsync and sleeps where it is not honoured; off asks
   // for no swap interval and never waits.
   void SetFramePacing(bool on);

@@ -15,6 +15,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #endif
 
 namespace Orvik::Platform {
@@ -298,6 +299,33 @@ bool XWindowSystem::WindowLost() { return gLost.load(std::memory_order_relaxed) 
 bool XWindowSystem::ConnectionLost() { return gConnectionLost.load(std::memory_order_relaxed); }
 
 bool XWindowSystem::TakeWindowLost() { return WindowLost() && !gLostTold.exchange(true); }
+
+}  // namespace Orvik::Platform
+
+// Mesa's software GLX sizes the window's buffers from the answers of
+// XGetGeometry without looking whether the question failed: for a window
+// another program has destroyed they are whatever its stack held, and the
+// driver allocates and draws buffers of that size (a crash, or worse). This
+// definition comes first for every library of the process (the link exports
+// it): a question that fails answers zeros, which the driver takes for an
+// empty window.
+extern "C" Status XGetGeometry(Display* display, Drawable drawable, ::Window* root, int* x, int* y,
+                               unsigned int* width, unsigned int* height, unsigned int* border,
+                               unsigned int* depth) {
+  using Question = Status (*)(Display*, Drawable, ::Window*, int*, int*, unsigned int*, unsigned int*,
+                              unsigned int*, unsigned int*);
+  static const auto xlibs = reinterpret_cast<Question>(dlsym(RTLD_NEXT, "XGetGeometry"));
+  if (root) *root = 0;
+  if (x) *x = 0;
+  if (y) *y = 0;
+  if (width) *width = 0;
+  if (height) *height = 0;
+  if (border) *border = 0;
+  if (depth) *depth = 0;
+  return xlibs ? xlibs(display, drawable, root, x, y, width, height, border, depth) : 0;
+}
+
+namespace Orvik::Platform {
 
 #else
 

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -280,6 +281,27 @@ void XDesktop::Resize(unsigned long window, int width, int height) {
   if (!mDisplay || !window) return;
   XResizeWindow(mDisplay, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(mDisplay, False);
+}
+
+unsigned long XDesktop::MakeWindow(int width, int height) {
+  if (!mDisplay || width <= 0 || height <= 0) return 0;
+  const Window window = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0,
+                                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
+  XSync(mDisplay, False);
+  return window;
+}
+
+bool XDesktop::AskGeometryAsALibrary(unsigned long window, GeometryAnswers& answers) {
+  using Question = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  // The lookup a library's call goes through: the process's first
+  // definition.
+  const auto ask = reinterpret_cast<Question>(dlsym(RTLD_DEFAULT, "XGetGeometry"));
+  if (!mDisplay || !ask) return false;
+  Window root = answers.root;
+  const bool answered = ask(mDisplay, window, &root, &answers.x, &answers.y, &answers.width, &answers.height,
+                            &answers.border, &answers.depth) != 0;
+  answers.root = root;
+  return answered;
 }
 
 void XDesktop::Destroy(unsigned long window) {

@@ -71,6 +71,17 @@ class XDesktop {
   // connection of the program that made it (what xkill and a window
   // manager's force quit do).
   void Resize(unsigned long window, int width, int height);
+  // A plain window of this connection's, unmapped; 0 when it cannot be made.
+  unsigned long MakeWindow(int width, int height);
+  // The answers of XGetGeometry as any library of the process finds it
+  // (the first definition in the process, not necessarily Xlib's) about the
+  // window; those it does not give keep what they held.
+  struct GeometryAnswers {
+    unsigned long root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+  };
+  bool AskGeometryAsALibrary(unsigned long window, GeometryAnswers& answers);
   void Destroy(unsigned long window);
   void KillClient(unsigned long window);
   // Asks the window manager to close the window, as its close button does

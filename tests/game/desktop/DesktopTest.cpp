@@ -473,6 +473,130 @@ TEST(DISABLED_Scenario, WindowDestroyedWhileALevelLoads) {
   EXPECT_GT(std::filesystem::last_write_time(saves / "Users.dat"), before) << "the players' files were not saved";
 }
 
+// Mesa's software GLX sizes the window's buffers from what a question about
+// the window's geometry answers, failed or not: about a window another
+// program destroyed, every library of the game's process is answered
+// zeros, never what its memory held. A window still there is answered as
+// Xlib answers.
+TEST(OnABareDesktop, AQuestionAboutAWindowsGeometryAnswersZerosOnceItIsDestroyed) {
+  XServer server(640, 480, false);
+  ASSERT_TRUE(server.Ok()) << server.Error();
+  XDesktop desktop(server.Name().c_str());
+  ASSERT_TRUE(desktop.Ok());
+  // What the memory held before the question.
+  constexpr unsigned kHeld = 0xabababab;
+  const auto held = [] {
+    XDesktop::GeometryAnswers answers;
+    answers.root = kHeld;
+    answers.x = answers.y = static_cast<int>(kHeld);
+    answers.width = answers.height = answers.border = answers.depth = kHeld;
+    return answers;
+  };
+  const unsigned long window = desktop.MakeWindow(320, 200);
+  ASSERT_NE(window, 0u);
+  XDesktop::GeometryAnswers there = held();
+  ASSERT_TRUE(desktop.AskGeometryAsALibrary(window, there));
+  EXPECT_EQ(there.width, 320u);
+  EXPECT_EQ(there.height, 200u);
+  EXPECT_EQ(there.x, 0);
+  EXPECT_NE(there.root, kHeld);
+  EXPECT_NE(there.depth, kHeld);
+
+  desktop.Destroy(window);
+  XDesktop::GeometryAnswers gone = held();
+  EXPECT_FALSE(desktop.AskGeometryAsALibrary(window, gone));
+  EXPECT_EQ(gone.width, 0u) << "the width the driver would size the window's buffers by";
+  EXPECT_EQ(gone.height, 0u) << "the height the driver would size the window's buffers by";
+  EXPECT_EQ(gone.x, 0);
+  EXPECT_EQ(gone.y, 0);
+  EXPECT_EQ(gone.root, 0u);
+  EXPECT_EQ(gone.border, 0u);
+  EXPECT_EQ(gone.depth, 0u);
+}
+
+// Another program destroys the game's window while a level loads, at the
+// points where the game's GL context meets the window: as it is bound to
+// the loader's thread, as the loading screen swaps, as a frame is copied
+// into it. Each time the window was last found there just before. The game
+// closes as when the player closes it, with its saves.
+struct DestroyedAt {
+  const char* name;
+  Orvik::Platform::Window::WindowUse use;
+  const char* present;
+  bool windowManager;
+};
+
+void PrintTo(const DestroyedAt& at, std::ostream* os) { *os << at.name; }
+
+const DestroyedAt kDestroyedAt[] = {
+    {"BareBind", Orvik::Platform::Window::WindowUse::Bind, "", false},
+    {"BareSwap", Orvik::Platform::Window::WindowUse::Swap, "swap", false},
+    {"BareCopy", Orvik::Platform::Window::WindowUse::Copy, "copy", false},
+    {"OpenboxBind", Orvik::Platform::Window::WindowUse::Bind, "", true},
+    {"OpenboxSwap", Orvik::Platform::Window::WindowUse::Swap, "swap", true},
+    {"OpenboxCopy", Orvik::Platform::Window::WindowUse::Copy, "copy", true},
+};
+
+class WindowDestroyedAtAUse : public testing::TestWithParam<DestroyedAt> {};
+
+TEST_P(WindowDestroyedAtAUse, DuringALoadClosesTheGameWithItsSaves) {
+  const DestroyedAt& at = GetParam();
+  ExpectScenarioPasses({at.name, at.windowManager, 1280, 1024, at.present},
+                       "DISABLED_Scenario.WindowDestroyedAtAUseDuringALoad",
+                       "VERDALIA_TEST_DESTROY_AT=" + std::to_string(static_cast<int>(at.use)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses, WindowDestroyedAtAUse, testing::ValuesIn(kDestroyedAt),
+                         [](const testing::TestParamInfo<DestroyedAt>& info) { return info.param.name; });
+
+// The scenario's hook: the first use of the window of the kind asked for,
+// once armed, has the other program destroy the window first.
+struct Doom {
+  std::atomic<bool> armed{false};
+  std::atomic<bool> done{false};
+  int use = -1;
+  unsigned long window = 0;
+  XDesktop* program = nullptr;
+} gDoom;
+
+void DestroyBeforeUse(Orvik::Platform::Window::WindowUse use) {
+  if (!gDoom.armed.load() || static_cast<int>(use) != gDoom.use || gDoom.done.exchange(true)) return;
+  gDoom.program->Destroy(gDoom.window);
+}
+
+TEST(DISABLED_Scenario, WindowDestroyedAtAUseDuringALoad) {
+  const char* at = std::getenv("VERDALIA_TEST_DESTROY_AT");
+  ASSERT_TRUE(at && *at);
+  gDoom.use = std::atoi(at);
+  GameDriver::Options options;
+  options.window = true;
+  options.levelLoadScreen = true;
+  GameDriver game(options);
+  ASSERT_TRUE(game.Start());
+  std::string why;
+  if (!PresentsAsAsked(game, why)) GTEST_SKIP() << why;
+  XDesktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  gDoom.window = desktop.FindWindow(game.GetTitle());
+  ASSERT_NE(gDoom.window, 0u);
+  XDesktop program;
+  ASSERT_TRUE(program.Ok());
+  gDoom.program = &program;
+  const std::filesystem::path saves = game.Folder() / "data" / "verdalia";
+  ASSERT_TRUE(std::filesystem::exists(saves / "Users.dat"));
+  const auto before = std::filesystem::last_write_time(saves / "Users.dat") - std::chrono::hours(24 * 365);
+  std::filesystem::last_write_time(saves / "Users.dat", before);
+  Orvik::Platform::Window::SetWindowUseHook(&DestroyBeforeUse);
+  gDoom.armed = true;
+  game.StartLevel(1);
+  game.StepUntil([] { return gDoom.done.load(); }, kMostFrames);
+  ASSERT_TRUE(gDoom.done.load()) << "the window was never used that way";
+  game.StepUntil([] { return false; }, kMostFrames);
+  Orvik::Platform::Window::SetWindowUseHook(nullptr);
+  EXPECT_TRUE(game.Ended()) << "the game goes on without its window";
+  EXPECT_GT(std::filesystem::last_write_time(saves / "Users.dat"), before) << "the players' files were not saved";
+}
+
 // A copy the server refuses (here: the window system is made to say the
 // window is larger than it is, so the copy reaches past the back buffer)
 // is a line in the log; presents swap whole frames from then on, and the
