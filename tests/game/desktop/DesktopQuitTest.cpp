@@ -52,6 +52,8 @@ constexpr int kFramesInLevel = 300;
 constexpr const char* kEndMark = "[ END ]";
 constexpr const char* kFileMark = "[ FILE ] ";
 constexpr const char* kStepsMark = "[ STEPS ] ";
+// What it prints when the game closed as on any close, its files checked.
+constexpr const char* kClosedMark = "[ CLOSED ]";
 // A file dated this far back was not written since the scenario dated it.
 constexpr auto kBackdate = std::chrono::hours(24 * 365);
 
@@ -190,6 +192,15 @@ TEST(DISABLED_QuitScenario, TheGameMeetsItsEnd) {
     ExpectWritten(files, at);
     return;
   }
+  if (by == "kill" && game.Ended()) {
+    // The server destroys the windows of a connection it cuts: the game's
+    // own connection may see its window go before SDL's sees the cut, and
+    // the game then closes as on any close, with its saves, before its
+    // folder goes with the driver.
+    ExpectWritten(files, at);
+    std::cout << kClosedMark << std::endl;
+    return;
+  }
   ADD_FAILURE() << "the game went on without its X server";
 }
 
@@ -202,6 +213,7 @@ std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").stri
 struct ScenarioRun {
   TestSupport::CommandRun run;
   bool ended = false;              // it came to the end it was given
+  bool closed = false;             // the game closed as on any close
   std::vector<std::string> files;  // the files it expects written
   int steps = -1;                  // the load's steps it counted
 };
@@ -223,6 +235,7 @@ ScenarioRun RunScenario(const XServer& server, const std::string& at, const std:
   std::istringstream lines(result.run.output);
   for (std::string line; std::getline(lines, line);) {
     if (line == kEndMark) result.ended = true;
+    if (line == kClosedMark) result.closed = true;
     if (line.rfind(kFileMark, 0) == 0) result.files.push_back(line.substr(std::string(kFileMark).size()));
     if (line.rfind(kStepsMark, 0) == 0) result.steps = std::atoi(line.c_str() + std::string(kStepsMark).size());
   }
@@ -238,6 +251,8 @@ void ExpectEndedWithSaves(const ScenarioRun& scenario, const TestSupport::TempDi
   const TestSupport::CommandRun& run = scenario.run;
   ASSERT_TRUE(scenario.ended) << when << ": the game never got there:\n" << run.output;
   const bool passed = run.output.find("[  PASSED  ] 1 test") != std::string::npos;
+  // A game that closed as on any close checked its files itself.
+  if (scenario.closed) endsItsProcess = false;
   EXPECT_TRUE(run.status == 0 && !run.hung && passed != endsItsProcess)
       << when << ": the game's process ended with status " << run.status
       << (run.signal ? " by signal " + std::to_string(run.signal) : std::string()) << ":\n"
