@@ -704,7 +704,6 @@ int GlGraphicsDevice::Upload(const RenderVertex* vertices, unsigned count) {
     // draws still reading the old one keep it until they are done.
     glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
     mStreamOffset = 0;
-    ++mStreamStore;
   }
   const GLintptr offset = mStreamOffset;
   glBufferSubData(GL_ARRAY_BUFFER, offset, bytes, vertices);
@@ -833,10 +832,8 @@ void GlGraphicsDevice::RunInRects(const Frame& frame, const FrameDamage::Segment
       RunState(frame, command);
       continue;
     }
-    // The whole batch, once uploaded, while the store it went into lasts: a
-    // rectangle's part that fills the store hands the driver a fresh one.
-    int wholeFirst = -1;
-    uint32_t wholeStore = 0;
+    // The batch is uploaded once for all the rectangles it reaches.
+    int first = -1;
     for (uint32_t r = 0; r < segment.rectCount; ++r) {
       mClip = plan.rects[segment.firstRect + r];
       mClipFirstItem = plan.rectFirstItem[segment.firstRect + r];
@@ -854,20 +851,10 @@ void GlGraphicsDevice::RunInRects(const Frame& frame, const FrameDamage::Segment
         continue;
       }
       const unsigned perPrimitive = quads ? 4 : 2;
-      const RenderVertex* vertices = nullptr;
-      unsigned count = 0;
-      if (!Clipped(frame, command, index, plan, perPrimitive, vertices, count)) continue;
+      if (!Reaches(command, index, plan)) continue;
       ApplyScissor(mGlScissor);
-      int first = 0;
-      if (count == command.count) {
-        if (wholeFirst < 0 || wholeStore != mStreamStore) {
-          wholeFirst = Upload(vertices, count * perPrimitive);
-          wholeStore = mStreamStore;
-        }
-        first = wholeFirst;
-      } else {
-        first = Upload(vertices, count * perPrimitive);
-      }
+      const unsigned count = command.count;
+      if (first < 0) first = Upload(frame.vertices.data() + command.first, count * perPrimitive);
       if (quads) {
         glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, count * 4 - 1, static_cast<GLsizei>(count * 6),
                                       GL_UNSIGNED_SHORT, nullptr, first);
@@ -916,28 +903,15 @@ void GlGraphicsDevice::RunState(const Frame& frame, const Command& command) {
   }
 }
 
-bool GlGraphicsDevice::Clipped(const Frame& frame, const Command& command, uint32_t index,
-                               const FrameDamage::Plan& plan, unsigned perPrimitive, const RenderVertex*& vertices,
-                               unsigned& count) {
+bool GlGraphicsDevice::Reaches(const Command& command, uint32_t index, const FrameDamage::Plan& plan) const {
   const uint32_t item = plan.commandItem[index];
-  const auto reaches = [&](unsigned primitive) {
-    if (item + primitive < mClipFirstItem) return false;
-    const FrameDamage::Box& box = plan.boxes[item + primitive];
-    return box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom && mClip.top < box.bottom;
-  };
-  unsigned inside = 0;
-  for (unsigned p = 0; p < command.count && item + p < plan.boxes.size(); ++p) inside += reaches(p) ? 1 : 0;
-  vertices = frame.vertices.data() + command.first;
-  count = command.count;
-  if (inside == command.count) return true;
-  if (inside == 0) return false;
-  // Dropping what lies outside the clip changes no pixel inside it.
-  mClipped.clear();
-  for (unsigned p = 0; p < command.count; ++p)
-    if (reaches(p)) mClipped.insert(mClipped.end(), vertices + p * perPrimitive, vertices + (p + 1) * perPrimitive);
-  vertices = mClipped.data();
-  count = inside;
-  return true;
+  for (unsigned p = 0; p < command.count && item + p < plan.boxes.size(); ++p) {
+    if (item + p < mClipFirstItem) continue;
+    const FrameDamage::Box& box = plan.boxes[item + p];
+    if (box.left < mClip.right && mClip.left < box.right && box.top < mClip.bottom && mClip.top < box.bottom)
+      return true;
+  }
+  return false;
 }
 
 void GlGraphicsDevice::Run(const Frame& frame, uint32_t begin, uint32_t end, const FrameDamage::Plan* plan) {
@@ -977,9 +951,9 @@ void GlGraphicsDevice::Run(const Frame& frame, uint32_t begin, uint32_t end, con
         break;
       }
       case Command::kQuads: {
+        if (clip && !Reaches(command, index, *plan)) break;
         const RenderVertex* vertices = frame.vertices.data() + command.first;
-        unsigned count = command.count;
-        if (clip && !Clipped(frame, command, index, *plan, 4, vertices, count)) break;
+        const unsigned count = command.count;
         // Each batch goes into the stream on its own: Mesa's software
         // rasterizer copies the whole buffer per draw, so a frame-sized one
         // costs more than many small uploads.
@@ -990,9 +964,9 @@ void GlGraphicsDevice::Run(const Frame& frame, uint32_t begin, uint32_t end, con
         break;
       }
       case Command::kLines: {
+        if (clip && !Reaches(command, index, *plan)) break;
         const RenderVertex* vertices = frame.vertices.data() + command.first;
-        unsigned count = command.count;
-        if (clip && !Clipped(frame, command, index, *plan, 2, vertices, count)) break;
+        const unsigned count = command.count;
         const int first = Upload(vertices, count * 2);
         glDrawArrays(GL_LINES, first, static_cast<GLsizei>(count * 2));
         break;

@@ -135,9 +135,13 @@ class GlGraphicsDevice : public GraphicsDevice {
   // runs.
   void ApplyStart(const Frame& frame, const FrameDamage::Segment& segment);
   void RunState(const Frame& frame, const Command& command);
-  // Its quads (or lines) that reach into mClip; false for none.
-  bool Clipped(const Frame& frame, const Command& command, uint32_t index, const FrameDamage::Plan& plan,
-               unsigned perPrimitive, const RenderVertex*& vertices, unsigned& count);
+  // Some quad (or line) of the batch at or past mClipFirstItem reaches
+  // into mClip. Such a batch is replayed whole, never the part of it inside
+  // the clip: the software rasterizer may round a quad's filtered texels
+  // differently by what else its draw call holds (a sprite crossing the
+  // picture's edge turns the call's upright quads onto another path), so
+  // only the same call as the whole frame's makes the same pixels.
+  bool Reaches(const Command& command, uint32_t index, const FrameDamage::Plan& plan) const;
   // Runs GL work where the context is: on the render thread when there is
   // one, after the frame in flight, else here.
   void OnGl(const std::function<void()>& work) const;
@@ -172,7 +176,6 @@ class GlGraphicsDevice : public GraphicsDevice {
   // flush twice as much on scenes of one-quad batches.
   static constexpr long kStreamBytes = 4L * kMaxVertices * sizeof(RenderVertex);
   long mStreamOffset = 0;  // where the next batch goes
-  uint32_t mStreamStore = 0;  // counts the stores orphaned: offsets into an older one are gone
   unsigned mIndexBuffer = 0;
   unsigned mSampler = 0;
   unsigned mWhiteTexture = 0;  // bound for "no texture", so colour = diffuse
@@ -229,7 +232,6 @@ class GlGraphicsDevice : public GraphicsDevice {
   bool mClipping = false;
   FrameDamage::Box mClip;
   uint32_t mClipFirstItem = 0;  // draws before it are hidden inside mClip
-  std::vector<RenderVertex> mClipped;  // scratch: a batch's quads inside mClip
 };
 
 }  // namespace Orvik::Platform

@@ -107,6 +107,25 @@ class PartialRedraw : public testing::Test {
     mCutout = mOwnedCutout.get();
     return mCutout;
   }
+  // A soft round puff, see-through at its rim.
+  Texture* Puff() {
+    if (mPuff) return mPuff;
+    std::vector<uint8_t> rgba(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        uint8_t* p = &rgba[(y * 32 + x) * 4];
+        const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+        const float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy) / 256.0f);
+        p[0] = static_cast<uint8_t>(200 + x);
+        p[1] = static_cast<uint8_t>(180 + y);
+        p[2] = 150;
+        p[3] = static_cast<uint8_t>(255.0f * fall);
+      }
+    mOwnedPuff = std::make_unique<Texture>(Render().mDevice.get());
+    mOwnedPuff->CreateFromPixels(32, 32, rgba.data());
+    mPuff = mOwnedPuff.get();
+    return mPuff;
+  }
   Texture* Layer() {
     if (!mLayer) mLayer = Render().mTextureManager->CreateRenderTexture("Layer");
     return mLayer;
@@ -175,11 +194,13 @@ class PartialRedraw : public testing::Test {
   std::unique_ptr<Texture> mOwnedChecker;
   std::unique_ptr<Texture> mOwnedWall;
   std::unique_ptr<Texture> mOwnedCutout;
+  std::unique_ptr<Texture> mOwnedPuff;
   Texture* mPicture = nullptr;
   Texture* mChecker = nullptr;
   Texture* mLayer = nullptr;
   Texture* mWall = nullptr;
   Texture* mCutout = nullptr;
+  Texture* mPuff = nullptr;
   bool mStraight = false;
   Scene mBeforePicture;
   std::vector<bool> mPartial;  // per frame played: drawn in part
@@ -367,10 +388,8 @@ const Case kCases[] = {
        for (int i = 0; i < 40 + 97 * frame; ++i) t.Square(700.0f, 600.0f, 20.0f, 0x10FFFFFFu);
        // One still batch of see-through quads over three changing places,
        // the middle one (in the rectangles' order) missing its last quad:
-       // the first and the last place draw the batch whole, the middle a
-       // part of it. Now and then that part meets the end of the vertex
-       // store, and the whole batch uploaded before it lies in the store
-       // given up.
+       // every place draws the batch whole, from one upload that now and
+       // then meets the end of the vertex store.
        for (int i = 0; i < 900; ++i)
          t.Square(90.0f + static_cast<float>(i % 7), 90.0f, 110.0f, 0x18FFFFFFu - static_cast<uint32_t>(i % 5) * 0x00202000u,
                   t.Checker());
@@ -388,6 +407,26 @@ const Case kCases[] = {
        t.Square(100.0f + dx, 180.0f, 8.0f, kRed);
      },
      12, false, {}},
+    {"DustDriftingOffThePictureInOneBatch",
+     [](PartialRedraw& t, int frame) {
+       Background(t);
+       // A particle system's puffs: one batch of faint sprites, shrunk from
+       // their texture and at fractional places, drifting left, some across
+       // the picture's edge.
+       uint32_t state = 12345u;
+       const auto next = [&state](float below) {
+         state = state * 1664525u + 1013904223u;
+         return below * static_cast<float>(state >> 8) / 16777216.0f;
+       };
+       for (int i = 0; i < 48; ++i) {
+         const float size = 12.0f + next(18.0f);
+         const float x = 300.0f - next(360.0f) - 3.7f * static_cast<float>(frame) * (1.0f + next(1.0f));
+         const float y = 470.0f + next(110.0f) + 0.6f * static_cast<float>(frame);
+         const auto alpha = static_cast<uint32_t>(16.0f + next(160.0f));
+         t.Square(x, y, size, alpha << 24 | 0x00CFBB98u, t.Puff());
+       }
+     },
+     30, true, {}},
     {"StraightIntoTheWindowUnderACursor",
      [](PartialRedraw& t, int frame) {
        Background(t);

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,7 @@
 #include "game/util/GameFlags.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/CommandRun.h"
+#include "tests/support/FixedRandClock.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
 #include "tests/support/PartialRedrawFrames.h"
@@ -57,6 +59,9 @@ using Kind = Orvik::Platform::SurfacePresenter::Kind;
 
 constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 768;
+// The menu seeds the random numbers from the clock: the scenarios that
+// compare pictures seed them from this second instead.
+constexpr int64_t kRandClock = 1765800000;
 // Frames a window may take to get where the window system puts it; only a
 // guard against a request that is never granted.
 constexpr int kMostFrames = 600;
@@ -233,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop, testing::ValuesIn(kDesktops),
                          [](const testing::TestParamInfo<Desktop>& info) { return info.param.name; });
 
 TEST(DISABLED_Scenario, StartsFullScreenSwitchesTwiceAndIsResized) {
+  const TestSupport::FixedRandClock clock(kRandClock);
   TestSupport::AssertionRecorder reports;
   GameDriver::Options options;
   options.window = true;
@@ -612,6 +618,7 @@ bool LargerThanItIs(int& width, int& height) {
 }
 
 TEST(DISABLED_Scenario, ARefusedCopyTurnsPresentsIntoSwaps) {
+  const TestSupport::FixedRandClock clock(kRandClock);
   GameDriver::Options options;
   options.window = true;
   GameDriver game(options);
@@ -683,6 +690,7 @@ void ComparePartialWithWholeOnTheScreen(const TestSupport::GameScreen& screen, b
   // The instrumented build asks for fewer (VERDALIA_DESKTOP_FRAMES).
   const char* asked = std::getenv("VERDALIA_DESKTOP_FRAMES");
   const int kFrames = asked ? std::max(1, std::atoi(asked)) : 45;
+  const TestSupport::FixedRandClock clock(kRandClock);
   TestSupport::AssertionRecorder reports;
   GameDriver::Options options;
   options.window = true;

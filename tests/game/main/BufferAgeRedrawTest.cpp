@@ -8,6 +8,7 @@
 // byte the same frame drawn whole straight onto the screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/FixedRandClock.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
 #include "tests/support/PartialRedrawFrames.h"
@@ -33,6 +35,8 @@ using TestSupport::GameScreen;
 constexpr int kFrames = 60;  // a second at 60 frames a second
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+// The second the menu seeds the random numbers from, the same every run.
+constexpr int64_t kRandClock = 1765800000;
 
 struct AgeCase {
   const char* name;
@@ -65,6 +69,7 @@ const AgeCase kCases[] = {
 class BufferAgeRedraw : public testing::TestWithParam<AgeCase> {};
 
 void CompareOnTheScreen(const AgeCase& c, const GameScreen& screen) {
+  const TestSupport::FixedRandClock clock(kRandClock);
   TestSupport::AssertionRecorder reports;
   GameDriver::Options options;
   options.window = true;

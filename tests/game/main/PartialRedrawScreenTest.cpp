@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
-#include "engine/util/Random.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/FixedRandClock.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/GameScreens.h"
 #include "tests/support/PartialRedrawFrames.h"
@@ -28,20 +28,15 @@ using TestSupport::GameScreen;
 constexpr int kFrames = 90;  // 1.5 s at 60 frames a second
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+// The second the menu seeds the random numbers from, the same every run.
 constexpr int64_t kRandClock = 1765800000;
 
 // Plays the screen, and compares each frame drawn in part with the same
 // frame drawn whole. direct: the picture is drawn straight into a window of
 // its size, as the game's own window draws; else through the render
 // texture, letterboxed into the window.
-void CompareWithWholeFrames(const GameScreen& screen, bool direct) {
-  // The menu seeds the random numbers from the clock, and where the cut
-  // scene's dust and the map's animals go follows them: one seed for every
-  // run, so that a run fails on a fault, not on the second it started in.
-  Orvik::FixRandClock(kRandClock);
-  struct Unfix {
-    ~Unfix() { Orvik::FixRandClock(-1); }
-  } unfix;
+void CompareWithWholeFrames(const GameScreen& screen, bool direct, int64_t randClock = kRandClock) {
+  const TestSupport::FixedRandClock clock(randClock);
   GameDriver::Options options;
   options.window = true;
   TestSupport::AssertionRecorder reports;
@@ -140,5 +135,33 @@ TEST_P(PartialRedrawStraightIntoTheWindow, ShowsWhatWholeFramesShow) { CompareWi
 STRAIGHT_INTO_THE_WINDOW(0);
 STRAIGHT_INTO_THE_WINDOW(1);
 STRAIGHT_INTO_THE_WINDOW(2);
+
+// Seconds whose random numbers once made a frame drawn in part differ
+// from the whole: the cut scene's dust crossing the picture's left edge in
+// the batch of a rectangle drawn in part.
+struct SeedCase {
+  const char* screen;
+  bool direct;
+  int64_t randClock;
+};
+
+const SeedCase kSeedsThatFailed[] = {
+    {"CutScene", true, 1700000000},
+    {"CutScene", true, 1797364318},
+};
+
+class PartialRedrawAtASecondThatFailed : public testing::TestWithParam<SeedCase> {};
+
+TEST_P(PartialRedrawAtASecondThatFailed, ShowsWhatWholeFramesShow) {
+  const std::optional<GameScreen> screen = TestSupport::ScreenNamed(GetParam().screen);
+  ASSERT_TRUE(screen) << GetParam().screen << " is not in the table of screens";
+  CompareWithWholeFrames(*screen, GetParam().direct, GetParam().randClock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, PartialRedrawAtASecondThatFailed, testing::ValuesIn(kSeedsThatFailed),
+                         [](const testing::TestParamInfo<SeedCase>& info) {
+                           return std::string(info.param.screen) + (info.param.direct ? "Straight" : "Through") +
+                                  std::to_string(info.param.randClock);
+                         });
 
 }  // namespace
