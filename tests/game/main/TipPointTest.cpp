@@ -491,12 +491,13 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, TipsLeaveInSight,
                            return "Level" + std::to_string(info.param.level);
                          });
 
-// No tip's window, where its file places it, hides what the player reads
-// while it can show: a tab's label above the sub-panel (on any page the
-// level's gardens and buildings show), a sale sign as it is drawn on the
-// field, or the HUD's figures at the top. Every tip of each tutorial: those
-// of the level as it starts against what stands then, those that need its
-// plot bought against what stands once it is.
+// No tip's window, where its file places it, runs off the screen or hides
+// what the player reads while it can show: a tab's label above the
+// sub-panel (on any page the level's gardens and buildings show), a sale
+// sign as it is drawn on the field, or the HUD's figures at the top. Every
+// tip of each tutorial: those of the level as it starts against what
+// stands then, those that need its plot bought against what stands once it
+// is.
 class TipsLeaveLabels : public TutorialTipPoints {
  protected:
   using Kept = std::vector<std::pair<std::string, Orvik::Rect>>;
@@ -568,6 +569,8 @@ class TipsLeaveLabels : public TutorialTipPoints {
     const HintManager::HintEntry* entry = mGame.TheMain().mHintManager->GetByName(name);
     ASSERT_NE(entry, nullptr) << name;
     const Orvik::Rect window = entry->hint->WindowAt(tip->hintPos);
+    EXPECT_TRUE(window.left >= 0.0f && window.top >= 0.0f && window.right <= 1024.0f && window.bottom <= 768.0f)
+        << "level " << GetParam().level << ": " << name << "'s window " << Show(window) << " runs off the screen";
     for (const auto& [what, area] : kept)
       EXPECT_FALSE(window.left < area.right && area.left < window.right && window.top < area.bottom &&
                    area.top < window.bottom)
@@ -594,7 +597,9 @@ TEST_P(TipsLeaveLabels, AndSaleSignsInSight) {
   const Kept atStart = Standing();
   ASSERT_TRUE(std::any_of(atStart.begin(), atStart.end(),
                           [](const auto& kept) { return kept.first.find("tab label") != std::string::npos; }));
-  if (c.plotKind != 0) EXPECT_FALSE(SaleSigns().empty()) << "the level's plot for sale";
+  if (c.plotKind != 0) {
+    EXPECT_FALSE(SaleSigns().empty()) << "the level's plot for sale";
+  }
   for (const TipTarget& t : c.atStart) ExpectClear(tutorial, t.tip, atStart);
   if (c.plotKind != 0) {
     BuyPlot(c);
