@@ -40,7 +40,7 @@ end
 
 Edu1Welcome = Tip("Edu1Welcome", 120, { isCornered = 0 })
 Edu1Garden = Tip("Edu1Garden", 76)
-Edu1Seeds = Tip("Edu1Seeds", 98)
+Edu1Seeds = Tip("Edu1Seeds", 80)
 Edu1Storehouse = Tip("Edu1Storehouse", 98, { cornerType = 1, width = 340 })
 Edu1Buyer = Tip("Edu1Buyer", 120, { isCornered = 0 })
 Edu1Money = Tip("Edu1Money", 120)
@@ -48,16 +48,17 @@ Edu1StoreWindow = Tip("Edu1StoreWindow", 142)
 Edu1Rope = Tip("Edu1Rope", 98, { cornerType = 1 })
 Edu1BuyRope = Tip("Edu1BuyRope", 76)
 Edu1Mill = Tip("Edu1Mill", 76, { cornerType = 1 })
-Edu1Flour = Tip("Edu1Flour", 120)
+Edu1Flour = Tip("Edu1Flour", 80, { width = 380 })
 
 -- The tips: group 0 on the field, group 1 in the storehouse window once it holds a good, group 2 the
 -- rope and the mill. eventType 0 ends a tip with a click on its window; startTime -1 waits for the
 -- level's chooser; lock 1 stops the level while it shows. The notes that point at nothing stand in the
 -- sky, clear of the yard they speak of; the storehouse's tip opens above it, clear of the shop's shelves.
+-- The order tips point low on their buttons and stay short, so that they open under the tab labels.
 Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu1Welcome", hintPos = {360, 150}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Garden", hintPos = {660, 395}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu1Seeds", hintPos = {240, 700}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu1Seeds", hintPos = {272, 756}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu1Storehouse", hintPos = {70, 453}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Buyer", hintPos = {360, 150}, startTime = -1, lock = 1 },
   { iGroup = 0, eventType = 0, hintName = "Edu1Money", hintPos = {676, 30}, startTime = -1, lock = 1 },
@@ -65,5 +66,5 @@ Education = {
   { iGroup = 2, eventType = 1, hintName = "Edu1Rope", hintPos = {324, 346}, startTime = 0, lock = 0 },
   { iGroup = 2, eventType = 1, hintName = "Edu1BuyRope", hintPos = {460, 710}, startTime = 0, lock = 0 },
   { iGroup = 2, eventType = 1, hintName = "Edu1Mill", hintPos = {248, 300}, startTime = 0, lock = 0 },
-  { iGroup = 2, eventType = 1, hintName = "Edu1Flour", hintPos = {240, 700}, startTime = 0, lock = 0 },
+  { iGroup = 2, eventType = 1, hintName = "Edu1Flour", hintPos = {272, 756}, startTime = 0, lock = 0 },
 }

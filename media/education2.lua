@@ -21,8 +21,9 @@ HintList = {
 hintCorners = { Image = "hint_window.png", SrcRect = {0, 80, 192, 134},
                 Animation = { FramesCols = 4, FramesRows = 1 } }
 
--- look: cornerType fixes the corner the pointer hangs from (0: the window opens left and up, 1: right and up);
--- width, when not 300. The well's and the rope's tips open clear of the juicer.
+-- look: cornerType fixes the corner the pointer hangs from (1: the window opens right and up, 3: right and
+-- down); width, when not 300. The well's tips open clear of the juicer; the rope's opens down from its board,
+-- the one way clear of the juicer, the storehouse and the ketchup house's sale sign.
 local function Tip(name, height, look)
   look = look or {}
   local width = look.width or 300
@@ -49,12 +50,13 @@ Edu2WaitMoney = Tip("Edu2WaitMoney", 76)
 Edu2SeedsNow = Tip("Edu2SeedsNow", 76)
 Edu2Well = Tip("Edu2Well", 76, { cornerType = 1, width = 280 })
 Edu2WellAgain = Tip("Edu2WellAgain", 98, { cornerType = 1, width = 280 })
-Edu2Bucket = Tip("Edu2Bucket", 98)
-Edu2Rope = Tip("Edu2Rope", 98, { cornerType = 0, width = 290 })
+Edu2Bucket = Tip("Edu2Bucket", 80)
+Edu2Rope = Tip("Edu2Rope", 98, { cornerType = 3, width = 290 })
 Edu2BuyRope = Tip("Edu2BuyRope", 76)
 
 -- The tips: group 0 on the field, group 2 the rope. eventType 0 ends a tip with a click on its window;
--- startTime -1 waits for the level's chooser; lock 1 stops the level while it shows.
+-- startTime -1 waits for the level's chooser; lock 1 stops the level while it shows. The bucket's tip points
+-- low on its button and stays short, so that it opens under the tab labels.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu2Plot", hintPos = {830, 384}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2BuyPlot", hintPos = {340, 720}, startTime = 0, lock = 0 },
@@ -66,7 +68,7 @@ Education = {
   { iGroup = 0, eventType = 0, hintName = "Edu2SeedsNow", hintPos = {896, 380}, startTime = 0, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2Well", hintPos = {730, 330}, startTime = -1, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu2WellAgain", hintPos = {730, 330}, startTime = -1, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu2Bucket", hintPos = {240, 700}, startTime = 0, lock = 0 },
-  { iGroup = 2, eventType = 1, hintName = "Edu2Rope", hintPos = {312, 342}, startTime = 0, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu2Bucket", hintPos = {272, 756}, startTime = 0, lock = 0 },
+  { iGroup = 2, eventType = 1, hintName = "Edu2Rope", hintPos = {262, 420}, startTime = 0, lock = 0 },
   { iGroup = 2, eventType = 1, hintName = "Edu2BuyRope", hintPos = {460, 710}, startTime = 0, lock = 0 },
 }

@@ -31,18 +31,19 @@ end
 
 Edu4Plot = Tip("Edu4Plot", 76, { cornerType = 1 })
 Edu4BuyPlot = Tip("Edu4BuyPlot", 76)
-Edu4Juice = Tip("Edu4Juice", 98)
+Edu4Juice = Tip("Edu4Juice", 80)
 Edu4Press = Tip("Edu4Press", 76, { cornerType = 1 })
 Edu4PressTab = Tip("Edu4PressTab", 76)
 
 -- The tips: group 0 on the field, group 3 the way back to the juicer's page while the order's tip
 -- waits for it (the juicer, pointed at where it stands, or its tab above the panel). eventType 0 ends a
 -- tip with a click on its window; startTime -1 waits for the level's chooser (the order's tip, once the
--- juicer has its worker); lock 1 stops the level while it shows.
+-- juicer has its worker); lock 1 stops the level while it shows. The order's tip points low on its button
+-- and stays short, so that it opens under the tab labels.
 Education = {
   { iGroup = 0, eventType = 1, hintName = "Edu4Plot", hintPos = {545, 305}, startTime = 2, lock = 0 },
   { iGroup = 0, eventType = 1, hintName = "Edu4BuyPlot", hintPos = {340, 720}, startTime = 0, lock = 0 },
-  { iGroup = 0, eventType = 1, hintName = "Edu4Juice", hintPos = {240, 700}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 1, hintName = "Edu4Juice", hintPos = {272, 756}, startTime = -1, lock = 0 },
   { iGroup = 3, eventType = 1, hintName = "Edu4Press", hintPos = {545, 305}, startTime = -1, lock = 0 },
   { iGroup = 3, eventType = 1, hintName = "Edu4PressTab", hintPos = {70, 642}, startTime = -1, lock = 0 },
 }

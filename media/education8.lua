@@ -25,7 +25,8 @@ Edu8Sleeper = Tip("Edu8Sleeper", 98)
 
 -- The tips: group 0 on the field, group 1 in the storehouse window (level 3:
 -- the thief). eventType 0 ends a tip with a click on its window; startTime -1
--- waits for the level's chooser; lock 1 stops the level while it shows.
+-- waits for the level's chooser; lock 1 stops the level while it shows. The level moves the tip onto
+-- the sleeper; until then it stands in the sky, clear of the sale sign.
 Education = {
-  { iGroup = 0, eventType = 0, hintName = "Edu8Sleeper", hintPos = {512, 300}, startTime = -1, lock = 0 },
+  { iGroup = 0, eventType = 0, hintName = "Edu8Sleeper", hintPos = {512, 180}, startTime = -1, lock = 0 },
 }

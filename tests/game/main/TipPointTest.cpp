@@ -5,8 +5,9 @@
 // level, at the field object, HUD button or window element its text
 // names; a note that names nothing, or one the level points at a
 // character, lies on the screen); the tips that hid what stands beside
-// what they name leave it in sight, and no tip hides a tab's label or a
-// sale sign; a tip names a building and a tab as the game shows them.
+// what they name leave it in sight, and no tip hides a tab's label, a
+// sale sign or the HUD's figures; a tip names a building and a tab as the
+// game shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -292,6 +293,8 @@ const TutorialLevel kTutorials[] = {
      {{"Edu4Juice", Named::PanelButton, TE_JUICER, 0, "BUILDING_TASK1"},
       {"Edu4Press", Named::Object, TE_JUICER},
       {"Edu4PressTab", Named::PanelButton, TE_JUICER, 1, "PANEL_TAB_OBJECT"}}},
+    // Pointed at the sleeper where he stops by the level.
+    {8, {{"Edu8Sleeper", Named::Nothing}}, 0, "", {}},
     {21,
      {{"Edu21Offer", Named::Object, TE_STOREHOUSE},
       {"Edu21Open", Named::Object, TE_STOREHOUSE},
@@ -403,6 +406,16 @@ class TutorialTipPoints : public TipPoints, public testing::WithParamInterface<T
     ++mChecked;
   }
 
+  // The level's plot bought, and built.
+  void BuyPlot(const TutorialLevel& c) {
+    CloseWindow();
+    ASSERT_TRUE(Select(*Object(c.plotKind)));
+    OpenTab(0);
+    const Orvik::Rect buy = PanelArea(c.buyButton);
+    mGame.Click(static_cast<int>((buy.left + buy.right) / 2), static_cast<int>((buy.top + buy.bottom) / 2));
+    mGame.Step(10 * 60);  // built
+  }
+
   int mChecked = 0;
 };
 
@@ -413,14 +426,7 @@ TEST_P(TutorialTipPoints, EachTipPointsAtWhatItNames) {
   Education tutorial("Education" + std::to_string(c.level) + ".lua");
   tutorial.Load();
   for (const TipTarget& t : c.atStart) Check(tutorial, t);
-  if (c.plotKind != 0) {
-    CloseWindow();
-    ASSERT_TRUE(Select(*Object(c.plotKind)));
-    OpenTab(0);
-    const Orvik::Rect buy = PanelArea(c.buyButton);
-    mGame.Click(static_cast<int>((buy.left + buy.right) / 2), static_cast<int>((buy.top + buy.bottom) / 2));
-    mGame.Step(10 * 60);  // built
-  }
+  if (c.plotKind != 0) BuyPlot(c);
   for (const TipTarget& t : c.afterPlot) Check(tutorial, t);
   // Every tip of the file was looked at.
   std::size_t tips = 0;
@@ -485,90 +491,131 @@ INSTANTIATE_TEST_SUITE_P(Tutorials, TipsLeaveInSight,
                            return "Level" + std::to_string(info.param.level);
                          });
 
-// No tip's window, where its file places it, hides a tab's label above the
-// sub-panel while that page is up (the tips lead there), or a sale sign on
-// the field (its picture, what it sells, its price) while the plot is for
-// sale.
-struct LabelsAndSigns {
-  int level;
-  std::vector<const char*> overPages;  // shown over a page with its tabs
-  std::vector<const char*> whileSigns;  // shown while the level's plots are for sale
-};
+// No tip's window, where its file places it, runs off the screen or hides
+// what the player reads while it can show: a tab's label above the
+// sub-panel (on any page the level's gardens and buildings show), a sale
+// sign as it is drawn on the field, or the HUD's figures at the top. Every
+// tip of each tutorial: those of the level as it starts against what
+// stands then, those that need its plot bought against what stands once it
+// is.
+class TipsLeaveLabels : public TutorialTipPoints {
+ protected:
+  using Kept = std::vector<std::pair<std::string, Orvik::Rect>>;
 
-void PrintTo(const LabelsAndSigns& c, std::ostream* os) { *os << "level " << c.level; }
-
-class TipsLeaveLabels : public TipPoints, public testing::WithParamInterface<LabelsAndSigns> {};
-
-TEST_P(TipsLeaveLabels, AndSaleSignsInSight) {
-  const LabelsAndSigns& c = GetParam();
-  ASSERT_TRUE(mGame.Start());
-  StartLevel(static_cast<uint16_t>(c.level));
-  std::vector<std::pair<std::string, Orvik::Rect>> signs;
-  for (Entity* entity : Objects()) {
-    const Orvik::AnimatedSprite* board = nullptr;
-    Orvik::Vector2 at;
-    if (auto* building = dynamic_cast<EntityBuilding*>(entity); building && building->mForSale) {
-      board = building->mBoard;
-      at = building->mPos + building->mBoardPos;
-    } else if (auto* garden = dynamic_cast<EntityGarden*>(entity); garden && garden->mForSale) {
-      board = garden->mBoard;
-      at = Orvik::Vector2(std::trunc(garden->mPos.x + garden->mBoardOffset.x),
-                          std::trunc(garden->mPos.y + garden->mBoardOffset.y));
+  // The boards of the plots for sale, where SaleBoard puts them: at the
+  // whole pixel under the board's corner.
+  static Kept SaleSigns() {
+    Kept signs;
+    for (Entity* entity : Objects()) {
+      const Orvik::AnimatedSprite* board = nullptr;
+      Orvik::Vector2 at;
+      if (auto* building = dynamic_cast<EntityBuilding*>(entity); building && building->mForSale) {
+        board = building->mBoard;
+        at = building->mPos + building->mBoardPos;
+      } else if (auto* garden = dynamic_cast<EntityGarden*>(entity); garden && garden->mForSale) {
+        board = garden->mBoard;
+        at = Orvik::Vector2(std::trunc(garden->mPos.x + garden->mBoardOffset.x),
+                            std::trunc(garden->mPos.y + garden->mBoardOffset.y));
+      }
+      if (!board || board->mFrames.empty()) continue;
+      const Orvik::Rect& sign = board->mFrames[0];
+      const auto x = static_cast<float>(static_cast<int>(at.x));
+      const auto y = static_cast<float>(static_cast<int>(at.y));
+      signs.emplace_back("kind " + std::to_string(int(entity->mTypeCode)) + "'s sale sign",
+                         Orvik::Rect(x, y, x + sign.Width(), y + sign.Height()));
     }
-    if (!board || board->mFrames.empty()) continue;
-    const Orvik::Rect& sign = board->mFrames[0];
-    signs.emplace_back("kind " + std::to_string(int(entity->mTypeCode)) + "'s sale sign",
-                       Orvik::Rect(at.x, at.y, at.x + sign.Width(), at.y + sign.Height()));
+    return signs;
   }
-  EXPECT_EQ(signs.empty(), c.whileSigns.empty()) << "the level's plots for sale";
-  // The labels as a staffed object's page shows them.
-  std::vector<std::pair<std::string, Orvik::Rect>> labels;
-  for (Entity* entity : Objects()) {
-    auto* garden = dynamic_cast<EntityGarden*>(entity);
-    auto* building = dynamic_cast<EntityBuilding*>(entity);
-    if (!(garden && !garden->mForSale) && !(building && !building->mForSale)) continue;
-    ASSERT_TRUE(Select(*entity));
-    ASSERT_TRUE(OpenTab(0));
-    for (const char* name : {"PANEL_TAB_OBJECT", "PANEL_TAB_CHARACTER"}) {
-      const auto* label = dynamic_cast<const Orvik::GuiText*>(FarmPanel::Element(name));
-      ASSERT_NE(label, nullptr) << name;
-      const Orvik::Rect glyphs = TestSupport::GlyphBounds(*label);
-      ASSERT_FALSE(glyphs.IsEmpty()) << name;
-      labels.emplace_back(std::string("the tab label ") + name, glyphs);
+  // The labels' glyphs on the first page of every garden and building that
+  // shows its tabs, each place once.
+  Kept TabLabels() {
+    Kept labels;
+    for (Entity* entity : Objects()) {
+      if (!dynamic_cast<EntityGarden*>(entity) && !dynamic_cast<EntityBuilding*>(entity)) continue;
+      CloseWindow();
+      mGame.Click(1000, 200);  // nothing there: whatever was selected is let go
+      mGame.Step(2);
+      if (!Select(*entity)) continue;
+      OpenTab(0);
+      const TestSupport::PlayerView view(mGame);
+      for (const char* name : {"PANEL_TAB_OBJECT", "PANEL_TAB_CHARACTER"}) {
+        const auto* label = dynamic_cast<const Orvik::GuiText*>(view.Shown(name));
+        if (!label) continue;
+        const Orvik::Rect glyphs = TestSupport::GlyphBounds(*label);
+        const std::string what = "kind " + std::to_string(int(entity->mTypeCode)) + "'s tab label " + name;
+        const bool known =
+            std::any_of(labels.begin(), labels.end(), [&](const auto& kept) { return kept.second == glyphs; });
+        if (!glyphs.IsEmpty() && !known) labels.emplace_back(what, glyphs);
+      }
     }
-    break;
+    mGame.Click(1000, 200);
+    mGame.Step(2);
+    return labels;
   }
-  ASSERT_FALSE(labels.empty());
-  Education tutorial("Education" + std::to_string(c.level) + ".lua");
-  tutorial.Load();
-  HintManager& hints = *mGame.TheMain().mHintManager;
-  const auto check = [&](const char* name, const std::vector<std::pair<std::string, Orvik::Rect>>& kept) {
+  // The goal table, the top block with the money and the clock, and the
+  // buyers' portraits: the HUD over the field but its strip at the bottom.
+  Kept HudFigures() {
+    Kept figures;
+    for (const Orvik::Rect& area : TestSupport::HudAreas(mGame))
+      if (area.top < 600.0f) figures.emplace_back("the HUD's figures", area);
+    return figures;
+  }
+  void ExpectClear(const Education& tutorial, const char* name, const Kept& kept) {
     const EducationEvent* tip = nullptr;
     for (const auto& [number, group] : tutorial.mGroups)
       for (const EducationEvent& event : group.events)
         if (event.hintName == name) tip = &event;
     ASSERT_NE(tip, nullptr) << name;
-    const HintManager::HintEntry* entry = hints.GetByName(name);
+    const HintManager::HintEntry* entry = mGame.TheMain().mHintManager->GetByName(name);
     ASSERT_NE(entry, nullptr) << name;
     const Orvik::Rect window = entry->hint->WindowAt(tip->hintPos);
+    EXPECT_TRUE(window.left >= 0.0f && window.top >= 0.0f && window.right <= 1024.0f && window.bottom <= 768.0f)
+        << "level " << GetParam().level << ": " << name << "'s window " << Show(window) << " runs off the screen";
     for (const auto& [what, area] : kept)
       EXPECT_FALSE(window.left < area.right && area.left < window.right && window.top < area.bottom &&
                    area.top < window.bottom)
-          << "level " << c.level << ": " << name << "'s window " << Show(window) << " hides " << what << " "
-          << Show(area);
-  };
-  for (const char* name : c.overPages) check(name, labels);
-  for (const char* name : c.whileSigns) check(name, signs);
+          << "level " << GetParam().level << ": " << name << "'s window " << Show(window) << " hides " << what
+          << " " << Show(area);
+    ++mChecked;
+  }
+  Kept Standing() {
+    Kept kept = TabLabels();
+    const Kept signs = SaleSigns();
+    const Kept figures = HudFigures();
+    kept.insert(kept.end(), signs.begin(), signs.end());
+    kept.insert(kept.end(), figures.begin(), figures.end());
+    return kept;
+  }
+};
+
+TEST_P(TipsLeaveLabels, AndSaleSignsInSight) {
+  const TutorialLevel& c = GetParam();
+  ASSERT_TRUE(mGame.Start());
+  StartLevel(static_cast<uint16_t>(c.level));
+  Education tutorial("Education" + std::to_string(c.level) + ".lua");
+  tutorial.Load();
+  const Kept atStart = Standing();
+  ASSERT_TRUE(std::any_of(atStart.begin(), atStart.end(),
+                          [](const auto& kept) { return kept.first.find("tab label") != std::string::npos; }));
+  if (c.plotKind != 0) {
+    EXPECT_FALSE(SaleSigns().empty()) << "the level's plot for sale";
+  }
+  for (const TipTarget& t : c.atStart) ExpectClear(tutorial, t.tip, atStart);
+  if (c.plotKind != 0) {
+    BuyPlot(c);
+    const Kept afterPlot = Standing();
+    for (const TipTarget& t : c.afterPlot) ExpectClear(tutorial, t.tip, afterPlot);
+  }
+  std::size_t tips = 0;
+  for (const auto& [number, group] : tutorial.mGroups) tips += group.events.size();
+  EXPECT_EQ(static_cast<std::size_t>(mChecked), tips);
   EXPECT_EQ(mReports.Count(), 0u) << (mReports.Count() ? mReports.Reports()[0] : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tutorials, TipsLeaveLabels,
-    testing::Values(LabelsAndSigns{2, {"Edu2BuyPlot", "Edu2GardenerTab", "Edu2HireGardener"}, {"Edu2Plot", "Edu2BuyPlot"}},
-                    LabelsAndSigns{3, {"Edu3GardenTab"}, {"Edu3Rope", "Edu3BuyRope", "Edu3RopeDone"}},
-                    LabelsAndSigns{4, {"Edu4BuyPlot", "Edu4PressTab"}, {"Edu4Plot", "Edu4BuyPlot"}},
-                    LabelsAndSigns{21, {"Edu21GardenTab", "Edu21BuildingTab"}, {}}),
-    [](const testing::TestParamInfo<LabelsAndSigns>& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Tutorials, TipsLeaveLabels, testing::ValuesIn(kTutorials),
+                         [](const testing::TestParamInfo<TutorialLevel>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
 
 // A tip names a building as its sale sign, its page and its hover hint do
 // (the sign's words are drawn from its "mht_" string), and a tab as its
