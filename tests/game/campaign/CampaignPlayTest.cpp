@@ -38,6 +38,7 @@
 #include "game/pers/PersManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/CampaignProgress.h"
+#include "tests/support/FixedRandClock.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/PlayerBot.h"
 
@@ -65,13 +66,12 @@ std::string Results(const PlayerBot& bot) {
 void PlayFresh(int last, uint32_t seed) {
   TestSupport::AssertionRecorder reports;
   // The buyers', thieves' and scenes' chances repeat from run to run.
-  Orvik::FixRandClock(seed);
+  const TestSupport::FixedRandClock fixedClock(seed);
   GameDriver game(PlayerBot::DriverOptions());
   ASSERT_TRUE(game.Start());
   PlayerBot bot(game);
   bot.FollowLeads(true);
   bot.PlayThrough(last);
-  Orvik::FixRandClock(-1);
   ASSERT_EQ(bot.Results().size(), static_cast<std::size_t>(last)) << Results(bot) << bot.Report();
   for (const PlayerBot::LevelResult& result : bot.Results())
     EXPECT_TRUE(result.won) << "level " << result.level << "\n" << Results(bot);
@@ -105,7 +105,7 @@ TEST(CampaignPlay, TheWholeCampaignOrTheSeedsLevels) {
   for (int level : later) {
     SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
     TestSupport::AssertionRecorder reports;
-    Orvik::FixRandClock(seed);
+    const TestSupport::FixedRandClock fixedClock(seed);
     GameDriver::Options options = PlayerBot::DriverOptions();
     options.playerName = "Player";
     GameDriver game(options);
@@ -114,7 +114,6 @@ TEST(CampaignPlay, TheWholeCampaignOrTheSeedsLevels) {
     PlayerBot bot(game);
     bot.FollowLeads(true);
     EXPECT_TRUE(bot.PlayLevel(level)) << Results(bot) << bot.Report();
-    Orvik::FixRandClock(-1);
     EXPECT_EQ(bot.Reports().size(), 0u) << bot.Report();
     EXPECT_EQ(reports.Count(), 0u) << (reports.Count() ? reports.Reports()[0] : "");
   }
@@ -152,7 +151,7 @@ TEST(CampaignPicture, ALevelPlaysTheSameWhetherItsPictureIsDrawnOrNot) {
   std::string seen[2];
   int drawn[2] = {};
   for (int run = 0; run < 2; ++run) {
-    Orvik::FixRandClock(5);
+    const TestSupport::FixedRandClock fixedClock(5);
     GameDriver::Options options = PlayerBot::DriverOptions();
     options.playerName = "Player";
     options.drawLevelOnlyWhenRead = run == 1;
@@ -169,7 +168,6 @@ TEST(CampaignPicture, ALevelPlaysTheSameWhetherItsPictureIsDrawnOrNot) {
     // Played until the fingerprint is taken; the level need not be won.
     bot.mStopWhen = [&] { return !seen[run].empty(); };
     bot.PlayLevel(5);
-    Orvik::FixRandClock(-1);
   }
   ASSERT_FALSE(seen[0].empty());
   EXPECT_EQ(seen[0], seen[1]);

@@ -27,6 +27,7 @@
 #include "game/util/HintManager.h"
 #include "tests/support/AssertionRecorder.h"
 #include "tests/support/CampaignProgress.h"
+#include "tests/support/FixedRandClock.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/PlayerBot.h"
 #include "tests/support/PlayerView.h"
@@ -77,7 +78,7 @@ TEST(TutorialFirstPlay, LevelTwosObjectsShowTheirHintsWhileItsTipsWait) {
   constexpr float kLookEvery = 40.0f;
   constexpr float kLastLook = 330.0f;
   TestSupport::AssertionRecorder reports;
-  Orvik::FixRandClock(52);
+  const TestSupport::FixedRandClock fixedClock(52);
   GameDriver::Options options = PlayerBot::DriverOptions();
   options.playerName = "Player";
   GameDriver game(options);
@@ -155,7 +156,6 @@ TEST(TutorialFirstPlay, LevelTwosObjectsShowTheirHintsWhileItsTipsWait) {
   };
   bot.mStopWhen = [&] { return view.Clock() > kLastLook; };
   bot.PlayLevel(2);
-  Orvik::FixRandClock(-1);
 
   ASSERT_GE(hired, 0.0f) << "the gardener was never hired\n" << bot.Report();
   EXPECT_GE(rounds, 4) << "too few looks between the tips";
@@ -175,7 +175,7 @@ TEST(TutorialFirstPlay, LevelTwosObjectsShowTheirHintsWhileItsTipsWait) {
 // nothing led to.
 TEST(TutorialFirstPlay, LevelFourIsLedToEveryTabItOpens) {
   TestSupport::AssertionRecorder reports;
-  Orvik::FixRandClock(52);
+  const TestSupport::FixedRandClock fixedClock(52);
   GameDriver::Options options = PlayerBot::DriverOptions();
   options.playerName = "Player";
   GameDriver game(options);
@@ -190,7 +190,6 @@ TEST(TutorialFirstPlay, LevelFourIsLedToEveryTabItOpens) {
       tips.push_back(tip->name);
   };
   const bool won = bot.PlayLevel(4);
-  Orvik::FixRandClock(-1);
 
   std::string seen;
   for (const std::string& tip : tips) seen += " " + tip;

@@ -39,6 +39,7 @@
 #include "game/records/SaveLoadManager.h"
 #include "game/util/GameFlags.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/FixedRandClock.h"
 #include "tests/support/GameDriver.h"
 
 namespace {
@@ -217,9 +218,8 @@ TEST(DemoLevelSaves, TheLevelAndSaveFuzzSeedsAreSavesOfEveryDemoLevelPlayed) {
     // The same random numbers whatever ran before in this process, and the
     // same clock for the buyers' stops, which seed from it.
     Orvik::SeedRand(1);
-    Orvik::FixRandClock(1);
+    const TestSupport::FixedRandClock fixedClock(1);
     const DemoSave save = PlayAndSave(game, levels[k]);
-    Orvik::FixRandClock(-1);
     ASSERT_FALSE(save.stream.empty()) << "level " << levels[k];
     char name[32];
     std::snprintf(name, sizeof name, "demo_lev%02d", levels[k]);

@@ -12,6 +12,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/Vector2.h"
 #include "tests/support/AssertionRecorder.h"
+#include "tests/support/FixedRandClock.h"
 #include "tests/support/GameDriver.h"
 #include "tests/support/SteppingTimer.h"
 
@@ -61,7 +62,7 @@ TEST(GameDriver, ALevelDrawnOnlyWhenReadShowsThePictureOfThatFrame) {
   std::vector<TestSupport::Rgba> seen[2];
   int drawn[2] = {};
   // The level's birds and sparks draw on the clock's seed.
-  Orvik::FixRandClock(1000);
+  const TestSupport::FixedRandClock fixedClock(1000);
   for (int run = 0; run < 2; ++run) {
     GameDriver game(GameDriver::Options{.drawLevelOnlyWhenRead = run == 1});
     ASSERT_TRUE(game.Start());
@@ -72,7 +73,6 @@ TEST(GameDriver, ALevelDrawnOnlyWhenReadShowsThePictureOfThatFrame) {
     for (const auto& p : points) seen[run].push_back(game.PixelAt(p[0], p[1]));
     drawn[run] = game.DrawnFrames() - before;
   }
-  Orvik::FixRandClock(-1);
   ASSERT_EQ(seen[0].size(), seen[1].size());
   for (std::size_t i = 0; i < seen[0].size(); ++i) {
     EXPECT_EQ(seen[0][i].r, seen[1][i].r) << i;
